@@ -1,0 +1,53 @@
+# Shared build rules: every target of the client gets the same warning and
+# floating-point flags, so no layer can compute differently from another.
+
+find_package(Threads REQUIRED)
+
+add_library(client_options INTERFACE)
+target_compile_options(client_options INTERFACE
+  -Wall -Wextra
+  # Fused multiply-add would give other bits than a client built without it.
+  -ffp-contract=off
+  -fno-fast-math
+  $<$<BOOL:${CLIENT_WERROR}>:-Werror>)
+target_include_directories(client_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(client_options INTERFACE
+  CLIENT_VERSION="${PROJECT_VERSION}"
+  CLIENT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+if(CLIENT_SANITIZE)
+  target_compile_options(client_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(client_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# client_layer(<name> [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
+# Declares the static library client_<name> (alias Client::<name>) from every
+# .cpp below the calling folder. Includes are rooted at src/.
+function(client_layer name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(sources)
+    add_library(client_${name} STATIC ${sources} ${headers})
+    target_link_libraries(client_${name} PUBLIC client_options ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  else()
+    add_library(client_${name} INTERFACE ${headers})
+    target_link_libraries(client_${name} INTERFACE client_options ${ARG_DEPS})
+  endif()
+  add_library(Client::${name} ALIAS client_${name})
+endfunction()
+
+# client_test(<layer> DEPS <targets>... [LABELS <labels>...])
+# One GoogleTest executable per layer from tests/<layer>/*Test.cpp.
+function(client_test layer)
+  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(test_${layer} ${sources})
+  target_link_libraries(test_${layer} PRIVATE client_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(test_${layer}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${layer};${ARG_LABELS}")
+endfunction()
