@@ -24,12 +24,12 @@ bool createParents(const std::string& path, const AtomicWriteOptions& options, s
     if (parent.empty())
         return true;
     std::error_code ec;
-    if (std::filesystem::is_directory(parent, ec))
-        return true;
-    std::filesystem::create_directories(parent, ec);
-    if (ec) {
-        error = "create folder " + parent.string() + ": " + ec.message();
-        return false;
+    if (!std::filesystem::is_directory(parent, ec)) {
+        std::filesystem::create_directories(parent, ec);
+        if (ec) {
+            error = "create folder " + parent.string() + ": " + ec.message();
+            return false;
+        }
     }
     if (options.exactMode) {
         std::filesystem::permissions(parent, static_cast<std::filesystem::perms>(options.folderMode),
