@@ -59,8 +59,7 @@ void buildEnvelope(OpCode op, const google::protobuf::MessageLite& message, NetP
 
 // The protocol-buffers JSON mapping of `message` (field names in lowerCamel
 // form, enums by name, bytes in base64, default fields left out). Empty text,
-// with a log line, only if the runtime cannot print it (a string field that
-// is not UTF-8).
+// with a log line, if the runtime cannot print it.
 [[nodiscard]] std::string toJson(const google::protobuf::Message& message);
 
 // Reads the JSON mapping (either field-name form) into `out`; unknown names

@@ -186,6 +186,7 @@ TEST(PacketCodec, InvalidUtf8InStringFieldIsRejected)
     Packet::GameMatchedPacket matched;
     EXPECT_FALSE(Packet::parseMessage(Packet::GAME_MATCHED, bytesOf({0x12, 0x01, 0xff}), matched));
     EXPECT_EQ(log.count("GAME_MATCHED (7)"), 1);
+    EXPECT_EQ(log.count("invalid UTF-8"), 1) << "the runtime's own line comes through the packet log";
     // bytes fields carry any bytes.
     Packet::PlayerPacket player;
     EXPECT_TRUE(Packet::parseMessage(Packet::GAME_INIT, bytesOf({0x12, 0x01, 0xff}), player));
