@@ -58,9 +58,9 @@ void dropUnknownFieldsSlowly(Message& message)
     }
 }
 
-// The frame packet arrives 15 times a second and almost never holds unknown
-// fields, so its tree is checked through the typed accessors first (one
-// look at each message's unknown set). These follow the message fields of the
+// The envelope and the frame packet arrive 15 times a second and almost never
+// hold unknown fields, so their trees are checked through the typed accessors
+// first (one look at each message's unknown set). These follow the message fields of the
 // schema; the decode tests catch one that is missed.
 template <class T>
 bool ownUnknownFields(const T& message)
@@ -98,6 +98,12 @@ bool anyUnknownFields(const GamePacket& packet)
 
 void dropUnknownFields(Message& message)
 {
+    // Every datagram's envelope, which holds no message fields.
+    if (const auto* envelope = dynamic_cast<const NetPacket*>(&message)) {
+        if (ownUnknownFields(*envelope))
+            dropUnknownFieldsSlowly(message);
+        return;
+    }
     if (const auto* packet = dynamic_cast<const GamePacket*>(&message); packet && !anyUnknownFields(*packet))
         return;
     dropUnknownFieldsSlowly(message);
