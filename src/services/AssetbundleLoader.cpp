@@ -4,8 +4,10 @@
 #include <cctype>
 #include <filesystem>
 
+#include "engine/Runtime.h"
 #include "services/EngineTools.h"
 #include "services/VersionMgr.h"
+#include "services/detail/BundleFetch.h"
 
 namespace {
 
@@ -63,4 +65,61 @@ std::shared_ptr<const AssetBundle> AssetbundleLoader::CachedAssetBundle(const st
 {
     auto it = _assetbundleDic.find(lowerPath);
     return it == _assetbundleDic.end() ? nullptr : it->second;
+}
+
+namespace {
+
+// Frees the loader when the read ends, also when its routine is stopped.
+struct LoadingGuard {
+    bool* flag;
+    ~LoadingGuard() { *flag = false; }
+};
+
+} // namespace
+
+Engine::Routine AssetbundleLoader::LoadAssetBundleAsync(std::string path,
+                                                        std::function<void(std::shared_ptr<const AssetBundle>)> callback)
+{
+    while (bLoading)
+        co_await Engine::nextFrame;
+    bLoading = true;
+    LoadingGuard guard{&bLoading};
+    const std::string key = ToLower(path);
+    if (auto it = _assetbundleDic.find(key); it != _assetbundleDic.end() && it->second) {
+        if (callback)
+            callback(it->second);
+        co_return;
+    }
+    std::shared_ptr<ServicesDetail::BundleFetch> fetch = ServicesDetail::BundleFetch::Start(RootFor(key) + "/" + key);
+    co_await fetch->operation();
+    // A damaged file is worth a line; a missing one is an ordinary "none".
+    if (fetch->responseCode() == 500)
+        EngineTools::LogError(fetch->error());
+    _assetbundleDic[key] = fetch->bundle();
+    if (callback)
+        callback(fetch->bundle());
+}
+
+Engine::Routine AssetbundleLoader::LoadAsync(std::string path, std::function<void(const AssetBundle::Asset&)> callback,
+                                             std::function<void(float)>)
+{
+    auto slot = std::make_shared<std::shared_ptr<const AssetBundle>>();
+    Engine::Routine read = LoadAssetBundleAsync(path, [slot](std::shared_ptr<const AssetBundle> b) { *slot = std::move(b); });
+    co_await std::move(read);
+    if (*slot && !(*slot)->assets().empty() && callback)
+        callback((*slot)->assets().front());
+}
+
+Engine::Routine AssetbundleLoader::LoadSceneAsync(std::string path, Engine::LoadSceneMode mode,
+                                                  std::function<void(bool)> callback)
+{
+    auto slot = std::make_shared<std::shared_ptr<const AssetBundle>>();
+    Engine::Routine read = LoadAssetBundleAsync(path, [slot](std::shared_ptr<const AssetBundle> b) { *slot = std::move(b); });
+    co_await std::move(read);
+    if (*slot) {
+        if (Engine::Runtime* runtime = Engine::Runtime::current())
+            runtime->scenes().loadSceneAsync(AssetBundle::AssetNameOf(path), mode);
+    }
+    if (callback)
+        callback(true);
 }

@@ -8,11 +8,16 @@
 //
 // Main thread only.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "engine/Routine.h"
+#include "engine/SceneManager.h"
 #include "services/AssetBundle.h"
+#include "services/AssetResult.h"
+#include "services/EngineTools.h"
 #include "services/DownloadConfig.h"
 #include "services/PlatformPaths.h"
 
@@ -59,8 +64,50 @@ public:
         return asset != nullptr ? T::FromAsset(*asset) : nullptr;
     }
 
+    // --- asynchronous loads (routines; run them on a host, main thread) --------
+    // The bundle of `path` read off the main thread; such reads run one at a
+    // time, in the order asked. `callback` gets the bundle or none.
+    static Engine::Routine LoadAssetBundleAsync(std::string path,
+                                                std::function<void(std::shared_ptr<const AssetBundle>)> callback);
+    // The bundle's asset to `callback` (required) when the bundle came; no call otherwise.
+    static Engine::Routine LoadAsync(std::string path, std::function<void(const AssetBundle::Asset&)> callback,
+                                     std::function<void(float)> progressHandler);
+    // The asset of `path` as a T. No bundle: logged, no call. A missing asset:
+    // logged, `callback` (when given) gets none.
+    template <class T>
+    static Engine::Routine LoadResAsync(std::string path, AssetCallback<T> callback);
+    // Reads the scene bundle of `path` ("scenes/<Name>.scene"), then starts
+    // loading the scene named by the file name in `mode` without waiting for
+    // it; `callback` (when given) gets true in every case: it reports that the
+    // request was handled, not that a scene loaded.
+    static Engine::Routine LoadSceneAsync(std::string path, Engine::LoadSceneMode mode, std::function<void(bool)> callback);
+
+    // An asynchronous read holds the loader.
+    [[nodiscard]] static bool IsLoading() noexcept { return bLoading; }
+    // For a new run: no read is in flight.
+    static void ResetAsyncState() noexcept { bLoading = false; }
+
     [[nodiscard]] static std::string ToLower(std::string text);
 
 private:
     static inline std::map<std::string, std::shared_ptr<const AssetBundle>> _assetbundleDic;
+    static inline bool bLoading = false;
 };
+
+template <class T>
+Engine::Routine AssetbundleLoader::LoadResAsync(std::string path, AssetCallback<T> callback)
+{
+    auto slot = std::make_shared<std::shared_ptr<const AssetBundle>>();
+    Engine::Routine read = LoadAssetBundleAsync(path, [slot](std::shared_ptr<const AssetBundle> b) { *slot = std::move(b); });
+    co_await std::move(read);
+    if (!*slot) {
+        EngineTools::LogError("LoadResAsync error: " + path + " is null");
+        co_return;
+    }
+    const AssetBundle::Asset* asset = (*slot)->Find(AssetBundle::AssetNameOf(path), T::kKind);
+    std::shared_ptr<T> result = asset != nullptr ? T::FromAsset(*asset) : nullptr;
+    if (!result)
+        EngineTools::LogError("LoadResAsync " + path + " is null");
+    if (callback)
+        callback(result);
+}

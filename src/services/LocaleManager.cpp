@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Runtime.h"
+#include "services/ABManager.h"
 #include "services/EngineTools.h"
 #include "services/SimpleLoader.h"
 #include "services/XMLManage.h"
@@ -149,18 +151,24 @@ void LocaleManager::ChangeLocale(const std::string& locale)
 
 void LocaleManager::ChangeImageLocale()
 {
-    auto fire = [] { onLocaleChangeDelegate.invoke(); };
-    if (!ReloadBundle) {
-        fire();
+    if (Engine::Runtime::current() == nullptr) {
+        onLocaleChangeDelegate.invoke();
         return;
     }
-    ReloadBundle("locale/images", [fire] {
-        ReloadBundle("ui/mainscenes", [fire] { ReloadBundle("templates/common", fire); });
-    });
+    ABManager& manager = ABManager::getInstance();
+    manager.startRoutine(manager._UnloadAB(ABManager::LocaleImages, [] {
+        ABManager& m = ABManager::getInstance();
+        m.startRoutine(m._UnloadAB(ABManager::UiMainScenes, [] {
+            ABManager& last = ABManager::getInstance();
+            last.startRoutine(last._UnloadAB(ABManager::TemplateCommon, [] { onLocaleChangeDelegate.invoke(); }));
+        }));
+    }));
 }
 
 void LocaleManager::ChangeVoiceLocale()
 {
-    if (ReloadBundle)
-        ReloadBundle("locale/voice", nullptr);
+    if (Engine::Runtime::current() == nullptr)
+        return;
+    ABManager& manager = ABManager::getInstance();
+    manager.startRoutine(manager._UnloadAB(ABManager::LocaleVoice, nullptr));
 }

@@ -106,14 +106,12 @@ public:
     static bool InitMapDialogueLocaleFromData(std::string_view json);
 
     // Reloads "locale/images", "ui/mainscenes" and the common template bundle
-    // one after the other, then calls the callbacks.
+    // one after the other on the bundle manager, then calls the callbacks on a
+    // later frame. Without a running engine there is nothing to reload: the
+    // callbacks run at once.
     static void ChangeImageLocale();
-    // Reloads "locale/voice".
+    // Reloads "locale/voice" on the bundle manager.
     static void ChangeVoiceLocale();
-
-    // Reloads one named bundle and calls `done` after; set to the bundle
-    // manager's reload by default.
-    static inline std::function<void(const std::string& abName, std::function<void()> done)> ReloadBundle;
 
 private:
     using TableMap = std::map<std::string, LocaleTableData, std::less<>>;

@@ -1,5 +1,8 @@
 #include "services/MainThreadQueue.h"
 
+#include "engine/Runtime.h"
+
+#include <cstdint>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -9,6 +12,8 @@ namespace {
 struct QueueState {
     std::mutex mutex;
     MainThreadQueue::Poster poster;
+    std::uint64_t boundRun = 0; // runId of the runtime the poster posts to; 0: none
+    bool custom = false;        // set through setPoster: left alone by bindToCurrentRuntime
     std::vector<MainThreadQueue::Action> pending;
 };
 
@@ -40,7 +45,27 @@ void MainThreadQueue::setPoster(Poster poster)
 {
     QueueState& s = state();
     std::lock_guard lock(s.mutex);
+    s.custom = static_cast<bool>(poster);
     s.poster = std::move(poster);
+    s.boundRun = 0;
+}
+
+void MainThreadQueue::bindToCurrentRuntime()
+{
+    Engine::Runtime* runtime = Engine::Runtime::current();
+    QueueState& s = state();
+    std::lock_guard lock(s.mutex);
+    const std::uint64_t run = runtime != nullptr ? runtime->runId() : 0;
+    if (s.custom || run == s.boundRun)
+        return;
+    s.boundRun = run;
+    if (runtime == nullptr) {
+        s.poster = nullptr;
+        return;
+    }
+    // The dispatcher is shared: once its runtime is gone it refuses the post
+    // and the action is dropped, as its requester is gone too.
+    s.poster = [dispatcher = runtime->dispatcher()](Action action) { dispatcher->post(std::move(action)); };
 }
 
 std::size_t MainThreadQueue::runPending()

@@ -5,6 +5,8 @@
 #include "BundleWriter.h"
 #include "ServicesTestSupport.h"
 #include "engine/Log.h"
+#include "services/ABLoader.h"
+#include "services/ABManager.h"
 #include "services/AssetbundleLoader.h"
 #include "services/DownloadConfig.h"
 #include "services/XMLManage.h"
@@ -24,17 +26,11 @@ protected:
         LocaleManager::Tables.clear();
         LocaleManager::SystemLocaleProvider = nullptr;
         LocaleManager::ClearLocaleVoiceNull = [this] { ++m_voiceResets; };
-        LocaleManager::ReloadBundle = [this](const std::string& name, std::function<void()> done) {
-            m_reloads.push_back(name);
-            if (done)
-                done();
-        };
     }
     void TearDown() override
     {
         for (auto handle : m_handles)
             LocaleManager::onLocaleChangeDelegate.remove(handle);
-        LocaleManager::ReloadBundle = nullptr;
         LocaleManager::ClearLocaleVoiceNull = nullptr;
         LocaleManager::Tables.clear();
         XMLManage::ResetInstance();
@@ -52,7 +48,6 @@ protected:
     std::string m_savedPath;
     std::string m_savedRoot;
     int m_voiceResets = 0;
-    std::vector<std::string> m_reloads;
     std::vector<LocaleChangeDelegate::Handle> m_handles;
 };
 
@@ -87,7 +82,6 @@ TEST_F(LocaleManagerTest, StartupSelection)
         EXPECT_EQ(LocaleManager::GetCurrentLocaleSuffix(), LocaleManager::Locale_Suffix[static_cast<std::size_t>(c.row)]);
         EXPECT_EQ(text(LocaleManager::SYSTEM, "Battle", "victory"), c.victory);
         EXPECT_EQ(m_voiceResets, resets + 1);
-        EXPECT_TRUE(m_reloads.empty());
     }
 }
 
@@ -167,14 +161,21 @@ TEST_F(LocaleManagerTest, OneMalformedRowDoesNotStopTheLoad)
 
 TEST_F(LocaleManagerTest, ChangeLocaleReloadsStoresAndTellsListeners)
 {
+    Engine::SteppedRuntime engine;
     LocaleManager::StartupSelection();
     int calls = 0;
     listen([&] { ++calls; });
+    auto loader = [](const char* name) { return ABLoader::LoadAB(name); };
+    auto logo = [&](const char* code) {
+        const auto& bundle = loader("locale/images")->LoadedBundle;
+        return bundle && bundle->Find(std::string("logo-") + code) != nullptr;
+    };
 
     // The current code: nothing at all.
     LocaleManager::ChangeLocale("zh-cn");
+    engine.steps(3);
     EXPECT_EQ(XMLManage::Instance().getVal("Locale"), "");
-    EXPECT_TRUE(m_reloads.empty());
+    EXPECT_EQ(loader("locale/images")->fetchCount(), 0);
     EXPECT_EQ(calls, 0);
 
     LocaleManager::ChangeLocale("en-us");
@@ -182,8 +183,14 @@ TEST_F(LocaleManagerTest, ChangeLocaleReloadsStoresAndTellsListeners)
     EXPECT_EQ(LocaleManager::GetCurrentLocaleIndex(), 0);
     EXPECT_EQ(text("cardname", "", "1001"), "Swordsman");
     EXPECT_EQ(XMLManage::Instance().getVal("Locale"), "en-us");
-    EXPECT_EQ(m_reloads, (std::vector<std::string>{"locale/images", "ui/mainscenes", "templates/common", "locale/voice"}));
-    EXPECT_EQ(calls, 1);
+    // The callbacks come on a later frame, after the three image-bound bundles.
+    EXPECT_EQ(calls, 0);
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return calls == 1; }));
+    EXPECT_TRUE(logo("en-us"));
+    EXPECT_EQ(loader("ui/mainscenes")->fetchCount(), 1);
+    EXPECT_EQ(loader("templates/common")->fetchCount(), 1);
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return loader("locale/voice")->LoadedBundle != nullptr; }));
+    EXPECT_NE(loader("locale/voice")->LoadedBundle->source().find("voice.en-us"), std::string::npos);
 
     // Empty and unlisted codes: the locale stays, the code is stored, all reloads.
     struct Case {
@@ -192,13 +199,14 @@ TEST_F(LocaleManagerTest, ChangeLocaleReloadsStoresAndTellsListeners)
     };
     for (const Case& c : {Case{"empty", ""}, Case{"unlisted", "fr-fr"}}) {
         SCOPED_TRACE(c.name);
-        m_reloads.clear();
         const int before = calls;
+        const int fetches = loader("locale/images")->fetchCount();
         LocaleManager::ChangeLocale(c.code);
         EXPECT_EQ(LocaleManager::GetCurrentLocale(), "en-us");
         EXPECT_EQ(XMLManage::Instance().getVal("Locale"), c.code);
-        EXPECT_EQ(m_reloads.size(), 4u);
-        EXPECT_EQ(calls, before + 1);
+        ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return calls == before + 1; }));
+        EXPECT_EQ(loader("locale/images")->fetchCount(), fetches + 1);
+        EXPECT_TRUE(logo("en-us"));
         EXPECT_EQ(text("cardname", "", "1001"), "Swordsman");
     }
 }
@@ -226,7 +234,6 @@ TEST_F(LocaleManagerTest, FailedSwitchUndoesItself)
     EXPECT_EQ(LocaleManager::GetCurrentLocaleIndex(), 3);
     EXPECT_EQ(text("system", "Battle", "victory"), "胜利");
     EXPECT_EQ(XMLManage::Instance().getVal("Locale"), "");
-    EXPECT_TRUE(m_reloads.empty());
     EXPECT_EQ(calls, 0);
 }
 

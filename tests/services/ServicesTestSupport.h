@@ -66,3 +66,24 @@ inline bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds li
 }
 
 } // namespace ServicesTest
+
+#include "engine/testing/SteppedRuntime.h"
+
+namespace ServicesTest {
+
+// Steps frames of `seconds` until `done` holds; bundle reads finish on pool
+// threads, so each frame also gives them a moment. The frame bound only keeps
+// a broken build from hanging; tests never depend on how many frames it took.
+inline bool stepUntil(Engine::SteppedRuntime& engine, const std::function<bool()>& done, double seconds = 0.02,
+                      int maxFrames = 5000)
+{
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        engine.step(seconds);
+    }
+    return done();
+}
+
+} // namespace ServicesTest
