@@ -31,7 +31,7 @@ void DialogUtils::ShowModal(Engine::Transform* parent, const std::string& abName
             return;
         }
         Engine::Transform* target = parentHandle.get();
-        if (hadParent && !target) {
+        if (hadParent && (!target || target->gameObject().isPendingDestroy())) {
             // The requester is gone: the arrival changes nothing.
             node->destroy();
             return;

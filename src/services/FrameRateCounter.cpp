@@ -32,22 +32,22 @@ void FrameRateCounter::update()
     }
 }
 
-std::string FrameRateCounter::GetFps()
+std::string FrameRateCounter::Summarize(std::vector<float>& samples)
 {
     float avg = 0.0f, min = 0.0f, low = 0.0f;
-    const std::size_t n = m_samplesFps.size();
+    const std::size_t n = samples.size();
     if (n > 0) {
         float sum = 0.0f;
-        for (float s : m_samplesFps)
+        for (float s : samples)
             sum += s;
         avg = sum / static_cast<float>(n);
-        std::sort(m_samplesFps.begin(), m_samplesFps.end());
+        std::sort(samples.begin(), samples.end());
         const std::size_t k = std::max<std::size_t>(n / 100, 1);
         float lowSum = 0.0f;
         for (std::size_t i = 0; i < k; ++i)
-            lowSum += m_samplesFps[i];
+            lowSum += samples[i];
         low = lowSum / static_cast<float>(k);
-        min = m_samplesFps.front();
+        min = samples.front();
     }
     char buffer[96];
     std::snprintf(buffer, sizeof buffer, "%.2f,%.2f,%.2f", static_cast<double>(avg), static_cast<double>(min),

@@ -15,7 +15,9 @@ public:
     float UpdateInterval = 5.0f;  // seconds of real time per sample
 
     // Sorts the samples in place (they stay sorted).
-    [[nodiscard]] std::string GetFps();
+    [[nodiscard]] std::string GetFps() { return Summarize(m_samplesFps); }
+    // The summary text of `samples`, which it sorts.
+    [[nodiscard]] static std::string Summarize(std::vector<float>& samples);
     [[nodiscard]] const std::vector<float>& samples() const noexcept { return m_samplesFps; }
 
 protected:
