@@ -54,6 +54,17 @@ TEST(Heap, EqualItemsFollowTheSiftRules)
     EXPECT_EQ(drain(heap), "aedcb");
 }
 
+// A sinking item trades places with its first child when the two children
+// are equal.
+TEST(Heap, ASinkingItemTakesTheFirstOfTwoEqualChildren)
+{
+    std::vector<Item> items{{'a', 1, 0}, {'b', 5, 1}, {'c', 5, 1}, {'d', 9, 0}};
+    Heap<Item> heap(4);
+    for (Item& i : items)
+        heap.Add(&i);
+    EXPECT_EQ(drain(heap), "abcd");
+}
+
 TEST(Heap, UpdateItemRaisesACheapenedItemAndContainsTracksSlots)
 {
     std::vector<Item> items{{'a', 10, 0}, {'b', 20, 0}, {'c', 30, 0}, {'d', 40, 0}};
