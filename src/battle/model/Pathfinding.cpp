@@ -39,17 +39,6 @@ void Pathfinding::PrepareOpenSet()
     openSet->Clear();
 }
 
-std::uint32_t Pathfinding::NextSearchStamp()
-{
-    if (++m_searchStamp == 0) {
-        // After 2^32 searches the stamps start over: forget every old one.
-        for (Node& n : grid.grid)
-            n.closedSearch = 0;
-        m_searchStamp = 1;
-    }
-    return m_searchStamp;
-}
-
 PathResult Pathfinding::FindPath(const PathRequest& request)
 {
     PathResult result;
@@ -66,7 +55,7 @@ PathResult Pathfinding::FindPath(const PathRequest& request)
     if (!startNode->walkable || !targetNode->walkable)
         return result;
 
-    const std::uint32_t stamp = NextSearchStamp();
+    const std::uint32_t stamp = grid.NextSearchStamp();
     const std::int32_t sizeX = grid.gridSizeX;
     const std::int32_t sizeY = grid.gridSizeY;
     Node* const cells = grid.grid.data();

@@ -68,13 +68,11 @@ public:
 
 private:
     void PrepareOpenSet();
-    std::uint32_t NextSearchStamp();
     std::vector<LockStep::FixVector3> RetracePath(Node* startNode, Node* endNode, const LockStep::FixVector3& pathEnd);
 
     Terrain& grid;
     std::optional<Heap<Node>> openSet; // made at the first search, grid's cell count as capacity
     std::uint32_t m_gridVersion = 0;   // grid version the open set holds cells of
-    std::uint32_t m_searchStamp = 0;   // number of the running search, for the closed stamps
     std::vector<Node*> m_route;        // scratch: the route's cells, goal first
 };
 

@@ -197,6 +197,17 @@ void Terrain::ScanCell(Node& node) const
     node.walkable = true;
 }
 
+std::uint32_t Terrain::NextSearchStamp() noexcept
+{
+    if (++m_searchStamp == 0) {
+        // After 2^32 searches the stamps start over: forget every old one.
+        for (Node& n : grid)
+            n.closedSearch = 0;
+        m_searchStamp = 1;
+    }
+    return m_searchStamp;
+}
+
 // ---- Queries -----------------------------------------------------------------
 
 Node* Terrain::NodeFromWorldPoint(const FixVector3& worldPosition) noexcept
