@@ -22,6 +22,10 @@ struct Item {
             c = h < o.h ? -1 : h > o.h ? 1 : 0;
         return -c;
     }
+    [[nodiscard]] std::uint64_t HeapKey() const
+    {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(f)) << 32) | static_cast<std::uint32_t>(h);
+    }
 };
 
 std::string drain(Heap<Item>& heap)

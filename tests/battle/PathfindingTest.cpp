@@ -575,6 +575,16 @@ TEST(Node, OrdersByFCostThenHCostAndPrintsItsFields)
     b.gCost = 30;
     EXPECT_EQ(a.CompareTo(b), 1) << "lower f: above";
     EXPECT_EQ(a.CompareTo(a), 0);
+    // The heap sorts by HeapKey: it must give exactly the order of CompareTo.
+    const int values[] = {0, 1, 9, 10, 14, 1000, 1 << 20};
+    for (int ag : values)
+        for (int ah : values)
+            for (int bg : values)
+                for (int bh : values) {
+                    a.gCost = ag, a.hCost = ah, b.gCost = bg, b.hCost = bh;
+                    const int byKey = a.HeapKey() < b.HeapKey() ? 1 : (a.HeapKey() > b.HeapKey() ? -1 : 0);
+                    ASSERT_EQ(a.CompareTo(b), byKey) << ag << " " << ah << " " << bg << " " << bh;
+                }
     const Node n(true, false, rawVec(6144, 0, -2048), 3, 4, 0);
     EXPECT_EQ(n.ToString(), "walkable = True, buildable = False, worldPosition = " + n.worldPosition.ToString() +
                                 ", gridX = 3, gridY = 4");

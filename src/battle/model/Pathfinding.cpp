@@ -56,15 +56,18 @@ PathResult Pathfinding::FindPath(const PathRequest& request)
         return result;
 
     const std::uint32_t stamp = grid.NextSearchStamp();
+    const std::uint32_t opened = stamp * 2;
+    const std::uint32_t closed = stamp * 2 + 1;
     const std::int32_t sizeX = grid.gridSizeX;
     const std::int32_t sizeY = grid.gridSizeY;
     Node* const cells = grid.grid.data();
     const std::int32_t tx = targetNode->gridX, ty = targetNode->gridY;
 
+    startNode->searchMark = opened;
     open.Add(startNode);
     while (open.Count() > 0) {
         Node* const current = open.RemoveFirst();
-        current->closedSearch = stamp;
+        current->searchMark = closed;
         if (current == targetNode) {
             result.path = RetracePath(startNode, targetNode, request.pathEnd);
             result.success = !result.path.empty();
@@ -85,19 +88,25 @@ PathResult Pathfinding::FindPath(const PathRequest& request)
                 if (y < 0 || y >= sizeY)
                     continue;
                 Node* const neighbour = cells + (x + y * sizeX);
-                if (!neighbour->walkable || neighbour->closedSearch == stamp)
+                if (!neighbour->walkable || neighbour->searchMark == closed)
                     continue;
                 const std::int32_t newCost =
                     current->gCost + ((dx != 0 && dy != 0) ? 14 : 10) + neighbour->movementPenalty;
-                const bool inOpen = open.Contains(neighbour);
-                if (newCost < neighbour->gCost || !inOpen) {
+                // In the open set exactly when this search opened it and has
+                // not closed it: the heap's own test, without reading the heap.
+                if (neighbour->searchMark == opened) {
+                    if (newCost < neighbour->gCost) {
+                        // hCost stays: the goal is the same.
+                        neighbour->gCost = newCost;
+                        neighbour->parent = current;
+                        open.UpdateItem(neighbour);
+                    }
+                } else {
+                    neighbour->searchMark = opened;
                     neighbour->gCost = newCost;
                     neighbour->hCost = octile(x - tx, y - ty);
                     neighbour->parent = current;
-                    if (inOpen)
-                        open.UpdateItem(neighbour);
-                    else
-                        open.Add(neighbour);
+                    open.Add(neighbour);
                 }
             }
         }

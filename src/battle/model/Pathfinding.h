@@ -7,8 +7,8 @@
 // the battle scene once the grid is built; reached through PathRequestManager.
 //
 // Fast: the open set is made once and reused, cells carry their own costs,
-// heap slot and closed stamp, so a search allocates nothing but the
-// waypoints it returns.
+// heap slot and search mark (open or closed by which search), so a search
+// allocates nothing but the waypoints it returns.
 
 #include "lockstep/Fix64.h"
 #include "lockstep/FixVector3.h"

@@ -199,10 +199,11 @@ void Terrain::ScanCell(Node& node) const
 
 std::uint32_t Terrain::NextSearchStamp() noexcept
 {
-    if (++m_searchStamp == 0) {
-        // After 2^32 searches the stamps start over: forget every old one.
+    if (++m_searchStamp == (std::uint32_t{1} << 31)) {
+        // After 2^31 searches the marks (2 x stamp + 1) would wrap: start over
+        // and forget every old one.
         for (Node& n : grid)
-            n.closedSearch = 0;
+            n.searchMark = 0;
         m_searchStamp = 1;
     }
     return m_searchStamp;

@@ -68,9 +68,9 @@ public:
     // Changes whenever the cell array is made anew; searches drop references
     // into an older one.
     [[nodiscard]] std::uint32_t GridVersion() const noexcept { return m_gridVersion; }
-    // A new number for the closed stamps of the search about to run (never 0).
+    // A new number for the marks of the search about to run: 1 to 2^31 - 1.
     // Kept with the cells, not with a search object: any search on this grid
-    // must see the stamps of every earlier one as stale.
+    // must see the marks of every earlier one as stale.
     [[nodiscard]] std::uint32_t NextSearchStamp() noexcept;
 
     // ---- Queries -----------------------------------------------------------
@@ -138,7 +138,7 @@ private:
     std::int32_t m_buildColumn = 0;
     ProgressCallback m_buildCallback;
     std::uint32_t m_gridVersion = 0;
-    std::uint32_t m_searchStamp = 0; // stamp of the last search run on the cells
+    std::uint32_t m_searchStamp = 0; // number of the last search run on the cells
 };
 
 } // namespace HotFix_Common
