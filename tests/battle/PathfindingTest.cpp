@@ -529,6 +529,17 @@ TEST(Pathfinding, GetNewPosition2FindsTheFirstWalkablePointOnTheWay)
     EXPECT_EQ(search.GetNewPosition2(walkable, right, raw(1000)), rawVec(2048 + 1000, 0, 0));
 }
 
+TEST(Pathfinding, AnAbsurdDistanceEndsTheWalkInsteadOfHoldingUpTheFrame)
+{
+    auto t = PathTest::makeTerrain(4, 4, std::vector<std::uint8_t>(16, 3));
+    Pathfinding search(*t);
+    const FixVector3 p = search.GetNewPosition(FixVector3(), rawVec(4096, 0, 0), Fix64::MaxValue);
+    EXPECT_EQ(p, rawVec(std::int64_t{2048} << 22, 0, 0)) << "2^22 steps of half a cell";
+    auto blocked = PathTest::makeTerrain(4, 4, std::vector<std::uint8_t>(16, 0));
+    Pathfinding none(*blocked);
+    EXPECT_EQ(none.GetNewPosition2(FixVector3(), rawVec(4096, 0, 0), Fix64::MaxValue), FixVector3());
+}
+
 TEST(Pathfinding, AllWalkableGroundMovesTheFullDistance)
 {
     auto t = PathTest::makeTerrain(12, 12, std::vector<std::uint8_t>(144, 1));

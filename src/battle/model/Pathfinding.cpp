@@ -3,7 +3,6 @@
 #include "battle/model/Terrain.h"
 
 #include <cassert>
-#include <cstdlib>
 
 namespace HotFix_Common {
 
@@ -11,6 +10,11 @@ using LockStep::Fix64;
 using LockStep::FixVector3;
 
 namespace {
+
+// Half-cell steps a walk takes at most: more than any grid is long (about two
+// million cells), so only an absurd distance is cut short instead of holding
+// up the logic frame.
+constexpr std::int32_t kMaxWalkSteps = 1 << 22;
 
 constexpr std::int32_t octile(std::int32_t dx, std::int32_t dy) noexcept
 {
@@ -165,7 +169,7 @@ FixVector3 Pathfinding::GetNewPosition(const FixVector3& start, const FixVector3
         return start;
     FixVector3 current = start;
     Fix64 left = distance;
-    while (left > Fix64()) {
+    for (std::int32_t steps = 0; left > Fix64() && steps < kMaxWalkSteps; ++steps) {
         const Fix64 step = Fix64::Min(half, left);
         const FixVector3 next(current.x + direction.x * step, start.y, current.z + direction.z * step);
         if (!grid.NodeFromWorldPoint(next)->walkable)
@@ -183,7 +187,7 @@ FixVector3 Pathfinding::GetNewPosition2(const FixVector3& start, const FixVector
         return start;
     FixVector3 current = start;
     Fix64 left = distance;
-    while (left > Fix64()) {
+    for (std::int32_t steps = 0; left > Fix64() && steps < kMaxWalkSteps; ++steps) {
         const Fix64 step = Fix64::Min(half, left);
         const FixVector3 next(current.x + direction.x * step, start.y, current.z + direction.z * step);
         if (grid.NodeFromWorldPoint(next)->walkable)
