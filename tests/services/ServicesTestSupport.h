@@ -1,16 +1,62 @@
 #pragma once
-// Shared helpers of the services tests: a scratch folder per test and a main
-// thread pump that runs posted completions until a condition holds.
+// Shared by the services tests: a stepped engine, the process-wide hooks of
+// the services put back after every test, a scratch folder per test, and
+// pumps that run posted completions until a condition holds.
+
+#include "services/ConfigDataUtils.h"
+#include "services/DateFormatUtils.h"
+#include "services/InterpreterDomain.h"
+#include "services/MainThreadQueue.h"
+#include "services/UiRequestLoader.h"
+
+#include "engine/Scene.h"
+#include "engine/testing/SteppedRuntime.h"
+#include "mvc/Facade.h"
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
-#include "services/MainThreadQueue.h"
+namespace ServicesTest {
+
+class EngineFixture : public ::testing::Test {
+protected:
+    std::unique_ptr<Engine::SteppedRuntime> engine = std::make_unique<Engine::SteppedRuntime>();
+
+    void TearDown() override
+    {
+        for (const char* name : registeredMediators)
+            Mvc::Facade::getInstance().removeMediator(name);
+        engine.reset();
+        InterpreterDomain::setShared(nullptr);
+        UiRequestLoader::setSceneLoader({});
+        UiRequestLoader::setTemplateLoader({});
+        ConfigDataUtils::SetProductQuery({});
+        DateFormatUtils::SetTextSource({});
+        Mvc::Facade::getInstance().setMainThread(nullptr, nullptr);
+    }
+
+    void registerMediator(const char* name)
+    {
+        Mvc::Facade::getInstance().registerMediator(std::make_shared<Mvc::Mediator>(name));
+        registeredMediators.push_back(name);
+    }
+
+    Engine::Runtime& runtime() { return engine->runtime; }
+    void step(double seconds = 0.1) { engine->step(seconds); }
+    void steps(int n, double seconds = 0.1) { engine->steps(n, seconds); }
+
+    std::vector<const char*> registeredMediators;
+};
+
+} // namespace ServicesTest
 
 namespace ServicesTest {
 
@@ -67,7 +113,6 @@ inline bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds li
 
 } // namespace ServicesTest
 
-#include "engine/testing/SteppedRuntime.h"
 
 namespace ServicesTest {
 
