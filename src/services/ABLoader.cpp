@@ -22,7 +22,7 @@ ABLoader::ABLoaderRequest* ABLoader::LoadAB(const std::string& abName)
 {
     std::lock_guard lock(m_lock);
     const std::string child = ChildName(abName);
-    Engine::GameObject& manager = ABManager::getInstance().gameObject();
+    Engine::GameObject& manager = ABManager::getInstance()->gameObject();
     for (std::size_t i = 0; i < manager.childCount(); ++i) {
         Engine::GameObject* object = manager.child(i);
         if (object->name() == child && !object->isPendingDestroy())

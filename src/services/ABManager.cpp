@@ -5,9 +5,9 @@
 #include "engine/GameObject.h"
 #include "services/AssetbundleLoader.h"
 #include "services/DownloadConfig.h"
+#include "services/LoadingManager.h"
 #include "services/MainThreadQueue.h"
 #include "services/detail/BundleFetch.h"
-#include "services/detail/ComponentSingleton.h"
 #include "services/detail/Requester.h"
 
 const std::string& ABManager::MainABName() noexcept
@@ -16,16 +16,10 @@ const std::string& ABManager::MainABName() noexcept
     return kName;
 }
 
-ABManager& ABManager::getInstance()
+void ABManager::awake()
 {
-    bool created = false;
-    ABManager& manager = ServicesDetail::componentSingleton<ABManager>("ABManager", &created);
-    if (created) {
-        // A new run: the loaders of an earlier one are gone, and so is what they cached.
-        ABLoader::ABLoaderRequest::abDic.clear();
-        MainThreadQueue::bindToCurrentRuntime();
-    }
-    return manager;
+    ABLoader::ABLoaderRequest::abDic.clear();
+    MainThreadQueue::bindToCurrentRuntime();
 }
 
 Engine::Routine ABManager::InitManifest()
@@ -71,8 +65,7 @@ Engine::Routine ABManager::InitManifest()
     ListPreloadMainAssetbundle.push_back(LocaleVoice);
 
     EngineTools::Log("manifest init successed!");
-    if (OnManifestInited)
-        OnManifestInited();
+    LoadingManager::Instance().Init();
 }
 
 Engine::Routine ABManager::fetch(std::string abName, std::shared_ptr<Engine::Handle<ABLoader::ABLoaderRequest>> out)

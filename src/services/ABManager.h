@@ -6,7 +6,8 @@
 // into the cache shared by all loaders (ABLoader).
 //
 // One component per run on its own scene object "ABManager" that survives
-// scene loads (getInstance); every routine runs on it, on the main thread.
+// scene loads (SingletonAutoComponent::getInstance); every routine runs on
+// it, on the main thread.
 // Fetch failures are retried a bounded number of times with a growing pause
 // (DownloadConfig::settings), logged with the address, and then given up:
 // nothing is cached and the waiting loads end without a callback.
@@ -27,10 +28,11 @@
 #include "services/AssetResult.h"
 #include "services/EngineTools.h"
 #include "services/ObjectTemplate.h"
+#include "services/SingletonAutoComponent.h"
 #include "services/Sprite.h"
 #include "services/Texture2D.h"
 
-class ABManager final : public Engine::Component {
+class ABManager final : public SingletonAutoComponent<ABManager> {
 public:
     // --- bundle names ----------------------------------------------------------
     static inline const std::string AniBullets = "ani/bullets";
@@ -63,16 +65,10 @@ public:
     // The manifest bundle.
     [[nodiscard]] static const std::string& MainABName() noexcept;
 
-    // The manager of this run, made on first use.
-    [[nodiscard]] static ABManager& getInstance();
-
-    // Called once the manifest has been read (the loading overlay builds
-    // itself then); set by the user-interface requests.
-    static inline std::function<void()> OnManifestInited;
-
     // --- loading ---------------------------------------------------------------
-    // Reads the manifest and fills the preload lists; start it once at start-up
-    // (getInstance().startRoutine(getInstance().InitManifest())).
+    // Reads the manifest, fills the preload lists and then has the waiting
+    // overlay built (LoadingManager::Init); start it once at start-up
+    // (getInstance()->startRoutine(getInstance()->InitManifest())).
     Engine::Routine InitManifest();
 
     // An asset of `abName` named `resName`; object templates are instantiated
@@ -147,6 +143,11 @@ public:
     std::int64_t lPreloadBattleBytes = 0;
     std::int64_t lDownloadBattleBytes = 0;
     Engine::Handle<ABLoader::ABLoaderRequest> preloadRequest;
+
+protected:
+    // A new manager (a new run): the loaders of an earlier one are gone, and
+    // so is what they cached.
+    void awake() override;
 
 private:
     enum class PreloadStage { StartApp, Main, Battle };

@@ -84,8 +84,6 @@ public:
 
     // An asynchronous read holds the loader.
     [[nodiscard]] static bool IsLoading() noexcept { return bLoading; }
-    // For a new run: no read is in flight.
-    static void ResetAsyncState() noexcept { bLoading = false; }
 
     [[nodiscard]] static std::string ToLower(std::string text);
 

@@ -55,15 +55,10 @@ struct CurlDeleter {
 
 DownloadMgr::~DownloadMgr() { m_worker.stop(); }
 
-DownloadMgr& DownloadMgr::getInstance()
-{
-    static DownloadMgr instance;
-    return instance;
-}
-
 void DownloadMgr::Download(const std::string& url, Callback callback, double delay)
 {
     EngineTools::Log("url: " + url);
+    MainThreadQueue::bindToCurrentRuntime();
     auto request = std::make_shared<WebRequest>(url);
     webRequest = request;
     // The settings are copied here: the main thread may change them later.

@@ -3,28 +3,26 @@
 // background thread; completions arrive on the main thread (MainThreadQueue)
 // in a later frame. Certificates and host names are always checked; the
 // trusted authorities come from DownloadConfig::settings.caFile.
+// One component per run (SingletonAutoComponent); destroying it aborts the
+// request in flight and drops the queued ones.
 
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "services/DownloadConfig.h"
+#include "services/SingletonAutoComponent.h"
 #include "services/WebRequest.h"
 #include "services/detail/BackgroundWorker.h"
 
-class DownloadMgr {
+class DownloadMgr final : public SingletonAutoComponent<DownloadMgr> {
 public:
     // Receives the finished request, or none after an HTTP error status, a
     // network failure, a stall or a cancelled request.
     using Callback = std::function<void(std::shared_ptr<WebRequest>)>;
 
     DownloadMgr() = default;
-    ~DownloadMgr();
-    DownloadMgr(const DownloadMgr&) = delete;
-    DownloadMgr& operator=(const DownloadMgr&) = delete;
-
-    // The one instance of the run, created on first use.
-    [[nodiscard]] static DownloadMgr& getInstance();
+    ~DownloadMgr() override;
 
     // Main thread. GET `url` after waiting `delay` seconds (none for 0 or
     // less); `callback` (optional) runs on the main thread with the result.
@@ -40,6 +38,9 @@ public:
 
     // The most recent request started.
     std::shared_ptr<WebRequest> webRequest;
+
+protected:
+    void onDestroy() override { m_worker.stop(); }
 
 private:
     void perform(WebRequest& request, double delay, const DownloadSettings& settings);

@@ -155,12 +155,12 @@ void LocaleManager::ChangeImageLocale()
         onLocaleChangeDelegate.invoke();
         return;
     }
-    ABManager& manager = ABManager::getInstance();
-    manager.startRoutine(manager._UnloadAB(ABManager::LocaleImages, [] {
-        ABManager& m = ABManager::getInstance();
-        m.startRoutine(m._UnloadAB(ABManager::UiMainScenes, [] {
-            ABManager& last = ABManager::getInstance();
-            last.startRoutine(last._UnloadAB(ABManager::TemplateCommon, [] { onLocaleChangeDelegate.invoke(); }));
+    ABManager* manager = ABManager::getInstance();
+    manager->startRoutine(manager->_UnloadAB(ABManager::LocaleImages, [] {
+        ABManager* m = ABManager::getInstance();
+        m->startRoutine(m->_UnloadAB(ABManager::UiMainScenes, [] {
+            ABManager* last = ABManager::getInstance();
+            last->startRoutine(last->_UnloadAB(ABManager::TemplateCommon, [] { onLocaleChangeDelegate.invoke(); }));
         }));
     }));
 }
@@ -169,6 +169,6 @@ void LocaleManager::ChangeVoiceLocale()
 {
     if (Engine::Runtime::current() == nullptr)
         return;
-    ABManager& manager = ABManager::getInstance();
-    manager.startRoutine(manager._UnloadAB(ABManager::LocaleVoice, nullptr));
+    ABManager* manager = ABManager::getInstance();
+    manager->startRoutine(manager->_UnloadAB(ABManager::LocaleVoice, nullptr));
 }

@@ -19,8 +19,10 @@ struct QueueState {
 
 QueueState& state()
 {
-    static QueueState s;
-    return s;
+    // Never destroyed: a pool thread still finishing a read while the
+    // process exits may post here after static destruction has begun.
+    static QueueState* s = new QueueState;
+    return *s;
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 #include "engine/Runtime.h"
 #include "services/BundleSceneLoader.h"
 #include "services/EngineTools.h"
+#include "services/LoadingManager.h"
 #include "services/Texture2D.h"
-#include "services/detail/LoaderRoutineHost.h"
+#include "services/RoutineManager.h"
+#include "services/UiRequestLoader.h"
 
 namespace {
 
@@ -58,8 +60,7 @@ Engine::GameObject* SimpleLoader::InstantiateSceneObject(const std::string& path
 
 void SimpleLoader::LoadTextAsync(const std::string& path, std::function<void(const std::string&)> callback)
 {
-    ServicesDetail::LoaderRoutineHost& host = ServicesDetail::LoaderRoutineHost::get();
-    host.startRoutine(AssetbundleLoader::LoadResAsync<TextAsset>(
+    RoutineManager::DoRoutine(AssetbundleLoader::LoadResAsync<TextAsset>(
         "Res/" + path, [callback = std::move(callback)](std::shared_ptr<TextAsset> asset) {
             if (asset && callback)
                 callback(asset->text());
@@ -68,20 +69,20 @@ void SimpleLoader::LoadTextAsync(const std::string& path, std::function<void(con
 
 void SimpleLoader::LoadScene(const std::string& sceneName, Engine::LoadSceneMode mode)
 {
-    ServicesDetail::LoaderRoutineHost& host = ServicesDetail::LoaderRoutineHost::get();
-    host.startRoutine(AssetbundleLoader::LoadSceneAsync(BundleSceneLoader::ScenePath(sceneName), mode, nullptr));
+    RoutineManager::DoRoutine(AssetbundleLoader::LoadSceneAsync(BundleSceneLoader::ScenePath(sceneName), mode, nullptr));
 }
 
 void SimpleLoader::LoadSceneAsync(const std::string& sceneName, std::function<void(bool)> callback,
                                   Engine::LoadSceneMode mode, bool showLoading)
 {
-    ServicesDetail::LoaderRoutineHost& host = ServicesDetail::LoaderRoutineHost::get();
-    Engine::SceneManager& scenes = host.gameObject().runtime().scenes();
-    if (scenes.sceneByName(sceneName) != nullptr && scenes.sceneCount() > 1)
-        scenes.unloadSceneAsync(sceneName);
-    if (showLoading && ShowLoading)
-        ShowLoading(sceneName);
-    host.startRoutine(AssetbundleLoader::LoadSceneAsync(BundleSceneLoader::ScenePath(sceneName), mode, std::move(callback)));
+    if (Engine::Runtime* runtime = Engine::Runtime::current()) {
+        Engine::SceneManager& scenes = runtime->scenes();
+        if (scenes.sceneByName(sceneName) != nullptr && scenes.sceneCount() > 1)
+            scenes.unloadSceneAsync(sceneName);
+    }
+    if (showLoading)
+        LoadingManager::Instance().show("", sceneName);
+    RoutineManager::DoRoutine(AssetbundleLoader::LoadSceneAsync(BundleSceneLoader::ScenePath(sceneName), mode, std::move(callback)));
 }
 
 void SimpleLoader::LoadSpriteAsync(const std::string& path, const std::string& resName,
@@ -113,7 +114,7 @@ void SimpleLoader::LoadSpriteAsync(const std::string& path, const std::string& r
 void SimpleLoader::InstantiateSceneObjectAsync(const std::string& path, const std::string& resName,
                                                std::function<void(Engine::GameObject*)> callback)
 {
-    ABManager::getInstance().LoadResAsync<Engine::GameObject>(
+    ABManager::getInstance()->LoadResAsync<Engine::GameObject>(
         path, resName, [callback = std::move(callback)](Engine::GameObject* object) {
             if (callback)
                 callback(object);
@@ -141,11 +142,21 @@ void SimpleLoader::InstantiateSceneObjectAtPositionAndDestoryDelayAsync(const st
                                                                        const std::string& resName,
                                                                        const Engine::Vector3& position, float delay)
 {
-    ServicesDetail::LoaderRoutineHost& host = ServicesDetail::LoaderRoutineHost::get();
-    host.startRoutine(_InstantiateSceneObjectAsync(path, resName, [position, delay](Engine::GameObject* object) {
+    RoutineManager::DoRoutine(_InstantiateSceneObjectAsync(path, resName, [position, delay](Engine::GameObject* object) {
         if (object == nullptr)
             return;
         object->transform().setLocalPosition(position);
-        ServicesDetail::LoaderRoutineHost::get().startRoutine(destroyAfter(Engine::Handle<Engine::GameObject>(object), delay));
+        RoutineManager::DoRoutine(destroyAfter(Engine::Handle<Engine::GameObject>(object), delay));
     }));
+}
+
+void SimpleLoader::InstallUiRequestLoaders()
+{
+    UiRequestLoader::setSceneLoader([](const std::string& sceneName, UiRequestLoader::SceneDone done) {
+        LoadSceneAsync(sceneName, std::move(done), Engine::LoadSceneMode::Additive, false);
+    });
+    UiRequestLoader::setTemplateLoader(
+        [](const std::string& bundle, const std::string& templateName, UiRequestLoader::InstantiateDone done) {
+            InstantiateSceneObjectAsync(bundle, templateName, std::move(done));
+        });
 }

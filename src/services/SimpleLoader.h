@@ -102,9 +102,9 @@ public:
     static Engine::Routine _InstantiateSceneObjectAsync(std::string path, std::string resName,
                                                         std::function<void(Engine::GameObject*)> callback);
 
-    // Shows the waiting overlay for `sceneName` (LoadSceneAsync with
-    // showLoading); set by the user-interface requests.
-    static inline std::function<void(const std::string& sceneName)> ShowLoading;
+    // Routes the user-interface requests' scene loads and template
+    // instantiations through the bundles (the shell calls it at start-up).
+    static void InstallUiRequestLoaders();
 
     // The application data folder; nothing reads it.
     static inline const std::string RES_ROOT_PATH = ".";
@@ -123,7 +123,7 @@ void SimpleLoader::LoadAsync(const std::string& path, const std::string& resName
 {
     if (!callback || !parent)
         return;
-    ABManager::getInstance().LoadResAsync<T>(
+    ABManager::getInstance()->LoadResAsync<T>(
         path, resName, [parent, callback = std::move(callback)](typename AssetResult<T>::type result) {
             if (ServicesDetail::requesterPresent(parent))
                 callback(result);

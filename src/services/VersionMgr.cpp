@@ -5,14 +5,15 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/Runtime.h"
 #include "services/DownloadConfig.h"
 #include "services/DownloadMgr.h"
 #include "services/EngineTools.h"
+#include "services/GameConfig.h"
 #include "services/MainThreadQueue.h"
 #include "services/VersionConfig.h"
 #include "services/VersionHelper.h"
 #include "services/detail/AtomicFile.h"
-#include "services/detail/UpdateServerAddress.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ bool VersionMgr::CheckFileIsInVersionFile(std::string_view path) const
 
 void VersionMgr::StartCheckVersion(UpdateCallback2 callback)
 {
+    MainThreadQueue::bindToCurrentRuntime();
     if (m_bChecking) {
         EngineTools::LogWarning("version check already running; the new check is refused");
         if (callback)
@@ -133,6 +135,7 @@ void VersionMgr::StartCheckVersion(UpdateCallback2 callback)
 
 void VersionMgr::StartCheckVersion(UpdateCallback callback)
 {
+    MainThreadQueue::bindToCurrentRuntime();
     if (m_bChecking) {
         EngineTools::LogWarning("version check already running; the new check is refused");
         if (callback)
@@ -146,6 +149,12 @@ void VersionMgr::StartCheckVersion(UpdateCallback callback)
 
 void VersionMgr::beginCheck()
 {
+    if (Engine::Runtime::current() == nullptr) {
+        // Downloads need the running engine (their completions come in its frames).
+        EngineTools::LogError("version check needs a running engine");
+        finish(false);
+        return;
+    }
     m_bChecking = true;
     ++m_checkId;
     m_bHotfixUpdated = false;
@@ -155,10 +164,17 @@ void VersionMgr::beginCheck()
 
 void VersionMgr::CheckVersionFromServer(const std::string&, const std::string&, UpdateFileCallback callback)
 {
+    MainThreadQueue::bindToCurrentRuntime();
     if (m_bChecking) {
         EngineTools::LogWarning("version check already running; the update-file request is refused");
         if (callback)
             MainThreadQueue::post(whileAlive([callback] { callback(VersionResultFromServer{{}, {}, {}, -1}); }));
+        return;
+    }
+    if (Engine::Runtime::current() == nullptr) {
+        EngineTools::LogError("update-file request needs a running engine");
+        if (callback)
+            callback(VersionResultFromServer{{}, {}, {}, -1});
         return;
     }
     m_bChecking = true;
@@ -207,9 +223,9 @@ void VersionMgr::retryOrFail(const std::string& what, int attempt, const std::fu
 
 void VersionMgr::requestUpdateFile(int attempt)
 {
-    const std::string url = UpdateServerAddress::protocol() + "://" + UpdateServerAddress::server() + "/" +
-                            kPlatformFolder + "/" + _appVersion + "/update.txt";
-    DownloadMgr::getInstance().Download(
+    const std::string url =
+        GameConfig::Protocol + "://" + GameConfig::Server + "/" + kPlatformFolder + "/" + _appVersion + "/update.txt";
+    DownloadMgr::getInstance()->Download(
         url,
         [this, alive = std::weak_ptr<bool>(m_alive), checkId = m_checkId, attempt,
          url](std::shared_ptr<WebRequest> request) {
@@ -264,7 +280,7 @@ std::string VersionMgr::fileUrl(const std::string& path) const
 void VersionMgr::requestVersionList(int attempt)
 {
     const std::string url = versionListUrl();
-    DownloadMgr::getInstance().Download(
+    DownloadMgr::getInstance()->Download(
         url,
         [this, alive = std::weak_ptr<bool>(m_alive), checkId = m_checkId, attempt,
          url](std::shared_ptr<WebRequest> request) {
@@ -334,7 +350,7 @@ void VersionMgr::DownloadUpdateFiles(int index, int attempt)
     const std::string path = _needUpdateFileList[static_cast<std::size_t>(index)];
     const std::string url = fileUrl(path);
     const std::string md5 = _versionFileOnServer->find(path)->md5();
-    DownloadMgr::getInstance().Download(
+    DownloadMgr::getInstance()->Download(
         url,
         [this, alive = std::weak_ptr<bool>(m_alive), checkId = m_checkId, index, attempt, path, url,
          md5](std::shared_ptr<WebRequest> request) {

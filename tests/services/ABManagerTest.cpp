@@ -34,7 +34,7 @@ protected:
         AssetbundleLoader::ROOT_PATH = m_savedRoot;
     }
 
-    ABManager& manager() { return ABManager::getInstance(); }
+    ABManager& manager() { return *ABManager::getInstance(); }
     void readManifest()
     {
         manager().startRoutine(manager().InitManifest());

@@ -7,7 +7,9 @@
 #include "engine/Scene.h"
 #include "services/BundleSceneLoader.h"
 #include "services/ObjectTemplateFactory.h"
-#include "services/detail/LoaderRoutineHost.h"
+#include "services/LoadingManager.h"
+#include "services/RoutineManager.h"
+#include "services/UiRequestLoader.h"
 
 namespace {
 
@@ -26,10 +28,16 @@ protected:
         AssetbundleLoader::ROOT_PATH = CLIENT_STREAMING_ASSETS_DIR;
         for (const char* key : {"res/json/locale/en-us.json", "res/json/locale/es-es.json", "scenes/alertscene.scene"})
             AssetbundleLoader::RemoveAssetBundle(key);
-        ABManager::getInstance().startRoutine(ABManager::getInstance().InitManifest());
-        ASSERT_TRUE(ServicesTest::stepUntil(engine, [] { return ABManager::getInstance().mainManifest.has_value(); }));
+        SimpleLoader::InstallUiRequestLoaders();
+        ABManager::getInstance()->startRoutine(ABManager::getInstance()->InitManifest());
+        ASSERT_TRUE(ServicesTest::stepUntil(engine, [] { return ABManager::getInstance()->mainManifest.has_value(); }));
     }
-    void TearDown() override { AssetbundleLoader::ROOT_PATH = m_savedRoot; }
+    void TearDown() override
+    {
+        UiRequestLoader::setSceneLoader({});
+        UiRequestLoader::setTemplateLoader({});
+        AssetbundleLoader::ROOT_PATH = m_savedRoot;
+    }
 
     std::string m_savedRoot;
     Engine::SteppedRuntime engine{withBundleScenes()};
@@ -67,6 +75,21 @@ TEST_F(SimpleLoaderAsyncTest, AsyncTextReadsRunOneAfterTheOther)
     EXPECT_EQ(capture.count(Engine::LogLevel::Error, "LoadResAsync error: Res/Json/none.json is null"), 1);
 }
 
+TEST_F(SimpleLoaderAsyncTest, StoppedLoadsFreeTheLoader)
+{
+    bool called = false;
+    SimpleLoader::LoadTextAsync("Json/locale/en-us.json", [&](const std::string&) { called = true; });
+    EXPECT_TRUE(AssetbundleLoader::IsLoading());
+    RoutineManager::StopRoutineAll();
+    EXPECT_FALSE(AssetbundleLoader::IsLoading());
+    engine.steps(5);
+    EXPECT_FALSE(called);
+    // The next read is not held up by the stopped one.
+    std::string text;
+    SimpleLoader::LoadTextAsync("Json/locale/en-us.json", [&](const std::string& t) { text = t; });
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return !text.empty(); }));
+}
+
 TEST_F(SimpleLoaderAsyncTest, ScenesFromSceneBundles)
 {
     std::vector<bool> flags;
@@ -82,13 +105,13 @@ TEST_F(SimpleLoaderAsyncTest, ScenesFromSceneBundles)
     EXPECT_EQ(engine.runtime.scenes().sceneByName("NoSuchScene"), nullptr);
     EXPECT_EQ(engine.runtime.scenes().sceneCount(), 2u);
 
-    // Loading it again unloads the loaded one first: still one AlertScene.
-    std::string shown;
-    SimpleLoader::ShowLoading = [&](const std::string& scene) { shown = scene; };
+    // Loading it again unloads the loaded one first (still one AlertScene),
+    // behind the waiting overlay, which the manifest step has built.
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [] { return LoadingManager::Instance().canvas() != nullptr; }));
     bool again = false;
     SimpleLoader::LoadSceneAsync("AlertScene", [&](bool) { again = true; }, Engine::LoadSceneMode::Additive, true);
-    SimpleLoader::ShowLoading = nullptr;
-    EXPECT_EQ(shown, "AlertScene");
+    EXPECT_TRUE(LoadingManager::Instance().Show());
+    EXPECT_EQ(LoadingManager::Instance().waitKey(), std::optional<std::string>("AlertScene"));
     ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return again && engine.runtime.scenes().sceneCount() == 2; }));
     engine.steps(3);
     EXPECT_EQ(engine.runtime.scenes().sceneCount(), 2u);

@@ -13,7 +13,7 @@
 #include "services/DownloadMgr.h"
 #include "services/VersionConfig.h"
 #include "services/VersionHelper.h"
-#include "services/detail/UpdateServerAddress.h"
+#include "services/GameConfig.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         m_saved = {DownloadConfig::downLoadPath, DownloadConfig::settings, VersionConfig::app_version,
-                   VersionConfig::res_version, UpdateServerAddress::protocolRef(), UpdateServerAddress::serverRef()};
+                   VersionConfig::res_version, GameConfig::Protocol, GameConfig::Server};
         m_data = std::make_unique<ServicesTest::TempDir>();
         ASSERT_TRUE(s_certificates->writeCaFile(m_scratch.file("ca.pem")));
         DownloadConfig::downLoadPath = m_data->path();
@@ -46,23 +46,21 @@ protected:
         VersionConfig::res_version = "251204.1";
         m_server = std::make_unique<UpdateTestServer>(*s_certificates);
         m_server->start();
-        UpdateServerAddress::protocolRef() = "https";
-        UpdateServerAddress::serverRef() = m_server->hostAndPort();
+        GameConfig::Protocol = "https";
+        GameConfig::Server = m_server->hostAndPort();
     }
 
     void TearDown() override
     {
         m_mgr.reset();
-        DownloadMgr::getInstance().cancelAll();
-        while (MainThreadQueue::runPending() > 0) {
-        }
+        m_engine.reset(); // stops the downloads
         m_server->stop();
         DownloadConfig::downLoadPath = m_saved.path;
         DownloadConfig::settings = m_saved.settings;
         VersionConfig::app_version = m_saved.app;
         VersionConfig::res_version = m_saved.res;
-        UpdateServerAddress::protocolRef() = m_saved.protocol;
-        UpdateServerAddress::serverRef() = m_saved.server;
+        GameConfig::Protocol = m_saved.protocol;
+        GameConfig::Server = m_saved.server;
     }
 
     std::string base() const { return "https://" + m_server->hostAndPort(); }
@@ -107,14 +105,15 @@ protected:
             ++calls;
             outcome = Outcome{success, hotfix};
         });
-        EXPECT_TRUE(ServicesTest::pumpUntil([&] { return outcome.has_value(); }));
+        EXPECT_TRUE(pump([&] { return outcome.has_value(); }));
         // Nothing else may arrive for this check.
-        ServicesTest::pumpUntil([] { return MainThreadQueue::runPending() == 0; });
+        m_engine->steps(5, 0.01);
         EXPECT_EQ(calls, 1);
         return outcome.value_or(Outcome{false, false});
     }
 
     std::string localList() const { return m_data->file("1.38-VersionFile.txt"); }
+    bool pump(const std::function<bool()>& done) { return ServicesTest::stepUntil(*m_engine, done, 0.01, 200000); }
 
     static inline std::unique_ptr<TestServers::TestCertificates> s_certificates;
     struct Saved {
@@ -125,6 +124,7 @@ protected:
     ServicesTest::TempDir m_scratch;
     std::unique_ptr<ServicesTest::TempDir> m_data;
     std::unique_ptr<UpdateTestServer> m_server;
+    std::unique_ptr<Engine::SteppedRuntime> m_engine = std::make_unique<Engine::SteppedRuntime>();
     std::unique_ptr<VersionMgr> m_mgr;
 };
 
@@ -152,7 +152,7 @@ TEST_F(VersionMgrTest, UpdateFileFieldsAsTheServerWritesThem)
         mgr.GetClientVersion();
         std::optional<VersionMgr::VersionResultFromServer> result;
         mgr.CheckVersionFromServer("ignored", "ignored", [&](const auto& r) { result = r; });
-        ASSERT_TRUE(ServicesTest::pumpUntil([&] { return result.has_value(); }));
+        ASSERT_TRUE(pump([&] { return result.has_value(); }));
         EXPECT_EQ(result->versionType, c.type);
         EXPECT_EQ(result->downloadBaseUrl, c.base);
         EXPECT_EQ(result->appVersion, c.app);
@@ -187,7 +187,7 @@ TEST_F(VersionMgrTest, ChangedFilesAreDownloadedVerifiedAndListed)
     EXPECT_EQ(VersionConfig::res_version, kServerRes);
     EXPECT_TRUE(m_mgr->CheckFileIsInVersionFile("ui/start"));
     EXPECT_FALSE(m_mgr->CheckFileIsInVersionFile("UI/start"));
-    EXPECT_EQ(DownloadMgr::getInstance().getDownProgress(), 1.0f);
+    EXPECT_EQ(DownloadMgr::getInstance()->getDownProgress(), 1.0f);
 
     // A new run reads that list back.
     VersionConfig::app_version = "1.38";
@@ -393,7 +393,7 @@ TEST_F(VersionMgrTest, SecondCheckWhileOneRunsIsRefused)
     std::optional<bool> second;
     m_mgr->StartCheckVersion([&](bool ok) { first = ok; });
     m_mgr->StartCheckVersion([&](bool ok) { second = ok; });
-    ASSERT_TRUE(ServicesTest::pumpUntil([&] { return first && second; }));
+    ASSERT_TRUE(pump([&] { return first && second; }));
     EXPECT_TRUE(*first);
     EXPECT_FALSE(*second);
 }
