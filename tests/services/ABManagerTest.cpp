@@ -35,10 +35,11 @@ protected:
     }
 
     ABManager& manager() { return *ABManager::getInstance(); }
-    void readManifest()
+    // Frames of `seconds` game time until the manifest is read.
+    void readManifest(double seconds = 0.02)
     {
         manager().startRoutine(manager().InitManifest());
-        ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return manager().mainManifest.has_value(); }));
+        ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return manager().mainManifest.has_value(); }, seconds));
     }
     bool released(const std::shared_ptr<ABLoader::LoaderAsyncOperation>& w) { return !w->keepWaiting(); }
 
@@ -150,8 +151,8 @@ TEST_F(ABManagerTest, LoadBeforeTheManifestWaitsInHalfSeconds)
         calledAt = engine.runtime.time().time;
     });
     engine.steps(2, 0.1); // 0.2 s
-    readManifest();       // arrives well before 0.5 s
-    EXPECT_LT(engine.runtime.time().time, 0.5);
+    readManifest(0.0);    // frames without game time: the manifest arrives at 0.2 s
+    EXPECT_NEAR(engine.runtime.time().time, 0.2, 1e-6);
     EXPECT_FALSE(called);
     ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return called; }, 0.1));
     EXPECT_GE(calledAt, 0.5 - 1e-6);
