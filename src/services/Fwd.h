@@ -39,6 +39,7 @@ class NotificationConfig;
 class ObjectTemplate;
 class ObjectTemplateFactory;
 class PlatformPaths;
+class ResData;
 class ResourcePathManager;
 class RoutineManager;
 class RoutineManagerHost;

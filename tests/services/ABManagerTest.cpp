@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <set>
 
+#include "BundleWriter.h"
 #include "ServicesTestSupport.h"
 #include "engine/Log.h"
 #include "services/AssetbundleLoader.h"
 #include "services/DownloadConfig.h"
 #include "services/LocaleManager.h"
 #include "services/TextAsset.h"
+#include "services/VersionConfig.h"
+#include "services/VersionMgr.h"
 
 namespace {
 
@@ -265,6 +268,27 @@ TEST_F(ABManagerTest, MissingBundleIsLoggedRetriedWithinTheBoundAndForgotten)
     auto waiter = loader->SendRequest();
     ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return released(waiter); }));
     EXPECT_TRUE(loader->LoadedBundle);
+}
+
+TEST_F(ABManagerTest, UpdatedBundleComesFromThePersistentFolder)
+{
+    ServicesTest::TempDir persistent;
+    const std::string savedPath = DownloadConfig::downLoadPath;
+    DownloadConfig::downLoadPath = persistent.path();
+    std::string error;
+    ASSERT_TRUE(BundlePack::writeBundle(persistent.file("fonts/normal"), {{"info.json", "updated"}}, error)) << error;
+    ServicesTest::writeFile(VersionMgr::LocalVersionFilePath(), "fonts/normal,00,v\nR");
+    VersionMgr versions;
+    versions.GetClientVersion();
+    readManifest();
+    std::vector<std::string> texts;
+    for (const char* bundle : {"fonts/normal", "images/ui"})
+        manager().LoadResAsync<TextAsset>(bundle, "info", [&](std::shared_ptr<TextAsset> a) { texts.push_back(a->text()); });
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return texts.size() == 2; }));
+    EXPECT_EQ(texts[0], "updated");
+    EXPECT_EQ(texts[1], "{\"bundle\": \"images/ui\"}\n"); // not listed: the built-in copy
+    EXPECT_EQ(ABLoader::LoadAB("fonts/normal")->LoadedBundle->source(), persistent.file("fonts/normal"));
+    DownloadConfig::downLoadPath = savedPath;
 }
 
 TEST_F(ABManagerTest, MissingManifestEndsTheWaitingLoads)
