@@ -2,6 +2,10 @@
 
 #include "services/EngineTools.h"
 
+#include "NetPacket.pb.h"
+#include "packet/BattleDatagram.h"
+#include "packet/PacketCodec.h"
+
 #include <asio/dispatch.hpp>
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
@@ -23,12 +27,14 @@ struct UDPClientUtils::Impl {
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
 
     OnUDPInitedDelegate m_OnInited;
-    OnUDPReceiveBytesDelegate m_OnReceiveData;
+    OnUDPReceiveDataDelegate m_OnReceiveData;
+    OnUDPReceiveBytesDelegate m_OnReceiveBytes;
     asio::ip::address_v4 ip;
     udp::socket m_udpClient{io};
     udp::endpoint m_serverIPEndPoint;
     std::atomic<bool> m_isConnected{false};
     std::uint16_t gameIdPrefix = 0;
+    std::int32_t gameId = 0;
 
     // lockobj guards the two queues, sending, sending_buff and the owned buffers.
     mutable std::mutex lockobj;
@@ -43,6 +49,7 @@ struct UDPClientUtils::Impl {
     // Receive state, touched only on the socket's thread.
     std::unique_ptr<std::uint8_t[]> receiveBuffer{new std::uint8_t[kReceiveBytes]};
     udp::endpoint sender;
+    Packet::NetPacket received; // reused for every datagram
 
     // Written once by Open on the main thread, read there afterwards.
     std::optional<asio::ip::address_v4> resolvedAddress;
@@ -67,9 +74,13 @@ struct UDPClientUtils::Impl {
                 EngineTools::LogWarning("UDPClientUtils: receive failed: " + ec.message());
         } else if (sender != m_serverIPEndPoint) {
             EngineTools::Log("UDPClientUtils: datagram from a sender other than the battle server dropped");
-        } else if (m_OnReceiveData) {
+        } else if (m_OnReceiveData || m_OnReceiveBytes) {
             try {
-                m_OnReceiveData(std::span<const std::uint8_t>(receiveBuffer.get(), length));
+                const std::span<const std::uint8_t> bytes(receiveBuffer.get(), length);
+                if (m_OnReceiveBytes)
+                    m_OnReceiveBytes(bytes);
+                else if (Packet::parseEnvelope(bytes, received))
+                    m_OnReceiveData(received);
             } catch (const std::exception& e) {
                 // The receive handler is the top of this thread's work: log, keep receiving.
                 EngineTools::LogError(std::string("UDPClientUtils: receive handler failed: ") + e.what());
@@ -126,7 +137,7 @@ UDPClientUtils::UDPClientUtils() : m_impl(std::make_shared<Impl>()) {}
 
 UDPClientUtils::~UDPClientUtils() { Disconnect(); }
 
-void UDPClientUtils::InitSocket(const Target& target, OnUDPInitedDelegate onInited, OnUDPReceiveBytesDelegate onReceive)
+void UDPClientUtils::InitSocket(const Target& target, OnUDPInitedDelegate onInited, OnUDPReceiveDataDelegate onReceive)
 {
     if (target.replayMode)
         throw std::runtime_error("录像播放，不初始化UDP链接");
@@ -135,6 +146,18 @@ void UDPClientUtils::InitSocket(const Target& target, OnUDPInitedDelegate onInit
     if (m_impl->resolvedAddress)
         throw std::logic_error("UDPClientUtils: a socket is opened only once");
     m_impl->m_OnReceiveData = std::move(onReceive);
+    Open(target, std::move(onInited));
+}
+
+void UDPClientUtils::InitSocket(const Target& target, OnUDPInitedDelegate onInited, OnUDPReceiveBytesDelegate onReceive)
+{
+    if (target.replayMode)
+        throw std::runtime_error("录像播放，不初始化UDP链接");
+    if (target.port < 1 || target.port > 65535)
+        throw std::invalid_argument("UDPClientUtils: port " + std::to_string(target.port) + " outside 1..65535");
+    if (m_impl->resolvedAddress)
+        throw std::logic_error("UDPClientUtils: a socket is opened only once");
+    m_impl->m_OnReceiveBytes = std::move(onReceive);
     Open(target, std::move(onInited));
 }
 
@@ -161,7 +184,8 @@ void UDPClientUtils::Open(const Target& target, OnUDPInitedDelegate onInited)
         }
     }
     s.m_serverIPEndPoint = udp::endpoint(s.ip, static_cast<std::uint16_t>(target.port));
-    s.gameIdPrefix = static_cast<std::uint16_t>(static_cast<std::uint32_t>(target.gameId) & 0xFFFFu);
+    s.gameIdPrefix = Packet::datagramGameId(target.gameId);
+    s.gameId = target.gameId;
 
     s.m_udpClient.open(udp::v4());
     s.m_udpClient.bind(udp::endpoint(asio::ip::address_v4::any(), 0));
@@ -193,43 +217,74 @@ std::optional<asio::ip::address_v4> UDPClientUtils::ServerAddress() const { retu
 
 std::uint16_t UDPClientUtils::LocalPort() const { return m_impl->localPort; }
 
+UDPClientUtils::Buff* UDPClientUtils::TakeBuffer()
+{
+    Impl& s = *m_impl;
+    std::lock_guard lock(s.lockobj);
+    if (s.m_cacheBuff.empty()) {
+        s.ownedBuffers.push_back(std::make_unique<Buff>());
+        return s.ownedBuffers.back().get();
+    }
+    Buff* buff = s.m_cacheBuff.front();
+    s.m_cacheBuff.pop_front();
+    return buff;
+}
+
+void UDPClientUtils::Enqueue(Buff* buff)
+{
+    Impl& s = *m_impl;
+    {
+        std::lock_guard lock(s.lockobj);
+        if (s.sending) {
+            s.sendMsgInfoQueue.push_back(buff);
+            return;
+        }
+        s.sending = true;
+        s.sending_buff = buff;
+    }
+    s.StartSend(buff);
+}
+
+void UDPClientUtils::SocketSend(const Packet::NetPacket& netPacket)
+{
+    Impl& s = *m_impl;
+    if (!s.m_isConnected.load())
+        return;
+    Buff* buff = TakeBuffer();
+    // Written straight into the pooled buffer: steady sending allocates nothing.
+    const auto length = Packet::writeBattleDatagram(s.gameId, netPacket, std::span<std::uint8_t>(buff->bytes));
+    if (!length) {
+        {
+            std::lock_guard lock(s.lockobj);
+            s.m_cacheBuff.push_back(buff);
+        }
+        EngineTools::LogWarning("UDPClientUtils: datagram of " +
+                                std::to_string(netPacket.ByteSizeLong() + Packet::kBattleDatagramHeaderBytes) +
+                                " bytes over " + std::to_string(kMaxSendBytes) + " dropped");
+        return;
+    }
+    buff->length = static_cast<int>(*length);
+    Enqueue(buff);
+}
+
 void UDPClientUtils::SocketSendBytes(std::span<const std::uint8_t> envelope)
 {
     Impl& s = *m_impl;
     if (!s.m_isConnected.load())
         return;
-    const std::size_t total = envelope.size() + 2;
+    const std::size_t total = envelope.size() + Packet::kBattleDatagramHeaderBytes;
     if (total > kMaxSendBytes) {
         EngineTools::LogWarning("UDPClientUtils: datagram of " + std::to_string(total) + " bytes over " +
                                 std::to_string(kMaxSendBytes) + " dropped");
         return;
     }
-    Buff* start = nullptr;
-    {
-        std::lock_guard lock(s.lockobj);
-        Buff* buff;
-        if (s.m_cacheBuff.empty()) {
-            s.ownedBuffers.push_back(std::make_unique<Buff>());
-            buff = s.ownedBuffers.back().get();
-        } else {
-            buff = s.m_cacheBuff.front();
-            s.m_cacheBuff.pop_front();
-        }
-        buff->bytes[0] = static_cast<std::uint8_t>(s.gameIdPrefix & 0xFFu);
-        buff->bytes[1] = static_cast<std::uint8_t>(s.gameIdPrefix >> 8);
-        if (!envelope.empty())
-            std::memcpy(buff->bytes + 2, envelope.data(), envelope.size());
-        buff->length = static_cast<int>(total);
-        if (s.sending) {
-            s.sendMsgInfoQueue.push_back(buff);
-        } else {
-            s.sending = true;
-            s.sending_buff = buff;
-            start = buff;
-        }
-    }
-    if (start)
-        s.StartSend(start);
+    Buff* buff = TakeBuffer();
+    buff->bytes[0] = static_cast<std::uint8_t>(s.gameIdPrefix & 0xFFu);
+    buff->bytes[1] = static_cast<std::uint8_t>(s.gameIdPrefix >> 8);
+    if (!envelope.empty())
+        std::memcpy(buff->bytes + Packet::kBattleDatagramHeaderBytes, envelope.data(), envelope.size());
+    buff->length = static_cast<int>(total);
+    Enqueue(buff);
 }
 
 void UDPClientUtils::SendCallback(const std::error_code& result) { m_impl->SendCallback(result); }
@@ -258,6 +313,7 @@ void UDPClientUtils::Disconnect()
     }
     s.thread.join();
     s.m_OnReceiveData = nullptr;
+    s.m_OnReceiveBytes = nullptr;
     s.m_OnInited = nullptr;
 }
 

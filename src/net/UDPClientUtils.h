@@ -21,6 +21,10 @@
 #include <string_view>
 #include <system_error>
 
+namespace Packet {
+class NetPacket;
+}
+
 class UDPClientUtils {
 public:
     // Largest client datagram, game-id prefix included.
@@ -29,6 +33,8 @@ public:
     static constexpr std::size_t kReceiveBytes = 65536;
 
     using OnUDPInitedDelegate = std::function<void()>;
+    // The parsed envelope of one datagram from the server; runs on the socket's thread.
+    using OnUDPReceiveDataDelegate = std::function<void(const Packet::NetPacket&)>;
     // The raw bytes of one datagram from the server; runs on the socket's thread.
     using OnUDPReceiveBytesDelegate = std::function<void(std::span<const std::uint8_t>)>;
 
@@ -58,6 +64,9 @@ public:
     // Throws std::runtime_error in replay mode ("录像播放，不初始化UDP链接") and when
     // the host does not resolve or the socket cannot be opened; std::invalid_argument
     // for a port outside 1..65535.
+    // A datagram that is no valid envelope is dropped (the packet log says so).
+    void InitSocket(const Target& target, OnUDPInitedDelegate onInited, OnUDPReceiveDataDelegate onReceive);
+    // The same with a raw-bytes receiver: no envelope parsing.
     void InitSocket(const Target& target, OnUDPInitedDelegate onInited, OnUDPReceiveBytesDelegate onReceive);
 
     [[nodiscard]] bool IsConnected() const noexcept;
@@ -66,8 +75,10 @@ public:
     // The local port the socket is bound to; 0 before InitSocket.
     [[nodiscard]] std::uint16_t LocalPort() const;
 
-    // Frames and sends one serialized envelope; nothing while not connected. A
-    // datagram over kMaxSendBytes is dropped with a warning.
+    // Frames and sends one envelope; nothing while not connected. A datagram
+    // over kMaxSendBytes is dropped with a warning.
+    void SocketSend(const Packet::NetPacket& netPacket);
+    // The same for an envelope already serialized.
     void SocketSendBytes(std::span<const std::uint8_t> envelope);
 
     // Completion of a send; normally called on the socket's thread. After
@@ -89,6 +100,10 @@ public:
 private:
     struct Impl;
     void Open(const Target& target, OnUDPInitedDelegate onInited);
+    // Under lockobj: a free buffer, or a new one when the pool is empty.
+    Buff* TakeBuffer();
+    // Queues `buff` behind the datagram in flight, or sends it at once.
+    void Enqueue(Buff* buff);
 
     // Shared with the socket's thread, which keeps it alive while it runs, so a
     // completion never outlives what it touches.

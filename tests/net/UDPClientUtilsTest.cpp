@@ -2,6 +2,8 @@
 
 #include "engine/Log.h"
 
+#include "NetPacket.pb.h"
+
 #include <asio/io_context.hpp>
 #include <asio/ip/udp.hpp>
 #include <gtest/gtest.h>
@@ -123,7 +125,7 @@ TEST(UDPClientUtilsTest, PrefixesLowSixteenBitsOfGameIdLowByteFirst)
         Peer peer;
         UDPClientUtils client;
         bool inited = false;
-        client.InitSocket(targetFor(peer, c.gameId), [&] { inited = true; }, nullptr);
+        client.InitSocket(targetFor(peer, c.gameId), [&] { inited = true; }, UDPClientUtils::OnUDPReceiveBytesDelegate{});
         EXPECT_TRUE(inited);
         EXPECT_TRUE(client.IsConnected());
         client.SocketSendBytes(Bytes{0xAA, 0xBB});
@@ -180,7 +182,7 @@ TEST(UDPClientUtilsTest, DropsOversizedDatagramWithWarningAndSendsTheNext)
     Engine::LogCapture log;
     Peer peer;
     UDPClientUtils client;
-    client.InitSocket(targetFor(peer), nullptr, nullptr);
+    client.InitSocket(targetFor(peer), nullptr, UDPClientUtils::OnUDPReceiveBytesDelegate{});
     client.SocketSendBytes(Bytes(1023, 0x11)); // 1025 bytes with the prefix
     client.SocketSendBytes(Bytes(1022, 0x22)); // exactly 1024
     client.SocketSendBytes(Bytes{0x33});
@@ -230,6 +232,63 @@ TEST(UDPClientUtilsTest, ReceiveHandlerErrorIsLoggedAndReceivingGoesOn)
     EXPECT_EQ(log.count(Engine::LogLevel::Error, "bad datagram"), 1);
 }
 
+Packet::NetPacket envelopeOfSize(std::size_t size)
+{
+    // opCode takes 2 bytes, the opData tag 1 and its length 2 (for 128..16383).
+    Packet::NetPacket p;
+    p.set_opcode(Packet::GAME);
+    p.set_opdata(std::string(size - 5, 'x'));
+    return p;
+}
+
+TEST(UDPClientUtilsTest, EnvelopeOf1023BytesIsNotSentTheNextIs)
+{
+    Engine::LogCapture log;
+    Peer peer;
+    UDPClientUtils client;
+    client.InitSocket(targetFor(peer, 0x12345), nullptr, UDPClientUtils::OnUDPReceiveDataDelegate{});
+    const Packet::NetPacket big = envelopeOfSize(1023);
+    ASSERT_EQ(big.ByteSizeLong(), 1023u);
+    client.SocketSend(big);
+    Packet::NetPacket small;
+    small.set_opcode(Packet::GAME_START);
+    client.SocketSend(small);
+    const auto got = peer.receive();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(*got, (Bytes{0x45, 0x23, 0x08, 0x06}));
+    EXPECT_TRUE(peer.quiet());
+    EXPECT_EQ(log.count(Engine::LogLevel::Warning, "1025 bytes"), 1);
+    client.SocketSend(envelopeOfSize(1022));
+    const auto full = peer.receive();
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->size(), 1024u);
+}
+
+TEST(UDPClientUtilsTest, GarbageDatagramIsDroppedAndTheNextValidOneDelivered)
+{
+    Peer server;
+    UDPClientUtils client;
+    std::mutex mutex;
+    std::vector<int> ops;
+    client.InitSocket(targetFor(server), nullptr, [&](const Packet::NetPacket& p) {
+        std::lock_guard lock(mutex);
+        ops.push_back(p.opcode());
+    });
+    const udp::endpoint to = clientEndpoint(client);
+    server.sendTo(to, Bytes{0xff, 0xff, 0xff, 0x01});
+    Packet::NetPacket start;
+    start.set_opcode(Packet::GAME_START);
+    const std::string bytes = start.SerializeAsString();
+    server.sendTo(to, Bytes(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard lock(mutex);
+        return ops.size() == 1;
+    }));
+    EXPECT_TRUE(server.quiet());
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(ops, (std::vector<int>{Packet::GAME_START}));
+}
+
 TEST(UDPClientUtilsTest, LateCompletionAfterDisconnectTouchesNothing)
 {
     Peer peer;
@@ -265,7 +324,7 @@ TEST(UDPClientUtilsTest, FailedSendStillReturnsItsBufferAndStartsTheNext)
     // The limited broadcast address without the broadcast option: every send fails.
     t.address = asio::ip::address_v4::broadcast();
     t.port = 9;
-    client.InitSocket(t, nullptr, nullptr);
+    client.InitSocket(t, nullptr, UDPClientUtils::OnUDPReceiveBytesDelegate{});
     for (int i = 0; i < 5; ++i)
         client.SocketSendBytes(Bytes{std::uint8_t(i)});
     ASSERT_TRUE(waitFor([&] { return !client.IsSending(); }));
@@ -284,7 +343,7 @@ TEST(UDPClientUtilsTest, OpeningFailuresReachTheCaller)
         t.replayMode = true;
         bool inited = false;
         try {
-            client.InitSocket(t, [&] { inited = true; }, nullptr);
+            client.InitSocket(t, [&] { inited = true; }, UDPClientUtils::OnUDPReceiveBytesDelegate{});
             ADD_FAILURE() << "no error";
         } catch (const std::runtime_error& e) {
             EXPECT_STREQ(e.what(), "录像播放，不初始化UDP链接");
@@ -297,22 +356,22 @@ TEST(UDPClientUtilsTest, OpeningFailuresReachTheCaller)
         UDPClientUtils client;
         auto t = targetFor(peer);
         t.port = port;
-        EXPECT_THROW(client.InitSocket(t, nullptr, nullptr), std::invalid_argument);
+        EXPECT_THROW(client.InitSocket(t, nullptr, UDPClientUtils::OnUDPReceiveBytesDelegate{}), std::invalid_argument);
     }
     {
         SCOPED_TRACE("unresolvable");
         UDPClientUtils client;
         auto t = targetFor(peer);
         t.host = "no-such-host.invalid";
-        EXPECT_THROW(client.InitSocket(t, nullptr, nullptr), std::runtime_error);
+        EXPECT_THROW(client.InitSocket(t, nullptr, UDPClientUtils::OnUDPReceiveBytesDelegate{}), std::runtime_error);
         EXPECT_FALSE(client.IsConnected());
     }
     {
         SCOPED_TRACE("opened once");
         UDPClientUtils client;
-        client.InitSocket(targetFor(peer), nullptr, nullptr);
+        client.InitSocket(targetFor(peer), nullptr, UDPClientUtils::OnUDPReceiveBytesDelegate{});
         EXPECT_EQ(client.ServerAddress(), asio::ip::make_address_v4("127.0.0.1"));
-        EXPECT_THROW(client.InitSocket(targetFor(peer), nullptr, nullptr), std::logic_error);
+        EXPECT_THROW(client.InitSocket(targetFor(peer), nullptr, UDPClientUtils::OnUDPReceiveBytesDelegate{}), std::logic_error);
     }
 }
 
