@@ -87,6 +87,8 @@ struct Relay::Impl {
             return;
         const std::int64_t received = nowMs();
         std::lock_guard lock(mutex);
+        if (std::uniform_real_distribution<double>(0.0, 1.0)(rng) < config.dropRate)
+            return; // lost on the way in
         std::int32_t playerId = 0;
         switch (envelope.opcode()) {
         case Packet::GAME: {

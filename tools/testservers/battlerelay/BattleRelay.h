@@ -4,8 +4,8 @@
 // per frame period makes one frame record holding at most one operation of each
 // player it knows (in player-id order). Every frame period it sends each player
 // a `GamePacket` with its acknowledgement, the time stamps and the frame records
-// after the last one that player reported as run. Outgoing datagrams can be
-// dropped, held back behind the next one, or sent twice; the relay can also go
+// after the last one that player reported as run. Datagrams can be
+// lost (each way), held back behind the next one, or sent twice; the relay can also go
 // silent. Once the expected number of players have sent `GAME_PREPARED` it
 // answers each of them with `GAME_START`. A player's address is the sender of its latest datagram, so a client
 // that reopens its socket is found again.
@@ -25,7 +25,7 @@ struct RelayConfig {
     int framePeriodMs = 67;           // one frame record per period (a logic frame is about 66.65 ms)
     int maxFramesPerPacket = 32;      // frame records per `GamePacket`
     int maxFrames = 0;                // stop making frame records after this many; 0: no limit
-    double dropRate = 0.0;            // share of outgoing datagrams not sent
+    double dropRate = 0.0;            // share of datagrams lost, each way
     double reorderRate = 0.0;         // share held back and sent after the next one
     double duplicateRate = 0.0;       // share sent twice
     std::uint32_t seed = 1;           // of the loss, reorder and duplication draws
