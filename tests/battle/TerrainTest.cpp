@@ -438,16 +438,16 @@ TEST(TerrainScan, ProbesCentreThenFourCornersDownwardOnLayers9And10AllAtOnce)
     EXPECT_FALSE(called) << "no progress while scanning";
     ASSERT_EQ(rays.Casts().size(), 10u);
     // Cell (0, 0) has its centre at (-0.5, 0, 0).
-    const Engine::Vector3f expected[5] = {{-0.5f, 10, 0}, {0, 10, 0.5f}, {-1, 10, 0.5f}, {-1, 10, -0.5f}, {0, 10, -0.5f}};
+    const Engine::Vector3 expected[5] = {{-0.5f, 10, 0}, {0, 10, 0.5f}, {-1, 10, 0.5f}, {-1, 10, -0.5f}, {0, 10, -0.5f}};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         const auto& cast = rays.Casts()[static_cast<std::size_t>(i)];
         EXPECT_EQ(cast.origin, expected[i]);
-        EXPECT_EQ(cast.direction, Engine::Vector3f::down());
+        EXPECT_EQ(cast.direction, Engine::kDown);
         EXPECT_EQ(cast.maxDistance, 20.0f);
         EXPECT_EQ(cast.layerMask, 1536u);
     }
-    EXPECT_EQ(rays.Casts()[5].origin, (Engine::Vector3f{0.5f, 10, 0}));
+    EXPECT_EQ(rays.Casts()[5].origin, (Engine::Vector3{0.5f, 10, 0}));
     EXPECT_TRUE(t.IsGridBuilt());
     EXPECT_TRUE(t.NodeFormXY(0, 0)->walkable);
     EXPECT_TRUE(t.NodeFormXY(0, 0)->buildable);
@@ -460,7 +460,7 @@ TEST(TerrainScan, SlopeHeightStepsAndMissesDecideEachCell)
         // centre hit: none when layer < 0
         int layer;
         float distance;
-        Engine::Vector3f normal;
+        Engine::Vector3 normal;
         float cornerDistance; // every corner; < 0: corners hit nothing
         bool walkable;
         int penalty;

@@ -166,10 +166,10 @@ void Terrain::ScanCell(Node& node) const
     node = Node(false, true, c, x, y, 0);
     if (!rayCaster)
         return;
-    const Engine::Vector3f centre = c.ToVector3<Engine::Vector3f>();
+    const Engine::Vector3 centre = c.ToVector3<Engine::Vector3>();
     const float r = nodeRadius;
     const auto cast = [&](float dx, float dz) {
-        return rayCaster->Raycast(centre + Engine::Vector3f{dx, 10.0f, dz}, Engine::Vector3f::down(), 20.0f,
+        return rayCaster->Raycast(centre + Engine::Vector3{dx, 10.0f, dz}, Engine::kDown, 20.0f,
                                   kScanLayerMask);
     };
     const auto hit = cast(0.0f, 0.0f);
@@ -177,8 +177,8 @@ void Terrain::ScanCell(Node& node) const
         return;
     double h = 0.0;
     if (hit->layer == 9) {
-        const Engine::Vector3f n = hit->normal.normalized();
-        const double up = static_cast<double>(Engine::Vector3f::Dot(n, Engine::Vector3f::up()));
+        const Engine::Vector3 n = Engine::normalizedOrZero(hit->normal);
+        const double up = static_cast<double>(Engine::dot(n, Engine::kUp));
         if (up < 0.7) {
             node.movementPenalty = 10;
             return;

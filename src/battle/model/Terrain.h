@@ -13,7 +13,7 @@
 #include "lockstep/FixVector3.h"
 
 #include "battle/model/Node.h"
-#include "engine/physics/Vector3f.h"
+#include "engine/physics/PhysicsMath.h"
 
 #include <cstdint>
 #include <functional>
@@ -45,7 +45,7 @@ public:
     WorldSize gridWorldSize;        // extent of the grid, world units
     std::vector<std::uint8_t> data; // grid data file; empty: build by scanning
     float nodeRadius = 0.0f;        // half the edge of a cell, world units
-    Engine::Vector3f position;      // the component's position: centre of the grid
+    Engine::Vector3 position;      // the component's position: centre of the grid
     std::string mapName;            // names the map in error lines
     const Engine::RayCaster* rayCaster = nullptr; // the scene's colliders, for scanning
     std::string dataFolder = ".";   // where the editing mode saves "level1.bytes"
