@@ -1,0 +1,1 @@
+client_bench(Packet DEPS Client::packet)
