@@ -1,6 +1,9 @@
 #include "net/TCPClientUtils.h"
 
+#include "packet/LobbyFrameAssembler.h"
 #include "services/EngineTools.h"
+
+#include "NetPacket.pb.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -13,6 +16,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -182,27 +186,20 @@ std::shared_ptr<TCPClientUtils::Socket> TCPClientUtils::currentSocket() const
     return clientSocket;
 }
 
-bool TCPClientUtils::SocketSend(std::span<const std::uint8_t> envelope)
+bool TCPClientUtils::SocketSend(const Packet::NetPacket& netPacket)
 {
     const std::shared_ptr<Socket> sock = currentSocket();
     if (!sock || !sock->connected.load())
         return false;
-    if (envelope.size() > static_cast<std::size_t>(INT32_MAX) - 4) {
-        EngineTools::LogError("SocketSend: envelope of " + std::to_string(envelope.size()) + " bytes is too long for a frame");
-        return false;
-    }
-    const auto total = static_cast<std::uint32_t>(envelope.size() + 4);
-    std::vector<std::uint8_t> frame;
-    frame.reserve(total);
-    for (int shift = 0; shift < 32; shift += 8)
-        frame.push_back(static_cast<std::uint8_t>(total >> shift));
-    frame.insert(frame.end(), envelope.begin(), envelope.end());
+    const std::optional<std::string> frame = Packet::encodeLobbyFrame(netPacket);
+    if (!frame)
+        return false; // beyond the frame cap; logged by the encoder
 
     std::lock_guard lock(sock->writeLock);
     std::size_t sent = 0;
-    while (sent < frame.size()) {
+    while (sent < frame->size()) {
         // MSG_NOSIGNAL: a peer that closed must give EPIPE here, not kill the process.
-        const ssize_t n = ::send(sock->fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+        const ssize_t n = ::send(sock->fd, frame->data() + sent, frame->size() - sent, MSG_NOSIGNAL);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -402,18 +399,21 @@ bool TCPClientUtils::receiveOnce(Socket& sock)
         return false;
 
     if (m_OnReceiveData) {
-        const auto status = m_assembler.feed(std::span<const std::uint8_t>(recvData.data(), recvLen),
-            [this](std::span<const std::uint8_t> envelope) {
-                if (m_bEnd.load())
-                    return false;
-                m_OnReceiveData(envelope);
-                return !m_bEnd.load();
-            });
-        if (status == NetDetail::LobbyFrameReader::Status::BadLength) {
-            EngineTools::LogWarning("TCPClientUtils SocketReceive: lobby frame length outside 4 to "
-                + std::to_string(NetDetail::LobbyFrameReader::kMaxFrameLength) + " bytes; connection dropped");
-            recvLen = 0;
-            return false;
+        m_assembler.append(std::span<const std::uint8_t>(recvData.data(), recvLen));
+        for (;;) {
+            const auto result = m_assembler.next(m_envelope);
+            if (result == Packet::LobbyFrameAssembler::Result::Broken) {
+                // An impossible length (logged by the assembler): nothing after it
+                // can be framed, so the connection counts as lost.
+                recvLen = 0;
+                return false;
+            }
+            if (result != Packet::LobbyFrameAssembler::Result::Frame || m_bEnd.load())
+                break;
+            m_OnReceiveData(std::span<const std::uint8_t>(
+                reinterpret_cast<const std::uint8_t*>(m_envelope.data()), m_envelope.size()));
+            if (m_bEnd.load())
+                break;
         }
     }
     recvLen = 0;

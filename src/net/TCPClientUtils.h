@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "net/detail/LobbyFrameReader.h"
+#include "packet/LobbyFrameAssembler.h"
 
 class TCPClientUtils {
 public:
@@ -81,7 +81,7 @@ public:
 
     // Writes one whole frame on the calling thread. False when there is no
     // connected socket or the write failed; never raises SIGPIPE.
-    bool SocketSend(std::span<const std::uint8_t> envelope);
+    bool SocketSend(const Packet::NetPacket& netPacket);
 
     // Stops the client: no callback runs once this returns (called from a callback,
     // none runs after that callback). Wakes a blocked read, connect or pause; joins
@@ -139,8 +139,9 @@ private:
     OnTCPInitedDelegate m_OnInited;
     OnTCPReceiveDataDelegate m_OnReceiveData;
 
-    // Frame in progress across reads.
-    NetDetail::LobbyFrameReader m_assembler;
+    // Frames in progress across reads, and the storage each envelope is taken into.
+    Packet::LobbyFrameAssembler m_assembler;
+    std::string m_envelope;
 
     // Self-pipe written once by SocketQuit; every wait of the receive thread polls
     // it, so a stop never waits for a timeout.

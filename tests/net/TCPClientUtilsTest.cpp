@@ -2,6 +2,8 @@
 
 #include "lobby/LobbyTestServer.h"
 
+#include "NetPacket.pb.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -76,6 +78,21 @@ Bytes envelope(std::size_t size, std::uint8_t seed)
     for (std::size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
     return bytes;
+}
+
+// A lobby envelope carrying `body` as its message bytes.
+Packet::NetPacket roomPacket(const Bytes& body)
+{
+    Packet::NetPacket packet;
+    packet.set_opcode(Packet::ROOM);
+    packet.set_opdata(std::string(body.begin(), body.end()));
+    return packet;
+}
+
+Bytes encoded(const Packet::NetPacket& packet)
+{
+    const std::string bytes = packet.SerializeAsString();
+    return Bytes(bytes.begin(), bytes.end());
 }
 
 Bytes concat(std::initializer_list<Bytes> parts)
@@ -375,7 +392,7 @@ TEST(TCPClientUtilsTest, SendWritesWholeFrames)
     LobbyTestServer server;
     Recorder recorder;
     TCPClientUtils client(loopbackSettings(server.port()));
-    EXPECT_FALSE(client.SocketSend(envelope(3, 1))); // not started
+    EXPECT_FALSE(client.SocketSend(roomPacket(envelope(3, 1)))); // not started
     client.InitSocket(recorder.onInited(), recorder.onReceive());
     const auto peer = server.accept(kLimit);
     ASSERT_TRUE(peer);
@@ -383,14 +400,22 @@ TEST(TCPClientUtilsTest, SendWritesWholeFrames)
 
     for (const std::size_t size : {std::size_t{0}, std::size_t{5}, std::size_t{200000}}) {
         SCOPED_TRACE(size);
-        const Bytes body = envelope(size, 7);
-        ASSERT_TRUE(client.SocketSend(body));
+        const Packet::NetPacket packet = roomPacket(envelope(size, 7));
+        ASSERT_TRUE(client.SocketSend(packet));
         const auto frame = peer->readFrame(kLimit);
         ASSERT_TRUE(frame);
-        EXPECT_EQ(*frame, LobbyTestServer::frame(body));
+        EXPECT_EQ(*frame, LobbyTestServer::frame(encoded(packet)));
     }
+    // Beyond the frame cap every receiver applies: refused, nothing written.
+    EXPECT_FALSE(client.SocketSend(roomPacket(Bytes(1024 * 1024, 1))));
+    const Packet::NetPacket after = roomPacket(envelope(9, 1));
+    ASSERT_TRUE(client.SocketSend(after));
+    const auto frame = peer->readFrame(kLimit);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(*frame, LobbyTestServer::frame(encoded(after)));
+
     client.SocketQuit();
-    EXPECT_FALSE(client.SocketSend(envelope(3, 1)));
+    EXPECT_FALSE(client.SocketSend(roomPacket(envelope(3, 1))));
 }
 
 // Writing to a connection the server has closed fails with an error, never with
@@ -407,7 +432,7 @@ TEST(TCPClientUtilsTest, SendToClosedPeerFailsQuietly)
     peer.reset();
     bool failed = false;
     for (int i = 0; i < 1000 && !failed; ++i) {
-        failed = !client.SocketSend(envelope(100, 1));
+        failed = !client.SocketSend(roomPacket(envelope(100, 1)));
         if (!failed)
             std::this_thread::sleep_for(1ms);
     }
@@ -473,7 +498,7 @@ TEST(TCPClientUtilsTest, QuitFromTheReceiveCallback)
     ASSERT_TRUE(peer->send(concat({LobbyTestServer::frame(envelope(4, 1)), LobbyTestServer::frame(envelope(4, 2))})));
     EXPECT_TRUE(peer->waitClosedByClient(kLimit));
     EXPECT_EQ(frames.load(), 1);
-    EXPECT_FALSE(client.SocketSend(envelope(1, 1)));
+    EXPECT_FALSE(client.SocketSend(roomPacket(envelope(1, 1))));
 }
 
 } // namespace
