@@ -131,11 +131,8 @@ std::string GeneralText(const DecimalDigits& d, int exponentLimit)
         text += d.digits.substr(1);
     }
     text += exponent < 0 ? "E-" : "E+";
-    std::string e = std::to_string(exponent < 0 ? -exponent : exponent);
-    if (e.size() < 2) {
-        e.insert(0, "0");
-    }
-    return text + e;
+    const int e = exponent < 0 ? -exponent : exponent;
+    return text + (e < 10 ? "0" : "") + std::to_string(e);
 }
 
 // The shortest text that reads back as the same double, in the general

@@ -1,0 +1,1 @@
+client_bench(FixedPoint DEPS Client::lockstep)

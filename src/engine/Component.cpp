@@ -1,0 +1,56 @@
+#include "engine/Component.h"
+
+#include "engine/Log.h"
+#include "engine/Routine.h"
+#include "engine/Runtime.h"
+#include "engine/TypeName.h"
+
+#include <nlohmann/json.hpp>
+
+#include <typeinfo>
+
+namespace Engine {
+
+Component::Component() = default;
+
+Component::~Component()
+{
+    if (m_gameObject)
+        m_gameObject->runtime().unregisterComponent(*this);
+}
+
+Transform& Component::transform() const noexcept { return m_gameObject->transform(); }
+
+void Component::setEnabled(bool enabled)
+{
+    if (m_enabled == enabled)
+        return;
+    m_enabled = enabled;
+    if (!m_gameObject)
+        return;
+    if (enabled)
+        m_gameObject->runtime().activateComponent(*this);
+    else
+        m_gameObject->runtime().deactivateComponent(*this);
+}
+
+RoutineHandle Component::startRoutine(Routine routine)
+{
+    if (!m_gameObject->activeInHierarchy()) {
+        Log::error("Routine not started: " + typeName() + " on \"" + m_gameObject->name() + "\" is inactive");
+        return {};
+    }
+    return m_gameObject->runtime().routines().start(std::move(routine), *this);
+}
+
+void Component::stopRoutine(const RoutineHandle& handle) { m_gameObject->runtime().routines().stop(handle); }
+
+void Component::stopAllRoutines() { m_gameObject->runtime().routines().stopAll(*this); }
+
+void Component::destroy() { m_gameObject->runtime().destroy(this); }
+
+std::string Component::typeName() const { return typeNameOf(typeid(*this)); }
+
+void Component::deserialize(const nlohmann::json&) {}
+
+} // namespace Engine

@@ -1,0 +1,95 @@
+#pragma once
+// Base of scene components. The runtime calls the hooks on the main thread:
+//   awake        once, when created on an active object (else at first activation)
+//   onEnable     when it starts running (created, enabled, object activated)
+//   start        once, before its first update
+//   fixedUpdate  once per fixed physics step
+//   update       every frame
+//   lateUpdate   every frame, after every update and the routines
+//   onDisable    when it stops running (disabled, object deactivated, destroyed)
+//   onDestroy    once, when deleted, if awake ran
+// An exception escaping a hook is logged with the component's type and object;
+// the frame goes on. Components are added with GameObject::addComponent and
+// deleted by the runtime only.
+
+#include "engine/Object.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstddef>
+#include <string>
+
+namespace Engine {
+
+class GameObject;
+class Routine;
+class RoutineHandle;
+class Transform;
+
+class Component : public Object {
+public:
+    Component();
+    ~Component() override;
+
+    [[nodiscard]] GameObject& gameObject() const noexcept { return *m_gameObject; }
+    [[nodiscard]] Transform& transform() const noexcept;
+
+    [[nodiscard]] bool enabled() const noexcept { return m_enabled; }
+    void setEnabled(bool enabled);
+    // Enabled, on an object active in the hierarchy, and created.
+    [[nodiscard]] bool isActiveAndEnabled() const noexcept { return m_running; }
+
+    template <class T>
+    [[nodiscard]] T* getComponent() const noexcept;
+
+    // Routines hosted by this component; they stop when it is destroyed or its
+    // object is deactivated. The first step runs inside startRoutine.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(const RoutineHandle& handle);
+    void stopAllRoutines();
+
+    // Deferred to the end of the frame.
+    void destroy();
+
+    // Full type name with namespaces joined by points.
+    [[nodiscard]] std::string typeName() const;
+
+    // Values of an object template's "fields" for this component, applied
+    // before awake. Unknown fields are ignored; a field of the wrong kind may
+    // throw (nlohmann::json::exception), which the template builder logs.
+    virtual void deserialize(const nlohmann::json& fields);
+
+protected:
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    friend class RoutineScheduler;
+
+    GameObject* m_gameObject = nullptr;
+    std::size_t m_slot = 0;          // index in the runtime's update list
+    std::size_t m_routineCount = 0;  // routines hosted here, so destroying skips the search
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_running = false;  // onEnable ran and onDisable has not
+    bool m_started = false;
+    bool m_destroyPending = false;
+};
+
+} // namespace Engine
+
+#include "engine/GameObject.h"
+
+template <class T>
+T* Engine::Component::getComponent() const noexcept
+{
+    return m_gameObject->getComponent<T>();
+}

@@ -1,0 +1,169 @@
+#pragma once
+// The engine's main loop and the owner of everything in it: scenes and their
+// objects, the component update list, routines, the main-thread dispatcher,
+// object templates, the preference store and the time of the frame.
+//
+// One Runtime exists at a time; it is reached through Runtime::current(),
+// and the thread that makes it is the main thread. frame() runs one frame:
+//   1. time: read the clock, scaled and unscaled frame time
+//   2. dispatcher: actions posted by other threads, then due delayed actions
+//   3. scenes: pump the loader, build arrived scenes, scene-loaded callbacks
+//   4. start of components added since the previous frame
+//   5. fixed physics steps (fixedUpdate), as many as game time allows
+//   6. update
+//   7. routines
+//   8. lateUpdate
+//   9. deferred destroys
+//  10. render
+//  11. end-of-frame routines, then their destroys, then scene unloads end
+//  12. preference store written when changed
+// Tests drive it with a ManualClock: advance the clock, call frame().
+
+#include "engine/Clock.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/FrameTime.h"
+#include "engine/Gizmos.h"
+#include "engine/Handle.h"
+#include "engine/MainThreadDispatcher.h"
+#include "engine/ObjectTemplates.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Renderer.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/SceneManager.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace Engine {
+
+class Component;
+class GameObject;
+class Scene;
+class Transform;
+
+struct RuntimeConfig {
+    std::shared_ptr<Clock> clock;              // default: SystemClock
+    std::shared_ptr<SceneLoader> sceneLoader;  // default: none (every scene load fails, logged)
+    std::shared_ptr<Renderer> renderer;        // default: HeadlessRenderer
+    std::filesystem::path preferencesFile;     // default empty: preferences kept in memory only
+    std::filesystem::path persistentDataPath;  // per-user writable folder, for the services
+    std::filesystem::path streamingAssetsPath; // the build's read-only files, for the services
+    std::string firstSceneName = "Untitled";   // the empty scene the runtime starts in
+    float fixedDeltaTime = 0.02f;              // seconds of game time per fixed step
+    float maximumDeltaTime = 1.0f / 3.0f;      // cap of one frame's game time; 0: no cap
+};
+
+class Runtime {
+public:
+    // Throws std::logic_error when another Runtime exists.
+    explicit Runtime(RuntimeConfig config = {});
+    // Destroys every object (with their destroy callbacks), closes the dispatcher.
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    [[nodiscard]] static Runtime* current() noexcept;
+
+    void frame();
+
+    // --- time ----------------------------------------------------------------
+    [[nodiscard]] const FrameTime& time() const noexcept { return m_time; }
+    // Throws std::invalid_argument for a negative or non-finite scale.
+    void setTimeScale(float scale);
+    // Throws std::invalid_argument unless positive and finite.
+    void setFixedDeltaTime(float seconds);
+    [[nodiscard]] Clock& clock() const noexcept { return *m_clock; }
+
+    // --- objects -------------------------------------------------------------
+    // A new active object under `parent`, or at the top of the active scene.
+    GameObject* createObject(std::string name, Transform* parent = nullptr);
+    // Deferred to the end of the frame; repeated calls do nothing.
+    void destroy(GameObject* object);
+    void destroy(Component* component);
+    // Moves the object's top-level ancestor into the persistent scene.
+    void dontDestroyOnLoad(GameObject* object);
+    // First object with that name, active in the hierarchy, in any loaded scene
+    // (persistent scene last), depth first; null when none.
+    [[nodiscard]] GameObject* findObject(std::string_view name) const;
+
+    // --- parts -----------------------------------------------------------------
+    [[nodiscard]] SceneManager& scenes() noexcept { return *m_scenes; }
+    [[nodiscard]] ComponentRegistry& componentRegistry() noexcept { return m_registry; }
+    [[nodiscard]] ObjectTemplates& templates() noexcept { return *m_templates; }
+    [[nodiscard]] RoutineScheduler& routines() noexcept { return *m_routines; }
+    [[nodiscard]] PreferenceStore& preferences() noexcept { return *m_preferences; }
+    [[nodiscard]] Gizmos& gizmos() noexcept { return m_gizmos; }
+    [[nodiscard]] Renderer& renderer() noexcept { return *m_renderer; }
+    // Shared so that threads may keep posting safely after the runtime is gone.
+    [[nodiscard]] const std::shared_ptr<MainThreadDispatcher>& dispatcher() const noexcept { return m_dispatcher; }
+    [[nodiscard]] const RuntimeConfig& config() const noexcept { return m_config; }
+
+    [[nodiscard]] bool isMainThread() const noexcept { return std::this_thread::get_id() == m_mainThread; }
+    // Distinct for every Runtime made in this process: lets statics of upper
+    // layers tell a new run from the one they were set up in.
+    [[nodiscard]] std::uint64_t runId() const noexcept { return m_runId; }
+    // Components in the update list (for diagnostics and benchmarks).
+    [[nodiscard]] std::size_t componentCount() const noexcept { return m_componentCount; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneManager;
+    friend class ObjectTemplates;
+    friend class Transform;
+
+    GameObject* createObjectIn(std::string name, GameObject* parent, Scene* scene);
+    void registerComponent(Component& component);
+    void unregisterComponent(Component& component) noexcept;
+    // Recomputes activeInHierarchy below `object` and runs the enable,
+    // disable and created callbacks that the change calls for.
+    void refreshActivation(GameObject& object);
+    void activateComponent(Component& component);
+    void deactivateComponent(Component& component);
+    void destroyImmediate(GameObject& object);
+    void destroyImmediate(Component& component);
+    void runDestroyCallbacks(GameObject& object);
+    void processDestroys();
+    void compactComponents();
+    void updateTime();
+
+    template <class F>
+    void guarded(Component& component, const char* hook, F&& f);
+
+    RuntimeConfig m_config;
+    std::thread::id m_mainThread;
+    std::uint64_t m_runId;
+    std::shared_ptr<Clock> m_clock;
+    std::shared_ptr<Renderer> m_renderer;
+    std::shared_ptr<MainThreadDispatcher> m_dispatcher;
+    FrameTime m_time;
+    double m_startRealtime = 0.0;
+    double m_lastRealtime = 0.0;
+
+    ComponentRegistry m_registry;
+    Gizmos m_gizmos;
+    std::unique_ptr<PreferenceStore> m_preferences;
+    std::unique_ptr<RoutineScheduler> m_routines;
+    std::unique_ptr<ObjectTemplates> m_templates;
+    std::unique_ptr<SceneManager> m_scenes;
+
+    // Every component in creation order; null where one was removed until the
+    // list is compacted at the end of the frame.
+    std::vector<Component*> m_components;
+    std::size_t m_componentCount = 0;
+    std::size_t m_holes = 0;
+    std::vector<Handle<Component>> m_pendingStart;
+    struct PendingDestroy {
+        Handle<GameObject> object;
+        Handle<Component> component;
+    };
+    std::vector<PendingDestroy> m_pendingDestroy;
+    bool m_shuttingDown = false;
+};
+
+} // namespace Engine
