@@ -232,7 +232,8 @@ std::array<std::int64_t, 360> MakeDegreeTable()
 {
     std::array<std::int64_t, 360> t{};
     for (int k = 0; k < 360; ++k) {
-        t[static_cast<std::size_t>(k)] = static_cast<std::int64_t>(4096.0 * std::sin(k * 3.14159265358979323846 / 180.0));
+        const double radians = k * 3.14159265358979323846 / 180.0;
+        t[static_cast<std::size_t>(k)] = static_cast<std::int64_t>(4096.0 * std::sin(radians));
     }
     return t;
 }

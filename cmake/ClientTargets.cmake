@@ -49,5 +49,16 @@ function(client_test layer)
   target_link_libraries(test_${layer} PRIVATE client_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(test_${layer}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${layer};${ARG_LABELS}")
+    TEST_LIST test_${layer}_TESTS
+    PROPERTIES LABELS ${layer})
+  # gtest_discover_tests writes a list-valued LABELS unquoted, which loses every
+  # label but the first: set the full list once the discovered tests are known.
+  if(ARG_LABELS)
+    set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/test_${layer}_labels.cmake)
+    file(WRITE ${labels_file}
+      "if(test_${layer}_TESTS)\n"
+      "  set_tests_properties(\${test_${layer}_TESTS} PROPERTIES LABELS \"${layer};${ARG_LABELS}\")\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
+  endif()
 endfunction()

@@ -1,11 +1,11 @@
 #include "lockstep/Fix64.h"
 
+#include "lockstep/FixedPointException.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <string>
 #include <system_error>
-
-#include "lockstep/FixedPointException.h"
 
 namespace LockStep {
 

@@ -390,11 +390,24 @@ public:
     [[nodiscard]] static constexpr Fix64 Atan2(Fix64 F1, Fix64 F2);
 
     // (deg / 360) x PITimes2: 90 gives raw 6434, 1 gives raw 69.
-    [[nodiscard]] static constexpr Fix64 Deg2Rad(Fix64 deg) noexcept { return (deg / Fix64(360)) * FromRaw(PiTimes2); }
-    [[nodiscard]] static constexpr Fix64 Rad2Deg(Fix64 rad) noexcept { return ((rad / FromRaw(TWO)) / FromRaw(Pi)) * Fix64(360); }
+    [[nodiscard]] static constexpr Fix64 Deg2Rad(Fix64 deg) noexcept
+    {
+        return (deg / Fix64(360)) * FromRaw(PiTimes2);
+    }
+    // ((rad / Two) / PI) x 360.
+    [[nodiscard]] static constexpr Fix64 Rad2Deg(Fix64 rad) noexcept
+    {
+        return ((rad / FromRaw(TWO)) / FromRaw(Pi)) * Fix64(360);
+    }
 
-    [[nodiscard]] static constexpr bool IsPositiveInfinity(Fix64 a) noexcept { return a == FromRaw(kPositiveInfinityRaw); }
-    [[nodiscard]] static constexpr bool IsNegativeInfinity(Fix64 a) noexcept { return a == FromRaw(-kPositiveInfinityRaw); }
+    [[nodiscard]] static constexpr bool IsPositiveInfinity(Fix64 a) noexcept
+    {
+        return a.m_rawValue == kPositiveInfinityRaw;
+    }
+    [[nodiscard]] static constexpr bool IsNegativeInfinity(Fix64 a) noexcept
+    {
+        return a.m_rawValue == -kPositiveInfinityRaw;
+    }
     [[nodiscard]] static constexpr bool IsInfinity(Fix64 a) noexcept
     {
         return IsPositiveInfinity(a) || IsNegativeInfinity(a);

@@ -5,11 +5,11 @@
 // of the toolkit is here for completeness. Value type; each product of two
 // components truncates on its own before it is added to anything.
 
-#include <concepts>
-#include <cstdint>
-
 #include "lockstep/Fix64.h"
 #include "lockstep/FixVector3.h"
+
+#include <concepts>
+#include <cstdint>
 
 namespace LockStep {
 

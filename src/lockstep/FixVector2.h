@@ -4,11 +4,11 @@
 // a FixVector3. Value type; every operation composes the Fix64 operations
 // component by component, each product truncated on its own.
 
+#include "lockstep/Fix64.h"
+
 #include <concepts>
 #include <cstdint>
 #include <string>
-
-#include "lockstep/Fix64.h"
 
 namespace LockStep {
 

@@ -7,14 +7,14 @@
 // Fix64::Acos does (a squared magnitude that wrapped: components beyond about
 // 741455 in value).
 
+#include "lockstep/Fix64.h"
+#include "lockstep/FixVector2.h"
+
 #include <array>
 #include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "lockstep/Fix64.h"
-#include "lockstep/FixVector2.h"
 
 namespace LockStep {
 

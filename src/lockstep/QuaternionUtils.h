@@ -3,11 +3,11 @@
 // degrees, so turning a direction needs no sine, cosine or square root and
 // every client turns it to the same bits. Static, read-only after start-up.
 
-#include <array>
-#include <cstdint>
-
 #include "lockstep/Fix64.h"
 #include "lockstep/FixQuaternion.h"
+
+#include <array>
+#include <cstdint>
 
 class QuaternionUtils {
 public:

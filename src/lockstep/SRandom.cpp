@@ -1,8 +1,8 @@
 #include "lockstep/SRandom.h"
 
-#include <string>
-
 #include "lockstep/FixedPointException.h"
+
+#include <string>
 
 namespace LockStep {
 

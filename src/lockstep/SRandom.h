@@ -4,9 +4,9 @@
 // only (no lock): all clients seed it from the start packet and draw in the
 // same order, so they make the same choices. Static state and operations.
 
-#include <cstdint>
-
 #include "lockstep/Fix64.h"
+
+#include <cstdint>
 
 namespace LockStep {
 

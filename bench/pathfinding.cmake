@@ -1,0 +1,1 @@
+client_bench(Pathfinding DEPS Client::battle)

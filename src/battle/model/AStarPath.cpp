@@ -1,0 +1,15 @@
+#include "battle/model/AStarPath.h"
+
+namespace HotFix_Common {
+
+AStarPath::AStarPath(const std::vector<LockStep::FixVector3>& waypoints, const LockStep::FixVector3& endPos,
+                     LockStep::Fix64 thresholdDistance)
+{
+    lookPoints.reserve(waypoints.size() + 1);
+    lookPoints.assign(waypoints.begin(), waypoints.end());
+    if (thresholdDistance == LockStep::Fix64())
+        lookPoints.push_back(endPos);
+    finishLineIndex = static_cast<std::int32_t>(lookPoints.size()) - 1;
+}
+
+} // namespace HotFix_Common
