@@ -2,6 +2,7 @@
 
 #include "packet/LobbyFrameAssembler.h"
 #include "services/EngineTools.h"
+#include "services/GameConfig.h"
 
 #include "NetPacket.pb.h"
 
@@ -21,9 +22,6 @@
 #include <system_error>
 
 namespace {
-
-constexpr const char* kDefaultLobbyHost = "";
-constexpr int kDefaultLobbyPort = 7060;
 
 // The client whose receive thread is the current thread, if any: lets SocketQuit
 // tell whether it runs on that thread without reading the thread object, which
@@ -139,8 +137,8 @@ void TCPClientUtils::InitSocket(OnTCPInitedDelegate onTCPInitedDelegate, OnTCPRe
         EngineTools::LogError("TCPClientUtils InitSocket: this client was already started; make a new one");
         return;
     }
-    m_host = m_settings.host.empty() ? std::string(kDefaultLobbyHost) : m_settings.host;
-    m_port = m_settings.port == 0 ? kDefaultLobbyPort : m_settings.port;
+    m_host = m_settings.host.empty() ? GameConfig::TcpClient : m_settings.host;
+    m_port = m_settings.port == 0 ? GameConfig::TcpPort : m_settings.port;
     EngineTools::Log("TCPClientUtils InitSocket: " + m_host + ": " + std::to_string(m_port));
 
     m_OnInited = std::move(onTCPInitedDelegate);

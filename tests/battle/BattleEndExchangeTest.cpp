@@ -1,10 +1,12 @@
 #include "battle/net/BattleEndExchange.h"
 
 #include "engine/Log.h"
+#include "services/testing/RecordingInterpreterDomain.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -38,20 +40,60 @@ struct SaveCall {
     bool operator==(const SaveCall&) const = default;
 };
 
-// Records what the exchange asks of the battle network manager.
+constexpr const char* kUploadClass = "HotFix_Common.BattleResultUpload";
+
+// Records what the exchange asks of the battle network manager; the hot-fix
+// side is a recording interpreter domain.
 class FakeHost : public BattleEndExchange::Host {
 public:
-    enum class Upload { Present, Missing, Raises };
+    enum class Upload { Present, NoClass, NoFiveParameterSave, Raises, NoDomain };
+
+    FakeHost() { setUpload(Upload::Present); }
+
+    void setUpload(Upload upload)
+    {
+        domain = upload == Upload::NoDomain ? nullptr : std::make_shared<RecordingInterpreterDomain>();
+        if (upload == Upload::NoDomain || upload == Upload::NoClass)
+            return;
+        domain->defineType(kUploadClass);
+        if (upload == Upload::NoFiveParameterSave) {
+            domain->defineMethod(kUploadClass, "Save", 4);
+            return;
+        }
+        RecordingInterpreterDomain::Body body;
+        if (upload == Upload::Raises)
+            body = [](const ScriptValue&, std::span<const ScriptValue>) -> ScriptValue { throw ScriptError("script error"); };
+        domain->defineMethod(kUploadClass, "Save", 5, body);
+    }
+
+    // The arguments of every "Save" call, in order.
+    std::vector<SaveCall> saves() const
+    {
+        std::vector<SaveCall> out;
+        if (!domain)
+            return out;
+        for (const RecordingInterpreterDomain::Call& call : domain->callsOf(kUploadClass, "Save")) {
+            EXPECT_EQ(call.instance, nullptr); // a static call
+            EXPECT_EQ(call.args.size(), 5u);
+            std::int64_t v[5] = {};
+            for (std::size_t i = 0; i < 5 && i < call.args.size(); ++i) {
+                EXPECT_TRUE(call.args[i].asInt()) << "argument " << i;
+                v[i] = call.args[i].asInt() ? *call.args[i].asInt() : -1;
+            }
+            out.push_back({static_cast<std::int32_t>(v[0]), static_cast<std::int32_t>(v[1]),
+                static_cast<std::int32_t>(v[2]), static_cast<std::int32_t>(v[3]), static_cast<Packet::RoomType>(v[4])});
+        }
+        return out;
+    }
 
     bool replay = false;
     std::optional<std::int32_t> matched = kGameId;
     bool loadingClosed = true;
-    Upload upload = Upload::Present;
+    std::shared_ptr<RecordingInterpreterDomain> domain;
     int clearedMatched = 0;
     int closeLoadingCalls = 0;
     std::atomic<int> battleEnd{0};
     std::vector<Sent> sent;
-    std::vector<SaveCall> saves;
 
     bool IsReplayMode() const override { return replay; }
     std::optional<std::int32_t> MatchedGameId() const override { return matched; }
@@ -71,16 +113,7 @@ public:
         sent.push_back({opCode, message.SerializeAsString()});
     }
     void SetBattleEnd() override { ++battleEnd; }
-    bool InvokeResultUpload(std::int32_t opponentId, std::int32_t win, std::int32_t localRace,
-        std::int32_t opponentRace, Packet::RoomType gameType) override
-    {
-        if (upload == Upload::Missing)
-            return false;
-        saves.push_back({opponentId, win, localRace, opponentRace, gameType});
-        if (upload == Upload::Raises)
-            throw std::runtime_error("script error");
-        return true;
-    }
+    InterpreterDomain* Domain() const override { return domain.get(); }
 
     std::vector<Packet::OpCode> ops() const
     {
@@ -153,7 +186,7 @@ TEST_F(BattleEndExchangeTest, OnlineBattleRunsEveryStep)
     EXPECT_EQ(exchange.GameResult()->scores(1).newladder(), 12);
 
     exchange.EndGame(); // step 2: save, confirm, done
-    EXPECT_EQ(host.saves, (std::vector<SaveCall>{{9, 1, 3, 2, Packet::ROOM_2V2}}));
+    EXPECT_EQ(host.saves(), (std::vector<SaveCall>{{9, 1, 3, 2, Packet::ROOM_2V2}}));
     ASSERT_EQ(host.sent.size(), 5u);
     EXPECT_EQ(host.sent[4].op, Packet::GAME_END);
     EXPECT_EQ(host.sent[4].bytes, endNotice().SerializeAsString());
@@ -162,7 +195,7 @@ TEST_F(BattleEndExchangeTest, OnlineBattleRunsEveryStep)
 
     exchange.EndGame(); // step 3: nothing more
     EXPECT_EQ(host.sent.size(), 5u);
-    EXPECT_EQ(host.saves.size(), 1u);
+    EXPECT_EQ(host.saves().size(), 1u);
 }
 
 TEST_F(BattleEndExchangeTest, OfflineEndGoesStraightToTheResult)
@@ -175,7 +208,7 @@ TEST_F(BattleEndExchangeTest, OfflineEndGoesStraightToTheResult)
     EXPECT_EQ(exchange.GameResult()->gameid(), 0);
 
     exchange.EndGame();
-    EXPECT_EQ(host.saves, (std::vector<SaveCall>{{9, 1, 3, 2, Packet::ROOM_2V2}}));
+    EXPECT_EQ(host.saves(), (std::vector<SaveCall>{{9, 1, 3, 2, Packet::ROOM_2V2}}));
     EXPECT_EQ(exchange.EndStep(), 3);
     EXPECT_TRUE(host.sent.empty()); // no confirmation without a match
 }
@@ -215,7 +248,7 @@ TEST_F(BattleEndExchangeTest, ResultBeforeEndSkipsStepOne)
     EXPECT_EQ(exchange.GameResult()->scores(0).race(), 1);
     EXPECT_EQ(exchange.EndStep(), 2);
     exchange.EndGame();
-    EXPECT_EQ(host.saves, (std::vector<SaveCall>{{9, 0, 1, 4, Packet::ROOM_2V2}}));
+    EXPECT_EQ(host.saves(), (std::vector<SaveCall>{{9, 0, 1, 4, Packet::ROOM_2V2}}));
     EXPECT_EQ(exchange.EndStep(), 3);
 }
 
@@ -268,7 +301,7 @@ TEST_F(BattleEndExchangeTest, SaveArgumentsFromTheScores)
         Engine::LogCapture log;
         e.OnGameResult(serverResult(c.scores));
         e.EndGame();
-        EXPECT_EQ(h.saves, std::vector<SaveCall>{c.expected});
+        EXPECT_EQ(h.saves(), std::vector<SaveCall>{c.expected});
         EXPECT_EQ(log.count(Engine::LogLevel::Warning), c.warnings);
         EXPECT_EQ(e.EndStep(), 3);
     }
@@ -286,19 +319,21 @@ TEST_F(BattleEndExchangeTest, StepTwoFinishesWhateverTheHotFixSideDoes)
         int errors;
     };
     for (const Case& c : {Case{"Save present", FakeHost::Upload::Present, true, 1, 0},
-             {"Save missing", FakeHost::Upload::Missing, true, 0, 0},
+             {"class not loaded", FakeHost::Upload::NoClass, true, 0, 0},
+             {"no Save with 5 parameters", FakeHost::Upload::NoFiveParameterSave, true, 0, 0},
+             {"no interpreter domain", FakeHost::Upload::NoDomain, true, 0, 0},
              {"Save raises", FakeHost::Upload::Raises, true, 1, 1},
              {"no result at all", FakeHost::Upload::Present, false, 0, 0}}) {
         SCOPED_TRACE(c.name);
         FakeHost h;
-        h.upload = c.upload;
+        h.setUpload(c.upload);
         BattleEndExchange e(h);
         Engine::LogCapture log;
         e.OnGameResult(c.withResult ? serverResult({score(kLocalId, 1, 3)}) : serverResult({}));
         ASSERT_EQ(e.GameResult() != nullptr, c.withResult);
         for (int i = 0; i < 3; ++i)
             e.EndGame();
-        EXPECT_EQ(h.saves.size(), c.saves);
+        EXPECT_EQ(h.saves().size(), c.saves);
         EXPECT_EQ(h.ops(), std::vector<Packet::OpCode>{Packet::GAME_END});
         EXPECT_EQ(e.EndStep(), 3);
         EXPECT_EQ(h.clearedMatched, 1);
@@ -336,7 +371,7 @@ TEST_F(BattleEndExchangeTest, ReplayTakesNoPart)
     EXPECT_EQ(exchange.Score(), 0);
     EXPECT_EQ(exchange.EndStep(), 0);
     EXPECT_TRUE(host.sent.empty());
-    EXPECT_TRUE(host.saves.empty());
+    EXPECT_TRUE(host.saves().empty());
 }
 
 TEST_F(BattleEndExchangeTest, GetPlayerScore)

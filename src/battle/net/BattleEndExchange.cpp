@@ -2,12 +2,17 @@
 
 #include "packet/PacketCodec.h"
 #include "services/EngineTools.h"
+#include "services/InterpreterDomain.h"
 
 #include <exception>
 
 namespace HotFix_Common {
 
 namespace {
+
+constexpr std::string_view kResultUploadClass = "HotFix_Common.BattleResultUpload";
+constexpr std::string_view kResultUploadMethod = "Save";
+constexpr int kResultUploadParameters = 5;
 
 } // namespace
 
@@ -169,9 +174,19 @@ void BattleEndExchange::SaveOutcome(const Packet::GameResultPacket& result)
     }
     // A failing hot-fix handler must not stop the exchange: the caller still
     // confirms and closes it, so the call is not repeated every frame length.
+    InterpreterDomain* domain = m_host.Domain();
+    const InterpreterType* type = domain != nullptr ? domain->findType(kResultUploadClass) : nullptr;
+    const InterpreterMethod* save =
+        type != nullptr ? domain->getMethod(*type, kResultUploadMethod, kResultUploadParameters) : nullptr;
+    if (save == nullptr) {
+        EngineTools::Log("EndGame: no HotFix_Common.BattleResultUpload.Save; outcome not handed over");
+        return;
+    }
+    const ScriptValue args[kResultUploadParameters] = {
+        ScriptValue(opponentId), ScriptValue(win), ScriptValue(localRace), ScriptValue(opponentRace),
+        ScriptValue(static_cast<int>(m_host.GameType()))};
     try {
-        if (!m_host.InvokeResultUpload(opponentId, win, localRace, opponentRace, m_host.GameType()))
-            EngineTools::Log("EndGame: no HotFix_Common.BattleResultUpload.Save; outcome not handed over");
+        (void)domain->invoke(*save, ScriptValue(), args);
     } catch (const std::exception& e) {
         EngineTools::LogError(std::string("EndGame: HotFix_Common.BattleResultUpload.Save raised: ") + e.what());
     } catch (...) {

@@ -20,6 +20,8 @@
 
 #include "NetPacket.pb.h"
 
+class InterpreterDomain;
+
 namespace HotFix_Common {
 
 class BattleEndExchange {
@@ -55,11 +57,8 @@ public:
         virtual void SendData(const google::protobuf::Message& message, Packet::OpCode opCode) = 0;
         // Receiving thread: the battle has ended (GameData::g_bBattleEnd).
         virtual void SetBattleEnd() = 0;
-        // Calls "Save" of "HotFix_Common.BattleResultUpload" with the five
-        // arguments in this order; false when the class or the method is missing.
-        // Whatever the call raises propagates.
-        virtual bool InvokeResultUpload(std::int32_t opponentId, std::int32_t win, std::int32_t localRace,
-            std::int32_t opponentRace, Packet::RoomType gameType) = 0;
+        // The interpreter domain holding the hot-fix assembly; none before it is made.
+        [[nodiscard]] virtual InterpreterDomain* Domain() const = 0;
     };
 
     explicit BattleEndExchange(Host& host) : m_host(host) {}
