@@ -1,6 +1,8 @@
 #include "net/TCPClientUtils.h"
 
+#include "engine/Log.h"
 #include "lobby/LobbyTestServer.h"
+#include "services/GameConfig.h"
 
 #include "NetPacket.pb.h"
 
@@ -385,6 +387,40 @@ TEST(TCPClientUtilsTest, LostConnectionReconnectsAndFailuresAddUp)
     EXPECT_TRUE(text.ends_with(kRetryLine + "\n[3]@连接超时127.0.0.1:" + std::to_string(server.port()))) << text;
     EXPECT_EQ(recorder.inited, (std::vector<bool>{true, false}));
     EXPECT_FALSE(client.Connecting());
+}
+
+// Without a host in the settings the client takes GameConfig's, resolving a
+// name; a host that gives no address fails every attempt and ends the client.
+TEST(TCPClientUtilsTest, EndPointFromGameConfig)
+{
+    const std::string savedHost = GameConfig::TcpClient;
+    const int savedPort = GameConfig::TcpPort;
+    LobbyTestServer server;
+    {
+        GameConfig::TcpClient = "localhost";
+        GameConfig::TcpPort = server.port();
+        Recorder recorder;
+        TCPClientUtils client;
+        client.InitSocket(recorder.onInited(), recorder.onReceive());
+        EXPECT_TRUE(server.accept(kLimit));
+        ASSERT_TRUE(waitUntil([&] { return recorder.initedCount() == 1; }));
+        EXPECT_EQ(recorder.inited, std::vector<bool>{true});
+    }
+    {
+        GameConfig::TcpClient = "";
+        Engine::LogCapture log;
+        Recorder recorder;
+        TCPClientUtils::Settings settings;
+        settings.reconnectPause = 10ms;
+        TCPClientUtils client(settings);
+        client.InitSocket(recorder.onInited(), recorder.onReceive());
+        ASSERT_TRUE(waitUntil([&] { return recorder.initedCount() == 1; }));
+        EXPECT_EQ(recorder.inited, std::vector<bool>{false});
+        EXPECT_EQ(log.count(Engine::LogLevel::Error, "cannot resolve lobby host"), 1);
+        EXPECT_TRUE(TCPClientUtils::ErrorMessage.get().ends_with("\n[3]@连接超时:" + std::to_string(server.port())));
+    }
+    GameConfig::TcpClient = savedHost;
+    GameConfig::TcpPort = savedPort;
 }
 
 TEST(TCPClientUtilsTest, SendWritesWholeFrames)
