@@ -47,7 +47,6 @@ class SDKProductItem;
 class ScriptObject;
 class ScriptValue;
 class SimpleLoader;
-class SingletonAutoComponent;
 class SliderView;
 class StringUtils;
 class TextAsset;
@@ -60,3 +59,9 @@ class VersionHelper;
 class VersionMgr;
 class WebRequest;
 class XMLManage;
+struct DateTime;
+struct DownloadSettings;
+struct MapSelectCard;
+struct Sprite;
+template <class T>
+class SingletonAutoComponent;
