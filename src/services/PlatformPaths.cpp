@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#include "engine/Runtime.h"
+#include "services/AssetbundleLoader.h"
+#include "services/DownloadConfig.h"
+
 #ifndef CLIENT_STREAMING_ASSETS_DIR
 #define CLIENT_STREAMING_ASSETS_DIR "StreamingAssets"
 #endif
@@ -42,4 +46,12 @@ std::string PlatformPaths::defaultStreamingAssetsPath()
     if (std::string overridden = fromEnv("CLIENT_STREAMING_ASSETS_PATH"); !overridden.empty())
         return withoutTrailingSlash(std::move(overridden));
     return CLIENT_STREAMING_ASSETS_DIR;
+}
+
+void PlatformPaths::UseRuntimePaths(const Engine::RuntimeConfig& config)
+{
+    if (!config.persistentDataPath.empty())
+        DownloadConfig::downLoadPath = withoutTrailingSlash(config.persistentDataPath.string());
+    if (!config.streamingAssetsPath.empty())
+        AssetbundleLoader::ROOT_PATH = withoutTrailingSlash(config.streamingAssetsPath.string());
 }

@@ -7,8 +7,17 @@
 
 #include <string>
 
+namespace Engine {
+struct RuntimeConfig;
+} // namespace Engine
+
 class PlatformPaths {
 public:
+    // Takes the runtime's persistent-data and streaming-assets folders, where
+    // it names them, as DownloadConfig::downLoadPath and
+    // AssetbundleLoader::ROOT_PATH. The shell calls it once at start-up.
+    static void UseRuntimePaths(const Engine::RuntimeConfig& config);
+
     // CLIENT_PERSISTENT_DATA_PATH, else $XDG_DATA_HOME/CardBattleClient, else
     // $HOME/.local/share/CardBattleClient, else ./PersistentData. No trailing "/".
     [[nodiscard]] static std::string defaultPersistentDataPath();

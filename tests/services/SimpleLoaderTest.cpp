@@ -5,7 +5,9 @@
 #include "BundleWriter.h"
 #include "ServicesTestSupport.h"
 #include "engine/Log.h"
+#include "engine/Runtime.h"
 #include "services/DownloadConfig.h"
+#include "services/PlatformPaths.h"
 #include "services/Texture.h"
 #include "services/VersionConfig.h"
 #include "services/VersionMgr.h"
@@ -105,6 +107,22 @@ TEST_F(SimpleLoaderTest, NamedBundleAddresses)
     listLocally({"ui/start"});
     EXPECT_EQ(AssetbundleLoader::GetFilePath("ui/start"), "file://" + m_persistent.path() + "/ui/start");
     EXPECT_EQ(AssetbundleLoader::GetFilePath("UI/start"), m_streaming.path() + "/UI/start");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SimpleLoaderTest, RuntimeNamesTheFolders)
+{
+    Engine::RuntimeConfig config;
+    config.persistentDataPath = "/tmp/some-user/data/";
+    PlatformPaths::UseRuntimePaths(config); // no streaming folder named: kept
+    EXPECT_EQ(DownloadConfig::downLoadPath, "/tmp/some-user/data");
+    EXPECT_EQ(AssetbundleLoader::ROOT_PATH, m_streaming.path());
+    config.streamingAssetsPath = "/opt/client/StreamingAssets";
+    PlatformPaths::UseRuntimePaths(config);
+    EXPECT_EQ(AssetbundleLoader::ROOT_PATH, "/opt/client/StreamingAssets");
 }
 
 } // namespace
