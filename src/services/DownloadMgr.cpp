@@ -12,7 +12,6 @@
 namespace {
 
 struct TransferState {
-    WebRequest* request;
     std::string* body;
     std::int64_t maxBody;
     const ServicesDetail::BackgroundWorker* worker;
@@ -86,8 +85,7 @@ void DownloadMgr::perform(WebRequest& request, double delay, const DownloadSetti
         request.m_error = "curl_easy_init failed";
         return;
     }
-    TransferState state{&request, &request.m_body, settings.maxBodyBytes, &m_worker, &request.m_received,
-                        &request.m_total};
+    TransferState state{&request.m_body, settings.maxBodyBytes, &m_worker, &request.m_received, &request.m_total};
     char errorBuffer[CURL_ERROR_SIZE] = {};
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, request.url().c_str());

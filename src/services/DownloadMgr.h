@@ -18,7 +18,7 @@
 class DownloadMgr final : public SingletonAutoComponent<DownloadMgr> {
 public:
     // Receives the finished request, or none after an HTTP error status, a
-    // network failure, a stall or a cancelled request.
+    // network failure or a stall. A cancelled request calls nothing.
     using Callback = std::function<void(std::shared_ptr<WebRequest>)>;
 
     DownloadMgr() = default;
