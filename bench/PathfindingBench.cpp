@@ -107,7 +107,7 @@ World& world(Scene scene)
     w->terrain->data = sceneData(scene, rng);
     if (!w->terrain->Init())
         std::abort();
-    w->terrain->CreateGrid(nullptr);
+    w->terrain->StartBuild(nullptr);
     while (w->terrain->StepCreateGrid()) {
     }
     const auto walkableCell = [&] {

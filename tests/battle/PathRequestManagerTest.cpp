@@ -1,7 +1,9 @@
 #include "battle/model/PathRequestManager.h"
 
 #include "PathfindingTestGrid.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/testing/SteppedRuntime.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +172,36 @@ TEST(PathRequestManager, TheFacadeOfAFinishedBattleNeverDangles)
     EXPECT_FALSE(PathRequestManager::CheckWalkable(next.at(2, 1)));
     next.facade->Update();
     EXPECT_FALSE(late) << "the old battle's results went with it";
+}
+
+TEST(PathRequestManager, AsAComponentDeliversOnTheNextFrameAndLeavesWithItsObject)
+{
+    Engine::SteppedRuntime engine;
+    Engine::GameObject* astar = engine.runtime.createObject("AStar");
+    Terrain* terrain = astar->addComponent<Terrain>();
+    terrain->nodeRadius = 0.5f;
+    terrain->gridWorldSize = {4, 2};
+    terrain->data = PathTest::bytesOf({"S..#", "...G"});
+    ASSERT_TRUE(terrain->Init());
+    const Engine::RoutineHandle build = terrain->startRoutine(terrain->CreateGrid(nullptr));
+    while (!build.done())
+        engine.step();
+    auto* facade = astar->addComponent<PathRequestManager>();
+    facade->SetPathfinding(std::make_unique<Pathfinding>(*terrain));
+    ASSERT_EQ(PathRequestManager::Instance(), facade);
+
+    std::vector<bool> delivered;
+    PathRequestManager::RequestPath({terrain->NodeFormXY(0, 0)->worldPosition, terrain->NodeFormXY(3, 1)->worldPosition,
+                                     [&](const std::vector<FixVector3>&, bool ok, Fix64) { delivered.push_back(ok); }});
+    EXPECT_TRUE(delivered.empty());
+    engine.step();
+    EXPECT_EQ(delivered, std::vector<bool>{true});
+    EXPECT_FALSE(PathRequestManager::CheckWalkable(terrain->NodeFormXY(3, 0)->worldPosition));
+
+    astar->destroy();
+    engine.step();
+    EXPECT_EQ(PathRequestManager::Instance(), nullptr);
+    expectNoGridDefaults("after the grid object is gone");
 }
 
 } // namespace

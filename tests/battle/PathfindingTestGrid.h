@@ -36,7 +36,7 @@ inline std::unique_ptr<HotFix_Common::Terrain> makeTerrain(int width, int height
     t->data = std::move(data);
     if (!t->Init())
         return t;
-    t->CreateGrid(nullptr);
+    t->StartBuild(nullptr);
     while (t->StepCreateGrid()) {
     }
     return t;

@@ -1,18 +1,23 @@
 #include "battle/model/Terrain.h"
 
 #include "PathfindingTestGrid.h"
+#include "engine/GameObject.h"
+#include "engine/Gizmos.h"
 #include "engine/Log.h"
+#include "engine/testing/SteppedRuntime.h"
 #include "engine/physics/CollisionWorld.h"
 #include "engine/physics/FakeRayCaster.h"
 #include "lockstep/SRandom.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -90,7 +95,7 @@ TEST(Terrain, BuildsOneColumnPerResumptionAndReportsItsShare)
     t.data.assign(30, 3);
     ASSERT_TRUE(t.Init());
     std::vector<float> reports;
-    t.CreateGrid([&](float share) { reports.push_back(share); });
+    t.StartBuild([&](float share) { reports.push_back(share); });
     EXPECT_TRUE(reports.empty()) << "nothing before the first resumption";
     int resumptions = 0;
     bool more = true;
@@ -112,6 +117,81 @@ TEST(Terrain, BuildsOneColumnPerResumptionAndReportsItsShare)
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(reports[static_cast<std::size_t>(i)], static_cast<float>(i) / 10.0f) << i;
     EXPECT_FALSE(t.StepCreateGrid()) << "a finished routine stays finished";
+}
+
+TEST(Terrain, RunsAsARoutineOneColumnPerRenderedFrameAroundItsTransform)
+{
+    Engine::SteppedRuntime engine;
+    Engine::GameObject* astar = engine.runtime.createObject("AStar");
+    astar->transform().setPosition({10.0f, 2.0f, -4.0f});
+    Terrain* t = astar->addComponent<Terrain>();
+    t->nodeRadius = 0.5f;
+    t->gridWorldSize = {10, 12};
+    t->data.assign(120, 3);
+    ASSERT_TRUE(t->Init());
+    std::vector<float> reports;
+    const Engine::RoutineHandle routine = t->startRoutine(t->CreateGrid([&](float s) { reports.push_back(s); }));
+    EXPECT_EQ(reports, std::vector<float>{0.0f}) << "the first column at once";
+    for (int frame = 1; frame < 10; ++frame) {
+        engine.step();
+        ASSERT_EQ(reports.size(), static_cast<std::size_t>(frame + 1));
+        EXPECT_FALSE(routine.done());
+    }
+    EXPECT_FALSE(t->IsGridBuilt());
+    engine.step();
+    EXPECT_TRUE(routine.done()) << "ends on the eleventh resumption";
+    EXPECT_TRUE(t->IsGridBuilt());
+    EXPECT_EQ(reports.size(), 10u);
+    // The grid is centred on the object: low corner (10 - 5, 2, -4 - 6).
+    EXPECT_EQ(t->NodeFormXY(0, 0)->worldPosition, FixVector3(raw(5 * 4096 + 2048), units(2), raw(-10 * 4096 + 2048)));
+}
+
+TEST(Terrain, TakesItsSettingsFromTheTemplateFields)
+{
+    Terrain t;
+    t.deserialize(nlohmann::json::parse(
+        R"({"displayGridGizmos": true, "editable": true, "gridWorldSize": [30.5, 20], "nodeRadius": 0.25, "other": 1})"));
+    EXPECT_TRUE(t.displayGridGizmos);
+    EXPECT_TRUE(t.editable);
+    EXPECT_EQ(t.gridWorldSize.x, 30.5f);
+    EXPECT_EQ(t.gridWorldSize.y, 20.0f);
+    EXPECT_EQ(t.nodeRadius, 0.25f);
+    t.deserialize(nlohmann::json::parse(R"({"nodeRadius": 0.5})"));
+    EXPECT_TRUE(t.editable) << "fields not given keep their values";
+    EXPECT_THROW(t.deserialize(nlohmann::json::parse(R"({"nodeRadius": "big"})")), nlohmann::json::exception);
+    EXPECT_THROW(t.deserialize(nlohmann::json::parse(R"({"gridWorldSize": [1]})")), nlohmann::json::exception);
+}
+
+TEST(Terrain, DrawsItsGridForTheEditor)
+{
+    auto t = PathTest::makeTerrain({".#"});
+    t->m_path = {t->NodeFormXY(0, 0)};
+    Engine::Gizmos gizmos;
+    auto lines = std::make_shared<Engine::GizmoRecorder>();
+    gizmos.setSink(lines);
+    gizmos.setColor({0.5f, 0.5f, 0.5f, 1});
+    t->OnDrawGizmos(gizmos);
+    EXPECT_TRUE(lines->lines().empty()) << "only with displayGridGizmos";
+    t->displayGridGizmos = true;
+    t->OnDrawGizmos(gizmos);
+    // Box, two cells, one path cell: 12 edges each.
+    ASSERT_EQ(lines->lines().size(), 48u);
+    const auto& l = lines->lines();
+    EXPECT_EQ(l[0].color, (Engine::Color{1, 1, 1, 1}));
+    EXPECT_EQ(l[12].color, (Engine::Color{1, 1, 1, 1})) << "walkable cell";
+    EXPECT_EQ(l[24].color, (Engine::Color{1, 0, 0, 1})) << "blocked cell";
+    EXPECT_EQ(l[36].color, (Engine::Color{0, 0, 0, 1})) << "path cell";
+    // The walkable cell's cube: edge 0.9 around (-0.5, 5, 0).
+    float minX = 99, maxX = -99, minY = 99;
+    for (int i = 12; i < 24; ++i) {
+        minX = std::min({minX, l[static_cast<std::size_t>(i)].from.x, l[static_cast<std::size_t>(i)].to.x});
+        maxX = std::max({maxX, l[static_cast<std::size_t>(i)].from.x, l[static_cast<std::size_t>(i)].to.x});
+        minY = std::min({minY, l[static_cast<std::size_t>(i)].from.y, l[static_cast<std::size_t>(i)].to.y});
+    }
+    EXPECT_FLOAT_EQ(minX, -0.95f);
+    EXPECT_FLOAT_EQ(maxX, -0.05f);
+    EXPECT_FLOAT_EQ(minY, 4.55f);
+    EXPECT_EQ(gizmos.color(), (Engine::Color{0.5f, 0.5f, 0.5f, 1})) << "the colour in force is restored";
 }
 
 TEST(Terrain, InitRejectsBadSizesWithAClearError)
@@ -145,7 +225,7 @@ TEST(Terrain, InitRejectsBadSizesWithAClearError)
         EXPECT_EQ(log.count(LogLevel::Error, c.field), 1);
         EXPECT_EQ(t.MaxSize(), 0);
         t.data.assign(4, 3);
-        t.CreateGrid(nullptr);
+        t.StartBuild(nullptr);
         while (t.StepCreateGrid()) {
         }
         EXPECT_TRUE(t.grid.empty());
@@ -166,7 +246,7 @@ TEST(Terrain, SizesRoundTheCellCountAndCentresFollowThePosition)
     EXPECT_EQ(t.gridSizeY, 12);
     EXPECT_EQ(t.gridWidth, units(10));
     EXPECT_EQ(t.gridHeight, units(12));
-    t.CreateGrid(nullptr);
+    t.StartBuild(nullptr);
     while (t.StepCreateGrid()) {
     }
     // Low corner (10 - 5, 2, -4 - 6); centres half a cell in.
@@ -410,13 +490,13 @@ TEST_F(TerrainSave, AFailedWriteIsAnErrorLineAndLeavesNoFileBehind)
 
 // ---- Building by scanning -----------------------------------------------------
 
-Terrain scanTerrain(const Engine::RayCaster* rays, int width, int height)
+std::unique_ptr<Terrain> scanTerrain(const Engine::RayCaster* rays, int width, int height)
 {
-    Terrain t;
-    t.mapName = "ScanMap";
-    t.nodeRadius = 0.5f;
-    t.gridWorldSize = {static_cast<float>(width), static_cast<float>(height)};
-    t.rayCaster = rays;
+    auto t = std::make_unique<Terrain>();
+    t->mapName = "ScanMap";
+    t->nodeRadius = 0.5f;
+    t->gridWorldSize = {static_cast<float>(width), static_cast<float>(height)};
+    t->rayCaster = rays;
     return t;
 }
 
@@ -430,24 +510,25 @@ TEST(TerrainScan, ProbesCentreThenFourCornersDownwardOnLayers9And10AllAtOnce)
         hit.normal = {0, 1, 0};
         return std::optional<Engine::RaycastHit>(hit);
     });
-    Terrain t = scanTerrain(&rays, 2, 1);
+    const auto owned = scanTerrain(&rays, 2, 1);
+    Terrain& t = *owned;
     ASSERT_TRUE(t.Init());
     bool called = false;
-    t.CreateGrid([&](float) { called = true; });
+    t.StartBuild([&](float) { called = true; });
     EXPECT_FALSE(t.StepCreateGrid()) << "done in the first resumption";
     EXPECT_FALSE(called) << "no progress while scanning";
     ASSERT_EQ(rays.Casts().size(), 10u);
     // Cell (0, 0) has its centre at (-0.5, 0, 0).
-    const Engine::Vector3f expected[5] = {{-0.5f, 10, 0}, {0, 10, 0.5f}, {-1, 10, 0.5f}, {-1, 10, -0.5f}, {0, 10, -0.5f}};
+    const Engine::Vector3 expected[5] = {{-0.5f, 10, 0}, {0, 10, 0.5f}, {-1, 10, 0.5f}, {-1, 10, -0.5f}, {0, 10, -0.5f}};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         const auto& cast = rays.Casts()[static_cast<std::size_t>(i)];
         EXPECT_EQ(cast.origin, expected[i]);
-        EXPECT_EQ(cast.direction, Engine::Vector3f::down());
+        EXPECT_EQ(cast.direction, Engine::kDown);
         EXPECT_EQ(cast.maxDistance, 20.0f);
         EXPECT_EQ(cast.layerMask, 1536u);
     }
-    EXPECT_EQ(rays.Casts()[5].origin, (Engine::Vector3f{0.5f, 10, 0}));
+    EXPECT_EQ(rays.Casts()[5].origin, (Engine::Vector3{0.5f, 10, 0}));
     EXPECT_TRUE(t.IsGridBuilt());
     EXPECT_TRUE(t.NodeFormXY(0, 0)->walkable);
     EXPECT_TRUE(t.NodeFormXY(0, 0)->buildable);
@@ -460,7 +541,7 @@ TEST(TerrainScan, SlopeHeightStepsAndMissesDecideEachCell)
         // centre hit: none when layer < 0
         int layer;
         float distance;
-        Engine::Vector3f normal;
+        Engine::Vector3 normal;
         float cornerDistance; // every corner; < 0: corners hit nothing
         bool walkable;
         int penalty;
@@ -499,9 +580,10 @@ TEST(TerrainScan, SlopeHeightStepsAndMissesDecideEachCell)
             hit.normal = {0, 1, 0};
             return hit;
         });
-        Terrain t = scanTerrain(&rays, 1, 1);
+        const auto owned = scanTerrain(&rays, 1, 1);
+    Terrain& t = *owned;
         ASSERT_TRUE(t.Init());
-        t.CreateGrid(nullptr);
+        t.StartBuild(nullptr);
         (void)t.StepCreateGrid();
         const Node* n = t.NodeFormXY(0, 0);
         EXPECT_EQ(n->walkable, c.walkable);
@@ -527,9 +609,10 @@ TEST(TerrainScan, ScansTheCollidersOfTheScene)
     world.AddHeightField(ground, 9);
     world.AddBox({-0.5f + 0.01f, 0, -0.5f + 0.01f}, {0.5f - 0.01f, 1, 0.5f - 0.01f}, 9);
     world.AddBox({-3, 0, -2}, {-2, 5, -1}, 12);
-    Terrain t = scanTerrain(&world, 6, 4);
+    const auto owned = scanTerrain(&world, 6, 4);
+    Terrain& t = *owned;
     ASSERT_TRUE(t.Init());
-    t.CreateGrid(nullptr);
+    t.StartBuild(nullptr);
     (void)t.StepCreateGrid();
     // The box covers -0.49..0.49 around the origin: no centre ray meets it,
     // but one corner ray of each of the four cells around the origin does.
@@ -546,9 +629,10 @@ TEST(TerrainScan, ScansTheCollidersOfTheScene)
 TEST(TerrainScan, WithoutCollidersEveryCellIsUnwalkableAndSaysSo)
 {
     LogCapture log;
-    Terrain t = scanTerrain(nullptr, 3, 3);
+    const auto owned = scanTerrain(nullptr, 3, 3);
+    Terrain& t = *owned;
     ASSERT_TRUE(t.Init());
-    t.CreateGrid(nullptr);
+    t.StartBuild(nullptr);
     (void)t.StepCreateGrid();
     ASSERT_EQ(t.grid.size(), 9u);
     for (const Node& n : t.grid)

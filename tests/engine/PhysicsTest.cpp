@@ -11,7 +11,7 @@ namespace {
 using Engine::CollisionWorld;
 using Engine::HeightField;
 using Engine::RayCaster;
-using Engine::Vector3f;
+using Engine::Vector3;
 
 constexpr std::uint32_t kAll = 0xffffffffu;
 
@@ -31,11 +31,11 @@ TEST(CollisionWorld, DownwardRayHitsBoxTopWithDistanceNormalAndLayer)
 {
     CollisionWorld world;
     world.AddBox({-1, 0, -1}, {1, 2, 1}, 9);
-    const auto hit = world.Raycast({0.5f, 10, 0.5f}, Vector3f::down(), 20, RayCaster::LayerBit(9));
+    const auto hit = world.Raycast({0.5f, 10, 0.5f}, Engine::kDown, 20, RayCaster::LayerBit(9));
     ASSERT_TRUE(hit);
     EXPECT_FLOAT_EQ(hit->distance, 8.0f);
     EXPECT_EQ(hit->layer, 9);
-    EXPECT_EQ(hit->normal, (Vector3f{0, 1, 0}));
+    EXPECT_EQ(hit->normal, (Vector3{0, 1, 0}));
     EXPECT_FLOAT_EQ(hit->point.y, 2.0f);
 }
 
@@ -46,8 +46,8 @@ TEST(CollisionWorld, LayerMaskDistanceAndStartInsideDecideTheHit)
     world.AddBox({-1, 0, -1}, {1, 1, 1}, 10); // lower, layer 10
     struct Case {
         const char* name;
-        Vector3f origin;
-        Vector3f direction;
+        Vector3 origin;
+        Vector3 direction;
         float maxDistance;
         std::uint32_t mask;
         bool hits;
@@ -76,14 +76,14 @@ TEST(CollisionWorld, LayerMaskDistanceAndStartInsideDecideTheHit)
     }
     const auto side = world.Raycast({-5, 0.5f, 0}, {1, 0, 0}, 20, kAll);
     ASSERT_TRUE(side);
-    EXPECT_EQ(side->normal, (Vector3f{-1, 0, 0}));
+    EXPECT_EQ(side->normal, (Vector3{-1, 0, 0}));
 }
 
 TEST(CollisionWorld, HeightFieldGivesHeightAndSlopeNormal)
 {
     CollisionWorld world;
     world.AddHeightField(flatField(2.0f, 5), 9);
-    const auto flat = world.Raycast({1.3f, 10, 2.7f}, Vector3f::down(), 20, 1536);
+    const auto flat = world.Raycast({1.3f, 10, 2.7f}, Engine::kDown, 20, 1536);
     ASSERT_TRUE(flat);
     EXPECT_FLOAT_EQ(flat->distance, 8.0f);
     EXPECT_EQ(flat->layer, 9);
@@ -96,14 +96,14 @@ TEST(CollisionWorld, HeightFieldGivesHeightAndSlopeNormal)
         for (int i = 0; i < 4; ++i)
             f.heights[static_cast<std::size_t>(i + j * 4)] = static_cast<float>(i);
     ramp.AddHeightField(f, 9);
-    const auto hit = ramp.Raycast({1.5f, 10, 1.5f}, Vector3f::down(), 20, 1536);
+    const auto hit = ramp.Raycast({1.5f, 10, 1.5f}, Engine::kDown, 20, 1536);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 8.5f, 1e-5f);
     EXPECT_NEAR(hit->normal.y, std::sqrt(0.5f), 1e-5f);
     EXPECT_NEAR(hit->normal.x, -std::sqrt(0.5f), 1e-5f);
 
-    EXPECT_FALSE(world.Raycast({-0.5f, 10, 1}, Vector3f::down(), 20, kAll)) << "outside the samples";
-    EXPECT_FALSE(world.Raycast({1, 10, 1}, Vector3f::down(), 7.9f, kAll)) << "short of the surface";
+    EXPECT_FALSE(world.Raycast({-0.5f, 10, 1}, Engine::kDown, 20, kAll)) << "outside the samples";
+    EXPECT_FALSE(world.Raycast({1, 10, 1}, Engine::kDown, 7.9f, kAll)) << "short of the surface";
 }
 
 TEST(CollisionWorld, EqualDistancesGoToTheColliderAddedFirst)
@@ -111,12 +111,12 @@ TEST(CollisionWorld, EqualDistancesGoToTheColliderAddedFirst)
     CollisionWorld world;
     world.AddHeightField(flatField(1.0f, 3), 10);
     world.AddBox({0, 0, 0}, {2, 1, 2}, 9);
-    const auto hit = world.Raycast({1, 5, 1}, Vector3f::down(), 20, kAll);
+    const auto hit = world.Raycast({1, 5, 1}, Engine::kDown, 20, kAll);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->layer, 10);
     EXPECT_EQ(world.ColliderCount(), 2u);
     world.Clear();
-    EXPECT_FALSE(world.Raycast({1, 5, 1}, Vector3f::down(), 20, kAll));
+    EXPECT_FALSE(world.Raycast({1, 5, 1}, Engine::kDown, 20, kAll));
 }
 
 TEST(CollisionWorld, RejectsBadColliders)
@@ -135,7 +135,7 @@ TEST(CollisionWorld, RejectsBadColliders)
 TEST(FakeRayCaster, RecordsCastsInOrderAndAnswersFromTheResponder)
 {
     Engine::FakeRayCaster fake;
-    EXPECT_FALSE(fake.Raycast({1, 2, 3}, Vector3f::down(), 20, 1536));
+    EXPECT_FALSE(fake.Raycast({1, 2, 3}, Engine::kDown, 20, 1536));
     fake.SetResponder([](const Engine::FakeRayCaster::Cast& cast) -> std::optional<Engine::RaycastHit> {
         if (cast.origin.x < 0)
             return std::nullopt;
@@ -144,12 +144,12 @@ TEST(FakeRayCaster, RecordsCastsInOrderAndAnswersFromTheResponder)
         hit.layer = 10;
         return hit;
     });
-    const auto hit = fake.Raycast({4, 10, 0}, Vector3f::down(), 20, 1536);
+    const auto hit = fake.Raycast({4, 10, 0}, Engine::kDown, 20, 1536);
     ASSERT_TRUE(hit);
     EXPECT_FLOAT_EQ(hit->distance, 4);
-    EXPECT_FALSE(fake.Raycast({-1, 10, 0}, Vector3f::down(), 20, 1536));
+    EXPECT_FALSE(fake.Raycast({-1, 10, 0}, Engine::kDown, 20, 1536));
     ASSERT_EQ(fake.Casts().size(), 3u);
-    EXPECT_EQ(fake.Casts()[1].origin, (Vector3f{4, 10, 0}));
+    EXPECT_EQ(fake.Casts()[1].origin, (Vector3{4, 10, 0}));
     EXPECT_EQ(fake.Casts()[1].layerMask, 1536u);
     EXPECT_FLOAT_EQ(fake.Casts()[2].maxDistance, 20);
     fake.ClearCasts();

@@ -1,10 +1,12 @@
 #pragma once
-// Shared by the services tests: a stepped engine, and the process-wide hooks
-// of the services put back after every test.
+// Shared by the services tests: a stepped engine, the process-wide hooks of
+// the services put back after every test, a scratch folder per test, and
+// pumps that run posted completions until a condition holds.
 
 #include "services/ConfigDataUtils.h"
 #include "services/DateFormatUtils.h"
 #include "services/InterpreterDomain.h"
+#include "services/MainThreadQueue.h"
 #include "services/UiRequestLoader.h"
 
 #include "engine/Scene.h"
@@ -13,7 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <string>
+#include <thread>
 
 namespace ServicesTest {
 
@@ -46,5 +55,80 @@ protected:
 
     std::vector<const char*> registeredMediators;
 };
+
+} // namespace ServicesTest
+
+namespace ServicesTest {
+
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "svc-XXXXXX").string();
+        char* made = ::mkdtemp(pattern.data());
+        if (made == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        m_path = made;
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    [[nodiscard]] const std::string& path() const { return m_path; }
+    [[nodiscard]] std::string file(const std::string& relative) const { return m_path + "/" + relative; }
+
+private:
+    std::string m_path;
+};
+
+inline void writeFile(const std::string& path, const std::string& data)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << data;
+}
+
+inline std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs posted main-thread actions until `done` holds. The limit only keeps a
+// broken build from hanging the suite; no test depends on timing.
+inline bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60))
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        if (MainThreadQueue::runPending() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+} // namespace ServicesTest
+
+
+namespace ServicesTest {
+
+// Steps frames of `seconds` until `done` holds; bundle reads finish on pool
+// threads, so each frame also gives them a moment. The frame bound only keeps
+// a broken build from hanging; tests never depend on how many frames it took.
+inline bool stepUntil(Engine::SteppedRuntime& engine, const std::function<bool()>& done, double seconds = 0.02,
+                      int maxFrames = 5000)
+{
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        engine.step(seconds);
+    }
+    return done();
+}
 
 } // namespace ServicesTest

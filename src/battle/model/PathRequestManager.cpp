@@ -21,6 +21,12 @@ PathRequestManager::~PathRequestManager()
         instance = nullptr;
 }
 
+void PathRequestManager::onDestroy()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
 Pathfinding* PathRequestManager::Search() noexcept
 {
     if (!instance || !instance->pathfinding || !instance->pathfinding->HasCells())

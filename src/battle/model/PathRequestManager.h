@@ -1,10 +1,10 @@
 #pragma once
 // The one door from the battle to the navigation grid and its search: static
 // operations for walkability, cells, walks, random walkable points, blocking
-// and routes. The component is added to the map's grid object once the grid
-// is built and handed the battle's Pathfinding; it becomes the static
-// instance when there is none and stops being it when destroyed, so the
-// facade of a finished battle never dangles. Every operation but
+// and routes. The component is added to the map's grid object ("AStar") once
+// the grid is built and handed the battle's Pathfinding; it becomes the
+// static instance when there is none and stops being it when destroyed, so
+// the facade of a finished battle never dangles. Every operation but
 // RequestPathSync answers a fixed default while there is no grid.
 // Main thread only; the result queue alone is locked.
 
@@ -15,6 +15,7 @@
 #include "battle/model/PathRequest.h"
 #include "battle/model/PathResult.h"
 #include "battle/model/Pathfinding.h"
+#include "engine/Component.h"
 
 #include <cstdint>
 #include <deque>
@@ -23,22 +24,20 @@
 
 namespace HotFix_Common {
 
-class PathRequestManager {
+class PathRequestManager : public Engine::Component {
 public:
     // Creation: an empty result queue; becomes the instance when none exists.
     PathRequestManager();
-    ~PathRequestManager();
-    PathRequestManager(const PathRequestManager&) = delete;
-    PathRequestManager& operator=(const PathRequestManager&) = delete;
+    ~PathRequestManager() override;
 
     void SetPathfinding(std::unique_ptr<Pathfinding> search) noexcept { pathfinding = std::move(search); }
     [[nodiscard]] Pathfinding* GetPathfinding() noexcept { return pathfinding.get(); }
     // The current facade, or null.
     [[nodiscard]] static PathRequestManager* Instance() noexcept { return instance; }
 
-    // Per rendered frame: hands every result queued before this call to its
-    // callback (waypoints, success, zero), oldest first. Results queued by
-    // those callbacks wait for the next frame.
+    // Per rendered frame (the component's update): hands every result queued
+    // before this call to its callback (waypoints, success, zero), oldest
+    // first. Results queued by those callbacks wait for the next frame.
     void Update();
     // Queues a result for the next Update.
     void FinishedProcessingPath(PathResult result);
@@ -68,6 +67,10 @@ public:
     [[nodiscard]] static LockStep::FixVector3 GetRandomPosition(); // zero vector
     [[nodiscard]] static LockStep::FixVector3 GetRandomWalkablePositionInZone(std::int32_t x,
                                                                              std::int32_t y); // zero vector
+
+protected:
+    void update() override { Update(); }
+    void onDestroy() override;
 
 private:
     // The current facade's search when it has a built grid, else null.

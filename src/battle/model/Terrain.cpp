@@ -1,5 +1,8 @@
 #include "battle/model/Terrain.h"
 
+#include "engine/Gizmos.h"
+#include "engine/Transform.h"
+#include "engine/physics/PhysicsMath.h"
 #include "engine/physics/RayCaster.h"
 #include "lockstep/SRandom.h"
 #include "services/EngineTools.h"
@@ -9,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <system_error>
 
@@ -40,8 +44,25 @@ std::string mapLabel(const std::string& name) { return name.empty() ? std::strin
 
 // ---- Set-up and building ---------------------------------------------------
 
+void Terrain::deserialize(const nlohmann::json& fields)
+{
+    // A field of the wrong kind throws; the template builder logs it.
+    if (fields.contains("displayGridGizmos"))
+        displayGridGizmos = fields["displayGridGizmos"].get<bool>();
+    if (fields.contains("editable"))
+        editable = fields["editable"].get<bool>();
+    if (fields.contains("gridWorldSize")) {
+        const nlohmann::json& size = fields["gridWorldSize"];
+        gridWorldSize = {size.at(0).get<float>(), size.at(1).get<float>()};
+    }
+    if (fields.contains("nodeRadius"))
+        nodeRadius = fields["nodeRadius"].get<float>();
+}
+
 bool Terrain::Init()
 {
+    if (m_onObject)
+        position = transform().position();
     gridSizeX = gridSizeY = 0;
     nodeDiameter = gridWidth = gridHeight = m_fixNodeRadius = Fix64();
     m_initOk = false;
@@ -80,7 +101,14 @@ bool Terrain::Init()
     return true;
 }
 
-void Terrain::CreateGrid(ProgressCallback callback)
+Engine::Routine Terrain::CreateGrid(ProgressCallback callback)
+{
+    StartBuild(std::move(callback));
+    while (StepCreateGrid())
+        co_await Engine::nextFrame;
+}
+
+void Terrain::StartBuild(ProgressCallback callback)
 {
     m_buildCallback = std::move(callback);
     m_buildColumn = 0;
@@ -166,10 +194,10 @@ void Terrain::ScanCell(Node& node) const
     node = Node(false, true, c, x, y, 0);
     if (!rayCaster)
         return;
-    const Engine::Vector3f centre = c.ToVector3<Engine::Vector3f>();
+    const Engine::Vector3 centre = c.ToVector3<Engine::Vector3>();
     const float r = nodeRadius;
     const auto cast = [&](float dx, float dz) {
-        return rayCaster->Raycast(centre + Engine::Vector3f{dx, 10.0f, dz}, Engine::Vector3f::down(), 20.0f,
+        return rayCaster->Raycast(centre + Engine::Vector3{dx, 10.0f, dz}, Engine::kDown, 20.0f,
                                   kScanLayerMask);
     };
     const auto hit = cast(0.0f, 0.0f);
@@ -177,8 +205,8 @@ void Terrain::ScanCell(Node& node) const
         return;
     double h = 0.0;
     if (hit->layer == 9) {
-        const Engine::Vector3f n = hit->normal.normalized();
-        const double up = static_cast<double>(Engine::Vector3f::Dot(n, Engine::Vector3f::up()));
+        const Engine::Vector3 n = Engine::normalizedOrZero(hit->normal);
+        const double up = static_cast<double>(Engine::dot(n, Engine::kUp));
         if (up < 0.7) {
             node.movementPenalty = 10;
             return;
@@ -358,6 +386,45 @@ bool Terrain::Createfile(const std::string& path, const std::string& name, const
         return false;
     }
     return true;
+}
+
+// ---- Editor drawing ------------------------------------------------------------
+
+namespace {
+
+void drawWireCube(Engine::Gizmos& g, const Engine::Vector3& c, const Engine::Vector3& size)
+{
+    const Engine::Vector3 h = size * 0.5f;
+    const auto corner = [&](int i) {
+        return Engine::Vector3{c.x + ((i & 1) ? h.x : -h.x), c.y + ((i & 2) ? h.y : -h.y), c.z + ((i & 4) ? h.z : -h.z)};
+    };
+    // The 12 edges: pairs of corners that differ in one axis bit.
+    for (int i = 0; i < 8; ++i)
+        for (int bit = 1; bit < 8; bit <<= 1)
+            if (!(i & bit))
+                g.drawLine(corner(i), corner(i | bit));
+}
+
+Engine::Vector3 toView(const FixVector3& v) { return v.ToVector3<Engine::Vector3>(); }
+
+} // namespace
+
+void Terrain::OnDrawGizmos(Engine::Gizmos& gizmos) const
+{
+    if (!displayGridGizmos || grid.empty())
+        return;
+    const Engine::Color before = gizmos.color();
+    gizmos.setColor({1, 1, 1, 1});
+    drawWireCube(gizmos, position, {static_cast<float>(gridWidth), 1.0f, static_cast<float>(gridHeight)});
+    const float edge = static_cast<float>(nodeDiameter) - 0.1f;
+    for (const Node& n : grid) {
+        gizmos.setColor(n.walkable ? Engine::Color{1, 1, 1, 1} : Engine::Color{1, 0, 0, 1});
+        drawWireCube(gizmos, toView(n.worldPosition) + Engine::Vector3{0, 5, 0}, {edge, edge, edge});
+    }
+    gizmos.setColor({0, 0, 0, 1});
+    for (const Node* n : m_path)
+        drawWireCube(gizmos, toView(n->worldPosition) + Engine::Vector3{0, 1, 0}, {0.6f, 0.6f, 0.6f});
+    gizmos.setColor(before);
 }
 
 void Terrain::ShowGrid()

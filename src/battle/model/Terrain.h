@@ -13,7 +13,11 @@
 #include "lockstep/FixVector3.h"
 
 #include "battle/model/Node.h"
-#include "engine/physics/Vector3f.h"
+#include "engine/Component.h"
+#include "engine/Routine.h"
+#include "engine/Vector3.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <functional>
@@ -21,12 +25,13 @@
 #include <vector>
 
 namespace Engine {
+class Gizmos;
 class RayCaster;
-}
+} // namespace Engine
 
 namespace HotFix_Common {
 
-class Terrain {
+class Terrain : public Engine::Component {
 public:
     struct WorldSize {
         float x = 0.0f; // extent along x, world units
@@ -40,15 +45,22 @@ public:
     static constexpr std::uint32_t kScanLayerMask = 1536;
 
     // ---- Settings, from the map's grid object template --------------------
-    bool displayGridGizmos = false; // editor debug drawing
+    // The template gives displayGridGizmos, editable, gridWorldSize ([x, z])
+    // and nodeRadius (deserialize); whoever loads the map sets the grid data
+    // file's bytes, the colliders and the names.
+    bool displayGridGizmos = false; // editor debug drawing (OnDrawGizmos)
     bool editable = false;          // editing mode: toggle cells, save the file
     WorldSize gridWorldSize;        // extent of the grid, world units
     std::vector<std::uint8_t> data; // grid data file; empty: build by scanning
     float nodeRadius = 0.0f;        // half the edge of a cell, world units
-    Engine::Vector3f position;      // the component's position: centre of the grid
+    // Centre of the grid. On a scene object Init takes it from the transform;
+    // a Terrain on no object (tools, tests) uses what is set here.
+    Engine::Vector3 position;
     std::string mapName;            // names the map in error lines
     const Engine::RayCaster* rayCaster = nullptr; // the scene's colliders, for scanning
     std::string dataFolder = ".";   // where the editing mode saves "level1.bytes"
+
+    void deserialize(const nlohmann::json& fields) override;
 
     // ---- Set-up and building ----------------------------------------------
     // Derives the sizes from the settings. A node radius that is not above 0
@@ -56,13 +68,17 @@ public:
     // a grid above kMaxCells is rejected with an error line: returns false and
     // leaves an empty grid.
     [[nodiscard]] bool Init();
-    // Starts the building routine; StepCreateGrid is one resumption of it.
-    // From data: the first resumption allocates the cells and builds column 0,
-    // each one builds the next column and reports x / gridSizeX to `callback`;
-    // the (gridSizeX + 1)-th runs the editing display and ends. By scanning:
-    // everything in the first resumption, without `callback`.
-    void CreateGrid(ProgressCallback callback);
-    // Returns true while the routine waits for the next rendered frame.
+    // The building routine, to run on this component (startRoutine), one
+    // resumption per rendered frame. From data: the first resumption
+    // allocates the cells and builds column 0, each one builds the next
+    // column and reports x / gridSizeX to `callback`; the (gridSizeX + 1)-th
+    // runs the editing display and ends. By scanning: everything in the first
+    // resumption, without `callback`.
+    [[nodiscard]] Engine::Routine CreateGrid(ProgressCallback callback);
+    // The same, stepped by hand: StartBuild, then StepCreateGrid once per
+    // resumption until it returns false (it returns true while the routine
+    // would wait for the next frame).
+    void StartBuild(ProgressCallback callback);
     bool StepCreateGrid();
     [[nodiscard]] bool IsGridBuilt() const noexcept { return m_buildState == BuildState::Built; }
     // Changes whenever the cell array is made anew; searches drop references
@@ -111,6 +127,13 @@ public:
     // the target, so a failed write never leaves a cut file behind.
     static bool Createfile(const std::string& path, const std::string& name, const std::vector<std::uint8_t>& buff);
 
+    // ---- Editor drawing ------------------------------------------------------
+    // With displayGridGizmos and a grid: a wire box of (gridWidth, 1,
+    // gridHeight) at the position, a cube of edge nodeDiameter - 0.1 five
+    // units above every cell (white when walkable, red otherwise), a black
+    // cube of edge 0.6 one unit above every cell of m_path.
+    void OnDrawGizmos(Engine::Gizmos& gizmos) const;
+
     // ---- Derived state (written by Init and the building routine) -----------
     LockStep::Fix64 nodeDiameter;   // edge of a cell
     std::int32_t gridSizeX = 0;     // columns
@@ -119,6 +142,9 @@ public:
     LockStep::Fix64 gridHeight;     // gridSizeY * nodeDiameter
     std::vector<Node> grid;         // cell (x, y) at x + y * gridSizeX
     std::vector<Node*> m_path;      // cells of the last path found, goal first (debug drawing)
+
+protected:
+    void awake() override { m_onObject = true; }
 
 private:
     enum class BuildState { Idle, FromData, Scanning, Built };
@@ -134,6 +160,7 @@ private:
     LockStep::Fix64 m_fixNodeRadius; // nodeRadius in fixed point
     LockStep::FixVector3 m_corner;   // low corner of the cells
     bool m_initOk = false;
+    bool m_onObject = false; // created on a scene object: the position is its transform's
     BuildState m_buildState = BuildState::Idle;
     std::int32_t m_buildColumn = 0;
     ProgressCallback m_buildCallback;

@@ -18,10 +18,10 @@ void checkLayer(int layer)
 
 bool onMask(int layer, std::uint32_t mask) { return (mask & RayCaster::LayerBit(layer)) != 0; }
 
-float axis(Vector3f v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
+float axis(Vector3 v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
 
 // Slab test. A ray that starts strictly inside the box does not hit it.
-std::optional<RaycastHit> rayBox(Vector3f o, Vector3f d, float maxDistance, Vector3f min, Vector3f max)
+std::optional<RaycastHit> rayBox(Vector3 o, Vector3 d, float maxDistance, Vector3 min, Vector3 max)
 {
     bool inside = true;
     float tEnter = -std::numeric_limits<float>::infinity();
@@ -52,33 +52,33 @@ std::optional<RaycastHit> rayBox(Vector3f o, Vector3f d, float maxDistance, Vect
     hit.distance = tEnter;
     hit.point = o + d * tEnter;
     const float sign = axis(d, enterAxis) > 0.0f ? -1.0f : 1.0f;
-    hit.normal = enterAxis == 0 ? Vector3f{sign, 0, 0} : enterAxis == 1 ? Vector3f{0, sign, 0} : Vector3f{0, 0, sign};
+    hit.normal = enterAxis == 0 ? Vector3{sign, 0, 0} : enterAxis == 1 ? Vector3{0, sign, 0} : Vector3{0, 0, sign};
     return hit;
 }
 
 // Two-sided ray-triangle test; the normal is turned to face the ray's origin.
-std::optional<RaycastHit> rayTriangle(Vector3f o, Vector3f d, float maxDistance, Vector3f a, Vector3f b, Vector3f c)
+std::optional<RaycastHit> rayTriangle(Vector3 o, Vector3 d, float maxDistance, Vector3 a, Vector3 b, Vector3 c)
 {
-    const Vector3f e1 = b - a;
-    const Vector3f e2 = c - a;
-    const Vector3f p = Vector3f::Cross(d, e2);
-    const float det = Vector3f::Dot(e1, p);
+    const Vector3 e1 = b - a;
+    const Vector3 e2 = c - a;
+    const Vector3 p = cross(d, e2);
+    const float det = dot(e1, p);
     if (std::fabs(det) < 1e-12f)
         return std::nullopt;
     const float inv = 1.0f / det;
-    const Vector3f s = o - a;
-    const float u = Vector3f::Dot(s, p) * inv;
+    const Vector3 s = o - a;
+    const float u = dot(s, p) * inv;
     if (u < 0.0f || u > 1.0f)
         return std::nullopt;
-    const Vector3f q = Vector3f::Cross(s, e1);
-    const float v = Vector3f::Dot(d, q) * inv;
+    const Vector3 q = cross(s, e1);
+    const float v = dot(d, q) * inv;
     if (v < 0.0f || u + v > 1.0f)
         return std::nullopt;
-    const float t = Vector3f::Dot(e2, q) * inv;
+    const float t = dot(e2, q) * inv;
     if (t < 0.0f || t > maxDistance)
         return std::nullopt;
-    Vector3f n = Vector3f::Cross(e1, e2).normalized();
-    if (Vector3f::Dot(n, d) > 0.0f)
+    Vector3 n = normalizedOrZero(cross(e1, e2));
+    if (dot(n, d) > 0.0f)
         n = -n;
     RaycastHit hit;
     hit.distance = t;
@@ -87,13 +87,13 @@ std::optional<RaycastHit> rayTriangle(Vector3f o, Vector3f d, float maxDistance,
     return hit;
 }
 
-std::optional<RaycastHit> rayField(Vector3f o, Vector3f d, float maxDistance, const HeightField& f)
+std::optional<RaycastHit> rayField(Vector3 o, Vector3 d, float maxDistance, const HeightField& f)
 {
     if (f.countX < 2 || f.countZ < 2)
         return std::nullopt;
     // TODO(perf): tests every square under the segment's ground footprint; the
     // casts made of it are short and mostly vertical.
-    const Vector3f end = o + d * maxDistance;
+    const Vector3 end = o + d * maxDistance;
     const auto cellRange = [&](float a, float b, float origin, int count, int& lo, int& hi) {
         const float cMin = (std::min(a, b) - origin) / f.spacing;
         const float cMax = (std::max(a, b) - origin) / f.spacing;
@@ -107,14 +107,14 @@ std::optional<RaycastHit> rayField(Vector3f o, Vector3f d, float maxDistance, co
     if (!cellRange(o.x, end.x, f.originX, f.countX, x0, x1) || !cellRange(o.z, end.z, f.originZ, f.countZ, z0, z1))
         return std::nullopt;
     const auto sample = [&](int i, int j) {
-        return Vector3f{f.originX + static_cast<float>(i) * f.spacing,
+        return Vector3{f.originX + static_cast<float>(i) * f.spacing,
                         f.heights[static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * static_cast<std::size_t>(f.countX)],
                         f.originZ + static_cast<float>(j) * f.spacing};
     };
     std::optional<RaycastHit> best;
     for (int j = z0; j <= z1; ++j) {
         for (int i = x0; i <= x1; ++i) {
-            const Vector3f a = sample(i, j), b = sample(i + 1, j), c = sample(i, j + 1), e = sample(i + 1, j + 1);
+            const Vector3 a = sample(i, j), b = sample(i + 1, j), c = sample(i, j + 1), e = sample(i + 1, j + 1);
             for (const auto& hit : {rayTriangle(o, d, maxDistance, a, c, b), rayTriangle(o, d, maxDistance, b, c, e)})
                 if (hit && (!best || hit->distance < best->distance))
                     best = hit;
@@ -125,7 +125,7 @@ std::optional<RaycastHit> rayField(Vector3f o, Vector3f d, float maxDistance, co
 
 } // namespace
 
-void CollisionWorld::AddBox(Vector3f min, Vector3f max, int layer)
+void CollisionWorld::AddBox(Vector3 min, Vector3 max, int layer)
 {
     checkLayer(layer);
     if (!(min.x <= max.x && min.y <= max.y && min.z <= max.z))
@@ -152,11 +152,11 @@ void CollisionWorld::Clear() noexcept
     m_nextOrder = 0;
 }
 
-std::optional<RaycastHit> CollisionWorld::Raycast(Vector3f origin, Vector3f direction, float maxDistance,
+std::optional<RaycastHit> CollisionWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                                   std::uint32_t layerMask) const
 {
-    const Vector3f d = direction.normalized();
-    if (d == Vector3f{} || !(maxDistance >= 0.0f))
+    const Vector3 d = normalizedOrZero(direction);
+    if (d == Vector3{} || !(maxDistance >= 0.0f))
         return std::nullopt;
     std::optional<RaycastHit> best;
     std::size_t bestOrder = 0;

@@ -16,20 +16,20 @@ class CollisionWorld final : public RayCaster {
 public:
     // Throws std::invalid_argument for a layer outside 0..31 or a box whose
     // minimum exceeds its maximum on some axis.
-    void AddBox(Vector3f min, Vector3f max, int layer);
+    void AddBox(Vector3 min, Vector3 max, int layer);
     // Throws std::invalid_argument for a layer outside 0..31, a spacing that is
     // not positive, or a height count other than countX * countZ.
     void AddHeightField(HeightField field, int layer);
     void Clear() noexcept;
     [[nodiscard]] std::size_t ColliderCount() const noexcept { return m_boxes.size() + m_fields.size(); }
 
-    [[nodiscard]] std::optional<RaycastHit> Raycast(Vector3f origin, Vector3f direction, float maxDistance,
+    [[nodiscard]] std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                                     std::uint32_t layerMask) const override;
 
 private:
     struct Box {
-        Vector3f min;
-        Vector3f max;
+        Vector3 min;
+        Vector3 max;
         int layer;
         std::size_t order;
     };

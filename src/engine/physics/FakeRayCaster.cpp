@@ -2,7 +2,7 @@
 
 namespace Engine {
 
-std::optional<RaycastHit> FakeRayCaster::Raycast(Vector3f origin, Vector3f direction, float maxDistance,
+std::optional<RaycastHit> FakeRayCaster::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                                  std::uint32_t layerMask) const
 {
     const Cast cast{origin, direction, maxDistance, layerMask};

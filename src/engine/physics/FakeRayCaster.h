@@ -14,8 +14,8 @@ namespace Engine {
 class FakeRayCaster final : public RayCaster {
 public:
     struct Cast {
-        Vector3f origin;
-        Vector3f direction;
+        Vector3 origin;
+        Vector3 direction;
         float maxDistance = 0;
         std::uint32_t layerMask = 0;
     };
@@ -25,7 +25,7 @@ public:
     [[nodiscard]] const std::vector<Cast>& Casts() const noexcept { return m_casts; }
     void ClearCasts() noexcept { m_casts.clear(); }
 
-    [[nodiscard]] std::optional<RaycastHit> Raycast(Vector3f origin, Vector3f direction, float maxDistance,
+    [[nodiscard]] std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                                     std::uint32_t layerMask) const override;
 
 private:

@@ -4,7 +4,7 @@
 // interface so that either can be handed in.
 
 #include "engine/physics/RaycastHit.h"
-#include "engine/physics/Vector3f.h"
+#include "engine/physics/PhysicsMath.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,7 +19,7 @@ public:
     // here; a zero direction hits nothing) within `maxDistance`, against the
     // colliders on the layers whose bits are set in `layerMask`. Colliders the
     // ray starts inside are not hit.
-    [[nodiscard]] virtual std::optional<RaycastHit> Raycast(Vector3f origin, Vector3f direction, float maxDistance,
+    [[nodiscard]] virtual std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                                             std::uint32_t layerMask) const = 0;
 
     [[nodiscard]] static constexpr std::uint32_t LayerBit(int layer) noexcept

@@ -1,0 +1,59 @@
+#pragma once
+// A loaded asset bundle: the client's bundle file is a zip archive of named
+// assets. An asset's name is its entry's file name without folder and
+// extension ("ui/Start.template" holds the asset "Start"); the extension tells
+// its kind. Names are matched without regard to letter case, as the loaders
+// pass them lower-cased from some calls and in their given case from others.
+//
+// Every entry is read and checked (CRC) when the bundle is opened, off the main
+// thread; afterwards the bundle is immutable and may be read from any thread.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class AssetKind {
+    Text,           // .txt .json .bytes .xml .csv .lua .dll .skel .atlas
+    Texture,        // .png
+    ObjectTemplate, // .template (a JSON scene-object hierarchy)
+    Scene,          // .scene
+    Binary,         // anything else
+};
+
+class AssetBundle {
+public:
+    struct Asset {
+        std::string name;      // file name without folder and extension
+        std::string entryName; // path inside the archive
+        AssetKind kind = AssetKind::Binary;
+        std::string bytes;
+    };
+
+    // Largest total of unpacked bytes a bundle may hold; larger ones are refused.
+    static constexpr std::uint64_t kMaxUnpackedBytes = std::uint64_t{1} << 30;
+
+    // Opens the bundle file at `path` (a plain path or a "file://" address).
+    // None, with `error` naming the file and the fault, when it is missing,
+    // not a valid archive, or damaged.
+    [[nodiscard]] static std::shared_ptr<const AssetBundle> LoadFromFile(const std::string& path, std::string& error);
+    // The same from bytes already in memory; `name` only labels errors.
+    [[nodiscard]] static std::shared_ptr<const AssetBundle> LoadFromMemory(std::string_view bytes,
+                                                                           const std::string& name, std::string& error);
+
+    [[nodiscard]] static AssetKind KindOfExtension(std::string_view extension) noexcept;
+    // The text between the last "/" and the last "." of `path`.
+    [[nodiscard]] static std::string AssetNameOf(std::string_view path);
+
+    // The first asset named `name` (any case), of `kind` when one is given.
+    [[nodiscard]] const Asset* Find(std::string_view name, std::optional<AssetKind> kind = std::nullopt) const;
+    [[nodiscard]] const std::vector<Asset>& assets() const noexcept { return m_assets; }
+    // The file the bundle came from.
+    [[nodiscard]] const std::string& source() const noexcept { return m_source; }
+
+private:
+    std::string m_source;
+    std::vector<Asset> m_assets; // archive order
+};

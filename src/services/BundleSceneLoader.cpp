@@ -1,0 +1,46 @@
+#include "services/BundleSceneLoader.h"
+
+#include <memory>
+
+#include "services/AssetbundleLoader.h"
+#include "services/EngineTools.h"
+#include "services/detail/BundleFetch.h"
+
+namespace {
+
+std::optional<nlohmann::json> describe(const std::shared_ptr<const AssetBundle>& bundle, const std::string& name)
+{
+    if (!bundle)
+        return std::nullopt;
+    const AssetBundle::Asset* asset = bundle->Find(name, AssetKind::Scene);
+    if (asset == nullptr) {
+        EngineTools::LogError("scene bundle " + bundle->source() + " holds no scene " + name);
+        return std::nullopt;
+    }
+    nlohmann::json description = nlohmann::json::parse(asset->bytes, nullptr, false);
+    if (description.is_discarded() || !description.is_object()) {
+        EngineTools::LogError("scene " + name + " in " + bundle->source() + " is not a scene description");
+        return std::nullopt;
+    }
+    return description;
+}
+
+} // namespace
+
+std::string BundleSceneLoader::ScenePath(const std::string& sceneName) { return "scenes/" + sceneName + kSceneExtension; }
+
+void BundleSceneLoader::load(const std::string& name, Done done)
+{
+    const std::string key = AssetbundleLoader::ToLower(ScenePath(name));
+    if (std::shared_ptr<const AssetBundle> cached = AssetbundleLoader::CachedAssetBundle(key)) {
+        done(describe(cached, name));
+        return;
+    }
+    std::shared_ptr<ServicesDetail::BundleFetch> fetch =
+        ServicesDetail::BundleFetch::Start(AssetbundleLoader::RootFor(key) + "/" + key);
+    fetch->operation()->onCompleted([fetch, key, name, done = std::move(done)](Engine::AsyncOperation&) {
+        if (fetch->bundle())
+            AssetbundleLoader::CacheAssetBundle(key, fetch->bundle());
+        done(describe(fetch->bundle(), name));
+    });
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Settings of the hot update's downloads. Written once at start-up (or by a
+// test) on the main thread; every request copies what it needs when it starts.
+
+#include <cstdint>
+#include <string>
+
+#include "services/PlatformPaths.h"
+
+struct DownloadSettings {
+    // PEM file of the certificate authorities to trust; empty uses the system's
+    // store. Certificate and host name checks are never switched off.
+    std::string caFile;
+    long connectTimeoutMs = 10000;
+    // A transfer that moves less than 1 byte/s for this long is abandoned, so a
+    // stalled server ends in a failed request instead of a wait without end.
+    long stallTimeoutSeconds = 20;
+    long totalTimeoutSeconds = 600;
+    // Larger responses are refused; the biggest bundle is far below this.
+    std::int64_t maxBodyBytes = std::int64_t{512} * 1024 * 1024;
+
+    // Retries of one fetch (update file, version list, one listed file): the
+    // n-th retry waits retryDelaySeconds * 2^(n-1), at most retryMaxDelaySeconds;
+    // after maxAttempts attempts in all the check ends with failure.
+    double retryDelaySeconds = 1.0;
+    double retryMaxDelaySeconds = 30.0;
+    int maxAttempts = 6;
+};
+
+class DownloadConfig {
+public:
+    // The persistent data folder, no trailing "/". Every local path of the
+    // update is downLoadPath + "/" + a relative path.
+    static inline std::string downLoadPath = PlatformPaths::defaultPersistentDataPath();
+    static inline DownloadSettings settings;
+};

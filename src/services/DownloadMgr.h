@@ -1,0 +1,49 @@
+#pragma once
+// HTTPS downloads of the hot update over libcurl, one request at a time on a
+// background thread; completions arrive on the main thread (MainThreadQueue)
+// in a later frame. Certificates and host names are always checked; the
+// trusted authorities come from DownloadConfig::settings.caFile.
+// One component per run (SingletonAutoComponent); destroying it aborts the
+// request in flight and drops the queued ones.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "services/DownloadConfig.h"
+#include "services/SingletonAutoComponent.h"
+#include "services/WebRequest.h"
+#include "services/detail/BackgroundWorker.h"
+
+class DownloadMgr final : public SingletonAutoComponent<DownloadMgr> {
+public:
+    // Receives the finished request, or none after an HTTP error status, a
+    // network failure, a stall or a cancelled request.
+    using Callback = std::function<void(std::shared_ptr<WebRequest>)>;
+
+    DownloadMgr() = default;
+    ~DownloadMgr() override;
+
+    // Main thread. GET `url` after waiting `delay` seconds (none for 0 or
+    // less); `callback` (optional) runs on the main thread with the result.
+    void Download(const std::string& url, Callback callback, double delay);
+
+    // Main thread. 0 without a request, 1 when the newest request is done,
+    // else its progress.
+    [[nodiscard]] float getDownProgress() const noexcept;
+
+    // Drops queued requests and aborts the running one; their callbacks are
+    // not called (their requesters are going away). Returns when no request runs.
+    void cancelAll();
+
+    // The most recent request started.
+    std::shared_ptr<WebRequest> webRequest;
+
+protected:
+    void onDestroy() override { m_worker.stop(); }
+
+private:
+    void perform(WebRequest& request, double delay, const DownloadSettings& settings);
+
+    ServicesDetail::BackgroundWorker m_worker; // last: stopped before the rest goes
+};

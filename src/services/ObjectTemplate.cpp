@@ -1,0 +1,30 @@
+#include "services/ObjectTemplate.h"
+
+#include "engine/ObjectTemplates.h"
+#include "engine/Runtime.h"
+#include "services/EngineTools.h"
+
+Engine::GameObject* ObjectTemplate::Instantiate(Engine::Transform* parent) const
+{
+    Engine::Runtime* runtime = Engine::Runtime::current();
+    if (runtime == nullptr) {
+        EngineTools::LogError("template " + m_name + ": no running engine to instantiate it in");
+        return nullptr;
+    }
+    return runtime->templates().instantiateDescription(m_description, parent, m_name);
+}
+
+std::shared_ptr<ObjectTemplate> ObjectTemplate::FromAsset(const AssetBundle::Asset& asset)
+{
+    nlohmann::json description = nlohmann::json::parse(asset.bytes, nullptr, false);
+    std::string error;
+    if (description.is_discarded()) {
+        EngineTools::LogError("template " + asset.entryName + " is not JSON");
+        return nullptr;
+    }
+    if (!Engine::ObjectTemplates::validate(description, error)) {
+        EngineTools::LogError("template " + asset.entryName + ": " + error);
+        return nullptr;
+    }
+    return std::make_shared<ObjectTemplate>(asset.name, std::move(description));
+}

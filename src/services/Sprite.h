@@ -1,0 +1,26 @@
+#pragma once
+// A sprite: a rectangle of a texture with its pivot and mesh settings, as the
+// user interface draws it.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "engine/Rect.h"
+#include "services/Texture2D.h"
+
+enum class SpriteMeshType : std::uint8_t { FullRect = 0, Tight = 1 };
+
+struct Sprite {
+    std::shared_ptr<const Texture2D> texture;
+    Engine::Rect rect;             // pixels of the texture
+    float pivotX = 0.5f;           // fraction of the rectangle
+    float pivotY = 0.5f;
+    float pixelsPerUnit = 100.0f;
+    std::uint32_t extrude = 1;     // pixels around the mesh
+    SpriteMeshType meshType = SpriteMeshType::Tight;
+    std::array<float, 4> border{}; // left, bottom, right, top, in pixels
+
+    // The whole texture, pivot at its centre, the platform's default settings.
+    [[nodiscard]] static std::shared_ptr<Sprite> Create(std::shared_ptr<const Texture2D> texture);
+};

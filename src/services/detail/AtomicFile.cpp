@@ -1,0 +1,126 @@
+#include "services/detail/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace ServicesDetail {
+
+namespace {
+
+std::string describe(const std::string& step, const std::string& path, int err)
+{
+    return step + " " + path + ": " + std::strerror(err);
+}
+
+bool createParents(const std::string& path, const AtomicWriteOptions& options, std::string& error)
+{
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (parent.empty())
+        return true;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(parent, ec)) {
+        std::filesystem::create_directories(parent, ec);
+        if (ec) {
+            error = "create folder " + parent.string() + ": " + ec.message();
+            return false;
+        }
+    }
+    if (options.exactMode) {
+        std::filesystem::permissions(parent, static_cast<std::filesystem::perms>(options.folderMode),
+                                     std::filesystem::perm_options::replace, ec);
+        if (ec) {
+            error = "restrict folder " + parent.string() + ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+void syncFolderOf(const std::string& path)
+{
+    // Makes the rename itself durable; failure only weakens durability, the
+    // file is already whole, so it is not reported.
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty())
+        folder = ".";
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+bool writeFileAtomically(const std::string& path, std::string_view data, std::string& error,
+                         const AtomicWriteOptions& options)
+{
+    if (options.createFolders && !createParents(path, options, error))
+        return false;
+    // One fixed temporary name per target: a crash leaves at most one stale
+    // temporary file, which the next write truncates and reuses.
+    const std::string temp = path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, options.mode);
+    if (fd < 0) {
+        error = describe("open", temp, errno);
+        return false;
+    }
+    auto fail = [&](const std::string& step) {
+        error = describe(step, temp, errno);
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    };
+    if (options.exactMode && ::fchmod(fd, options.mode) != 0)
+        return fail("chmod");
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail("write");
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0)
+        return fail("flush");
+    if (::close(fd) != 0) {
+        error = describe("close", temp, errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        error = describe("rename to " + path + " from", temp, errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    syncFolderOf(path);
+    return true;
+}
+
+bool readWholeFile(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    if (size < 0)
+        return false;
+    in.seekg(0, std::ios::beg);
+    out.resize(static_cast<std::size_t>(size));
+    if (size > 0 && !in.read(out.data(), size))
+        return false;
+    return true;
+}
+
+} // namespace ServicesDetail

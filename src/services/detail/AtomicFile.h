@@ -1,0 +1,31 @@
+#pragma once
+// Whole-file replacement that a crash cannot tear: the bytes go to a temporary
+// file in the same folder, which is flushed to disk and then renamed over the
+// target. A reader sees either the old file or the new one, never a mix.
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace ServicesDetail {
+
+struct AtomicWriteOptions {
+    // Permission bits of the new file (before the umask, and forced with
+    // fchmod when `exactMode` is set, for files only the user may read).
+    mode_t mode = 0644;
+    bool exactMode = false;
+    // Creates missing parent folders (restricted to `folderMode` with `exactMode`).
+    bool createFolders = true;
+    mode_t folderMode = 0755;
+};
+
+// Replaces `path` with `data`. Returns false and sets `error` (a message that
+// names the path and the failing step, never the data) when any step fails;
+// the previous file is then untouched and the temporary file removed.
+[[nodiscard]] bool writeFileAtomically(const std::string& path, std::string_view data, std::string& error,
+                                       const AtomicWriteOptions& options = {});
+
+// Reads the whole file; false when it cannot be opened or read.
+[[nodiscard]] bool readWholeFile(const std::string& path, std::string& out);
+
+} // namespace ServicesDetail

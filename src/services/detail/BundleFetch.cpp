@@ -1,0 +1,80 @@
+#include "services/detail/BundleFetch.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/ThreadPool.h"
+#include "services/MainThreadQueue.h"
+
+namespace ServicesDetail {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const noexcept { std::fclose(f); }
+};
+
+} // namespace
+
+BundleFetch::BundleFetch(std::string address) : m_address(std::move(address)) {}
+
+std::shared_ptr<BundleFetch> BundleFetch::Start(std::string address)
+{
+    MainThreadQueue::bindToCurrentRuntime();
+    auto fetch = std::make_shared<BundleFetch>(std::move(address));
+    Engine::ThreadPool::shared().submit([fetch] { run(fetch); });
+    return fetch;
+}
+
+float BundleFetch::progress() const noexcept
+{
+    if (isDone())
+        return 1.0f;
+    const std::int64_t size = m_size.load(std::memory_order_relaxed);
+    return size > 0 ? static_cast<float>(static_cast<double>(downloadedBytes()) / static_cast<double>(size)) : 0.0f;
+}
+
+void BundleFetch::run(const std::shared_ptr<BundleFetch>& fetch)
+{
+    // Pool thread: only the atomic counters are written here; the results are
+    // handed to the main thread with the completion.
+    const std::string& address = fetch->m_address;
+    std::string path = address.rfind("file://", 0) == 0 ? address.substr(7) : address;
+    int code = 200;
+    std::string error;
+    std::shared_ptr<const AssetBundle> bundle;
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        code = 404;
+        error = "no bundle file at " + path;
+    } else {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        fetch->m_size.store(ec ? 0 : static_cast<std::int64_t>(size), std::memory_order_relaxed);
+        std::string bytes;
+        char buffer[1 << 16];
+        for (;;) {
+            const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
+            bytes.append(buffer, n);
+            fetch->m_read.store(static_cast<std::int64_t>(bytes.size()), std::memory_order_relaxed);
+            if (n < sizeof buffer)
+                break;
+        }
+        if (std::ferror(file.get())) {
+            code = 500;
+            error = "read error in " + path;
+        } else {
+            bundle = AssetBundle::LoadFromMemory(bytes, path, error);
+            if (!bundle)
+                code = 500;
+        }
+    }
+    MainThreadQueue::post([fetch, code, error = std::move(error), bundle = std::move(bundle)]() mutable {
+        fetch->m_responseCode = code;
+        fetch->m_error = std::move(error);
+        fetch->m_bundle = std::move(bundle);
+        fetch->m_operation->complete(code == 200);
+    });
+}
+
+} // namespace ServicesDetail

@@ -1,0 +1,284 @@
+#include "services/ABManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "ServicesTestSupport.h"
+#include "engine/Log.h"
+#include "services/AssetbundleLoader.h"
+#include "services/DownloadConfig.h"
+#include "services/LocaleManager.h"
+#include "services/TextAsset.h"
+
+namespace {
+
+using Loader = ABLoader::ABLoaderRequest;
+
+class ABManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_savedSettings = DownloadConfig::settings;
+        m_savedRoot = AssetbundleLoader::ROOT_PATH;
+        AssetbundleLoader::ROOT_PATH = CLIENT_STREAMING_ASSETS_DIR;
+        DownloadConfig::settings.retryDelaySeconds = 0.05;
+        DownloadConfig::settings.maxAttempts = 2;
+        LocaleManager::CurrentLocale = "zh-cn";
+        LocaleManager::CurrentLocaleIndex = 3;
+    }
+    void TearDown() override
+    {
+        DownloadConfig::settings = m_savedSettings;
+        AssetbundleLoader::ROOT_PATH = m_savedRoot;
+    }
+
+    ABManager& manager() { return *ABManager::getInstance(); }
+    void readManifest()
+    {
+        manager().startRoutine(manager().InitManifest());
+        ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return manager().mainManifest.has_value(); }));
+    }
+    bool released(const std::shared_ptr<ABLoader::LoaderAsyncOperation>& w) { return !w->keepWaiting(); }
+
+    DownloadSettings m_savedSettings;
+    std::string m_savedRoot;
+    Engine::SteppedRuntime engine;
+};
+
+TEST_F(ABManagerTest, LocaleVariantsShareOneLoader)
+{
+    Loader* plain = ABLoader::LoadAB("locale/voice");
+    Loader* variant = ABLoader::LoadAB("locale/voice.en-us");
+    EXPECT_EQ(plain, variant);
+    EXPECT_EQ(variant->ABName, "locale/voice");
+    EXPECT_EQ(plain->gameObject().name(), "locale_voice");
+    EXPECT_EQ(ABLoader::LoadAB("ui/mainscenes")->gameObject().name(), "ui_mainscenes");
+    EXPECT_EQ(&plain->gameObject().parent()->getComponent<ABManager>()->gameObject(), &manager().gameObject());
+    EXPECT_EQ(manager().gameObject().name(), "ABManager");
+}
+
+TEST_F(ABManagerTest, WaitersOfOneFetchAreReleasedTogether)
+{
+    Loader* loader = ABLoader::LoadAB("fonts/normal");
+    std::vector<std::shared_ptr<ABLoader::LoaderAsyncOperation>> waiters;
+    for (int i = 0; i < 20; ++i)
+        waiters.push_back(loader->SendRequest());
+    EXPECT_TRUE(std::none_of(waiters.begin(), waiters.end(), [&](auto& w) { return released(w); }));
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return released(waiters.back()); }));
+    EXPECT_TRUE(std::all_of(waiters.begin(), waiters.end(), [&](auto& w) { return released(w); }));
+    EXPECT_EQ(loader->fetchCount(), 1);
+    ASSERT_TRUE(loader->LoadedBundle);
+    EXPECT_EQ(Loader::abDic.at("fonts/normal"), loader->LoadedBundle);
+    // After the fetch: released inside SendRequest, from the cache.
+    auto late = loader->SendRequest();
+    EXPECT_TRUE(released(late));
+    EXPECT_EQ(loader->fetchCount(), 1);
+}
+
+TEST_F(ABManagerTest, DependenciesLoadFirstOneAfterAnother)
+{
+    readManifest();
+    const std::vector<std::string> expected = {"fonts/normal", "images/ui",    "ui/start",         "images/head",
+                                               "images/items", "materials", "templates/common", "ui/mainscenes"};
+    std::vector<std::string> inFlight; // distinct names in the order their fetch was seen running
+    std::shared_ptr<TextAsset> asset;
+    bool called = false;
+    manager().LoadResAsync<TextAsset>("ui/mainscenes", "info", [&](std::shared_ptr<TextAsset> a) {
+        asset = std::move(a);
+        called = true;
+    });
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] {
+        int running = 0;
+        for (const std::string& name : expected)
+            if (ABLoader::LoadAB(name)->request) {
+                ++running;
+                if (inFlight.empty() || inFlight.back() != name)
+                    inFlight.push_back(name);
+            }
+        EXPECT_LE(running, 1) << "dependencies fetched in parallel";
+        return called;
+    }));
+    EXPECT_EQ(inFlight, expected);
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(asset->text(), "{\"bundle\": \"ui/mainscenes\"}\n");
+}
+
+TEST_F(ABManagerTest, PreloadChainRunsOnceAndFetchesEachBundleOnce)
+{
+    EXPECT_EQ(manager().getPreloadABName(), "");
+    readManifest();
+    EXPECT_EQ(manager().ListPreloadStartAppAssetbundle.size(), 4u);
+    EXPECT_EQ(manager().ListPreloadMainAssetbundle.size(), 8u);
+    EXPECT_EQ(manager().ListPreloadMainAssetbundle.back(), "locale/voice");
+    EXPECT_EQ(manager().ListPreloadBattleAssetbundle.size(), 11u);
+
+    manager().PreloadStartAppAssetbundles();
+    manager().PreloadStartAppAssetbundles();
+    EXPECT_EQ(manager().getPreloadABName(), "fonts/normal");
+    std::set<std::string> seen;
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] {
+        seen.insert(manager().getPreloadABName());
+        return manager().isBattleInitSuccessed();
+    }));
+    EXPECT_TRUE(manager().IsStartAppInited());
+    EXPECT_TRUE(manager().isMainInitSuccessed());
+    EXPECT_EQ(manager().getPreloadABName(), "");
+    EXPECT_EQ(manager().getPreloadProgress(), 0.0f);
+    EXPECT_TRUE(seen.count("images/battle"));
+    for (const char* name : {"fonts/normal", "battle/map", "locale/voice", "ui/battle"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ABLoader::LoadAB(name)->fetchCount(), 1);
+    }
+    // Nothing more once the chain has run.
+    manager().PreloadBattleAssetbundles();
+    engine.steps(5);
+    EXPECT_EQ(ABLoader::LoadAB("battle/map")->fetchCount(), 1);
+    // A cached entry reports no progress.
+    auto waiter = ABLoader::LoadAB("fonts/normal")->SendRequest();
+    EXPECT_TRUE(released(waiter));
+    EXPECT_EQ(ABLoader::LoadAB("fonts/normal")->getProgress(), 0.0f);
+}
+
+TEST_F(ABManagerTest, LoadBeforeTheManifestWaitsInHalfSeconds)
+{
+    bool called = false;
+    double calledAt = -1;
+    manager().LoadResAsync<TextAsset>("fonts/normal", "info", [&](std::shared_ptr<TextAsset> a) {
+        called = a != nullptr;
+        calledAt = engine.runtime.time().time;
+    });
+    engine.steps(2, 0.1); // 0.2 s
+    readManifest();       // arrives well before 0.5 s
+    EXPECT_LT(engine.runtime.time().time, 0.5);
+    EXPECT_FALSE(called);
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return called; }, 0.1));
+    EXPECT_GE(calledAt, 0.5 - 1e-6);
+}
+
+TEST_F(ABManagerTest, TemplatesInstantiatedOrHandedOver)
+{
+    readManifest();
+    Engine::GameObject* object = nullptr;
+    std::shared_ptr<ObjectTemplate> objectTemplate;
+    std::shared_ptr<ObjectTemplate> instantiatedAsTemplate = std::make_shared<ObjectTemplate>("x", nlohmann::json());
+    int calls = 0;
+    manager().LoadResAsync<Engine::GameObject>("CommonPanel", [&](Engine::GameObject* o) {
+        object = o;
+        ++calls;
+    });
+    manager().LoadTemplateAsync(ABManager::TemplateCommon, "commonpanel", [&](std::shared_ptr<ObjectTemplate> t) {
+        objectTemplate = std::move(t);
+        ++calls;
+    });
+    manager().LoadResAsync<ObjectTemplate>(ABManager::TemplateCommon, "CommonPanel", [&](std::shared_ptr<ObjectTemplate> t) {
+        instantiatedAsTemplate = std::move(t);
+        ++calls;
+    });
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return calls == 3; }));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->name(), "CommonPanel");
+    EXPECT_EQ(object->childCount(), 2u);
+    ASSERT_TRUE(objectTemplate);
+    EXPECT_EQ(objectTemplate->name(), "CommonPanel");
+    EXPECT_EQ(instantiatedAsTemplate, nullptr); // a scene object is not a template
+    EXPECT_EQ(engine.runtime.findObject("CommonPanel"), object);
+}
+
+TEST_F(ABManagerTest, SpritesOnlyForARequesterStillThere)
+{
+    readManifest();
+    Engine::GameObject* keeper = engine.runtime.createObject("Keeper");
+    Engine::GameObject* leaver = engine.runtime.createObject("Leaver");
+    std::shared_ptr<Sprite> kept;
+    int calls = 0;
+    manager().LoadSpriteAsync("images/ui", "Button", keeper, [&](std::shared_ptr<Sprite> s) {
+        kept = std::move(s);
+        ++calls;
+    });
+    manager().LoadSpriteAsync("images/ui", "Button", nullptr, [&](std::shared_ptr<Sprite>) { ADD_FAILURE() << "none"; });
+    manager().LoadSpriteAsync("images/ui", "Button", leaver, [&](std::shared_ptr<Sprite>) { ADD_FAILURE() << "gone"; });
+    manager().LoadSpriteAsync("images/ui", "Missing", keeper, [&](std::shared_ptr<Sprite>) { ADD_FAILURE() << "missing"; });
+    leaver->destroy();
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return kept != nullptr; }));
+    engine.steps(5);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(kept->rect, (Engine::Rect{0, 0, 16, 8}));
+    EXPECT_FLOAT_EQ(kept->pivotX, 0.5f);
+    EXPECT_FLOAT_EQ(kept->pivotY, 0.5f);
+}
+
+TEST_F(ABManagerTest, ReloadFetchesTheCurrentLocale)
+{
+    Loader* images = ABLoader::LoadAB("locale/images");
+    auto waiter = images->SendRequest();
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return released(waiter); }));
+    EXPECT_TRUE(images->LoadedBundle->Find("logo-zh-cn"));
+    LocaleManager::CurrentLocale = "en-us";
+    LocaleManager::CurrentLocaleIndex = 0;
+    bool done = false;
+    manager().UnloadAB("locale/images", [&] { done = true; });
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return done; }));
+    EXPECT_TRUE(images->LoadedBundle->Find("logo-en-us"));
+    EXPECT_EQ(Loader::abDic.at("locale/images"), images->LoadedBundle);
+    EXPECT_EQ(images->fetchCount(), 2);
+}
+
+TEST_F(ABManagerTest, BundleReloadedWhileFetchingIsServedOnce)
+{
+    readManifest();
+    int calls = 0;
+    manager().LoadResAsync<TextAsset>("music/bgm", "info", [&](std::shared_ptr<TextAsset> a) {
+        EXPECT_TRUE(a);
+        ++calls;
+    });
+    Loader* loader = ABLoader::LoadAB("music/bgm");
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return loader->request != nullptr; }));
+    manager().UnloadAB("music/bgm", nullptr); // while the first fetch runs
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return calls > 0 && !loader->request; }));
+    engine.steps(10);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(loader->fetchCount(), 2);
+    EXPECT_EQ(Loader::abDic.at("music/bgm"), loader->LoadedBundle);
+}
+
+TEST_F(ABManagerTest, MissingBundleIsLoggedRetriedWithinTheBoundAndForgotten)
+{
+    ServicesTest::TempDir root;
+    std::filesystem::copy_file(std::string(CLIENT_STREAMING_ASSETS_DIR) + "/Android", root.file("Android"));
+    AssetbundleLoader::ROOT_PATH = root.path();
+    readManifest();
+    Engine::LogCapture capture;
+    bool called = false;
+    manager().LoadResAsync<TextAsset>("fonts/normal", "info", [&](std::shared_ptr<TextAsset>) { called = true; });
+    Loader* loader = ABLoader::LoadAB("fonts/normal");
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return loader->fetchCount() == 2 && !loader->request; }));
+    engine.steps(20);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "add dependencies error: " + root.path() + "/fonts/normal"), 2);
+    EXPECT_EQ(Loader::abDic.count("fonts/normal"), 0u);
+    // The file appears: the next request fetches again and succeeds.
+    std::filesystem::create_directories(root.file("fonts"));
+    std::filesystem::copy_file(std::string(CLIENT_STREAMING_ASSETS_DIR) + "/fonts/normal", root.file("fonts/normal"));
+    auto waiter = loader->SendRequest();
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return released(waiter); }));
+    EXPECT_TRUE(loader->LoadedBundle);
+}
+
+TEST_F(ABManagerTest, MissingManifestEndsTheWaitingLoads)
+{
+    ServicesTest::TempDir empty;
+    AssetbundleLoader::ROOT_PATH = empty.path();
+    Engine::LogCapture capture;
+    bool called = false;
+    manager().LoadResAsync<TextAsset>("fonts/normal", "info", [&](std::shared_ptr<TextAsset>) { called = true; });
+    manager().startRoutine(manager().InitManifest());
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return manager().manifestFailed(); }));
+    engine.steps(10, 0.1);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "manifest request failed"), 2);
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "the bundle manifest is missing"), 1);
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+#include "services/SimpleLoader.h"
+
+#include <gtest/gtest.h>
+
+#include "ServicesTestSupport.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "services/BundleSceneLoader.h"
+#include "services/ObjectTemplateFactory.h"
+#include "services/LoadingManager.h"
+#include "services/RoutineManager.h"
+#include "services/UiRequestLoader.h"
+
+namespace {
+
+Engine::RuntimeConfig withBundleScenes()
+{
+    Engine::RuntimeConfig config;
+    config.sceneLoader = std::make_shared<BundleSceneLoader>();
+    return config;
+}
+
+class SimpleLoaderAsyncTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_savedRoot = AssetbundleLoader::ROOT_PATH;
+        AssetbundleLoader::ROOT_PATH = CLIENT_STREAMING_ASSETS_DIR;
+        for (const char* key : {"res/json/locale/en-us.json", "res/json/locale/es-es.json", "scenes/alertscene.scene"})
+            AssetbundleLoader::RemoveAssetBundle(key);
+        SimpleLoader::InstallUiRequestLoaders();
+        ABManager::getInstance()->startRoutine(ABManager::getInstance()->InitManifest());
+        ASSERT_TRUE(ServicesTest::stepUntil(engine, [] { return ABManager::getInstance()->mainManifest.has_value(); }));
+    }
+    void TearDown() override
+    {
+        UiRequestLoader::setSceneLoader({});
+        UiRequestLoader::setTemplateLoader({});
+        AssetbundleLoader::ROOT_PATH = m_savedRoot;
+    }
+
+    std::string m_savedRoot;
+    Engine::SteppedRuntime engine{withBundleScenes()};
+};
+
+TEST_F(SimpleLoaderAsyncTest, AsyncTextReadsRunOneAfterTheOther)
+{
+    std::vector<std::string> order;
+    std::vector<std::uint64_t> frames;
+    SimpleLoader::LoadTextAsync("Json/locale/en-us.json", [&](const std::string& text) {
+        EXPECT_NE(text.find("Swordsman"), std::string::npos);
+        order.push_back("en");
+        frames.push_back(engine.runtime.time().frameCount);
+    });
+    SimpleLoader::LoadTextAsync("Json/locale/es-es.json", [&](const std::string& text) {
+        EXPECT_NE(text.find("Espadachín"), std::string::npos);
+        order.push_back("es");
+        frames.push_back(engine.runtime.time().frameCount);
+    });
+    // The second read waits while the first holds the loader.
+    EXPECT_TRUE(AssetbundleLoader::IsLoading());
+    EXPECT_EQ(AssetbundleLoader::CachedAssetBundle("res/json/locale/es-es.json"), nullptr);
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"en", "es"}));
+    // The second file was read only after the first had been delivered.
+    EXPECT_LT(frames[0], frames[1]);
+    EXPECT_FALSE(AssetbundleLoader::IsLoading());
+
+    Engine::LogCapture capture;
+    bool called = false;
+    SimpleLoader::LoadTextAsync("Json/none.json", [&](const std::string&) { called = true; });
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return !AssetbundleLoader::IsLoading(); }));
+    engine.steps(3);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "LoadResAsync error: Res/Json/none.json is null"), 1);
+}
+
+TEST_F(SimpleLoaderAsyncTest, StoppedLoadsFreeTheLoader)
+{
+    bool called = false;
+    SimpleLoader::LoadTextAsync("Json/locale/en-us.json", [&](const std::string&) { called = true; });
+    EXPECT_TRUE(AssetbundleLoader::IsLoading());
+    RoutineManager::StopRoutineAll();
+    EXPECT_FALSE(AssetbundleLoader::IsLoading());
+    engine.steps(5);
+    EXPECT_FALSE(called);
+    // The next read is not held up by the stopped one.
+    std::string text;
+    SimpleLoader::LoadTextAsync("Json/locale/en-us.json", [&](const std::string& t) { text = t; });
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return !text.empty(); }));
+}
+
+TEST_F(SimpleLoaderAsyncTest, ScenesFromSceneBundles)
+{
+    std::vector<bool> flags;
+    SimpleLoader::LoadSceneAsync("AlertScene", [&](bool flag) { flags.push_back(flag); }, Engine::LoadSceneMode::Additive,
+                                 false);
+    SimpleLoader::LoadSceneAsync("NoSuchScene", [&](bool flag) { flags.push_back(flag); }, Engine::LoadSceneMode::Additive,
+                                 false);
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] {
+        return flags.size() == 2 && engine.runtime.scenes().sceneByName("AlertScene") != nullptr;
+    }));
+    EXPECT_EQ(flags, (std::vector<bool>{true, true})); // true also without a scene bundle
+    EXPECT_NE(engine.runtime.findObject("AlertCanvas"), nullptr);
+    EXPECT_EQ(engine.runtime.scenes().sceneByName("NoSuchScene"), nullptr);
+    EXPECT_EQ(engine.runtime.scenes().sceneCount(), 2u);
+
+    // Loading it again unloads the loaded one first (still one AlertScene),
+    // behind the waiting overlay, which the manifest step has built.
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [] { return LoadingManager::Instance().canvas() != nullptr; }));
+    bool again = false;
+    SimpleLoader::LoadSceneAsync("AlertScene", [&](bool) { again = true; }, Engine::LoadSceneMode::Additive, true);
+    EXPECT_TRUE(LoadingManager::Instance().Show());
+    EXPECT_EQ(LoadingManager::Instance().waitKey(), std::optional<std::string>("AlertScene"));
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return again && engine.runtime.scenes().sceneCount() == 2; }));
+    engine.steps(3);
+    EXPECT_EQ(engine.runtime.scenes().sceneCount(), 2u);
+}
+
+TEST_F(SimpleLoaderAsyncTest, NamedBundleLoadsCallBackOnlyForPresentRequesters)
+{
+    Engine::GameObject* requester = engine.runtime.createObject("Widget");
+    std::shared_ptr<TextAsset> got;
+    SimpleLoader::LoadAsync<TextAsset>("images/ui", "info", requester, [&](std::shared_ptr<TextAsset> t) { got = t; });
+    SimpleLoader::LoadAsync<TextAsset>("images/ui", "info", nullptr, [&](std::shared_ptr<TextAsset>) {
+        ADD_FAILURE() << "no requester";
+    });
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return got != nullptr; }));
+
+    Engine::LogCapture capture;
+    std::shared_ptr<Sprite> sprite;
+    SimpleLoader::LoadSpriteAsync("images/ui", "Button", requester, [&](std::shared_ptr<Sprite> s) { sprite = s; });
+    SimpleLoader::LoadSpriteAsync("images/ui", "Nope", requester, [&](std::shared_ptr<Sprite>) { ADD_FAILURE(); });
+    std::shared_ptr<Sprite> custom;
+    SimpleLoader::LoadSpriteAsync(
+        "images/ui", "Button", requester, [&](std::shared_ptr<Sprite> s) { custom = s; }, 50.0f, 2,
+        SpriteMeshType::FullRect, {1, 2, 3, 4});
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return sprite && custom; }));
+    engine.steps(3);
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "texture Nope is null @images/ui"), 1);
+    EXPECT_FLOAT_EQ(custom->pixelsPerUnit, 50.0f);
+    EXPECT_EQ(custom->meshType, SpriteMeshType::FullRect);
+    EXPECT_FLOAT_EQ(sprite->pixelsPerUnit, 100.0f);
+}
+
+TEST_F(SimpleLoaderAsyncTest, InstantiatedObjectDestroyedAfterItsDelay)
+{
+    SimpleLoader::InstantiateSceneObjectAtPositionAndDestoryDelayAsync(ABManager::TemplateBattle, "HitEffect",
+                                                                        Engine::Vector3(3, 0, 4), 2.0f);
+    Engine::Handle<Engine::GameObject> effect;
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] {
+        effect = engine.runtime.findObject("HitEffect");
+        return effect.alive();
+    }, 0.1));
+    EXPECT_EQ(effect->transform().localPosition(), Engine::Vector3(3, 0, 4));
+    EXPECT_EQ(effect->parent(), nullptr);
+    engine.steps(19, 0.1); // 1.9 s
+    EXPECT_TRUE(effect.alive());
+    engine.steps(2, 0.1);
+    EXPECT_FALSE(effect.alive());
+}
+
+TEST_F(SimpleLoaderAsyncTest, TemplateFactoryParentsOnlyUnderAPresentParent)
+{
+    Engine::GameObject* stays = engine.runtime.createObject("Stays");
+    Engine::GameObject* goes = engine.runtime.createObject("Goes");
+    stays->transform().setLocalPosition(Engine::Vector3(10, 0, 0));
+    Engine::GameObject* under = nullptr;
+    Engine::GameObject* orphan = nullptr;
+    int calls = 0;
+    ObjectTemplateFactory::create("HitEffect", stays, [&](Engine::GameObject* o) {
+        under = o;
+        ++calls;
+    });
+    ObjectTemplateFactory::create("HitEffect", goes, [&](Engine::GameObject* o) {
+        orphan = o;
+        ++calls;
+    });
+    bool missingCalled = false;
+    ObjectTemplateFactory::create("NoTemplate", stays, [&](Engine::GameObject* o) {
+        EXPECT_EQ(o, nullptr);
+        missingCalled = true;
+    });
+    goes->destroy();
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return calls == 2 && missingCalled; }));
+    ASSERT_NE(under, nullptr);
+    ASSERT_NE(orphan, nullptr);
+    EXPECT_EQ(under->parent(), stays);
+    // The world position is kept: (0, 0.5, 0) in the world, so -10 locally.
+    EXPECT_EQ(under->transform().position(), Engine::Vector3(0, 0.5f, 0));
+    EXPECT_EQ(orphan->parent(), nullptr);
+}
+
+TEST(SimpleLoaderSyncTemplates, SpritesAndTemplatesFromOneFileBundles)
+{
+    Engine::SteppedRuntime engine;
+    const std::string saved = AssetbundleLoader::ROOT_PATH;
+    AssetbundleLoader::ROOT_PATH = CLIENT_STREAMING_ASSETS_DIR;
+    std::shared_ptr<Sprite> sprite = SimpleLoader::LoadSprite("Images/Icon", ".png");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->rect, (Engine::Rect{0, 0, 12, 10}));
+    EXPECT_EQ(sprite->border, (std::array<float, 4>{44, 44, 44, 44}));
+    EXPECT_EQ(sprite->meshType, SpriteMeshType::Tight);
+    EXPECT_EQ(SimpleLoader::LoadSprite("Images/None", ".png"), nullptr);
+    ASSERT_TRUE(SimpleLoader::LoadTemplate("Templates/LoadingTip", ".template"));
+    Engine::GameObject* tip = SimpleLoader::InstantiateSceneObject("Templates/LoadingTip", "ignored");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->name(), "LoadingTip");
+    EXPECT_EQ(SimpleLoader::InstantiateSceneObject("Templates/None", ""), nullptr);
+    AssetbundleLoader::ROOT_PATH = saved;
+}
+
+} // namespace

@@ -1,0 +1,401 @@
+#include "services/VersionMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "ServicesTestSupport.h"
+#include "UpdateTestServer.h"
+#include "engine/Log.h"
+#include "services/DownloadConfig.h"
+#include "services/DownloadMgr.h"
+#include "services/VersionConfig.h"
+#include "services/VersionHelper.h"
+#include "services/GameConfig.h"
+
+namespace {
+
+using TestServers::UpdateTestServer;
+using Fault = UpdateTestServer::Fault;
+
+constexpr const char* kServerApp = "1.39";
+constexpr const char* kServerRes = "R1";
+
+class VersionMgrTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_certificates = std::make_unique<TestServers::TestCertificates>(
+                                       TestServers::TestCertificates::generate()); }
+    static void TearDownTestSuite() { s_certificates.reset(); }
+
+    void SetUp() override
+    {
+        m_saved = {DownloadConfig::downLoadPath, DownloadConfig::settings, VersionConfig::app_version,
+                   VersionConfig::res_version, GameConfig::Protocol, GameConfig::Server};
+        m_data = std::make_unique<ServicesTest::TempDir>();
+        ASSERT_TRUE(s_certificates->writeCaFile(m_scratch.file("ca.pem")));
+        DownloadConfig::downLoadPath = m_data->path();
+        DownloadConfig::settings.caFile = m_scratch.file("ca.pem");
+        DownloadConfig::settings.retryDelaySeconds = 0.005;
+        DownloadConfig::settings.retryMaxDelaySeconds = 0.02;
+        DownloadConfig::settings.maxAttempts = 3;
+        DownloadConfig::settings.stallTimeoutSeconds = 1;
+        DownloadConfig::settings.connectTimeoutMs = 5000;
+        VersionConfig::app_version = "1.38";
+        VersionConfig::res_version = "251204.1";
+        m_server = std::make_unique<UpdateTestServer>(*s_certificates);
+        m_server->start();
+        GameConfig::Protocol = "https";
+        GameConfig::Server = m_server->hostAndPort();
+    }
+
+    void TearDown() override
+    {
+        m_mgr.reset();
+        m_engine.reset(); // stops the downloads
+        m_server->stop();
+        DownloadConfig::downLoadPath = m_saved.path;
+        DownloadConfig::settings = m_saved.settings;
+        VersionConfig::app_version = m_saved.app;
+        VersionConfig::res_version = m_saved.res;
+        GameConfig::Protocol = m_saved.protocol;
+        GameConfig::Server = m_saved.server;
+    }
+
+    std::string base() const { return "https://" + m_server->hostAndPort(); }
+    static std::string listPath() { return std::string("/Android/") + kServerApp + "/" + kServerRes + "/VersionFile.txt"; }
+    static std::string filePath(const std::string& version, const std::string& path)
+    {
+        return std::string("/Android/") + kServerApp + "/" + version + "/" + path;
+    }
+
+    void serveUpdateFile(const std::string& text) { m_server->setFile("/Android/1.38/update.txt", text); }
+    void serveUpdateType1() { serveUpdateFile(base() + ",1," + kServerApp + "," + kServerRes + "\r\n"); }
+
+    // Serves `files` (path, content) and a list naming them in version folder "v2".
+    void serveFiles(const std::vector<std::pair<std::string, std::string>>& files, bool upperCaseDigests = false)
+    {
+        std::string list;
+        for (const auto& [path, content] : files) {
+            std::string md5 = VersionHelper::GetMd5OfBytes(content);
+            if (upperCaseDigests)
+                for (char& c : md5)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            list += path + "," + md5 + ",v2\n";
+            m_server->setFile(filePath("v2", path), content);
+        }
+        list += kServerRes;
+        m_server->setFile(listPath(), list);
+    }
+
+    struct Outcome {
+        bool success;
+        bool hotfix;
+    };
+    // Runs one check to its callback.
+    Outcome runCheck()
+    {
+        if (!m_mgr)
+            m_mgr = std::make_unique<VersionMgr>();
+        m_mgr->GetClientVersion();
+        std::optional<Outcome> outcome;
+        int calls = 0;
+        m_mgr->StartCheckVersion([&](bool success, bool hotfix) {
+            ++calls;
+            outcome = Outcome{success, hotfix};
+        });
+        EXPECT_TRUE(pump([&] { return outcome.has_value(); }));
+        // Nothing else may arrive for this check.
+        m_engine->steps(5, 0.01);
+        EXPECT_EQ(calls, 1);
+        return outcome.value_or(Outcome{false, false});
+    }
+
+    std::string localList() const { return m_data->file("1.38-VersionFile.txt"); }
+    bool pump(const std::function<bool()>& done) { return ServicesTest::stepUntil(*m_engine, done, 0.01, 200000); }
+
+    static inline std::unique_ptr<TestServers::TestCertificates> s_certificates;
+    struct Saved {
+        std::string path;
+        DownloadSettings settings;
+        std::string app, res, protocol, server;
+    } m_saved;
+    ServicesTest::TempDir m_scratch;
+    std::unique_ptr<ServicesTest::TempDir> m_data;
+    std::unique_ptr<UpdateTestServer> m_server;
+    std::unique_ptr<Engine::SteppedRuntime> m_engine = std::make_unique<Engine::SteppedRuntime>();
+    std::unique_ptr<VersionMgr> m_mgr;
+};
+
+TEST_F(VersionMgrTest, UpdateFileFieldsAsTheServerWritesThem)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        int type;
+        std::string base, app, res;
+        int parseErrors;
+    };
+    const std::vector<Case> cases = {
+        {"four fields", "B,1,A,R", 1, "B/Android/A", "A", "R", 0},
+        {"carriage return and line feed at the end", "B,1,A,R\r\n", 1, "B/Android/A", "A", "R", 0},
+        {"fields after the fourth ignored", "B,0,A,R,extra", 0, "B/Android/A", "A", "R", 0},
+        {"three fields: unparseable, nothing to update", "B,1,A", 0, "", "", "", 1},
+        {"update type not a number: unparseable", "B,x1,A,R", 0, "", "", "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        serveUpdateFile(c.text);
+        Engine::LogCapture capture;
+        VersionMgr mgr;
+        mgr.GetClientVersion();
+        std::optional<VersionMgr::VersionResultFromServer> result;
+        mgr.CheckVersionFromServer("ignored", "ignored", [&](const auto& r) { result = r; });
+        ASSERT_TRUE(pump([&] { return result.has_value(); }));
+        EXPECT_EQ(result->versionType, c.type);
+        EXPECT_EQ(result->downloadBaseUrl, c.base);
+        EXPECT_EQ(result->appVersion, c.app);
+        EXPECT_EQ(result->serverResVersion, c.res);
+        EXPECT_EQ(capture.count(Engine::LogLevel::Error, "Can not parse last update file with content"), c.parseErrors);
+    }
+}
+
+TEST_F(VersionMgrTest, ChangedFilesAreDownloadedVerifiedAndListed)
+{
+    ServicesTest::writeFile(m_data->file("same.txt"), "unchanged");
+    ServicesTest::writeFile(m_data->file("old.txt"), "old content");
+    serveUpdateType1();
+    serveFiles({{"same.txt", "unchanged"}, {"old.txt", "new content"}, {"ui/start", "bundle bytes"}});
+
+    EXPECT_FALSE(VersionMgr().CheckFileIsInVersionFile("ui/start"));
+    const Outcome outcome = runCheck();
+    EXPECT_TRUE(outcome.success);
+    EXPECT_FALSE(outcome.hotfix);
+    EXPECT_EQ(m_server->requestCount(filePath("v2", "same.txt")), 0);
+    EXPECT_EQ(m_server->requestCount(filePath("v2", "old.txt")), 1);
+    EXPECT_EQ(ServicesTest::readFile(m_data->file("old.txt")), "new content");
+    EXPECT_EQ(ServicesTest::readFile(m_data->file("ui/start")), "bundle bytes");
+    EXPECT_FALSE(std::filesystem::exists(m_data->file("old.txt.tmp")));
+
+    // The local list is named after the build's version, written with a
+    // byte-order mark; the versions move to the server's afterwards.
+    const std::string list = ServicesTest::readFile(localList());
+    EXPECT_TRUE(list.starts_with("\xEF\xBB\xBF" "same.txt,"));
+    EXPECT_TRUE(list.ends_with("\nR1"));
+    EXPECT_EQ(VersionConfig::app_version, kServerApp);
+    EXPECT_EQ(VersionConfig::res_version, kServerRes);
+    EXPECT_TRUE(m_mgr->CheckFileIsInVersionFile("ui/start"));
+    EXPECT_FALSE(m_mgr->CheckFileIsInVersionFile("UI/start"));
+    EXPECT_EQ(DownloadMgr::getInstance()->getDownProgress(), 1.0f);
+
+    // A new run reads that list back.
+    VersionConfig::app_version = "1.38";
+    VersionMgr next;
+    next.GetClientVersion();
+    EXPECT_TRUE(next.CheckFileIsInVersionFile("old.txt"));
+    EXPECT_EQ(next.resVersion(), kServerRes);
+}
+
+TEST_F(VersionMgrTest, NothingDifferentStillRewritesTheListAndVersions)
+{
+    ServicesTest::writeFile(m_data->file("a.txt"), "A");
+    serveUpdateType1();
+    serveFiles({{"a.txt", "A"}});
+    EXPECT_TRUE(runCheck().success);
+    EXPECT_EQ(m_server->requestCount(filePath("v2", "a.txt")), 0);
+    EXPECT_TRUE(std::filesystem::exists(localList()));
+    EXPECT_EQ(VersionConfig::res_version, kServerRes);
+}
+
+TEST_F(VersionMgrTest, HotFixPathReportsTheAssemblyUpdated)
+{
+    serveUpdateType1();
+    serveFiles({{"hotfix/HotFix_Common.dll", "code"}});
+    const Outcome outcome = runCheck();
+    EXPECT_TRUE(outcome.success);
+    EXPECT_TRUE(outcome.hotfix);
+}
+
+TEST_F(VersionMgrTest, UpperCaseDigestsFetchEveryFileEveryCheck)
+{
+    ServicesTest::writeFile(m_data->file("a.txt"), "A");
+    serveUpdateType1();
+    serveFiles({{"a.txt", "A"}}, true);
+    EXPECT_TRUE(runCheck().success);
+    VersionConfig::app_version = "1.38";
+    EXPECT_TRUE(runCheck().success);
+    EXPECT_EQ(m_server->requestCount(filePath("v2", "a.txt")), 2);
+}
+
+TEST_F(VersionMgrTest, BadDownloadsNeverReplaceTheLocalCopy)
+{
+    struct Case {
+        const char* name;
+        Fault fault;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"wrong digest", Fault::WrongBody, 0},
+        {"truncated body", Fault::Truncated, 0},
+        {"server error", Fault::Status, 503},
+        {"stalled body", Fault::Stall, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServicesTest::writeFile(m_data->file("data.bin"), "good old copy");
+        std::filesystem::remove(localList());
+        VersionConfig::app_version = "1.38";
+        serveUpdateType1();
+        serveFiles({{"data.bin", "a newer copy of the data"}});
+        m_server->setFault(filePath("v2", "data.bin"), c.fault, -1, c.status);
+        const int before = m_server->requestCount(filePath("v2", "data.bin"));
+        m_mgr.reset();
+
+        EXPECT_FALSE(runCheck().success);
+        EXPECT_EQ(m_server->requestCount(filePath("v2", "data.bin")) - before, DownloadConfig::settings.maxAttempts);
+        EXPECT_EQ(ServicesTest::readFile(m_data->file("data.bin")), "good old copy");
+        EXPECT_FALSE(std::filesystem::exists(localList()));
+        EXPECT_EQ(VersionConfig::app_version, "1.38");
+        EXPECT_FALSE(m_mgr->CheckFileIsInVersionFile("data.bin"));
+    }
+}
+
+TEST_F(VersionMgrTest, TransientFaultsAreRetriedWithinTheBound)
+{
+    serveUpdateType1();
+    serveFiles({{"a.txt", "A"}});
+    m_server->setFault("/Android/1.38/update.txt", Fault::Status, 1, 500);
+    m_server->setFault(listPath(), Fault::Truncated, 1);
+    m_server->setFault(filePath("v2", "a.txt"), Fault::WrongBody, 2);
+    EXPECT_TRUE(runCheck().success);
+    EXPECT_EQ(m_server->requestCount("/Android/1.38/update.txt"), 2);
+    EXPECT_EQ(m_server->requestCount(listPath()), 2);
+    EXPECT_EQ(m_server->requestCount(filePath("v2", "a.txt")), 3);
+    EXPECT_EQ(ServicesTest::readFile(m_data->file("a.txt")), "A");
+}
+
+TEST_F(VersionMgrTest, PathsLeavingTheDataFolderAreRefused)
+{
+    const std::string outside = std::filesystem::path(m_data->path()).filename().string() + "-escaped.txt";
+    serveUpdateType1();
+    const std::string md5 = VersionHelper::GetMd5OfBytes("evil");
+    m_server->setFile(listPath(), "../" + outside + "," + md5 + ",v2\n" + m_data->path() + "/abs.txt," + md5 +
+                                      ",v2\n..\\" + outside + "," + md5 + ",v2\nok.txt," +
+                                      VersionHelper::GetMd5OfBytes("fine") + ",v2\n" + kServerRes);
+    m_server->setFile(filePath("v2", "ok.txt"), "fine");
+    Engine::LogCapture capture;
+    EXPECT_TRUE(runCheck().success);
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "refused path"), 3);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_data->path()).parent_path() / outside));
+    EXPECT_EQ(ServicesTest::readFile(m_data->file("ok.txt")), "fine");
+    for (const std::string& path : m_server->requestLog())
+        EXPECT_EQ(path.find("escaped"), std::string::npos) << path;
+    EXPECT_FALSE(m_mgr->CheckFileIsInVersionFile("../" + outside));
+}
+
+TEST_F(VersionMgrTest, APartialVersionListIsNeverInstalled)
+{
+    serveUpdateType1();
+    m_server->setFile(listPath(), "a.txt," + VersionHelper::GetMd5OfBytes("A") + ",v2\nbroken-line\nR1");
+    m_server->setFile(filePath("v2", "a.txt"), "A");
+    EXPECT_FALSE(runCheck().success);
+    EXPECT_EQ(m_server->requestCount(listPath()), DownloadConfig::settings.maxAttempts);
+    EXPECT_EQ(m_server->requestCount(filePath("v2", "a.txt")), 0);
+    EXPECT_FALSE(std::filesystem::exists(localList()));
+    EXPECT_FALSE(m_mgr->CheckFileIsInVersionFile("a.txt"));
+}
+
+TEST_F(VersionMgrTest, UnreachableServerEndsInTheFailureCallback)
+{
+    m_server->stop(); // nothing listens on its port any more
+    Engine::LogCapture capture;
+    EXPECT_FALSE(runCheck().success);
+    EXPECT_EQ(capture.count(Engine::LogLevel::Warning, "download failed"), DownloadConfig::settings.maxAttempts);
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "failed after 3 attempts"), 1);
+}
+
+TEST_F(VersionMgrTest, UntrustedCertificateIsRefused)
+{
+    serveUpdateFile("B,0,A,R");
+    const TestServers::TestCertificates other = TestServers::TestCertificates::generate();
+    ASSERT_TRUE(other.writeCaFile(m_scratch.file("other.pem")));
+    DownloadConfig::settings.caFile = m_scratch.file("other.pem");
+    DownloadConfig::settings.maxAttempts = 1;
+    EXPECT_FALSE(runCheck().success);
+    EXPECT_EQ(m_server->requestCount("/Android/1.38/update.txt"), 0);
+}
+
+TEST_F(VersionMgrTest, UpdateTypesDecideTheCheck)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        bool success;
+    };
+    const std::vector<Case> cases = {
+        {"type 0: nothing to update", "B,0,9.9,R9", true},
+        {"unparseable: nothing to update", "B,1,A", true},
+        {"unknown type: failure", "B,7,A,R", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        serveUpdateFile(c.text);
+        m_mgr.reset();
+        EXPECT_EQ(runCheck().success, c.success);
+        EXPECT_EQ(VersionConfig::app_version, "1.38");
+        EXPECT_FALSE(std::filesystem::exists(localList()));
+    }
+}
+
+TEST_F(VersionMgrTest, ListIsNamedAfterTheBuildVersion)
+{
+    serveUpdateType1();
+    serveFiles({});
+    EXPECT_TRUE(runCheck().success);
+    EXPECT_TRUE(std::filesystem::exists(m_data->file("1.38-VersionFile.txt")));
+    EXPECT_FALSE(std::filesystem::exists(m_data->file("1.39-VersionFile.txt")));
+    EXPECT_EQ(VersionConfig::app_version, "1.39");
+}
+
+TEST_F(VersionMgrTest, ClientVersionFromTheLocalList)
+{
+    VersionMgr mgr;
+    mgr.GetClientVersion();
+    EXPECT_EQ(mgr.resVersion(), "251204.1");
+    EXPECT_EQ(mgr.appVersion(), "1.38");
+    EXPECT_FALSE(mgr.CheckFileIsInVersionFile("a.txt"));
+
+    ServicesTest::writeFile(localList(), "\xEF\xBB\xBF" "a.txt,00,v\n300.5");
+    VersionMgr withList;
+    withList.GetClientVersion();
+    EXPECT_EQ(withList.resVersion(), "300.5");
+    EXPECT_EQ(VersionConfig::res_version, "300.5");
+    EXPECT_TRUE(withList.CheckFileIsInVersionFile("a.txt"));
+    EXPECT_EQ(VersionMgr::Instance(), &withList);
+
+    // A damaged local list is not trusted.
+    ServicesTest::writeFile(localList(), "a.txt,00\n300.6");
+    VersionConfig::res_version = "251204.1";
+    Engine::LogCapture capture;
+    VersionMgr damaged;
+    damaged.GetClientVersion();
+    EXPECT_EQ(damaged.resVersion(), "251204.1");
+    EXPECT_FALSE(damaged.CheckFileIsInVersionFile("a.txt"));
+}
+
+TEST_F(VersionMgrTest, SecondCheckWhileOneRunsIsRefused)
+{
+    serveUpdateFile("B,0,A,R");
+    m_mgr = std::make_unique<VersionMgr>();
+    m_mgr->GetClientVersion();
+    std::optional<bool> first;
+    std::optional<bool> second;
+    m_mgr->StartCheckVersion([&](bool ok) { first = ok; });
+    m_mgr->StartCheckVersion([&](bool ok) { second = ok; });
+    ASSERT_TRUE(pump([&] { return first && second; }));
+    EXPECT_TRUE(*first);
+    EXPECT_FALSE(*second);
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+#include "services/XMLManage.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <map>
+
+#include "ServicesTestSupport.h"
+#include "engine/Log.h"
+#include "services/FileCredentialStore.h"
+#include "services/ResourcePathManager.h"
+
+namespace {
+
+class XMLManageTest : public ::testing::Test {
+protected:
+    std::unique_ptr<XMLManage> make()
+    {
+        return std::make_unique<XMLManage>(settingsPath(), std::make_shared<FileCredentialStore>(credentialFolder()));
+    }
+    std::string settingsPath() const { return m_dir.file("UserDefault.xml"); }
+    std::string credentialFolder() const { return m_dir.file("credentials"); }
+
+    // Child element names of the root, in order.
+    std::vector<std::string> keys() const
+    {
+        pugi::xml_document doc;
+        EXPECT_TRUE(doc.load_file(settingsPath().c_str()));
+        std::vector<std::string> names;
+        for (pugi::xml_node n : doc.child("userDefaultRoot").children())
+            names.emplace_back(n.name());
+        return names;
+    }
+
+    ServicesTest::TempDir m_dir;
+};
+
+TEST_F(XMLManageTest, FirstStartWritesTheDefaults)
+{
+    auto settings = make();
+    EXPECT_EQ(keys(), (std::vector<std::string>{"versionCode", "bgm", "effect"}));
+    const std::string text = ServicesTest::readFile(settingsPath());
+    EXPECT_TRUE(text.starts_with(R"(<?xml version="1.0" encoding="utf-8"?>)")) << text;
+    EXPECT_EQ(settings->getVal("versionCode"), "1");
+    EXPECT_EQ(settings->getVal("bgm"), "on");
+    EXPECT_EQ(settings->getVal("effect"), "on");
+}
+
+TEST_F(XMLManageTest, ChangeAppendsNewKeysAndKeepsPositions)
+{
+    auto settings = make();
+    settings->Change("Locale", "en-us");
+    settings->Change("bgm", "off");
+    settings->Change("quality", "  2 ");
+    EXPECT_EQ(keys(), (std::vector<std::string>{"versionCode", "bgm", "effect", "Locale", "quality"}));
+    EXPECT_EQ(settings->getVal("bgm"), "off");
+    EXPECT_EQ(settings->getVal("quality"), "2");
+    EXPECT_EQ(settings->getVal("missing"), "");
+    // Every read loads the file: a second instance sees the same values.
+    EXPECT_EQ(make()->getVal("Locale"), "en-us");
+}
+
+TEST_F(XMLManageTest, NumbersWithDefaults)
+{
+    auto settings = make();
+    settings->Change("quality", "3");
+    settings->Change("musicVolume", "0,25");
+    settings->Change("effectVolume", "0.75");
+    settings->Change("broken", "loud");
+    struct Case {
+        const char* key;
+        int intValue;
+        float floatValue;
+        int errors;
+    };
+    const std::vector<Case> cases = {
+        {"quality", 3, 3.0f, 0},
+        {"musicVolume", 7, 0.25f, 1},
+        {"effectVolume", 7, 0.75f, 1},
+        {"missing", 7, 0.5f, 0},
+        {"broken", 7, 0.5f, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Engine::LogCapture capture;
+        EXPECT_EQ(settings->getIntValue(c.key, 7), c.intValue);
+        EXPECT_FLOAT_EQ(settings->getFloatValue(c.key, 0.5f), c.floatValue);
+        EXPECT_EQ(capture.count(Engine::LogLevel::Error), c.errors);
+    }
+}
+
+TEST_F(XMLManageTest, DamagedOrMissingFiles)
+{
+    auto settings = make();
+    // A root without children is left as it is.
+    ServicesTest::writeFile(settingsPath(), "<?xml version=\"1.0\"?><userDefaultRoot/>");
+    settings->Change("Locale", "en-us");
+    EXPECT_EQ(ServicesTest::readFile(settingsPath()), "<?xml version=\"1.0\"?><userDefaultRoot/>");
+
+    // A malformed file is reported and kept for inspection, never overwritten.
+    ServicesTest::writeFile(settingsPath(), "<userDefaultRoot><bgm>on</bgm>");
+    {
+        Engine::LogCapture capture;
+        EXPECT_EQ(settings->getVal("bgm"), "");
+        settings->Change("bgm", "off");
+        EXPECT_EQ(capture.count(Engine::LogLevel::Error, "UserDefault.xml"), 2);
+    }
+    EXPECT_EQ(ServicesTest::readFile(settingsPath()), "<userDefaultRoot><bgm>on</bgm>");
+
+    // A deleted file: reads do not recreate it, the next change does.
+    std::filesystem::remove(settingsPath());
+    {
+        Engine::LogCapture capture;
+        EXPECT_EQ(settings->getVal("bgm"), "");
+        EXPECT_EQ(capture.count(Engine::LogLevel::Error, "UserDefault.xml"), 1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(settingsPath()));
+    settings->Change("help3V3", "1");
+    EXPECT_EQ(keys(), (std::vector<std::string>{"versionCode", "bgm", "effect", "help3V3"}));
+
+    EXPECT_THROW(settings->Change("two words", "x"), std::invalid_argument);
+    EXPECT_THROW(settings->Change("", "x"), std::invalid_argument);
+}
+
+TEST_F(XMLManageTest, DeletionTokenLivesInTheCredentialStoreOnly)
+{
+    const std::string token = "tok-4f1e9a77";
+    auto settings = make();
+    Engine::LogCapture capture;
+    settings->Change("deletetoken", token);
+    EXPECT_EQ(settings->getVal("deletetoken"), token);
+    EXPECT_EQ(ServicesTest::readFile(settingsPath()).find(token), std::string::npos);
+    EXPECT_EQ(keys(), (std::vector<std::string>{"versionCode", "bgm", "effect"}));
+
+    struct stat st {};
+    ASSERT_EQ(::stat((credentialFolder() + "/deletetoken").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(credentialFolder().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    settings->Change("deletetoken", "");
+    EXPECT_EQ(settings->getVal("deletetoken"), "");
+    for (const auto& line : capture.lines())
+        EXPECT_EQ(line.text.find(token), std::string::npos) << line.text;
+}
+
+TEST_F(XMLManageTest, TokenLeftInAnOlderFileMovesToTheStore)
+{
+    auto settings = make();
+    settings->Change("deletetoken", "");
+    ServicesTest::writeFile(settingsPath(),
+                            "<userDefaultRoot><versionCode>1</versionCode><deletetoken> old-token </deletetoken>"
+                            "</userDefaultRoot>");
+    EXPECT_EQ(settings->getVal("deletetoken"), "old-token");
+    EXPECT_EQ(keys(), (std::vector<std::string>{"versionCode"}));
+    EXPECT_EQ(ServicesTest::readFile(credentialFolder() + "/deletetoken"), "old-token");
+    EXPECT_EQ(settings->getVal("deletetoken"), "old-token");
+}
+
+TEST_F(XMLManageTest, CrashDuringASaveLeavesThePreviousFile)
+{
+    auto settings = make();
+    settings->Change("Locale", "es-es");
+    const std::string before = ServicesTest::readFile(settingsPath());
+
+    // The child process may write at most a few bytes to any file: the save is
+    // killed by SIGXFSZ in the middle of writing, as a crash would stop it.
+    // Forked, not re-executed: the child must see this test's folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    auto saveUnderTinyFileLimit = [&] {
+        rlimit limit{};
+        limit.rlim_cur = 16;
+        limit.rlim_max = 16;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        settings->Change("Locale", std::string(4096, 'z'));
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(saveUnderTinyFileLimit(), ::testing::KilledBySignal(SIGXFSZ), "");
+
+    EXPECT_EQ(ServicesTest::readFile(settingsPath()), before);
+    EXPECT_EQ(settings->getVal("Locale"), "es-es");
+    // The next save after the crash succeeds.
+    settings->Change("Locale", "zh-tw");
+    EXPECT_EQ(settings->getVal("Locale"), "zh-tw");
+}
+
+TEST_F(XMLManageTest, InstanceLivesInThePersistentDataFolder)
+{
+    EXPECT_EQ(XMLManage::PathForDocumentsFile("UserDefault.xml"),
+              ResourcePathManager::Instance().GetPersistentDataPath() + "UserDefault.xml");
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+#include "PackPlan.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "BundleWriter.h"
+
+namespace BundlePack {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool readFile(const fs::path& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return static_cast<bool>(in) || in.eof();
+}
+
+std::string lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+bool safeName(const std::string& name)
+{
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos)
+        return false;
+    std::stringstream parts(name);
+    std::string part;
+    while (std::getline(parts, part, '/'))
+        if (part.empty() || part == "." || part == "..")
+            return false;
+    return name.back() != '/';
+}
+
+// Every regular file below `folder`, as paths relative to it with "/", sorted.
+std::vector<std::string> filesBelow(const fs::path& folder)
+{
+    std::vector<std::string> files;
+    for (const auto& item : fs::recursive_directory_iterator(folder))
+        if (item.is_regular_file())
+            files.push_back(fs::relative(item.path(), folder).generic_string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool findCycle(const std::map<std::string, std::vector<std::string>>& deps, std::string& cycle)
+{
+    std::map<std::string, int> state; // 1 visiting, 2 done
+    std::vector<std::string> path;
+    auto visit = [&](auto&& self, const std::string& name) -> bool {
+        if (state[name] == 2)
+            return false;
+        if (state[name] == 1) {
+            cycle = name;
+            for (auto it = path.rbegin(); it != path.rend() && *it != name; ++it)
+                cycle = *it + " -> " + cycle;
+            cycle = name + " -> " + cycle;
+            return true;
+        }
+        state[name] = 1;
+        path.push_back(name);
+        for (const std::string& d : deps.at(name))
+            if (self(self, d))
+                return true;
+        path.pop_back();
+        state[name] = 2;
+        return false;
+    };
+    for (const auto& [name, list] : deps)
+        if (visit(visit, name))
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::string md5OfFile(const std::string& path)
+{
+    std::string bytes;
+    if (!readFile(path, bytes))
+        return {};
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1)
+        return {};
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex.push_back(kHex[digest[i] >> 4]);
+        hex.push_back(kHex[digest[i] & 15]);
+    }
+    return hex;
+}
+
+bool pack(const std::string& dataDir, const std::string& outDir, PackResult& result, std::string& error)
+{
+    const fs::path data(dataDir);
+    const fs::path planPath = data / "pack.json";
+    std::string planText;
+    if (!readFile(planPath, planText)) {
+        error = planPath.string() + ": cannot read";
+        return false;
+    }
+    nlohmann::json plan = nlohmann::json::parse(planText, nullptr, false);
+    if (plan.is_discarded() || !plan.is_object() || !plan.value("manifestBundle", nlohmann::json()).is_string() ||
+        !plan.value("bundles", nlohmann::json()).is_array()) {
+        error = planPath.string() + ": needs \"manifestBundle\" (text) and \"bundles\" (array)";
+        return false;
+    }
+
+    struct Named {
+        std::string name;
+        fs::path folder;
+    };
+    std::vector<Named> named;
+    std::map<std::string, std::vector<std::string>> deps;
+    for (const nlohmann::json& b : plan["bundles"]) {
+        if (!b.is_object() || !b.value("name", nlohmann::json()).is_string() ||
+            !b.value("folder", nlohmann::json()).is_string()) {
+            error = planPath.string() + ": every bundle needs \"name\" and \"folder\"";
+            return false;
+        }
+        const std::string name = b["name"].get<std::string>();
+        if (!safeName(name) || deps.count(name) != 0) {
+            error = planPath.string() + ": bundle name unsafe or repeated: " + name;
+            return false;
+        }
+        std::vector<std::string> list;
+        for (const nlohmann::json& d : b.value("dependencies", nlohmann::json::array())) {
+            if (!d.is_string()) {
+                error = planPath.string() + ": a dependency of " + name + " is not a text";
+                return false;
+            }
+            list.push_back(d.get<std::string>());
+        }
+        deps[name] = list;
+        named.push_back({name, data / b["folder"].get<std::string>()});
+    }
+    for (const auto& [name, list] : deps)
+        for (const std::string& d : list)
+            if (deps.count(d) == 0) {
+                error = planPath.string() + ": " + name + " depends on unknown bundle " + d;
+                return false;
+            }
+    if (std::string cycle; findCycle(deps, cycle)) {
+        error = planPath.string() + ": dependency cycle " + cycle;
+        return false;
+    }
+
+    std::error_code ec;
+    fs::remove_all(outDir, ec);
+    fs::create_directories(outDir, ec);
+    if (ec) {
+        error = outDir + ": " + ec.message();
+        return false;
+    }
+
+    nlohmann::json manifest = {{"bundles", nlohmann::json::array()}};
+    for (const Named& bundle : named) {
+        if (!fs::is_directory(bundle.folder)) {
+            error = bundle.folder.string() + ": folder of bundle " + bundle.name + " is missing";
+            return false;
+        }
+        std::vector<Entry> entries;
+        for (const std::string& file : filesBelow(bundle.folder)) {
+            Entry entry{file, {}};
+            if (!readFile(bundle.folder / file, entry.bytes)) {
+                error = (bundle.folder / file).string() + ": cannot read";
+                return false;
+            }
+            entries.push_back(std::move(entry));
+        }
+        if (!writeBundle((fs::path(outDir) / bundle.name).string(), entries, error))
+            return false;
+        manifest["bundles"].push_back({{"name", bundle.name}, {"dependencies", deps[bundle.name]}});
+        ++result.bundles;
+    }
+
+    for (const nlohmann::json& root : plan.value("oneFile", nlohmann::json::array())) {
+        if (!root.is_string() || !safeName(root.get<std::string>()) || !fs::is_directory(data / root.get<std::string>())) {
+            error = planPath.string() + ": \"oneFile\" entry is not a folder below data: " + root.dump();
+            return false;
+        }
+        const std::string top = root.get<std::string>();
+        for (const std::string& file : filesBelow(data / top)) {
+            const std::string resourcePath = top + "/" + file;
+            Entry entry{fs::path(file).filename().string(), {}};
+            if (!readFile(data / resourcePath, entry.bytes)) {
+                error = (data / resourcePath).string() + ": cannot read";
+                return false;
+            }
+            if (!writeBundle((fs::path(outDir) / lower(resourcePath)).string(), {entry}, error))
+                return false;
+            ++result.bundles;
+        }
+    }
+
+    const std::string manifestName = plan["manifestBundle"].get<std::string>();
+    const std::string manifestPath = (fs::path(outDir) / manifestName).string();
+    if (!writeBundle(manifestPath, {{"BundleManifest.json", manifest.dump(2)}}, error))
+        return false;
+    ++result.bundles;
+    result.manifestMd5 = md5OfFile(manifestPath);
+    return true;
+}
+
+} // namespace BundlePack
