@@ -135,7 +135,7 @@ void SceneManager::build(Arrival& arrival)
         // their callbacks create in them go with them.
         for (auto& scene : m_scenes)
             while (scene->rootCount() > 0)
-                m_runtime.destroyImmediate(*scene->root(0));
+                m_runtime.destroyImmediate(*scene->root(scene->rootCount() - 1));
         m_scenes.clear();
         m_active = nullptr;
     }
@@ -165,7 +165,7 @@ void SceneManager::finishUnloads()
     finished.swap(m_unloading);
     for (Unloading& unloading : finished) {
         while (unloading.scene->rootCount() > 0)
-            m_runtime.destroyImmediate(*unloading.scene->root(0));
+            m_runtime.destroyImmediate(*unloading.scene->root(unloading.scene->rootCount() - 1));
         unloading.operation->complete(true);
     }
 }
@@ -179,7 +179,7 @@ void SceneManager::destroyAll()
         auto clear = [this, &any](Scene& scene) {
             while (scene.rootCount() > 0) {
                 any = true;
-                m_runtime.destroyImmediate(*scene.root(0));
+                m_runtime.destroyImmediate(*scene.root(scene.rootCount() - 1));
             }
         };
         for (auto& scene : m_scenes)

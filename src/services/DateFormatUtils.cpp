@@ -49,7 +49,7 @@ std::string DateFormatUtils::Format(std::string_view format, std::initializer_li
         const std::string_view inside = format.substr(i + 1, close - i - 1);
         const std::size_t colon = inside.find(':');
         const std::string_view indexText = inside.substr(0, colon);
-        const std::string_view spec = colon == std::string_view::npos ? std::string_view{} : inside.substr(colon + 1);
+        const std::string_view pattern = colon == std::string_view::npos ? std::string_view{} : inside.substr(colon + 1);
         std::size_t index = 0;
         const auto [end, ec] = std::from_chars(indexText.data(), indexText.data() + indexText.size(), index);
         if (ec != std::errc() || end != indexText.data() + indexText.size() || index >= values.size()) {
@@ -58,10 +58,10 @@ std::string DateFormatUtils::Format(std::string_view format, std::initializer_li
             continue;
         }
         std::size_t width = 0;
-        if (!spec.empty() && (spec[0] == 'D' || spec[0] == 'd'))
-            std::from_chars(spec.data() + 1, spec.data() + spec.size(), width);
-        else if (!spec.empty() && spec.find_first_not_of('0') == std::string_view::npos)
-            width = spec.size();
+        if (!pattern.empty() && (pattern[0] == 'D' || pattern[0] == 'd'))
+            std::from_chars(pattern.data() + 1, pattern.data() + pattern.size(), width);
+        else if (!pattern.empty() && pattern.find_first_not_of('0') == std::string_view::npos)
+            width = pattern.size();
         out += padded(values[index], width);
         i = close;
     }

@@ -33,7 +33,7 @@ public:
     // Main thread; later calls in the same run do nothing, as do calls while
     // no engine runs or from another thread.
     static void Initialize();
-    // Initialize, then the dispatcher component (null once disabled).
+    // Main thread: Initialize, then the dispatcher component (null once disabled).
     static Loom* Current();
 
     // Any thread.

@@ -1,0 +1,1 @@
+client_bench(Engine DEPS Client::engine)

@@ -1,0 +1,1 @@
+client_bench(LockStep DEPS Client::battle)

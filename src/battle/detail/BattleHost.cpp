@@ -1,0 +1,46 @@
+#include "battle/detail/BattleHost.h"
+
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "mvc/Facade.h"
+
+#include "services/EngineTools.h"
+#include "services/Loom.h"
+
+#include <string>
+
+namespace HotFix_Common::detail {
+
+void QueueOnMainThread(std::function<void()> action) { Loom::QueueOnMainThread(std::move(action)); }
+
+void SendNotification(std::string_view name, std::any body)
+{
+    Mvc::Facade::getInstance().sendNotification(std::string(name), std::move(body));
+}
+
+bool HasMediator(std::string_view name) { return Mvc::Facade::getInstance().hasMediator(name); }
+
+void LoadSceneAdditiveAsync(std::string_view name)
+{
+    Engine::Runtime* runtime = Engine::Runtime::current();
+    if (!runtime) {
+        EngineTools::LogError("scene " + std::string(name) + " not loaded: no engine runs");
+        return;
+    }
+    runtime->scenes().loadSceneAsync(std::string(name), Engine::LoadSceneMode::Additive);
+}
+
+float FrameTime()
+{
+    const Engine::Runtime* runtime = Engine::Runtime::current();
+    return runtime ? runtime->time().deltaTime : 0.0F;
+}
+
+void SetTimeScale(float scale)
+{
+    // A headless battle without an engine (tests, benchmarks) has no time scale.
+    if (Engine::Runtime::current())
+        EngineTools::setTimeScale(scale);
+}
+
+} // namespace HotFix_Common::detail

@@ -1,0 +1,41 @@
+#pragma once
+// The human player of this client, in its least form: it registers itself as
+// the battle network manager's local player and gives the joystick vector that
+// goes into its operation records. The battle HUD feeds the joystick.
+
+#include "battle/model/Player.h"
+
+namespace HotFix_Common {
+
+class UDPManager;
+
+class PlayerLocal : public Player {
+public:
+    // Two components, each in [-1, 1].
+    struct Joystick {
+        float x = 0.0F;
+        float y = 0.0F;
+    };
+
+    PlayerLocal(std::int32_t playerId, std::int32_t index);
+    // Leaves the network manager that it registered with, which would otherwise
+    // keep a link to a freed player until the next battle's local player.
+    ~PlayerLocal() override;
+
+    // Makes this the local player of `manager` (the one instance when none is given).
+    void OnInit(UDPManager* manager = nullptr);
+
+    // The joystick while the hero exists and is alive, otherwise zero.
+    [[nodiscard]] virtual Joystick JoystickPosition() const;
+    // Refreshes the local hand view; the battle scene overrides it.
+    virtual void ShowCardList() {}
+
+    // Written by the battle HUD.
+    void SetJoystick(float x, float y);
+
+private:
+    Joystick m_joystick;
+    UDPManager* m_registeredWith = nullptr;
+};
+
+} // namespace HotFix_Common

@@ -1,0 +1,192 @@
+#pragma once
+// The battle network manager: one instance for the whole run (Instance), set up
+// for each battle by Init. Three modes: replay (player id 0), online (a matched
+// game is set: operation records go to the battle server over UDPClientUtils and
+// frame records come back) and local (frame records built here from the local
+// player's records). Once per frame length the lockstep loop makes and sends an
+// operation record and takes the frame records in frame order; the manager also
+// measures the delay, watches for silence and reopens the socket.
+//
+// Threads: everything runs on the main thread except OnUDPClientReceiveData,
+// which runs on the socket's thread. m_lock guards the unacknowledged records,
+// the frame queue with m_nCachedFrame, and the delay samples; it is held only
+// for that list work. The start packet, the map descriptor and the result are
+// replaced whole and published atomically; the receive stamps are atomic.
+// Notifications raised on the socket's thread reach the main thread through
+// the dispatcher, in arrival order.
+
+#include "battle/net/NetworkReachability.h"
+#include "battle/net/PlacedCardData.h"
+
+#include "net/UDPClientUtils.h"
+#include "NetPacket.pb.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace google::protobuf {
+class MessageLite;
+}
+
+namespace HotFix_Common {
+
+class MapInfo;
+class PlayerLocal;
+
+class UDPManager {
+public:
+    // The clocks the manager reads. Tests replace them; the defaults are the
+    // system clock and a monotonic clock counted from the start of the run.
+    struct Clocks {
+        std::function<std::int64_t()> wallClockMs;     // ms since 1970-01-01 UTC: the wire's stamps
+        std::function<double()> monotonicSeconds;      // seconds since application start: silence and reconnection pace
+    };
+
+    // Silence after which the error view is requested and the socket reopened.
+    static constexpr std::int64_t kSilenceMs = 3000;
+    // Seconds between two reconnection attempts.
+    static constexpr double kReconnectInterval = 3.0;
+    // Unacknowledged records at most; beyond, no record is made.
+    static constexpr std::size_t kMaxWaitingRecords = 4;
+    // Records copied into one GamePacketToServer at most.
+    static constexpr int kMaxRecordsPerPacket = 24;
+    // Delay samples kept: between these bounds, inclusive (ms).
+    static constexpr std::int64_t kMinDelaySample = 1;
+    static constexpr std::int64_t kMaxDelaySample = 459;
+
+    static UDPManager& Instance();
+
+    // Instance() is the one of the run; tools and tests may make their own.
+    UDPManager();
+    ~UDPManager();
+    UDPManager(const UDPManager&) = delete;
+    UDPManager& operator=(const UDPManager&) = delete;
+
+    void SetClocks(Clocks clocks);
+    void SetReachability(std::shared_ptr<const INetworkReachability> reachability);
+
+    // --- Battle set-up (main thread) ---
+    // `gameInitPacket` none for an online battle (the server sends it); `mapInfo`
+    // none for a new empty descriptor.
+    void Init(std::int32_t playerId, const Packet::GameInitPacket* gameInitPacket, std::shared_ptr<const MapInfo> mapInfo);
+    void InitLogData(const Packet::GameInitPacket& gameInitPacket);
+    // Called when the battle starts: a start packet that arrives afterwards no
+    // longer changes the room type.
+    void OnBattleStarted() noexcept;
+
+    // --- Per frame length (main thread, from the lockstep loop) ---
+    void AddCommand();
+    void SendCommand();
+    [[nodiscard]] std::optional<Packet::SingleFramePacket> PopFirstPacket();
+    void OnUDPUpdate();
+    // The end-of-battle step; the end-of-battle exchange runs here.
+    void EndGame();
+
+    // --- Sending ---
+    // Wraps `message` in an envelope under `opCode`; dropped without a connected socket.
+    void SendData(const google::protobuf::MessageLite& message, Packet::OpCode opCode);
+
+    // --- Socket callbacks ---
+    // The receive handler; runs on the socket's thread.
+    void OnUDPClientReceiveData(const Packet::NetPacket& netPacket);
+    void OnUDPClientInited();
+    void OnUDPClientReconnected();
+    void UDPReconnect();
+    void CloseUdpConnection();
+
+    // --- Delay ---
+    // Mean of the last 30 samples (ms); 0 while fewer exist.
+    [[nodiscard]] std::int64_t GetUDPDelay() const;
+    // "mean,largest,mean of the largest 1%" of all samples, two decimals each.
+    [[nodiscard]] std::string GetUDPDelayString() const;
+
+    // --- Accessors ---
+    [[nodiscard]] std::int32_t PlayerId() const noexcept { return m_nPlayerId; }
+    [[nodiscard]] PlayerLocal* Player() const noexcept { return m_player; }
+    void Player(PlayerLocal* player) noexcept { m_player = player; }
+    [[nodiscard]] std::shared_ptr<const HotFix_Common::MapInfo> MapInfo() const { return m_mapInfo.load(); }
+    [[nodiscard]] std::shared_ptr<const Packet::GameInitPacket> gameInitPacket() const { return m_gameInitPacket.load(); }
+    void gameInitPacket(std::shared_ptr<const Packet::GameInitPacket> packet) { m_gameInitPacket.store(std::move(packet)); }
+    [[nodiscard]] std::shared_ptr<const Packet::GameResultPacket> GameResult() const { return m_gameResultPacket.load(); }
+    [[nodiscard]] double ReconnectTime() const noexcept { return m_fReconnectTime; }
+    [[nodiscard]] std::int32_t HeartBeatId() const noexcept { return m_nHeartBeatId; }
+    void HeartBeatId(std::int32_t id) noexcept { m_nHeartBeatId = id; }
+    [[nodiscard]] std::int32_t HandledFrame() const noexcept { return m_nHandledFrame; }
+    void HandledFrame(std::int32_t frame) noexcept { m_nHandledFrame = frame; }
+    [[nodiscard]] const std::vector<Packet::GameOpToServer>& CachedLocalRenderCommand() const noexcept
+    {
+        return m_listCachedLocalRenderCommand;
+    }
+    // Length of the received-frame queue, read under m_lock.
+    [[nodiscard]] std::size_t ListCachedCommandCount() const;
+    // Copies, under m_lock.
+    [[nodiscard]] std::vector<Packet::SingleFramePacket> ListCachedCommand() const;
+    [[nodiscard]] std::vector<Packet::GameOpToServer> CachedSendCommand() const;
+    [[nodiscard]] std::vector<std::int64_t> DelaySamples() const;
+    [[nodiscard]] std::int32_t CachedFrame() const;
+    [[nodiscard]] std::int64_t LastUDPReceiveStamp() const noexcept { return m_lLastUDPReceiveStamp.load(); }
+    [[nodiscard]] bool IsSocketConnected() const;
+    [[nodiscard]] std::int64_t NowMs() const { return m_clocks.wallClockMs(); }
+
+    // The matched game, set by the hot-fix lobby; while set the battle is online.
+    static inline std::shared_ptr<const Packet::GameMatchedPacket> g_gameMatchedPacket;
+
+    // --- Pending input, filled by the views and the local player's commands ---
+    std::optional<PlacedCardData> PlacedCard;
+    std::int32_t gameCommand = 0;   // GameCommand bits
+    bool ChangedCard = false;
+    bool DrawCard = false;
+    std::int32_t PacketId = 0;      // packet id of the last local record; 1 for the first of a battle
+    std::int32_t SendMoveCommandCount = 0;
+    std::int32_t RecvMoveCommandCount = 0;
+
+private:
+    bool IsOnline() const;
+    void OpenSocket(bool reconnect);
+    void HandleGame(const Packet::NetPacket& netPacket, std::int64_t receivedAt);
+    void HandleGameInit(const Packet::NetPacket& netPacket);
+    void HandleGameInitProgress(const Packet::NetPacket& netPacket);
+
+    Clocks m_clocks;
+    std::shared_ptr<const INetworkReachability> m_reachability;
+
+    std::unique_ptr<UDPClientUtils> m_UDPClientUtils;
+    std::optional<asio::ip::address_v4> m_serverAddress; // resolved when the battle's socket first opened
+    std::int32_t m_nPlayerId = 0;
+    PlayerLocal* m_player = nullptr;
+    std::atomic<std::shared_ptr<const HotFix_Common::MapInfo>> m_mapInfo;
+    std::atomic<std::shared_ptr<const Packet::GameInitPacket>> m_gameInitPacket;
+    std::atomic<std::shared_ptr<const Packet::GameResultPacket>> m_gameResultPacket;
+    std::int32_t m_nScore = 0;
+    double m_fReconnectTime = 0.0;
+    std::atomic<std::int32_t> m_EndStep{0};
+    std::atomic<bool> bShowResult{false};
+    std::int32_t m_nHeartBeatId = 0;
+    std::atomic<bool> m_bBattleBegun{false};
+
+    mutable std::mutex m_lock;
+    std::int32_t m_nHandledFrame = 0;
+    std::deque<Packet::GameOpToServer> m_listCachedSendCommand;       // under m_lock
+    std::vector<Packet::GameOpToServer> m_listCachedLocalRenderCommand; // main thread
+    std::int32_t m_nCachedFrame = 0;                                   // under m_lock
+    std::deque<Packet::SingleFramePacket> m_listCachedCommand;        // under m_lock
+    std::vector<std::int64_t> m_listDelay;                             // under m_lock
+
+    std::atomic<std::int64_t> m_lLastUDPReceiveStamp{0};
+    // The same arrival on the monotonic clock; the silence watch compares this.
+    std::atomic<double> m_lastReceiveSeconds;
+    std::int32_t m_cachedGameCommand = 0;
+
+    // Reused on their threads so that steady traffic does not allocate.
+    Packet::NetPacket m_sendEnvelope;     // main thread
+    Packet::GamePacket m_receivedGame;    // socket thread
+};
+
+} // namespace HotFix_Common

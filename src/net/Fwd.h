@@ -1,0 +1,4 @@
+#pragma once
+// Forward declarations of the transports.
+
+class UDPClientUtils;

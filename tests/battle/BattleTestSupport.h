@@ -1,0 +1,188 @@
+#pragma once
+// Shared by the battle tests: a fake world (players, units, bullets and a map
+// that record every call in one trace), a reset of the battle globals, and a
+// local battle set up through the real BattleLogic and UDPManager.
+
+#include "battle/core/BattleLogic.h"
+#include "battle/core/GameData.h"
+#include "battle/model/BattleUnitObject.h"
+#include "battle/model/BulletFactory.h"
+#include "battle/model/BulletObject.h"
+#include "battle/model/Player.h"
+#include "battle/model/PlayerLocal.h"
+#include "battle/model/Troop.h"
+#include "battle/model/TroopManager.h"
+#include "battle/model/UnitHero.h"
+#include "battle/modes/MapObject.h"
+#include "battle/net/NetErrorViewRequest.h"
+#include "battle/net/UDPManager.h"
+
+#include "engine/Log.h"
+#include "mvc/Facade.h"
+#include "mvc/Mediator.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace BattleTest {
+
+using namespace HotFix_Common;
+
+using Trace = std::vector<std::string>;
+
+class RecordingUnit : public UnitHero {
+public:
+    RecordingUnit(Trace& trace, std::string name) : m_trace(trace), m_name(std::move(name)) {}
+    void recordLastPos() override
+    {
+        m_trace.push_back(m_name + ".recordLastPos");
+        UnitHero::recordLastPos();
+    }
+    void updateRenderPosition(RenderFraction) override { ++renders; }
+    void updateLogic(LockStep::Fix64) override { m_trace.push_back(m_name + ".updateLogic"); }
+    void AdjustPositionPrepare() override { m_trace.push_back(m_name + ".AdjustPositionPrepare"); }
+    void AdjustPositionMove() override { m_trace.push_back(m_name + ".AdjustPositionMove"); }
+    int renders = 0;
+
+private:
+    Trace& m_trace;
+    std::string m_name;
+};
+
+// Records its hooks; optionally throws from its update.
+template <class Base>
+class Recording : public Base {
+public:
+    Recording(Trace& trace, std::int32_t id, std::string name) : Base(id, 0), m_trace(trace), m_name(std::move(name)) {}
+    void SetLastLogicOpt(const Packet::GameOpToClient* op) override
+    {
+        m_trace.push_back(m_name + ".SetLastLogicOpt" + (op ? "(" + std::to_string(op->packetid()) + ")" : "()"));
+        Base::SetLastLogicOpt(op);
+    }
+    void OnSyncLastLogicFrame(const Packet::GameOpToClient*) override { m_trace.push_back(m_name + ".OnSyncLastLogicFrame"); }
+    void updateLogic(LockStep::Fix64 dt) override
+    {
+        m_trace.push_back(m_name + ".updateLogic");
+        if (throwInUpdate)
+            throw std::runtime_error(m_name + " failed");
+        Base::updateLogic(dt);
+    }
+    void LogicOnEnd(LockStep::Fix64) override { m_trace.push_back(m_name + ".LogicOnEnd"); }
+    bool throwInUpdate = false;
+
+private:
+    Trace& m_trace;
+    std::string m_name;
+};
+
+using RecordingPlayer = Recording<Player>;
+using RecordingLocalPlayer = Recording<PlayerLocal>;
+
+class RecordingBullet : public BulletObject {
+public:
+    explicit RecordingBullet(Trace& trace) : m_trace(trace) {}
+    void OnLogic(LockStep::Fix64) override { m_trace.push_back("bullet.OnLogic"); }
+
+private:
+    Trace& m_trace;
+};
+
+class RecordingMap : public MapObject {
+public:
+    explicit RecordingMap(Trace& trace) : m_trace(trace) {}
+    void OnLogic() override { m_trace.push_back("map.OnLogic"); }
+
+private:
+    Trace& m_trace;
+};
+
+class FixedReachability : public INetworkReachability {
+public:
+    explicit FixedReachability(NetworkReachability value) : m_value(value) {}
+    [[nodiscard]] NetworkReachability internetReachability() const override { return m_value.load(); }
+    void Set(NetworkReachability value) { m_value.store(value); }
+
+private:
+    std::atomic<NetworkReachability> m_value;
+};
+
+// A mediator that records the notifications it hears, with the thread they
+// reached it on; registered with the shared facade for its lifetime.
+class RecordingMediator : public Mvc::Mediator {
+public:
+    RecordingMediator(std::string name, std::vector<std::string> interests)
+        : Mvc::Mediator(std::move(name)), m_interests(std::move(interests))
+    {
+    }
+    [[nodiscard]] std::vector<std::string> listNotificationInterests() const override { return m_interests; }
+    void handleNotification(const Mvc::Notification& n) override
+    {
+        heard.push_back(n.getName());
+        threads.push_back(std::this_thread::get_id());
+        bodies.push_back(n.getBody());
+    }
+    std::vector<std::string> heard;
+    std::vector<std::thread::id> threads;
+    std::vector<std::any> bodies;
+
+private:
+    std::vector<std::string> m_interests;
+};
+
+// Registers a recording mediator for the scope of a test.
+class ScopedMediator {
+public:
+    ScopedMediator(std::string name, std::vector<std::string> interests)
+        : m_mediator(std::make_shared<RecordingMediator>(name, std::move(interests))), m_name(std::move(name))
+    {
+        Mvc::Facade::getInstance().registerMediator(m_mediator);
+    }
+    ~ScopedMediator() { Mvc::Facade::getInstance().removeMediator(m_name); }
+    ScopedMediator(const ScopedMediator&) = delete;
+    ScopedMediator& operator=(const ScopedMediator&) = delete;
+    RecordingMediator* operator->() const { return m_mediator.get(); }
+
+private:
+    std::shared_ptr<RecordingMediator> m_mediator;
+    std::string m_name;
+};
+
+// Puts the globals into the state before a battle's set-up.
+inline void ResetGlobals()
+{
+    GameData::Clear();
+    GameData::g_troopManager->Clear();
+    GameData::g_bulletFactory->Clear();
+    GameData::g_bBattleEnd.store(false);
+    GameData::g_bReplayMode = false;
+    GameData::g_bPause = false;
+    GameData::g_GameType.store(Packet::ROOM_SINGLE);
+    GameData::g_uGameLogicFrame = 1;
+    GameData::g_fixGameLogicTime = LockStep::Fix64::FromRaw(0);
+    UDPManager::g_gameMatchedPacket = nullptr;
+    NetErrorViewRequest::bIsOn.store(false);
+}
+
+// Frame records numbered from `first`, each with one operation of `playerId`
+// whose packet id is the frame number.
+inline Packet::GameInitPacket StartPacketWithFrames(int first, int count, std::int32_t playerId)
+{
+    Packet::GameInitPacket packet;
+    packet.set_gametype(Packet::ROOM_SINGLE);
+    for (int f = first; f < first + count; ++f) {
+        Packet::SingleFramePacket* frame = packet.add_frames();
+        frame->set_frame(f);
+        Packet::GameOpToClient* op = frame->add_ops();
+        op->set_playerid(playerId);
+        op->set_packetid(f);
+    }
+    return packet;
+}
+
+} // namespace BattleTest
