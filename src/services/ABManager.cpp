@@ -47,7 +47,7 @@ Engine::Routine ABManager::InitManifest()
         startRoutine(InitManifest());
         co_return;
     }
-    mainManifest = AssetBundleManifest::FromBundle(*request->bundle());
+    mainManifest = BundleManifest::FromBundle(*request->bundle());
     // Without a manifest no dependency can be resolved: the loads waiting for
     // it end instead of waiting for ever (FromBundle has logged why).
     if (!mainManifest)
@@ -86,8 +86,8 @@ void ABManager::LoadTemplateAsync(const std::string& abName, const std::string& 
 void ABManager::LoadSpriteAsync(const std::string& abName, const std::string& resName,
                                 Engine::Handle<Engine::Object> parent, AssetCallback<Sprite> callback)
 {
-    startRoutine(_LoadResAsync<Texture2D>(
-        abName, resName, false, [parent, callback = std::move(callback)](std::shared_ptr<Texture2D> texture) {
+    startRoutine(_LoadResAsync<Texture>(
+        abName, resName, false, [parent, callback = std::move(callback)](std::shared_ptr<Texture> texture) {
             if (texture && callback && ServicesDetail::requesterPresent(parent))
                 callback(Sprite::Create(std::move(texture)));
         }));

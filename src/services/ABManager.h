@@ -24,13 +24,13 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "services/ABLoader.h"
-#include "services/AssetBundleManifest.h"
+#include "services/BundleManifest.h"
 #include "services/AssetResult.h"
 #include "services/EngineTools.h"
 #include "services/ObjectTemplate.h"
 #include "services/SingletonAutoComponent.h"
 #include "services/Sprite.h"
-#include "services/Texture2D.h"
+#include "services/Texture.h"
 
 class ABManager final : public SingletonAutoComponent<ABManager> {
 public:
@@ -127,7 +127,7 @@ public:
     [[nodiscard]] bool manifestFailed() const noexcept { return m_bManifestFailed; }
 
     // --- state -----------------------------------------------------------------
-    std::optional<AssetBundleManifest> mainManifest;
+    std::optional<BundleManifest> mainManifest;
     std::vector<std::string> ListPreloadStartAppAssetbundle;
     std::vector<std::string> ListPreloadMainAssetbundle;
     std::vector<std::string> ListPreloadBattleAssetbundle;

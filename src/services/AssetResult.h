@@ -1,6 +1,6 @@
 #pragma once
 // What an asynchronous load hands its callback: a shared asset (TextAsset,
-// Texture2D, ObjectTemplate, ...) or, for Engine::GameObject, the new scene
+// Texture, ObjectTemplate, ...) or, for Engine::GameObject, the new scene
 // object built from an object template. None (null) when nothing was loaded.
 
 #include <functional>

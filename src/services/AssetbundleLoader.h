@@ -48,7 +48,7 @@ public:
     static void CacheAssetBundle(const std::string& lowerPath, std::shared_ptr<const AssetBundle> bundle);
     [[nodiscard]] static std::shared_ptr<const AssetBundle> CachedAssetBundle(const std::string& lowerPath);
 
-    // The asset of `path` as a T (TextAsset, Texture2D, ...), or none when the
+    // The asset of `path` as a T (TextAsset, Texture, ...), or none when the
     // bundle or the asset is missing or of another kind. `forceReload` reads
     // the file again first (to pick up a copy the hot update has just written).
     template <class T>

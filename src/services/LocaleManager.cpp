@@ -2,11 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "services/ABManager.h"
 #include "services/EngineTools.h"
 #include "services/SimpleLoader.h"
 #include "services/XMLManage.h"
+
+void LocaleManager::awake() { gameObject().dontDestroyOnLoad(); }
+
+void LocaleManager::start() { StartupSelection(); }
 
 const std::string& LocaleManager::GetCurrentLocaleSuffix()
 {

@@ -6,6 +6,11 @@
 //
 // A load builds the new tables aside and replaces the old ones only when the
 // whole load succeeded, so a failed reload leaves the previous tables intact.
+//
+// The class is also a component: the native SDK bridge puts one on a scene
+// object "LocaleManager" when the SDK has started; it keeps its object across
+// scene loads and runs the start-up selection when it starts. It does
+// nothing else; all state stays static.
 
 #include <array>
 #include <functional>
@@ -15,10 +20,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Component.h"
 #include "services/LocaleChangeDelegate.h"
 #include "services/LocaleTableData.h"
 
-class LocaleManager {
+class LocaleManager final : public Engine::Component {
 public:
     using OnLocaleChange = LocaleChangeDelegate::Callback;
 
@@ -112,6 +118,10 @@ public:
     static void ChangeImageLocale();
     // Reloads "locale/voice" on the bundle manager.
     static void ChangeVoiceLocale();
+
+protected:
+    void awake() override;
+    void start() override;
 
 private:
     using TableMap = std::map<std::string, LocaleTableData, std::less<>>;

@@ -5,13 +5,13 @@
 #include "services/BundleSceneLoader.h"
 #include "services/EngineTools.h"
 #include "services/LoadingManager.h"
-#include "services/Texture2D.h"
+#include "services/Texture.h"
 #include "services/RoutineManager.h"
 #include "services/UiRequestLoader.h"
 
 namespace {
 
-std::shared_ptr<Sprite> spriteOf(std::shared_ptr<Texture2D> texture, float pixelsPerUnit, std::uint32_t extrude,
+std::shared_ptr<Sprite> spriteOf(std::shared_ptr<Texture> texture, float pixelsPerUnit, std::uint32_t extrude,
                                  SpriteMeshType meshType, const std::array<float, 4>& border)
 {
     if (!texture)
@@ -43,7 +43,7 @@ std::shared_ptr<Sprite> SimpleLoader::LoadSprite(const std::string& path, float 
                                                  SpriteMeshType meshType, const std::array<float, 4>& border,
                                                  const std::string& suffix)
 {
-    return spriteOf(Load<Texture2D>(AssetbundleLoader::ToLower(path) + suffix, "Res/", false), pixelsPerUnit, extrude,
+    return spriteOf(Load<Texture>(AssetbundleLoader::ToLower(path) + suffix, "Res/", false), pixelsPerUnit, extrude,
                     meshType, border);
 }
 
@@ -89,8 +89,8 @@ void SimpleLoader::LoadSpriteAsync(const std::string& path, const std::string& r
                                    Engine::Handle<Engine::Object> parent, AssetCallback<Sprite> callback,
                                    const std::string&)
 {
-    LoadAsync<Texture2D>(path, resName, parent,
-                         [path, resName, parent, callback](std::shared_ptr<Texture2D> texture) {
+    LoadAsync<Texture>(path, resName, parent,
+                         [path, resName, parent, callback](std::shared_ptr<Texture> texture) {
                              if (!texture) {
                                  EngineTools::LogError("texture " + resName + " is null @" + path);
                                  return;
@@ -104,8 +104,8 @@ void SimpleLoader::LoadSpriteAsync(const std::string& path, const std::string& r
                                    float pixelsPerUnit, std::uint32_t extrude, SpriteMeshType meshType,
                                    const std::array<float, 4>& border, const std::string&)
 {
-    LoadAsync<Texture2D>(path, resName, parent,
-                         [callback, pixelsPerUnit, extrude, meshType, border](std::shared_ptr<Texture2D> texture) {
+    LoadAsync<Texture>(path, resName, parent,
+                         [callback, pixelsPerUnit, extrude, meshType, border](std::shared_ptr<Texture> texture) {
                              if (texture)
                                  callback(spriteOf(std::move(texture), pixelsPerUnit, extrude, meshType, border));
                          });

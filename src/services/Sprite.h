@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "engine/Rect.h"
-#include "services/Texture2D.h"
+#include "services/Texture.h"
 
 enum class SpriteMeshType : std::uint8_t { FullRect = 0, Tight = 1 };
 
 struct Sprite {
-    std::shared_ptr<const Texture2D> texture;
+    std::shared_ptr<const Texture> texture;
     Engine::Rect rect;             // pixels of the texture
     float pivotX = 0.5f;           // fraction of the rectangle
     float pivotY = 0.5f;
@@ -22,5 +22,5 @@ struct Sprite {
     std::array<float, 4> border{}; // left, bottom, right, top, in pixels
 
     // The whole texture, pivot at its centre, the platform's default settings.
-    [[nodiscard]] static std::shared_ptr<Sprite> Create(std::shared_ptr<const Texture2D> texture);
+    [[nodiscard]] static std::shared_ptr<Sprite> Create(std::shared_ptr<const Texture> texture);
 };

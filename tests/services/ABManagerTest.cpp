@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <set>
 
+#include "BundleWriter.h"
 #include "ServicesTestSupport.h"
 #include "engine/Log.h"
 #include "services/AssetbundleLoader.h"
 #include "services/DownloadConfig.h"
 #include "services/LocaleManager.h"
 #include "services/TextAsset.h"
+#include "services/VersionConfig.h"
+#include "services/VersionMgr.h"
 
 namespace {
 
@@ -35,10 +38,11 @@ protected:
     }
 
     ABManager& manager() { return *ABManager::getInstance(); }
-    void readManifest()
+    // Frames of `seconds` game time until the manifest is read.
+    void readManifest(double seconds = 0.02)
     {
         manager().startRoutine(manager().InitManifest());
-        ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return manager().mainManifest.has_value(); }));
+        ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return manager().mainManifest.has_value(); }, seconds));
     }
     bool released(const std::shared_ptr<ABLoader::LoaderAsyncOperation>& w) { return !w->keepWaiting(); }
 
@@ -150,8 +154,8 @@ TEST_F(ABManagerTest, LoadBeforeTheManifestWaitsInHalfSeconds)
         calledAt = engine.runtime.time().time;
     });
     engine.steps(2, 0.1); // 0.2 s
-    readManifest();       // arrives well before 0.5 s
-    EXPECT_LT(engine.runtime.time().time, 0.5);
+    readManifest(0.0);    // frames without game time: the manifest arrives at 0.2 s
+    EXPECT_NEAR(engine.runtime.time().time, 0.2, 1e-6);
     EXPECT_FALSE(called);
     ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return called; }, 0.1));
     EXPECT_GE(calledAt, 0.5 - 1e-6);
@@ -264,6 +268,27 @@ TEST_F(ABManagerTest, MissingBundleIsLoggedRetriedWithinTheBoundAndForgotten)
     auto waiter = loader->SendRequest();
     ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return released(waiter); }));
     EXPECT_TRUE(loader->LoadedBundle);
+}
+
+TEST_F(ABManagerTest, UpdatedBundleComesFromThePersistentFolder)
+{
+    ServicesTest::TempDir persistent;
+    const std::string savedPath = DownloadConfig::downLoadPath;
+    DownloadConfig::downLoadPath = persistent.path();
+    std::string error;
+    ASSERT_TRUE(BundlePack::writeBundle(persistent.file("fonts/normal"), {{"info.json", "updated"}}, error)) << error;
+    ServicesTest::writeFile(VersionMgr::LocalVersionFilePath(), "fonts/normal,00,v\nR");
+    VersionMgr versions;
+    versions.GetClientVersion();
+    readManifest();
+    std::vector<std::string> texts;
+    for (const char* bundle : {"fonts/normal", "images/ui"})
+        manager().LoadResAsync<TextAsset>(bundle, "info", [&](std::shared_ptr<TextAsset> a) { texts.push_back(a->text()); });
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return texts.size() == 2; }));
+    EXPECT_EQ(texts[0], "updated");
+    EXPECT_EQ(texts[1], "{\"bundle\": \"images/ui\"}\n"); // not listed: the built-in copy
+    EXPECT_EQ(ABLoader::LoadAB("fonts/normal")->LoadedBundle->source(), persistent.file("fonts/normal"));
+    DownloadConfig::downLoadPath = savedPath;
 }
 
 TEST_F(ABManagerTest, MissingManifestEndsTheWaitingLoads)

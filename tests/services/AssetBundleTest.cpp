@@ -8,18 +8,18 @@
 #include "PackPlan.h"
 #include "ServicesTestSupport.h"
 #include "engine/Log.h"
-#include "services/AssetBundleManifest.h"
+#include "services/BundleManifest.h"
 
 namespace {
 
 const std::string kStreaming = CLIENT_STREAMING_ASSETS_DIR;
 
-std::optional<AssetBundleManifest> builtManifest()
+std::optional<BundleManifest> builtManifest()
 {
     std::string error;
     auto bundle = AssetBundle::LoadFromFile(kStreaming + "/Android", error);
     EXPECT_TRUE(bundle) << error;
-    return bundle ? AssetBundleManifest::FromBundle(*bundle) : std::nullopt;
+    return bundle ? BundleManifest::FromBundle(*bundle) : std::nullopt;
 }
 
 TEST(AssetBundleTest, AssetsByNameInAnyCaseAndByKind)
@@ -105,12 +105,12 @@ TEST(AssetBundleTest, BuiltManifestListsDependenciesFirst)
 TEST(AssetBundleTest, ManifestTextErrorsAndCycles)
 {
     Engine::LogCapture capture;
-    EXPECT_FALSE(AssetBundleManifest::Parse("[]", "m"));
-    EXPECT_FALSE(AssetBundleManifest::Parse(R"({"bundles":[{"name":"a"},{"name":"a"}]})", "m"));
-    EXPECT_FALSE(AssetBundleManifest::Parse(R"({"bundles":[{"name":"a","dependencies":"b"}]})", "m"));
+    EXPECT_FALSE(BundleManifest::Parse("[]", "m"));
+    EXPECT_FALSE(BundleManifest::Parse(R"({"bundles":[{"name":"a"},{"name":"a"}]})", "m"));
+    EXPECT_FALSE(BundleManifest::Parse(R"({"bundles":[{"name":"a","dependencies":"b"}]})", "m"));
     EXPECT_EQ(capture.count(Engine::LogLevel::Error, "manifest m"), 3);
     // A cycle cannot come from the pack step; a hand-made one still ends.
-    auto cyclic = AssetBundleManifest::Parse(
+    auto cyclic = BundleManifest::Parse(
         R"({"bundles":[{"name":"a","dependencies":["b"]},{"name":"b","dependencies":["c","a"]},{"name":"c"}]})", "m");
     ASSERT_TRUE(cyclic);
     EXPECT_EQ(cyclic->GetAllDependencies("a"), (std::vector<std::string>{"c", "b"}));

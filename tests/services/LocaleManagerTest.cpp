@@ -5,6 +5,7 @@
 #include "BundleWriter.h"
 #include "ServicesTestSupport.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "services/ABLoader.h"
 #include "services/ABManager.h"
 #include "services/AssetbundleLoader.h"
@@ -83,6 +84,19 @@ TEST_F(LocaleManagerTest, StartupSelection)
         EXPECT_EQ(text(LocaleManager::SYSTEM, "Battle", "victory"), c.victory);
         EXPECT_EQ(m_voiceResets, resets + 1);
     }
+}
+
+TEST_F(LocaleManagerTest, ComponentRunsTheSelectionWhenItStarts)
+{
+    Engine::SteppedRuntime engine;
+    XMLManage::Instance().Change("Locale", "es-es");
+    Engine::GameObject* object = engine.runtime.createObject("LocaleManager");
+    object->addComponent<LocaleManager>();
+    EXPECT_EQ(LocaleManager::GetCurrentLocale(), "zh-cn"); // not before it starts
+    engine.step();
+    EXPECT_EQ(LocaleManager::GetCurrentLocale(), "es-es");
+    EXPECT_EQ(text("system", "Battle", "victory"), "Victoria");
+    EXPECT_TRUE(object->scene()->isPersistent());
 }
 
 TEST_F(LocaleManagerTest, LookupRules)

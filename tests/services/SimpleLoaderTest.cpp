@@ -6,7 +6,7 @@
 #include "ServicesTestSupport.h"
 #include "engine/Log.h"
 #include "services/DownloadConfig.h"
-#include "services/Texture2D.h"
+#include "services/Texture.h"
 #include "services/VersionConfig.h"
 #include "services/VersionMgr.h"
 
@@ -95,7 +95,7 @@ TEST_F(SimpleLoaderTest, MissingOrWrongAssetsGiveNone)
     EXPECT_EQ(SimpleLoader::LoadText("Json/missing.json", false), std::nullopt);
     EXPECT_EQ(SimpleLoader::LoadText("Json/other.json", false), std::nullopt);
     EXPECT_EQ(SimpleLoader::Load<TextAsset>("images/icon.png", "Res/", false), nullptr); // a texture, not text
-    EXPECT_EQ(SimpleLoader::Load<Texture2D>("images/icon.png", "Res/", false), nullptr);
+    EXPECT_EQ(SimpleLoader::Load<Texture>("images/icon.png", "Res/", false), nullptr);
     EXPECT_EQ(capture.count(Engine::LogLevel::Error, "not a PNG"), 1);
 }
 

@@ -360,6 +360,7 @@ TEST_F(VersionMgrTest, ListIsNamedAfterTheBuildVersion)
 
 TEST_F(VersionMgrTest, ClientVersionFromTheLocalList)
 {
+    EXPECT_EQ(DownloadMgr::getInstance()->getDownProgress(), 0.0f); // no request yet
     VersionMgr mgr;
     mgr.GetClientVersion();
     EXPECT_EQ(mgr.resVersion(), "251204.1");

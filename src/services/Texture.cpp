@@ -1,4 +1,4 @@
-#include "services/Texture2D.h"
+#include "services/Texture.h"
 
 #include <string_view>
 
@@ -16,7 +16,7 @@ std::uint32_t bigEndian32(std::string_view b, std::size_t at)
 
 } // namespace
 
-std::shared_ptr<Texture2D> Texture2D::FromAsset(const AssetBundle::Asset& asset)
+std::shared_ptr<Texture> Texture::FromAsset(const AssetBundle::Asset& asset)
 {
     // Signature, then the IHDR chunk: length 13, "IHDR", width, height.
     constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
@@ -31,5 +31,5 @@ std::shared_ptr<Texture2D> Texture2D::FromAsset(const AssetBundle::Asset& asset)
         EngineTools::LogError("texture " + asset.entryName + " has an invalid size");
         return nullptr;
     }
-    return std::make_shared<Texture2D>(asset.name, width, height, asset.bytes);
+    return std::make_shared<Texture>(asset.name, width, height, asset.bytes);
 }

@@ -13,15 +13,15 @@
 
 class AssetBundle;
 
-class AssetBundleManifest {
+class BundleManifest {
 public:
     // The asset inside the manifest bundle that holds the manifest.
     static inline const std::string kAssetName = "BundleManifest";
 
     // None (logged, naming `source`) when the text is not a manifest.
-    [[nodiscard]] static std::optional<AssetBundleManifest> Parse(std::string_view json, const std::string& source);
+    [[nodiscard]] static std::optional<BundleManifest> Parse(std::string_view json, const std::string& source);
     // The manifest held by a manifest bundle; none (logged) when it holds none.
-    [[nodiscard]] static std::optional<AssetBundleManifest> FromBundle(const AssetBundle& bundle);
+    [[nodiscard]] static std::optional<BundleManifest> FromBundle(const AssetBundle& bundle);
 
     // Every bundle, in manifest order.
     [[nodiscard]] const std::vector<std::string>& GetAllAssetBundles() const noexcept { return m_bundles; }

@@ -1,4 +1,4 @@
-#include "services/AssetBundleManifest.h"
+#include "services/BundleManifest.h"
 
 #include <nlohmann/json.hpp>
 
@@ -7,14 +7,14 @@
 #include "services/AssetBundle.h"
 #include "services/EngineTools.h"
 
-std::optional<AssetBundleManifest> AssetBundleManifest::Parse(std::string_view json, const std::string& source)
+std::optional<BundleManifest> BundleManifest::Parse(std::string_view json, const std::string& source)
 {
     nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("bundles") || !doc["bundles"].is_array()) {
         EngineTools::LogError("manifest " + source + ": not a manifest object with a \"bundles\" array");
         return std::nullopt;
     }
-    AssetBundleManifest manifest;
+    BundleManifest manifest;
     for (const nlohmann::json& entry : doc["bundles"]) {
         if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string()) {
             EngineTools::LogError("manifest " + source + ": bundle entry without a \"name\" text");
@@ -45,7 +45,7 @@ std::optional<AssetBundleManifest> AssetBundleManifest::Parse(std::string_view j
     return manifest;
 }
 
-std::optional<AssetBundleManifest> AssetBundleManifest::FromBundle(const AssetBundle& bundle)
+std::optional<BundleManifest> BundleManifest::FromBundle(const AssetBundle& bundle)
 {
     const AssetBundle::Asset* asset = bundle.Find(kAssetName, AssetKind::Text);
     if (asset == nullptr) {
@@ -55,14 +55,14 @@ std::optional<AssetBundleManifest> AssetBundleManifest::FromBundle(const AssetBu
     return Parse(asset->bytes, bundle.source());
 }
 
-const std::vector<std::string>& AssetBundleManifest::GetDirectDependencies(std::string_view bundle) const
+const std::vector<std::string>& BundleManifest::GetDirectDependencies(std::string_view bundle) const
 {
     static const std::vector<std::string> kNone;
     auto it = m_dependencies.find(bundle);
     return it == m_dependencies.end() ? kNone : it->second;
 }
 
-std::vector<std::string> AssetBundleManifest::GetAllDependencies(std::string_view bundle) const
+std::vector<std::string> BundleManifest::GetAllDependencies(std::string_view bundle) const
 {
     // Depth-first, dependencies before dependants; a cycle (which the pack
     // step refuses) is cut where it closes instead of recursing for ever.

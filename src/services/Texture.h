@@ -8,9 +8,9 @@
 
 #include "services/AssetBundle.h"
 
-class Texture2D {
+class Texture {
 public:
-    Texture2D(std::string name, std::uint32_t width, std::uint32_t height, std::string encoded)
+    Texture(std::string name, std::uint32_t width, std::uint32_t height, std::string encoded)
         : m_name(std::move(name)), m_width(width), m_height(height), m_encoded(std::move(encoded))
     {
     }
@@ -23,7 +23,7 @@ public:
     // Loader hook: none (logged) when the entry is not a PNG image with a
     // valid header.
     static constexpr AssetKind kKind = AssetKind::Texture;
-    [[nodiscard]] static std::shared_ptr<Texture2D> FromAsset(const AssetBundle::Asset& asset);
+    [[nodiscard]] static std::shared_ptr<Texture> FromAsset(const AssetBundle::Asset& asset);
 
 private:
     std::string m_name;

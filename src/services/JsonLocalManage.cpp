@@ -1,0 +1,94 @@
+#include "services/JsonLocalManage.h"
+
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "services/ConfigDataUtils.h"
+#include "services/EngineTools.h"
+#include "services/ResourcePathManager.h"
+#include "services/VersionConfig.h"
+#include "services/detail/AtomicFile.h"
+
+JsonLocalManage& JsonLocalManage::Instance()
+{
+    if (JsonLocalManage* existing = _instance.get())
+        return *existing;
+    std::lock_guard lock(_lock);
+    if (!_instance)
+        _instance = std::make_unique<JsonLocalManage>(ResourcePathManager::Instance().GetPersistentDataPath() + kFileName);
+    return *_instance;
+}
+
+void JsonLocalManage::ResetInstance()
+{
+    std::lock_guard lock(_lock);
+    _instance.reset();
+}
+
+std::string JsonLocalManage::Base64(const std::string& bytes)
+{
+    std::vector<unsigned char> out(4 * ((bytes.size() + 2) / 3) + 1);
+    const int n = EVP_EncodeBlock(out.data(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                                  static_cast<int>(bytes.size()));
+    return std::string(reinterpret_cast<const char*>(out.data()), static_cast<std::size_t>(n));
+}
+
+bool JsonLocalManage::Change(const std::string& error, const std::string& tips, const std::string& mCommand)
+{
+    const nlohmann::json record = {
+        {"error", Base64(error)},
+        {"tips", tips},
+        {"command", mCommand},
+        {"time", ConfigDataUtils::GetDateTimeByStamp(ConfigDataUtils::Instance().GetNowTime()).toString()},
+        {"app_version", VersionConfig::app_version},
+        {"res_version", VersionConfig::res_version},
+    };
+    nlohmann::json records = nlohmann::json::array();
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        std::string text;
+        if (!ServicesDetail::readWholeFile(path, text)) {
+            EngineTools::LogError("connection records " + path + ": cannot be read; record dropped");
+            return false;
+        }
+        records = nlohmann::json::parse(text, nullptr, false);
+        if (records.is_discarded() || !records.is_array()) {
+            // Kept for inspection rather than overwritten.
+            EngineTools::LogError("connection records " + path + ": not a JSON array; record dropped");
+            return false;
+        }
+    }
+    records.push_back(record);
+    return ResetJson(records.dump());
+}
+
+bool JsonLocalManage::ResetJson(const std::string& newJson)
+{
+    std::string error;
+    if (!ServicesDetail::writeFileAtomically(path, newJson, error)) {
+        EngineTools::LogError("connection records not written: " + error);
+        return false;
+    }
+    return true;
+}
+
+std::string JsonLocalManage::GetJsonToString() const
+{
+    std::string text;
+    if (!ServicesDetail::readWholeFile(path, text))
+        return {};
+    return text;
+}
+
+void JsonLocalManage::DeleteJson()
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return;
+    std::filesystem::remove(path, ec);
+    if (ec)
+        EngineTools::LogError("删除文件时出错: " + ec.message());
+}

@@ -1,0 +1,80 @@
+#include "services/JsonLocalManage.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "ServicesTestSupport.h"
+#include "engine/Log.h"
+#include "services/DownloadConfig.h"
+#include "services/VersionConfig.h"
+
+namespace {
+
+class JsonLocalManageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_savedPath = DownloadConfig::downLoadPath;
+        DownloadConfig::downLoadPath = m_dir.path();
+        JsonLocalManage::ResetInstance();
+    }
+    void TearDown() override
+    {
+        JsonLocalManage::ResetInstance();
+        DownloadConfig::downLoadPath = m_savedPath;
+    }
+    JsonLocalManage& records() { return JsonLocalManage::Instance(); }
+
+    ServicesTest::TempDir m_dir;
+    std::string m_savedPath;
+};
+
+TEST_F(JsonLocalManageTest, RecordsAppendInCallOrder)
+{
+    // 2024-03-01 12:00:00 UTC is 20:00:00 at UTC+8.
+    auto clock = std::make_shared<Engine::ManualClock>(1709294400.0);
+    Engine::RuntimeConfig config;
+    config.clock = clock;
+    Engine::SteppedRuntime engine(config);
+    VersionConfig::app_version = "1.38";
+    EXPECT_EQ(records().filePath(), m_dir.file("link_timeout.json"));
+    EXPECT_EQ(records().GetJsonToString(), "");
+
+    ASSERT_TRUE(records().Change("超时 timeout", "tip one", "cmd.login"));
+    nlohmann::json one = nlohmann::json::parse(records().GetJsonToString());
+    ASSERT_TRUE(one.is_array());
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0]["error"], JsonLocalManage::Base64("超时 timeout"));
+    EXPECT_EQ(one[0]["tips"], "tip one");
+    EXPECT_EQ(one[0]["command"], "cmd.login");
+    EXPECT_EQ(one[0]["time"], "2024-03-01 20:00:00");
+    EXPECT_EQ(one[0]["app_version"], "1.38");
+
+    ASSERT_TRUE(records().Change("second", "", "cmd.room"));
+    nlohmann::json two = nlohmann::json::parse(records().GetJsonToString());
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[1]["command"], "cmd.room");
+
+    records().DeleteJson();
+    EXPECT_EQ(records().GetJsonToString(), "");
+    records().DeleteJson(); // no file: nothing
+}
+
+TEST_F(JsonLocalManageTest, Base64AndDamagedFiles)
+{
+    struct Case {
+        std::string in, out;
+    };
+    for (const Case& c : {Case{"", ""}, Case{"f", "Zg=="}, Case{"fo", "Zm8="}, Case{"foo", "Zm9v"},
+                          Case{"foobar", "Zm9vYmFy"}}) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(JsonLocalManage::Base64(c.in), c.out);
+    }
+    ASSERT_TRUE(records().ResetJson("{\"not\": \"an array\"}"));
+    Engine::LogCapture capture;
+    EXPECT_FALSE(records().Change("e", "t", "c"));
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "not a JSON array"), 1);
+    EXPECT_EQ(records().GetJsonToString(), "{\"not\": \"an array\"}");
+}
+
+} // namespace
