@@ -108,7 +108,7 @@ public:
     Packet::RoomType GameType() const override { return Packet::ROOM_2V2; }
     bool IsLoadingClosed() const override { return loadingClosed; }
     void CloseLoading() override { ++closeLoadingCalls; }
-    void SendData(const google::protobuf::Message& message, Packet::OpCode opCode) override
+    void SendData(const google::protobuf::MessageLite& message, Packet::OpCode opCode) override
     {
         sent.push_back({opCode, message.SerializeAsString()});
     }

@@ -197,7 +197,11 @@ TEST_F(UDPManagerRelayTest, AfterFourSecondsOfSilenceTheClientReconnectsAndGoesO
     EXPECT_FALSE(NetErrorViewRequest::bIsOn.load());
 
     relay->SetSilent(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30)); // let what is on the way arrive
+    // Let what is on the way arrive: no datagram for 50 ms.
+    for (std::int64_t last = -1; last != a.net.LastUDPReceiveStamp();) {
+        last = a.net.LastUDPReceiveStamp();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     a.Tick();
     const std::size_t before = a.frames.size();
     const std::int32_t cachedBefore = a.net.CachedFrame();
@@ -237,13 +241,7 @@ TEST_F(UDPManagerRelayTest, TheLoopRunsLiveOnTheRelay)
     BattleRelay::RelayConfig config;
     config.framePeriodMs = 3;
     StartRelay(config);
-    UDPManager net;
-    net.SetClocks({[] {
-                       return std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  std::chrono::system_clock::now().time_since_epoch())
-                           .count();
-                   },
-                   [this] { return seconds.now.load(); }});
+    UDPManager net; // the system clocks: silence is real silence here
     net.SetReachability(lan);
     net.Init(1001, nullptr, nullptr);
     // The start handshake, as the battle scene runs it before the battle starts.
@@ -271,7 +269,6 @@ TEST_F(UDPManagerRelayTest, TheLoopRunsLiveOnTheRelay)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (GameData::g_uGameLogicFrame <= 300 && std::chrono::steady_clock::now() < deadline) {
         logic.lockStepLogic()->updateLogic(frameLen);
-        seconds.now.store(seconds.now.load() + frameLen);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_GT(GameData::g_uGameLogicFrame, 300);

@@ -54,7 +54,7 @@ public:
         // Sends the close notification to the first registered load mediator,
         // without marking the loading screen closed.
         virtual void CloseLoading() = 0;
-        virtual void SendData(const google::protobuf::Message& message, Packet::OpCode opCode) = 0;
+        virtual void SendData(const google::protobuf::MessageLite& message, Packet::OpCode opCode) = 0;
         // Receiving thread: the battle has ended (GameData::g_bBattleEnd).
         virtual void SetBattleEnd() = 0;
         // The interpreter domain holding the hot-fix assembly; none before it is made.

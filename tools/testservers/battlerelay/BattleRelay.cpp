@@ -53,6 +53,7 @@ struct Relay::Impl {
     udp::socket socket{io};
     asio::steady_timer timer{io};
     std::thread thread;
+    bool stopping = false; // set on the relay's thread; read only there
     std::uint8_t receiveBuffer[65536];
     udp::endpoint sender;
     int port = 0;
@@ -69,7 +70,7 @@ struct Relay::Impl {
     void Receive()
     {
         socket.async_receive_from(asio::buffer(receiveBuffer), sender, [this](const std::error_code& ec, std::size_t n) {
-            if (ec == asio::error::operation_aborted)
+            if (stopping)
                 return;
             if (!ec)
                 Take(n);
@@ -170,7 +171,9 @@ struct Relay::Impl {
     {
         timer.expires_after(std::chrono::milliseconds(config.framePeriodMs));
         timer.async_wait([this](const std::error_code& ec) {
-            if (ec)
+            // A wait that had already expired when Stop ran still completes
+            // without error: the flag, not the error, ends the ticking.
+            if (ec || stopping)
                 return;
             Tick();
             Arm();
@@ -264,6 +267,7 @@ void Relay::Stop()
         return;
     asio::post(s.io, [&s] {
         std::error_code ignored;
+        s.stopping = true;
         s.timer.cancel();
         s.socket.close(ignored);
     });
