@@ -8,6 +8,7 @@
 #include "battle/model/BattleUnitObject.h"
 #include "battle/model/BulletFactory.h"
 #include "battle/model/BulletObject.h"
+#include "battle/model/CardBase.h"
 #include "battle/model/Player.h"
 #include "battle/model/PlayerLocal.h"
 #include "battle/model/Troop.h"
@@ -46,7 +47,10 @@ public:
     }
     void updateRenderPosition(RenderFraction) override { ++renders; }
     void updateLogic(LockStep::Fix64) override { m_trace.push_back(m_name + ".updateLogic"); }
-    void AdjustPositionPrepare() override { m_trace.push_back(m_name + ".AdjustPositionPrepare"); }
+    void AdjustPositionPrepare(const std::vector<BattleUnitObject*>&) override
+    {
+        m_trace.push_back(m_name + ".AdjustPositionPrepare");
+    }
     void AdjustPositionMove() override { m_trace.push_back(m_name + ".AdjustPositionMove"); }
     int renders = 0;
 
@@ -59,7 +63,11 @@ private:
 template <class Base>
 class Recording : public Base {
 public:
-    Recording(Trace& trace, std::int32_t id, std::string name) : Base(id, 0), m_trace(trace), m_name(std::move(name)) {}
+    // Stands for a player of the start data: the frame records' operations reach it.
+    Recording(Trace& trace, std::int32_t id, std::string name) : Base(id, 0), m_trace(trace), m_name(std::move(name))
+    {
+        this->m_bFromStartData = true;
+    }
     void SetLastLogicOpt(const Packet::GameOpToClient* op) override
     {
         m_trace.push_back(m_name + ".SetLastLogicOpt" + (op ? "(" + std::to_string(op->packetid()) + ")" : "()"));
@@ -152,6 +160,24 @@ private:
     std::shared_ptr<RecordingMediator> m_mediator;
     std::string m_name;
 };
+
+// Gives `player` a hero of its own (the hero only, outside the weight list).
+template <class U = UnitHero, class... Args>
+U* GiveHero(Player& player, Args&&... args)
+{
+    auto hero = std::make_shared<U>(std::forward<Args>(args)...);
+    hero->m_player = &player;
+    player.m_hero = hero;
+    player.m_listUnits.push_back(hero);
+    return hero.get();
+}
+
+// A card row of `id` without levels.
+inline std::shared_ptr<const CardBase> CardRow(std::int32_t id, std::int32_t energy = 0)
+{
+    return std::make_shared<const CardBase>("[" + std::to_string(id) + ",0,1,0,0," + std::to_string(energy) +
+                                            ",0,0,\"\",0,0,0,[],\"\",\"\"]");
+}
 
 // Puts the globals into the state before a battle's set-up.
 inline void ResetGlobals()

@@ -107,11 +107,16 @@ Result RunScript()
     auto troop = std::make_unique<Troop>(1);
     auto owned = std::make_unique<HashingPlayer>(hash, result.checkpoints);
     HashingPlayer* player = owned.get();
-    player->SetHero(std::make_unique<UnitHero>());
+    player->m_bFromStartData = true;
+    auto hero = std::make_shared<UnitHero>();
+    hero->m_player = player;
+    player->m_hero = hero;
+    player->m_listUnits.push_back(hero);
     troop->addPlayer(std::move(owned));
     GameData::g_troopManager->addTroop(std::move(troop));
     player->OnInit(&net);
-    const CardBase card(3001);
+    const auto row = std::make_shared<const CardBase>(R"([3001,0,1,0,0,0,0,0,"",0,0,0,[],"",""])");
+    const CardBase& card = *row;
 
     // 1500 rendered frames of 5 to 119 ms, with the joystick, a placement,
     // a change or a draw chosen by the seeded stream.

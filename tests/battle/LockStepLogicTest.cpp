@@ -64,7 +64,7 @@ protected:
         auto troop = std::make_unique<Troop>(1);
         auto localPlayer = std::make_unique<RecordingLocalPlayer>(trace, 1001, "local");
         local = localPlayer.get();
-        hero = static_cast<RecordingUnit*>(local->SetHero(std::make_unique<RecordingUnit>(trace, "hero")));
+        hero = GiveHero<RecordingUnit>(*local, trace, "hero");
         auto remotePlayer = std::make_unique<RecordingPlayer>(trace, 1002, "remote");
         remote = remotePlayer.get();
         troop->addPlayer(std::move(localPlayer));

@@ -36,7 +36,7 @@ struct Client {
                        },
                        [&seconds] { return seconds.now.load(); }});
         net.SetReachability(reachability);
-        player.SetHero(std::make_unique<UnitHero>());
+        GiveHero(player);
         player.OnInit(&net);
         net.Init(id, nullptr, nullptr);
     }
@@ -262,7 +262,7 @@ TEST_F(UDPManagerRelayTest, TheLoopRunsLiveOnTheRelay)
     auto troop = std::make_unique<Troop>(1);
     auto* local = static_cast<RecordingLocalPlayer*>(
         troop->addPlayer(std::make_unique<RecordingLocalPlayer>(trace, 1001, "local")));
-    local->SetHero(std::make_unique<UnitHero>());
+    GiveHero(*local);
     local->SetJoystick(1.0F, 0.0F);
     GameData::g_troopManager->addTroop(std::move(troop));
     local->OnInit(&net);

@@ -76,7 +76,7 @@ protected:
         start.set_map(7);
         net.Init(1001, &start, nullptr);
         GameData::g_uGameLogicFrame = 46;
-        player.SetHero(std::make_unique<UnitHero>());
+        GiveHero(player);
         player.OnInit(&net);
     }
     void TearDown() override { GameData::g_map.reset(); }
@@ -230,7 +230,8 @@ TEST_F(UDPManagerTest, DelayStringLeavesTheLatestSamplesForTheMean)
 
 TEST_F(UDPManagerTest, NoRecordBeforeFrame46AndAnEarlyPlacementWaits)
 {
-    CardBase card(321);
+    const auto row = CardRow(321);
+    const CardBase& card = *row;
     GameData::g_uGameLogicFrame = 45;
     net.PlacedCard.emplace(3, &card, 4096, -8192);
     net.AddCommand();

@@ -4,4 +4,6 @@ namespace HotFix_Common {
 
 void HaloManager::updateLogic(LockStep::Fix64) {}
 
+void HaloManager::ResetUnit(BattleUnitObject&) {}
+
 } // namespace HotFix_Common

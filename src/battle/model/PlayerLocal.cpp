@@ -5,7 +5,11 @@
 
 namespace HotFix_Common {
 
-PlayerLocal::PlayerLocal(std::int32_t playerId, std::int32_t index) : Player(playerId, index) { m_bLocal = true; }
+PlayerLocal::PlayerLocal(std::int32_t playerId, std::int32_t index, UDPManager* manager)
+    : Player(playerId, index), m_manager(manager)
+{
+    m_bLocal = true;
+}
 
 PlayerLocal::~PlayerLocal()
 {
@@ -13,10 +17,21 @@ PlayerLocal::~PlayerLocal()
         m_registeredWith->Player(nullptr);
 }
 
+void PlayerLocal::OnInit() { OnInit(m_manager); }
+
 void PlayerLocal::OnInit(UDPManager* manager)
 {
+    if (m_registeredWith && m_registeredWith->Player() == this)
+        m_registeredWith->Player(nullptr);
     m_registeredWith = manager ? manager : &UDPManager::Instance();
     m_registeredWith->Player(this);
+}
+
+UDPManager& PlayerLocal::CommandTarget() const
+{
+    if (m_registeredWith)
+        return *m_registeredWith;
+    return m_manager ? *m_manager : UDPManager::Instance();
 }
 
 PlayerLocal::Joystick PlayerLocal::JoystickPosition() const

@@ -1,7 +1,9 @@
 #pragma once
 // The human player of this client, in its least form: it registers itself as
-// the battle network manager's local player and gives the joystick vector that
-// goes into its operation records. The battle HUD feeds the joystick.
+// the battle network manager's local player, fills that manager's pending
+// fields with its commands, and gives the joystick vector that goes into its
+// operation records. The battle HUD feeds the joystick; the hand view
+// overrides ShowCardList.
 
 #include "battle/model/Player.h"
 
@@ -17,13 +19,16 @@ public:
         float y = 0.0F;
     };
 
-    PlayerLocal(std::int32_t playerId, std::int32_t index);
+    // `manager`: the battle network manager (UDPManager::Instance when none).
+    PlayerLocal(std::int32_t playerId, std::int32_t index, UDPManager* manager = nullptr);
     // Leaves the network manager that it registered with, which would otherwise
     // keep a link to a freed player until the next battle's local player.
     ~PlayerLocal() override;
 
-    // Makes this the local player of `manager` (the one instance when none is given).
-    void OnInit(UDPManager* manager = nullptr);
+    // The last step of init: becomes the local player of its manager.
+    void OnInit() override;
+    // Becomes the local player of `manager` (the one instance when none is given).
+    void OnInit(UDPManager* manager);
 
     // The joystick while the hero exists and is alive, otherwise zero.
     [[nodiscard]] virtual Joystick JoystickPosition() const;
@@ -33,8 +38,15 @@ public:
     // Written by the battle HUD.
     void SetJoystick(float x, float y);
 
+    // The network manager this player registered with, or none yet.
+    [[nodiscard]] UDPManager* Manager() const noexcept { return m_registeredWith; }
+
+protected:
+    [[nodiscard]] UDPManager& CommandTarget() const override;
+
 private:
     Joystick m_joystick;
+    UDPManager* m_manager = nullptr;
     UDPManager* m_registeredWith = nullptr;
 };
 

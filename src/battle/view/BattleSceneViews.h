@@ -1,8 +1,10 @@
 #pragma once
 // The views of the battle scene that the battle core calls outside any unit:
-// the pools of floating texts and floating animations. The battle scene
-// registers its implementation; without one (headless battles) the calls do
-// nothing.
+// the pools of floating texts and floating animations, and the image tips.
+// The battle scene registers its implementation; without one (headless
+// battles) the calls do nothing.
+
+#include <string_view>
 
 namespace HotFix_Common {
 
@@ -14,6 +16,8 @@ public:
     virtual void ClearFloatTexts() = 0;
     // FloatAnimationUtils::Clear: empties the floating-animation pools.
     virtual void ClearFloatAnimations() = 0;
+    // FloatTextUtils::ShowImageTips: the localised image tip "Tips_" + name.
+    virtual void ShowImageTips(std::string_view /*name*/) {}
 
     // Main thread. Registering none removes the views.
     static void Register(BattleSceneViews* views) noexcept { s_views = views; }

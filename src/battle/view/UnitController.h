@@ -1,13 +1,15 @@
 #pragma once
 // The view of one unit, registered by the battle scene. The model reaches its
 // unit's view only through this interface and keeps running without one
-// (headless tests, benchmarks, replays).
+// (headless tests, benchmarks, replays). Views never change the simulation.
 
 #include "battle/view/RenderFraction.h"
 
 #include "engine/Vector3.h"
 
+#include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace HotFix_Common {
 
@@ -21,6 +23,32 @@ public:
     [[nodiscard]] virtual std::optional<Engine::Vector3> ViewPosition() const = 0;
     // Moves the view between the unit's last two logic positions.
     virtual void UpdateRenderPosition(const BattleUnitObject& unit, RenderFraction interpolation) = 0;
+
+    // The view is visible.
+    [[nodiscard]] virtual bool IsUnitInRender() const { return false; }
+    // True while no animation is loaded.
+    [[nodiscard]] virtual bool CheckViewAnimationIsNull() const { return false; }
+    // An effect sound at the unit, when it is rendered.
+    virtual void PlaySound(std::string_view /*name*/) {}
+    // A floating energy-change text.
+    virtual void ShowDecEnergy(std::int32_t /*energy*/) {}
+    // Team colours.
+    virtual void UpdateSkin() {}
+    // Removes the view after the death animation.
+    virtual void OnRemoveAfterDieView() {}
+    // Removes the view at once.
+    virtual void RemoveView() {}
+    // Parks the view's loaded model in the battle's object pool and destroys
+    // the view's own scene object (a card's preview unit taken by a tower).
+    virtual void CacheInPool() {}
+
+    // Hero views: the card hold and throw animations, and the card-place
+    // flight toward a ground point (the pooled default animation, or with the
+    // placed unit's own view).
+    virtual void HoldCard() {}
+    virtual void ThrowCard() {}
+    virtual void ShowDefaultCardPlaceAnimation(Engine::Vector3 /*target*/) {}
+    virtual void ShowCardPlaceAnimation(UnitController& /*placed*/, Engine::Vector3 /*target*/) {}
 };
 
 } // namespace HotFix_Common
