@@ -1,0 +1,15 @@
+#include "battle/model/SkillAudio.h"
+
+#include "battle/model/SkillRowReader.h"
+
+namespace HotFix_Common {
+
+SkillAudio::SkillAudio(std::string_view text)
+{
+    const nlohmann::json row = SkillRowReader::parseArrayText(text, "skill audio");
+    const std::int32_t frame = SkillRowReader::integer(SkillRowReader::at(row, 0, "skill audio"), "skill audio frame");
+    m_strAudio = SkillRowReader::text(SkillRowReader::at(row, 1, "skill audio"));
+    m_fAtTime = static_cast<float>(frame) * 0.03333f;
+}
+
+} // namespace HotFix_Common
