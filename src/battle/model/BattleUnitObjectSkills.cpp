@@ -23,7 +23,7 @@
 #include "battle/model/SkillTargetData.h"
 #include "battle/model/TroopManager.h"
 #include "battle/model/UnitBase.h"
-#include "battle/view/SkillViews.h"
+#include "battle/view/UnitController.h"
 
 #include <algorithm>
 
@@ -236,8 +236,7 @@ void BattleUnitObject::reckonEffect(const HitEffect& effect, SkillTargetData& no
         it->second.AddSkill(v, &row);
     }
     if (m_viewController)
-        if (SkillViews* views = SkillViews::Registered())
-            views->ShowAttributeChange(*this, it->second, id);
+        m_viewController->ShowAttributeChange(id, it->second);
 }
 
 // ---- Damage intake and HP ----------------------------------------------------------
@@ -319,8 +318,7 @@ void BattleUnitObject::DoDecHp(Fix64 damage, BattleUnitObject* maker)
         }
     }
     if (m_viewController)
-        if (SkillViews* views = SkillViews::Registered())
-            views->ShowHpChange(*this, -d);
+        m_viewController->ShowHurtText(-d);
 }
 
 void BattleUnitObject::DoAddHp(Fix64 hp)
@@ -330,8 +328,7 @@ void BattleUnitObject::DoAddHp(Fix64 hp)
     const Fix64 gain = Fix64::Floor(hp);
     m_fixHp = Fix64::Min(m_fixHp + gain, m_fixOrignalHp);
     if (m_viewController)
-        if (SkillViews* views = SkillViews::Registered())
-            views->ShowHpChange(*this, gain);
+        m_viewController->ShowHurtText(gain);
 }
 
 // ---- Buffs and halos ----------------------------------------------------------------
@@ -358,9 +355,8 @@ void BattleUnitObject::addBuff(SkillTargetData& node)
         default: break;
         }
     }
-    if (m_viewController)
-        if (SkillViews* views = SkillViews::Registered(); views && !views->CheckViewAnimationIsNull(*this))
-            views->ShowBuffHitSkin(*this, node);
+    if (m_viewController && !m_viewController->CheckViewAnimationIsNull())
+        m_viewController->ShowBuffHitSkin(node);
 }
 
 void BattleUnitObject::RemoveDebuff()

@@ -10,7 +10,7 @@
 #include "battle/model/TroopManager.h"
 #include "battle/model/UnitBase.h"
 #include "battle/model/UnitCreateParams.h"
-#include "battle/view/SkillViews.h"
+#include "battle/view/UnitController.h"
 
 #include "services/EngineTools.h"
 
@@ -116,18 +116,18 @@ void HurtObject::ShowHurtAnimation()
 {
     if (!m_target || !m_target->m_viewController || !m_skillTarget)
         return;
-    SkillViews* views = SkillViews::Registered();
-    if (views && views->CheckViewAnimationIsNull(*m_target))
+    UnitController& view = *m_target->m_viewController;
+    if (view.CheckViewAnimationIsNull())
         return;
     const SkillTargetBase& row = m_skillTarget->skillTargetBase();
-    if (row.stHitAudio() && !row.stHitAudio()->empty() && views)
-        views->PlaySound(*m_target, *row.stHitAudio());
+    if (row.stHitAudio() && !row.stHitAudio()->empty())
+        view.PlaySound(*row.stHitAudio());
     for (const HitSkin& skin : row.HitSkinList()) {
         if (!(skin.Scale() > 0.0f))
             continue;
         m_target->m_fScale *= skin.Scale();
-        if (views)
-            views->SetLocalScale(*m_target, m_target->m_fScale);
+        view.SetLocalScale(m_target->m_fScale);
+        view.UpdateSliderPosition(0.0f);
     }
 }
 

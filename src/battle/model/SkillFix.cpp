@@ -16,7 +16,7 @@
 #include "battle/model/UnitBase.h"
 #include "battle/model/UnitCreateParams.h"
 #include "battle/model/UnitTreasure.h"
-#include "battle/view/SkillViews.h"
+#include "battle/view/UnitController.h"
 
 #include "lockstep/SRandom.h"
 #include "lockstep/UnitWidthUtils.h"
@@ -223,14 +223,13 @@ void SkillFix::doAction(SkillTargetData& node, const TargetObject* targetObject,
         } else if (node.Skill()->skillId() == SkillId::kConvertSoldiers) {
             Conversion(node, targets);
         } else {
-            SkillViews* views = SkillViews::Registered();
             const std::vector<HitEffect>& effects = node.Effects();
             for (std::size_t t = 0; t < targets.size(); ++t) {
                 BattleUnitObject* unit = targets[t].m_target;
                 if (!unit)
                     continue;
-                if (unit->m_viewController && views)
-                    views->ShowHitSkin(*unit, node);
+                if (unit->m_viewController)
+                    unit->m_viewController->ShowHitSkin(node);
                 for (std::size_t e = 0; e < effects.size(); ++e) {
                     const HitEffect& effect = effects[e];
                     const std::int32_t id = effect.id();

@@ -21,7 +21,7 @@
 #include "battle/model/UnitBase.h"
 #include "battle/model/UnitCreateParams.h"
 #include "battle/modes/MapPath.h"
-#include "battle/view/SkillViews.h"
+#include "battle/view/UnitController.h"
 
 #include "lockstep/SRandom.h"
 #include "services/ABManager.h"
@@ -111,8 +111,7 @@ void SkillFix::Movement(SkillTargetData& node, const HitEffect& effect, BattleUn
         scatter(target);
     } else if (kind == Fix64(4)) {
         if (target.m_viewController)
-            if (SkillViews* views = SkillViews::Registered())
-                views->ShowKnockOff(target);
+            target.m_viewController->ShowKnockOff();
     }
 }
 
@@ -207,9 +206,9 @@ bool SkillFix::CopyOrTransform(SkillTargetData& node, const HitEffect& effect, B
             }
     }
     if (caster.m_viewController)
-        if (SkillViews* views = SkillViews::Registered())
-            views->ShowCachedAnimation(caster, ABManager::AniBullets, casterId == UnitId::kCopyByValue ? "copy1" : "copy2",
-                                       u.m_fixv3LogicPosition, "die1", 1.0f, true, 1.0f);
+        caster.m_viewController->ShowCachedAnimation(
+            ABManager::AniBullets, casterId == UnitId::kCopyByValue ? "copy1" : "copy2",
+            u.m_fixv3LogicPosition.ToVector3<Engine::Vector3>(), "die1", 1.0f, true, 1.0f);
     return false;
 }
 
