@@ -104,6 +104,9 @@ BattleUnitObject::BattleUnitObject(const UnitCreateParams& ucp, Player* player, 
         m_v3CurrentFaceDirection = (FixVector3::Zero - ucp.position).GetNormalized();
     }
     m_fixv3LogicPosition = ucp.position;
+    m_mapPath = ucp.mapPath;
+    // Last: the skills read the attack distance and the clock set above.
+    InitSkills();
 }
 
 BattleUnitObject::~BattleUnitObject() = default;
@@ -118,15 +121,23 @@ void BattleUnitObject::updateRenderPosition(RenderFraction interpolation)
 
 void BattleUnitObject::updateLogic(Fix64 dt)
 {
-    if (m_bKilled)
+    // A killed unit only finishes its running skill.
+    if (m_bKilled) {
+        UpdateCurrentSkill(dt);
         return;
+    }
     if (m_nDelayInBattle > 0) {
         if (--m_nDelayInBattle == 0)
             PlaceInBattle();
         return;
     }
+    const bool knockedBack = UpdateBeatBack(dt);
+    UpdateBuffs(dt);
+    UpdateCurrentSkill(dt);
     m_fixActuallyDuration = m_fixActuallyDuration + dt;
-    m_fixDuration = m_fixDuration + dt;
+    // The skill clock stands still while the unit is stunned or knocked back.
+    if (!checkStatus(Status::AttackDisabled) && !knockedBack)
+        m_fixDuration = m_fixDuration + dt;
     if ((m_unitBase && m_fixHp <= Fix64::Zero) ||
         (m_fixBaseDuration > Fix64::Zero && m_fixActuallyDuration >= m_fixBaseDuration)) {
         killSelf();
@@ -149,6 +160,9 @@ void BattleUnitObject::PlaceInBattle()
     if (m_nDelayInBattle > 0 || m_bInBattle)
         return;
     m_bInBattle = true;
+    if (m_type == CardType::Soldier || m_type == CardType::Hero || m_type == CardType::Building ||
+        m_type == CardType::Magic)
+        StartSkillCoolDowns();
 }
 
 FixVector3 BattleUnitObject::RetrievePosition(FixVector3 pos) { return pos; }
@@ -206,11 +220,7 @@ void BattleUnitObject::SetPlayer(Player* player, bool, bool)
         m_viewController->UpdateSkin();
 }
 
-void BattleUnitObject::stopSkill() {}
-
 bool BattleUnitObject::IsDie() const { return m_bKilled && !HasUnfinishedSkill(); }
-
-bool BattleUnitObject::HasUnfinishedSkill() const { return false; }
 
 bool BattleUnitObject::canBeAttacked() const
 {

@@ -11,6 +11,10 @@
 //
 // Main thread, inside the logic frame; views read it between frames.
 
+#include "battle/model/BeatBackData.h"
+#include "battle/model/Buff.h"
+#include "battle/model/SkillData.h"
+#include "battle/model/SkillEffectData.h"
 #include "battle/model/Status.h"
 #include "battle/model/TargetFilter.h"
 #include "battle/model/TargetObject.h"
@@ -30,9 +34,16 @@
 
 namespace HotFix_Common {
 
+class Buff;
 class CardLevel;
 class CardLevelEffect;
+class Halo;
+class HitEffect;
+class HurtObject;
+class MapPath;
 class Player;
+class SkillData;
+class SkillTargetData;
 class UnitBase;
 class UnitController;
 class UnitCreateParams;
@@ -127,7 +138,7 @@ public:
     LockStep::Fix64 m_fixDuration;            // s; the skill clock
     std::map<std::int32_t, std::int32_t> m_dicStatus; // Status -> counter
     LockStep::Fix64 m_fixAttackDistance;
-    LockStep::Fix64 m_fixAttackSpeed;
+    LockStep::Fix64 m_fixAttackSpeed = LockStep::Fix64::One; // ratio; 1 normal speed
     LockStep::Fix64 m_fixVisionDistance;
     TargetObject m_toNearstInVision;          // refreshed every active frame
     BattleUnitObject* m_lockedAttackUnit = nullptr;
@@ -152,6 +163,78 @@ public:
     // Set with the normal attack by the skill code: side, armour and race of
     // its first target node.
     std::optional<TargetFilter> m_normalAttackFilter;
+
+    // ==== Skills, effects, buffs and halos ===================================
+    // The skill-facing side of the unit (BattleUnitObjectSkills.cpp): its
+    // skills and their schedule, the effect store, the damage intake, HP
+    // changes, buffs, halos and knock-back.
+
+    // Builds one SkillData per skill of the row, in definition order: the
+    // first is the normal attack. The row constructor calls it.
+    void InitSkills();
+    // The second skill, or none.
+    [[nodiscard]] SkillData* getMainAttackSkill() const noexcept;
+    // Clears the path; when no skill is current, starts `skill` and makes it current.
+    void doSkill(SkillData& skill, const TargetObject* target, Player* replaceMaker);
+    // The skill may start now; sets its start target when it aims at a unit.
+    [[nodiscard]] bool checkSkillCanRelease(SkillData& skill);
+    // Every skill's resetCooldown(type) (BreakType: 1 move, 2 block-out, 3 knock-back).
+    void ResetSkillCoolDown(std::int32_t type);
+    // Every skill's StartCoolDown (entering the battle).
+    void StartSkillCoolDowns();
+    // One logic frame of the current skill (also after death); dropped once completed.
+    void UpdateCurrentSkill(LockStep::Fix64 dt);
+    // One logic frame of every buff; ended buffs are dropped afterwards.
+    void UpdateBuffs(LockStep::Fix64 dt);
+    // One logic frame of a knock-back in progress; false without one.
+    bool UpdateBeatBack(LockStep::Fix64 dt);
+    // Every skill's Destroy (the unit is removed).
+    void DestroySkills();
+    // The locked attack unit: the unit itself becomes none; a new unit ends the
+    // last live buff that carries effect 41.
+    void SetLockedAttackUnit(BattleUnitObject* unit);
+    // Once per node action, with the number of targets.
+    virtual void OnSkillDoAction(SkillData& skill, std::int32_t targetCount);
+
+    // Combined value of effect `id` on the unit; Fix64::NegativeInfinity when none applies.
+    [[nodiscard]] LockStep::Fix64 getEffect(std::int32_t id) const;
+    // The sum over the live buffs; 0 without any.
+    [[nodiscard]] LockStep::Fix64 GetBuffEffectValue(std::int32_t effectId) const;
+    // Stores or combines one effect of a node's hit (26, 30, 44 and 99 act at once).
+    void reckonEffect(const HitEffect& effect, SkillTargetData& node);
+    // The damage intake of one hit, then its knock-back.
+    void doHurt(HurtObject& hurtObject);
+    // Loses `damage` (above 0) hit points; a death counts for `maker`'s side.
+    void DoDecHp(LockStep::Fix64 damage, BattleUnitObject* maker);
+    // Gains Floor(hp), capped at the maximum; nothing for a unit without HP.
+    void DoAddHp(LockStep::Fix64 hp);
+    // A buff of the node, by the node's overlay rule.
+    void addBuff(SkillTargetData& node);
+    // Ends the buffs whose node may be removed.
+    void RemoveDebuff();
+    // A halo of the node around the unit, registered with the halos of the battle.
+    void MakeHalo(SkillTargetData& node);
+    // The effects units made by this unit get; none without a card-level effect.
+    [[nodiscard]] std::shared_ptr<const CardLevelEffect> getMakeUnitEffects() const;
+
+    // start + the step along `direction` when walkable; else, with
+    // `changeDirection`, its x part alone, its z part alone, or start; without
+    // it FixVector3::Infinity.
+    [[nodiscard]] LockStep::FixVector3 GetNextPosition(LockStep::Fix64 distance, LockStep::FixVector3 start,
+                                                       LockStep::FixVector3 direction, bool changeDirection) const;
+    // Drops the path: this form keeps none, so the move speed goes to 0.
+    virtual void ClearPath();
+
+    std::vector<std::unique_ptr<SkillData>> m_listSkills; // definition order
+    SkillData* m_normalAttack = nullptr;
+    SkillData* m_currentSkill = nullptr;
+    std::map<std::int32_t, SkillEffectData> m_dicEffects; // effect id -> stored effect
+    std::map<std::int32_t, LockStep::Fix64> m_dicAttributes;
+    std::vector<std::unique_ptr<Buff>> m_listBuff;        // in the order added
+    std::vector<Halo*> m_listHalo;                         // halos holding this unit
+    std::vector<std::shared_ptr<Halo>> m_listMakeHalos;    // halos this unit raised
+    std::optional<BeatBackData> m_beatBackData;
+    std::shared_ptr<MapPath> m_mapPath;                    // its lane route, or none
 };
 
 } // namespace HotFix_Common

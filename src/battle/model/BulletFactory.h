@@ -9,7 +9,11 @@
 
 namespace HotFix_Common {
 
+class BattleUnitObject;
 class BulletObject;
+class HurtObject;
+class SkillTargetData;
+class TargetObject;
 
 class BulletFactory {
 public:
@@ -20,6 +24,12 @@ public:
     void updateLogic(LockStep::Fix64 dt);
     // Destroys every bullet's view and empties the list.
     void Clear();
+    // Fires the node's bullets from `maker` at each target of `list`, each
+    // with a copy of `hurtObject` (BulletFactorySkills.cpp). On arrival a
+    // bullet starts its hurt object on its target, runs the node's children
+    // for that target and is killed.
+    static void CreateBullet(SkillTargetData& skillTarget, BattleUnitObject* maker,
+                             const std::vector<TargetObject>& list, const HurtObject& hurtObject);
 
     static std::vector<std::unique_ptr<BulletObject>> g_listBullets;
 };

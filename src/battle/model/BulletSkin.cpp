@@ -1,6 +1,7 @@
 #include "battle/model/BulletSkin.h"
 
 #include "battle/core/GameData.h"
+#include "battle/model/Level_BulletSkin.h"
 #include "battle/model/SkillRowReader.h"
 
 namespace HotFix_Common {
@@ -56,6 +57,24 @@ BulletSkin::BulletSkin(std::string_view text)
     if (o.contains("hit_split_type"))
         m_hitSplitType = static_cast<BulletSplitType>(
             SkillRowReader::integer(o["hit_split_type"], "bullet skin \"hit_split_type\""));
+}
+
+void BulletSkin::Combine(const Level_BulletSkin* level)
+{
+    if (!level)
+        return;
+    if (level->m_type != 0)
+        m_type = static_cast<BulletType>(level->m_type);
+    if (level->m_skin && !level->m_skin->empty())
+        m_skin = level->m_skin;
+    if (level->m_split)
+        m_split = level->m_split;
+    if (level->m_hitSplit)
+        m_hitSplit = level->m_hitSplit;
+    if (!LockStep::Fix64::IsNegativeInfinity(level->m_hitSplitHurt))
+        m_hitSplitHurt = level->m_hitSplitHurt;
+    if (level->m_hitSplitType != 0)
+        m_hitSplitType = static_cast<BulletSplitType>(level->m_hitSplitType);
 }
 
 } // namespace HotFix_Common

@@ -240,8 +240,10 @@ void Player::updateLogic(Fix64 dt)
         unit->updateLogic(dt);
     }
     for (std::size_t i = m_listUnits.size(); i-- > 0;) {
-        if (i < m_listUnits.size() && m_listUnits[i]->IsDie())
+        if (i < m_listUnits.size() && m_listUnits[i]->IsDie()) {
+            m_listUnits[i]->DestroySkills();
             RemoveUnit(*m_listUnits[i]);
+        }
     }
     AddRandomUnitToList();
     Respawn();

@@ -11,6 +11,7 @@
 #include "battle/model/HitEffect.h"
 #include "battle/model/HitSkin.h"
 #include "battle/model/MakeUnitBase.h"
+#include "battle/model/TargetType.h"
 
 #include "lockstep/Fix64.h"
 
@@ -24,8 +25,6 @@ namespace HotFix_Common {
 
 // The node kind.
 enum class SkillTargetCatalog : std::int32_t { Skill = 1, Buff = 2, Halo = 3 };
-// The side whose units a node selects.
-enum class TargetType : std::int32_t { All = 0, Friend = 1, Enemy = 2, Self = 3 };
 // The shape of a node's selection.
 enum class TargetPosType : std::int32_t { Single = 1, Line = 2, Fan = 3, Circle = 4, Cross = 5 };
 // Kinds of damage a hurt object carries (bit flags).

@@ -7,7 +7,9 @@
 #include "battle/model/BattleUnitObject.h"
 #include "battle/model/UnitCreateParams.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 #include <optional>
 
 namespace HotFix_Common {
@@ -28,6 +30,21 @@ public:
     void AcceptCard(Player* maker, const UnitCreateParams& ucp, std::shared_ptr<const CardLevelEffect> effect,
                     std::shared_ptr<const CardLevel> cardLevel);
 
+    // The units the tower re-makes: `unit` joins the list and belongs to the
+    // tower; RemoveUnit takes the first occurrence out and leaves the unit's
+    // m_beckonUnit as it is.
+    void AddUnit(BattleUnitObject* unit)
+    {
+        unit->m_beckonUnit = this;
+        m_listMakeUnits.push_back(unit);
+    }
+    void RemoveUnit(BattleUnitObject* unit)
+    {
+        if (const auto it = std::find(m_listMakeUnits.begin(), m_listMakeUnits.end(), unit); it != m_listMakeUnits.end())
+            m_listMakeUnits.erase(it);
+    }
+
+    std::vector<BattleUnitObject*> m_listMakeUnits;
     std::optional<UnitCreateParams> m_acceptedParams;
     std::shared_ptr<const CardLevelEffect> m_acceptedEffect;
     std::shared_ptr<const CardLevel> m_acceptedLevel;

@@ -2,6 +2,8 @@
 
 #include "battle/core/GameData.h"
 #include "battle/detail/JsonCells.h"
+#include "battle/model/SkillBase.h"
+#include "battle/model/SkillRowCell.h"
 
 #include <stdexcept>
 
@@ -64,6 +66,19 @@ UnitBase::UnitBase(std::string_view text)
         m_nAISort = IntAt(row, 23);
     if (row.size() > 24)
         m_bAIAvoid = IntAt(row, 24);
+    if (row.size() > 21 && !detail::CellText(row[21]).empty()) {
+        for (const nlohmann::json& pair : detail::CellArray(row[21], Column(21)))
+            m_unitAddAttributes.emplace_back(SkillRowCell{detail::CellArray(pair, Column(21))});
+    }
+    // A malformed skill row throws SkillRowError naming the skill, node and column.
+    if (row.size() > 25) {
+        for (const nlohmann::json& skill : detail::CellArray(row[25], Column(25))) {
+            if (skill.is_array())
+                m_unitSkills.push_back(std::make_shared<const SkillBase>(SkillRowCell{skill}));
+            else
+                m_unitSkills.push_back(std::make_shared<const SkillBase>(detail::CellText(skill)));
+        }
+    }
 }
 
 } // namespace HotFix_Common

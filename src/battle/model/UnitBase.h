@@ -1,9 +1,11 @@
 #pragma once
 // One unit definition row of "Json/basic_cards_unit.json", in the least form
 // the players, teams and target queries read: id, kind, race, armour, reach,
-// hit points, body sizes, weight, vision and anti-stealth. Read once from the
-// positional JSON text of the row and shared read-only. The skill rows of
-// column 25 belong to the skill code.
+// hit points, body sizes, weight, vision and anti-stealth, its added
+// attributes and its skills. Read once from the positional JSON text of the
+// row and shared read-only.
+
+#include "battle/model/HitEffect.h"
 
 #include "lockstep/CardType.h"
 #include "lockstep/Fix64.h"
@@ -12,10 +14,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace HotFix_Common {
 
 class CardBase;
+class SkillBase;
 
 class UnitBase {
 public:
@@ -48,6 +52,10 @@ public:
     std::int32_t m_nAICatalog = 0;
     std::int32_t m_nAISort = 0;
     std::int32_t m_bAIAvoid = 0;
+    // Column 21: effects the unit always carries (getEffect merges the first of an id).
+    std::vector<HitEffect> m_unitAddAttributes;
+    // Column 25, in order: the first is the normal attack, the second the main skill.
+    std::vector<std::shared_ptr<const SkillBase>> m_unitSkills;
 };
 
 } // namespace HotFix_Common

@@ -9,11 +9,13 @@
 #include "lockstep/FixVector3.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace HotFix_Common {
 
 class BattleUnitObject;
+class MapPath;
 
 class UnitCreateParams {
 public:
@@ -26,6 +28,7 @@ public:
     LockStep::Fix64 maxHp;                 // above 0: instead of the row's
     LockStep::Fix64 hp;                    // above 0: current hit points, and level hp effects are skipped
     bool moveToEmenyHero = false;
+    std::shared_ptr<MapPath> mapPath;     // the lane route the unit follows, or none
     BattleUnitObject* maker = nullptr;     // the unit that made this one
     LockStep::FixVector3 direction = LockStep::FixVector3::Infinity;
     bool cacheView = false;                // a preview unit parked out of sight

@@ -6,6 +6,7 @@
 #include "battle/view/RenderFraction.h"
 
 #include "engine/Vector3.h"
+#include "lockstep/Fix64.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,8 @@
 namespace HotFix_Common {
 
 class BattleUnitObject;
+class SkillEffectData;
+class SkillTargetData;
 
 class UnitController {
 public:
@@ -49,6 +52,30 @@ public:
     virtual void ThrowCard() {}
     virtual void ShowDefaultCardPlaceAnimation(Engine::Vector3 /*target*/) {}
     virtual void ShowCardPlaceAnimation(UnitController& /*placed*/, Engine::Vector3 /*target*/) {}
+
+    // ---- What skills and hits show on the unit -------------------------------
+    // The node's hit skins on the unit (at the view's own horizontal scale).
+    virtual void ShowHitSkin(const SkillTargetData& /*node*/) {}
+    // The hit skins of type Hit of a buff's node at the view's hit point
+    // (bullet-animation bundle, scale 0.5).
+    virtual void ShowBuffHitSkin(const SkillTargetData& /*node*/) {}
+    // The unit's render scale changed: the local scale on all three axes,
+    // then the health bar placed again (UpdateSliderPosition(0)).
+    virtual void SetLocalScale(float /*scale*/) {}
+    virtual void UpdateSliderPosition(float /*offset*/) {}
+    // The knock-off show of a movement effect.
+    virtual void ShowKnockOff() {}
+    // A pooled animation: `name` from `bundle` at `position`, playing
+    // `animation` at `scale`, parented to the view or not, with `xScale`.
+    virtual void ShowCachedAnimation(std::string_view /*bundle*/, std::string_view /*name*/,
+                                     Engine::Vector3 /*position*/, std::string_view /*animation*/, float /*scale*/,
+                                     bool /*parented*/, float /*xScale*/)
+    {
+    }
+    // A stored effect of the unit changed.
+    virtual void ShowAttributeChange(std::int32_t /*effectId*/, const SkillEffectData& /*effect*/) {}
+    // A floating hit-point change: negative for damage, positive for healing.
+    virtual void ShowHurtText(LockStep::Fix64 /*amount*/) {}
 };
 
 } // namespace HotFix_Common

@@ -1,0 +1,174 @@
+#pragma once
+// The world of the skill tests: a treasure team and two teams of one player
+// each, units at chosen positions with chosen armours, races, widths and
+// skills, a small unit and card table for the units that skills make, and
+// the battle globals reset with a seeded random stream. Units are built on
+// rows of their own so every distance and armour is exactly what the test
+// says.
+
+#include "battle/core/GameData.h"
+#include "battle/model/BattleUnitObject.h"
+#include "battle/model/BulletFactory.h"
+#include "battle/model/CardManager.h"
+#include "battle/model/Player.h"
+#include "battle/model/SkillBase.h"
+#include "battle/model/SkillData.h"
+#include "battle/model/SkillTargetData.h"
+#include "battle/model/Troop.h"
+#include "battle/model/TroopManager.h"
+#include "battle/model/UnitBase.h"
+#include "battle/model/UnitManager.h"
+#include "battle/model/UnitSoldier.h"
+#include "battle/view/SkillViews.h"
+
+#include "lockstep/SRandom.h"
+
+#include "SkillRowsSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace LockStep {
+// Raw values in failure messages.
+inline void PrintTo(Fix64 f, std::ostream* os) { *os << f.ToString() << " (raw " << f.RawValue() << ")"; }
+} // namespace LockStep
+
+namespace SkillTest {
+
+using namespace HotFix_Common;
+using LockStep::Fix64;
+using LockStep::FixVector3;
+using nlohmann::json;
+
+inline FixVector3 At(std::int32_t x, std::int32_t z) { return FixVector3(x, 0, z); }
+inline FixVector3 AtRaw(std::int64_t x, std::int64_t z)
+{
+    return FixVector3(Fix64::FromRaw(x), Fix64::Zero, Fix64::FromRaw(z));
+}
+
+struct UnitSpec {
+    std::string name = "u";
+    std::int32_t id = 1;
+    CardType type = CardType::Soldier;
+    std::int32_t armor = 1; // LightArmor
+    std::int32_t race = 1;
+    Fix64 width;            // 0: edge distances are centre distances
+    Fix64 bodyWidth;
+    std::int32_t hp = 100;
+    Fix64 attackDistance = Fix64(5);
+    Fix64 extraAttackDistance;
+    std::vector<json> skills; // skill rows
+    std::shared_ptr<const CardBase> card;
+};
+
+// The units that skills make, by id: 900 a soldier of card energy 2, 901 a
+// soldier of energy 3, 902 a building, 903 a magic unit.
+inline const char* kMadeUnitsTable = R"([
+  [900, "imp", "imp", 1, 0, 75, 50, 0, 75, 0, [0, 0, 0, 0, 1], 1, 1, 0.909090909, 0, 0, 0, 0, 375, 0, 0],
+  [901, "orc", "orc", 1, 0, 75, 80, 0, 75, 0, [0, 0, 0, 0, 1], 2, 1, 0.909090909, 0, 0, 0, 0, 375, 0, 0],
+  [902, "wall", "wall", 2, 0, 0, 300, 0, 0, 0, [0, 0, 0, 0, 9], 1, 2, 0.909090909, 0, 0, 0, 0, 375, 0, 0],
+  [903, "rain", "rain", 3, 0, 0, 1, 0, 0, 0, [0, 0, 0, 0, 0], 1, 0, 0.909090909, 0, 0, 0, 0, 375, 0, 0]
+])";
+inline const char* kCardTable = R"([
+  [900, "imp", 1, 1, 1, 2, 1, "", "", 1, 0, 0, [], "", ""],
+  [901, "orc", 1, 1, 2, 3, 1, "", "", 1, 0, 0, [], "", ""],
+  [902, "wall", 2, 1, 1, 4, 1, "", "", 1, 0, 0, [], "", ""],
+  [903, "rain", 3, 1, 1, 2, 1, "", "", 1, 0, 0, [], "", ""]
+])";
+
+class World {
+public:
+    World()
+    {
+        GameData::Clear();
+        GameData::g_troopManager->Clear();
+        GameData::g_bulletFactory->Clear();
+        GameData::g_GameType.store(Packet::ROOM_3V3);
+        GameData::g_uGameLogicFrame = 1;
+        GameData::g_fixGameLogicTime = Fix64::Zero;
+        GameData::g_nMaxEnergy = 99;
+        LockStep::SRandom::seed(12345);
+        EXPECT_FALSE(CardManager::Instance().InitAsync(kCardTable).has_value());
+        EXPECT_FALSE(UnitManager::Instance().InitAsync(kMadeUnitsTable).has_value());
+        for (std::int32_t team : {TroopManager::TreasureTroopId, 1, 2}) {
+            Troop* t = GameData::g_troopManager->addTroop(std::make_unique<Troop>(team));
+            players.push_back(t->addPlayer(std::make_unique<Player>(team == 0 ? 0 : 1000 + team, 0)));
+        }
+    }
+    ~World()
+    {
+        GameData::g_bulletFactory->Clear();
+        GameData::g_troopManager->Clear();
+    }
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Player& treasure() { return *players[0]; }
+    Player& team1() { return *players[1]; }
+    Player& team2() { return *players[2]; }
+
+    template <class Unit = UnitSoldier>
+    Unit& unit(Player& owner, FixVector3 position, UnitSpec spec = {})
+    {
+        auto row = std::make_shared<UnitBase>();
+        row->m_id = spec.id;
+        row->m_unitType = spec.type;
+        row->m_unitArmor = spec.armor;
+        row->m_unitRace = spec.race;
+        row->m_unitWidth = spec.width;
+        row->m_unitBodyWidth = spec.bodyWidth;
+        row->m_unitHp = spec.hp;
+        row->m_unitAtkDistance = spec.attackDistance;
+        row->m_unitExtraAtkDistance = spec.extraAttackDistance;
+        row->m_unitVisionDistance = Fix64(20);
+        row->m_cardBase = spec.card;
+        for (const json& s : spec.skills)
+            row->m_unitSkills.push_back(std::make_shared<const SkillBase>(s.dump()));
+        auto u = std::make_shared<Unit>();
+        u->m_strUniqueId = spec.name;
+        u->m_unitBase = row;
+        u->m_type = spec.type;
+        u->m_unitCreateType = UnitCreateType::Card;
+        u->m_fixv3LogicPosition = position;
+        u->m_fixHp = Fix64(spec.hp);
+        u->m_fixOrignalHp = Fix64(spec.hp);
+        u->m_fixAttackDistance = spec.attackDistance;
+        u->m_fixVisionDistance = Fix64(20);
+        u->m_v3CurrentFaceDirection = FixVector3(1, 0, 0);
+        u->InitSkills();
+        Unit& ref = *u;
+        owner.AddUnit(std::move(u));
+        return ref;
+    }
+
+    // A node's targets as unit names, in order.
+    static std::vector<std::string> Names(const std::vector<TargetObject>& targets)
+    {
+        std::vector<std::string> names;
+        for (const TargetObject& t : targets)
+            names.push_back(t.m_target ? t.m_target->m_strUniqueId : "none");
+        return names;
+    }
+    static std::vector<std::string> Names(const Player& player)
+    {
+        std::vector<std::string> names;
+        for (const auto& u : player.m_listUnits)
+            names.push_back(u->m_strUniqueId);
+        return names;
+    }
+
+    std::vector<Player*> players;
+};
+
+// A skill row with one node, for tests that need a single node.
+inline json OneNodeSkill(std::int32_t skillId, std::initializer_list<std::pair<int, json>> node,
+                         std::initializer_list<std::pair<int, json>> skill = {})
+{
+    return SkillRows::Skill(skillId, json::array({SkillRows::Node(node)}), skill);
+}
+
+} // namespace SkillTest
