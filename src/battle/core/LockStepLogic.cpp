@@ -118,6 +118,12 @@ void LockStepLogic::runLiveFrames()
 
 void LockStepLogic::closeLoading()
 {
+    SendLoadScreenClose();
+    GameData::g_bCloseLoading = true;
+}
+
+void LockStepLogic::SendLoadScreenClose()
+{
     // The first registered load screen gets its close notification.
     const LoadScreen screens[] = {
         {NotificationConfig::Battle1V1LoadMediator_NAME, NotificationConfig::Battle1V1LoadMediator_CLOSE},
@@ -131,7 +137,6 @@ void LockStepLogic::closeLoading()
             break;
         }
     }
-    GameData::g_bCloseLoading = true;
 }
 
 } // namespace HotFix_Common

@@ -38,6 +38,10 @@ public:
     [[nodiscard]] float FrameLen() const noexcept { return m_fFrameLen; }
     [[nodiscard]] RenderFraction Interpolation() const noexcept { return m_fInterpolation; }
 
+    // Sends the close notification to the first registered load screen, without
+    // marking the loading screen closed (the end-of-battle exchange repeats it).
+    static void SendLoadScreenClose();
+
 private:
     void closeLoading();
     void runLiveFrames();

@@ -123,7 +123,7 @@ bool UDPManager::IsOnline() const { return g_gameMatchedPacket != nullptr && !Ga
 void UDPManager::Init(std::int32_t playerId, const Packet::GameInitPacket* gameInitPacket,
                       std::shared_ptr<const HotFix_Common::MapInfo> mapInfo)
 {
-    m_EndStep.store(0);
+    m_endExchange.Reset();
     m_nPlayerId = playerId;
     m_nHeartBeatId = 0;
     m_nHandledFrame = 0;
@@ -136,13 +136,10 @@ void UDPManager::Init(std::int32_t playerId, const Packet::GameInitPacket* gameI
     }
     m_listCachedLocalRenderCommand.clear();
     PlacedCard.reset();
-    m_gameResultPacket.store(nullptr);
     PacketId = 0;
     gameCommand = Packet::Normal;
     m_lLastUDPReceiveStamp.store(0);
     m_lastReceiveSeconds.store(kNeverReceived);
-    bShowResult.store(false);
-    m_nScore = 0;
     m_bBattleBegun.store(false);
 
     if (!mapInfo) {
@@ -176,7 +173,7 @@ void UDPManager::InitLogData(const Packet::GameInitPacket& gameInitPacket)
     auto packet = std::make_shared<const Packet::GameInitPacket>(gameInitPacket);
     GameData::g_GameType.store(packet->gametype());
     if (packet->gameresult_size() > 0)
-        m_gameResultPacket.store(std::make_shared<const Packet::GameResultPacket>(packet->gameresult(0)));
+        m_endExchange.SetRecordedResult(packet->gameresult(0));
     {
         std::lock_guard lock(m_lock);
         for (const Packet::SingleFramePacket& frame : packet->frames())
@@ -359,9 +356,17 @@ void UDPManager::OnUDPClientReceiveData(const Packet::NetPacket& netPacket)
     case Packet::GAME_START:
         detail::QueueOnMainThread([] { detail::SendNotification(kGameStart); });
         break;
+    case Packet::GAME_RESULT: {
+        Packet::GameResultPacket result;
+        if (Packet::parseOpData(netPacket, result))
+            m_endExchange.OnGameResult(std::move(result));
+        break;
+    }
+    case Packet::GAME_END:
+        m_endExchange.OnGameEnd(); // its body is not read
+        break;
     default:
-        // Other operations only refresh the receive time; GAME_RESULT and
-        // GAME_END belong to the end-of-battle exchange.
+        // Other operations only refresh the receive time.
         break;
     }
 }
@@ -482,8 +487,6 @@ void UDPManager::CloseUdpConnection()
     if (m_UDPClientUtils)
         m_UDPClientUtils->Disconnect();
 }
-
-void UDPManager::EndGame() {}
 
 std::int64_t UDPManager::GetUDPDelay() const
 {

@@ -15,8 +15,10 @@
 // Notifications raised on the socket's thread reach the main thread through
 // the dispatcher, in arrival order.
 
+#include "battle/net/BattleEndExchange.h"
 #include "battle/net/NetworkReachability.h"
 #include "battle/net/PlacedCardData.h"
+#include "battle/net/UDPManagerEndHost.h"
 
 #include "net/UDPClientUtils.h"
 #include "NetPacket.pb.h"
@@ -86,8 +88,23 @@ public:
     void SendCommand();
     [[nodiscard]] std::optional<Packet::SingleFramePacket> PopFirstPacket();
     void OnUDPUpdate();
-    // The end-of-battle step; the end-of-battle exchange runs here.
-    void EndGame();
+
+    // --- End of the battle (main thread; GAME_RESULT and GAME_END arrive on the
+    // receive handler). The exchange itself is BattleEndExchange. ---
+    using PlayerScorePacket = Packet::GameResultPacket::PlayerScorePacket;
+    // The map ends the battle with its scores (none: repeat the notice only).
+    void GameToEnd(const std::vector<PlayerScorePacket>* list, std::int32_t score) { m_endExchange.GameToEnd(list, score); }
+    void GameToEnd(const std::vector<PlayerScorePacket>* list) { m_endExchange.GameToEnd(list); }
+    // The local player leaves the battle.
+    void GameToExit(const std::vector<PlayerScorePacket>* list) { m_endExchange.GameToExit(list); }
+    // One step of the exchange, once per frame length after the end.
+    void EndGame() { m_endExchange.EndGame(); }
+    void SendResult() { m_endExchange.SendResult(); }
+    void GameEndConfirm() { m_endExchange.GameEndConfirm(); }
+    [[nodiscard]] std::optional<PlayerScorePacket> GetPlayerScore(std::int32_t playerId) const
+    {
+        return m_endExchange.GetPlayerScore(playerId);
+    }
 
     // --- Sending ---
     // Wraps `message` in an envelope under `opCode`; dropped without a connected socket.
@@ -114,7 +131,13 @@ public:
     [[nodiscard]] std::shared_ptr<const HotFix_Common::MapInfo> MapInfo() const { return m_mapInfo.load(); }
     [[nodiscard]] std::shared_ptr<const Packet::GameInitPacket> gameInitPacket() const { return m_gameInitPacket.load(); }
     void gameInitPacket(std::shared_ptr<const Packet::GameInitPacket> packet) { m_gameInitPacket.store(std::move(packet)); }
-    [[nodiscard]] std::shared_ptr<const Packet::GameResultPacket> GameResult() const { return m_gameResultPacket.load(); }
+    [[nodiscard]] std::shared_ptr<const Packet::GameResultPacket> GameResult() const { return m_endExchange.GameResult(); }
+    [[nodiscard]] std::int32_t Score() const noexcept { return m_endExchange.Score(); }
+    [[nodiscard]] int EndStep() const noexcept { return m_endExchange.EndStep(); }
+    // Only ever raises the step.
+    void EndStep(int step) noexcept { m_endExchange.SetEndStep(step); }
+    // The result may be shown (bShowResult).
+    [[nodiscard]] bool ShowResult() const noexcept { return m_endExchange.ShowResult(); }
     [[nodiscard]] double ReconnectTime() const noexcept { return m_fReconnectTime; }
     [[nodiscard]] std::int32_t HeartBeatId() const noexcept { return m_nHeartBeatId; }
     void HeartBeatId(std::int32_t id) noexcept { m_nHeartBeatId = id; }
@@ -163,11 +186,10 @@ private:
     PlayerLocal* m_player = nullptr;
     std::atomic<std::shared_ptr<const HotFix_Common::MapInfo>> m_mapInfo;
     std::atomic<std::shared_ptr<const Packet::GameInitPacket>> m_gameInitPacket;
-    std::atomic<std::shared_ptr<const Packet::GameResultPacket>> m_gameResultPacket;
-    std::int32_t m_nScore = 0;
     double m_fReconnectTime = 0.0;
-    std::atomic<std::int32_t> m_EndStep{0};
-    std::atomic<bool> bShowResult{false};
+    // The result, the score, the end step and bShowResult live in the exchange.
+    UDPManagerEndHost m_endHost{*this};
+    BattleEndExchange m_endExchange{m_endHost};
     std::int32_t m_nHeartBeatId = 0;
     std::atomic<bool> m_bBattleBegun{false};
 
