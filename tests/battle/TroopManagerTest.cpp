@@ -155,7 +155,8 @@ TEST_F(TroopManagerTest, WeightListOrder)
     for (int i = 0; i < 16; ++i)
         Step();
     EXPECT_TRUE(a->m_bFixedWeight);
-    EXPECT_EQ(list, (std::vector<BattleUnitObject*>{house, b, a})); // race None: no hero
+    // a settles first, then b: equal weights in settling order (race None: no hero).
+    EXPECT_EQ(list, (std::vector<BattleUnitObject*>{house, a, b}));
 }
 
 TEST_F(TroopManagerTest, TeamsCachesAndEnd)
