@@ -7,6 +7,7 @@
 #include "battle/model/UnitHero.h"
 #include "battle/model/UnitSoldier.h"
 #include "battle/view/FogWar.h"
+#include "battle/view/TroopViewBinder.h"
 
 namespace BattleTest {
 namespace {
@@ -216,6 +217,45 @@ TEST_F(TroopManagerTest, TheFogOfWarLinkIsAWeakHandle)
     EXPECT_NO_THROW(Make(Entry(1005, 1, 1, {})));
     GameData::g_troopManager->Clear();
     EXPECT_TRUE(GameData::g_troopManager->FogWar.expired());
+}
+
+class RecordingBinder : public TroopViewBinder {
+public:
+    void ShowPlayer(std::string_view panel, Player& player) override
+    {
+        calls.push_back(std::string(panel) + "=" + std::to_string(player.m_nPlayerId));
+    }
+    void Hide(std::string_view panel) override { calls.push_back("hide " + std::string(panel)); }
+    void SetTroops(Troop* local, Troop* enemy) override
+    {
+        calls.push_back("troops " + std::to_string(local ? local->m_troopId : -1) + "," +
+                        std::to_string(enemy ? enemy->m_troopId : -1));
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(TroopManagerTest, StatusPanelsShowTheWatchedPlayer)
+{
+    Make(Entry(1001, 1, 1, {}));
+    Make(Entry(1004, 2, 2, {}));
+    UDPManager::Instance().Player(net.Player());
+    {
+        RecordingBinder binder;
+        GameData::g_GameType.store(Packet::ROOM_2V2);
+        GameData::g_troopManager->InitView(binder);
+        EXPECT_EQ(binder.calls, (std::vector<std::string>{"hide ReplayPlayerInfoRight", "LocalPlayerInfo=1001",
+                                                          "hide ReplayPlayerInfoLeft", "troops 1,2"}));
+    }
+    {
+        RecordingBinder binder;
+        GameData::g_GameType.store(Packet::ROOM_SINGLE);
+        GameData::g_bReplayMode = true;
+        GameData::g_troopManager->InitView(binder);
+        GameData::g_bReplayMode = false;
+        EXPECT_EQ(binder.calls, (std::vector<std::string>{"hide LocalPlayerInfo", "ReplayPlayerInfoRight=1004",
+                                                          "ReplayPlayerInfoLeft=1001"}));
+    }
+    UDPManager::Instance().Player(nullptr);
 }
 
 } // namespace
