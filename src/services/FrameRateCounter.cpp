@@ -5,7 +5,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 void FrameRateCounter::hideLabels()
 {
@@ -49,8 +49,16 @@ std::string FrameRateCounter::Summarize(std::vector<float>& samples)
         low = lowSum / static_cast<float>(k);
         min = samples.front();
     }
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%.2f,%.2f,%.2f", static_cast<double>(avg), static_cast<double>(min),
-                  static_cast<double>(low));
-    return buffer;
+    // to_chars writes '.' whatever the process locale: the text is a field of
+    // the comma-separated result line.
+    std::string text;
+    char buffer[64];
+    for (const float value : {avg, min, low}) {
+        if (!text.empty())
+            text += ',';
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                             std::chars_format::fixed, 2);
+        text.append(buffer, ec == std::errc() ? end : buffer);
+    }
+    return text;
 }
