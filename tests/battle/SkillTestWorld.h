@@ -65,6 +65,16 @@ struct UnitSpec {
     std::shared_ptr<const CardBase> card;
 };
 
+inline UnitSpec Spec(std::string name, std::int32_t armor = 1, std::int32_t race = 1, std::vector<json> skills = {})
+{
+    UnitSpec spec;
+    spec.name = std::move(name);
+    spec.armor = armor;
+    spec.race = race;
+    spec.skills = std::move(skills);
+    return spec;
+}
+
 // The units that skills make, by id: 900 a soldier of card energy 2, 901 a
 // soldier of energy 3, 902 a building, 903 a magic unit.
 inline const char* kMadeUnitsTable = R"([
