@@ -29,6 +29,14 @@ void* operator new(std::size_t size)
         return p;
     throw std::bad_alloc();
 }
+// The non-throwing form too (std::stable_sort's buffer), so that every
+// allocation of the binary pairs with the free below.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (t_countAllocations)
+        ++t_allocations;
+    return std::malloc(size ? size : 1);
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 

@@ -1,0 +1,188 @@
+#pragma once
+// Shared by the battle model tests: a small card table and unit table in
+// their JSON form, a map whose hooks record their calls, and set-up helpers
+// for teams and players made from start-data entries.
+
+#include "BattleTestSupport.h"
+
+#include "battle/model/CardData.h"
+#include "battle/model/CardManager.h"
+#include "battle/model/Player.h"
+#include "battle/model/PlayerFactory.h"
+#include "battle/model/Troop.h"
+#include "battle/model/TroopManager.h"
+#include "battle/model/UnitBase.h"
+#include "battle/model/UnitCreateParams.h"
+#include "battle/model/UnitManager.h"
+#include "battle/modes/MapObject.h"
+
+#include "lockstep/SRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace BattleTest {
+
+// Card rows: [id, -, kind, colour, race, energy, number, -, text, inList,
+// AI catalog, AI sort, levels, voice, view].
+inline const char* kCardTable = R"([
+  [101, 0, 1, 0, 1, 3, 0, 0, "", 1, 8192, 0, [], "", ""],
+  [102, 0, 1, 0, 2, 1, 0, 0, "", 1, 0, 0, [], "", ""],
+  [103, 0, 1, 0, 0, 2, 0, 0, "", 1, 24576, 0, [], "", ""],
+  [104, 0, 1, 0, 0, 2, 0, 0, "", 1, 0, 0, [], "", ""],
+  [201, 0, 2, 0, 0, 4, 0, 0, "", 1, 0, 0, [], "", ""],
+  [301, 0, 3, 0, 0, 2, 0, 0, "", 1, 0, 0, [], "", ""],
+  [3001, 0, 4, 0, 1, 0, 0, 0, "", 0, 0, 0,
+     [[1, "[[[1, 100]], [], []]", ""], [2, "[[[17, 150]], [], []]", ""]], "", ""],
+  [3002, 0, 4, 0, 2, 0, 0, 0, "", 0, 0, 0, [], "", ""],
+  [3003, 0, 4, 0, 3, 0, 0, 0, "", 0, 0, 0, [], "", ""]
+])";
+
+// Unit rows: [id, name, skin, kind, -, reach, hp, -, speed, life,
+// [y, height, body width, width, weight], race, armour, scale, -, -, -, -,
+// vision, extra reach, anti-stealth, attributes, AI catalog, AI sort, avoid, skills].
+inline const char* kUnitTable = R"([
+  [101, "s101", "s", 1, "", 75, 100, 1, 150, 0, [0, 50, 30, 30, 5], 1, 1, 1, 0, 0, 0, 0, 450, 0, 0, [], 0, 0, 0, []],
+  [102, "s102", "s", 1, "", 75, 100, 1, 150, 0, [0, 50, 30, 30, 5], 2, 1, 1, 0, 0, 0, 0, 450, 0, 0, [], 0, 0, 0, []],
+  [103, "s103", "s", 1, "", 75, 100, 1, 150, 0, [0, 50, 30, 30, 8], 0, 16, 1, 0, 0, 0, 0, 450, 0, 0, [], 0, 0, 0, []],
+  [104, "s104", "s", 1, "", 75, 100, 1, 150, 0, [0, 50, 30, 30, 5], 0, 1, 1, 0, 0, 0, 0, 450, 0, 1, [], 0, 0, 0, []],
+  [201, "b201", "b", 2, "", 0, 500, 1, 0, 30, [0, 80, 60, 60, 20], 0, 2, 1, 0, 0, 0, 0, 300, 0, 0, [], 0, 0, 0, []],
+  [301, "m301", "m", 3, "", 0, 1, 1, 0, 2, [0, 0, 0, 0, 0], 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, [], 0, 0, 0, []],
+  [701, "t701", "t", 7, "", 0, 800, 1, 0, 0, [0, 80, 45, 45, 30], 0, 2, 1, 0, 0, 0, 0, 300, 0, 0, [], 0, 0, 0, []],
+  [3001, "h3001", "h", 4, "", 150, 1000, 1, 300, 0, [0, 100, 37.5, 37.5, 10], 1, 1, 1, 0, 0, 0, 0, 600, 0, 0, [], 0, 0, 0, []],
+  [3002, "h3002", "h", 4, "", 150, 1000, 1, 300, 0, [0, 100, 37.5, 37.5, 10], 2, 1, 1, 0, 0, 0, 0, 600, 0, 0, [], 0, 0, 0, []],
+  [3003, "h3003", "h", 4, "", 150, 1000, 1, 300, 0, [0, 100, 37.5, 37.5, 10], 3, 1, 1, 0, 0, 0, 0, 600, 0, 0, [], 0, 0, 0, []]
+])";
+
+// Loads both tables (the card table first: unit rows look their card up).
+inline void LoadTables()
+{
+    ASSERT_EQ(CardManager::Instance().InitAsync(kCardTable), std::nullopt);
+    ASSERT_EQ(UnitManager::Instance().InitAsync(kUnitTable), std::nullopt);
+}
+
+// A map with the base rules whose hooks record their calls; heroes start at
+// x -5 for team 1 and +5 for the others.
+class TestMap : public MapObject {
+public:
+    TestMap()
+    {
+        m_bCanDrawCard = true;
+        playerCardRemoveType = PlayerCardRemoveType::DeleteFromList;
+    }
+    bool CanPlaceCard(const Player&, const CardBase& card) override
+    {
+        return std::find(refused.begin(), refused.end(), card.m_nCardId) == refused.end();
+    }
+    LockStep::FixVector3 GetHeroRespawnPosition(std::int32_t, std::int32_t troopId, std::int32_t) override
+    {
+        return {LockStep::Fix64(troopId == 1 ? -5 : 5), LockStep::Fix64::Zero, LockStep::Fix64::Zero};
+    }
+    void OnPlayerPlaceCardEnd(Player&, std::int32_t cardId, std::int32_t) override { placed.push_back(cardId); }
+    void OnPlayerChangedCard(Player&) override { ++changes; }
+
+    std::vector<std::int32_t> refused;
+    std::vector<std::int32_t> placed;
+    int changes = 0;
+};
+
+// A start-data entry of a human player with `cards` in deck order.
+inline Packet::PlayerPacket Entry(std::int32_t id, std::int32_t team, std::int32_t race,
+                                  const std::vector<std::int32_t>& cards, std::int32_t energy = 10)
+{
+    Packet::PlayerPacket p;
+    p.set_playerid(id);
+    p.set_team(team);
+    p.set_race(race);
+    p.set_energy(energy);
+    p.set_nickname("p" + std::to_string(id));
+    for (const std::int32_t card : cards) {
+        Packet::CardPacket* c = p.add_cards();
+        c->set_cardid(card);
+        c->set_level(1);
+    }
+    return p;
+}
+
+// The battle's globals reset, the tables loaded and a TestMap in place.
+class ModelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetGlobals();
+        LoadTables();
+        map = std::make_shared<TestMap>();
+        GameData::g_map = map;
+        GameData::g_nMaxEnergy = 99;
+        GameData::g_nEnergyRecovery = 4;
+        GameData::g_nInitEnergy = 0;
+        GameData::g_v2MapSize = {};
+        LockStep::SRandom::seed(12345u);
+        start.set_gametype(Packet::ROOM_SINGLE);
+        net.Init(1001, &start, nullptr);
+    }
+    void TearDown() override
+    {
+        GameData::g_troopManager->Clear();
+        GameData::g_map.reset();
+    }
+
+    // The team of `id`, made when missing.
+    Troop& Team(std::int32_t id)
+    {
+        if (Troop* t = GameData::g_troopManager->getTroop(id))
+            return *t;
+        return *GameData::g_troopManager->addTroop(std::make_unique<Troop>(id));
+    }
+    Player& Make(const Packet::PlayerPacket& entry)
+    {
+        return *PlayerFactory::create(&entry, Team(entry.team()), static_cast<std::int32_t>(++made), &net);
+    }
+    // Runs one logic frame of the team manager with `ops` (none: no record).
+    void Step(const std::vector<Packet::GameOpToClient>* ops)
+    {
+        Packet::SingleFramePacket frame;
+        frame.set_frame(GameData::g_uGameLogicFrame);
+        if (ops)
+            for (const auto& op : *ops)
+                *frame.add_ops() = op;
+        GameData::g_troopManager->updateLogic(GameData::g_fixFrameLen, ops ? &frame : nullptr);
+        ++GameData::g_uGameLogicFrame;
+        GameData::g_fixGameLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen;
+    }
+    void Step() { Step(nullptr); }
+    void StepEmpty()
+    {
+        const std::vector<Packet::GameOpToClient> none;
+        Step(&none);
+    }
+
+    std::shared_ptr<TestMap> map;
+    Packet::GameInitPacket start;
+    UDPManager net;
+    int made = -1;
+};
+
+// An operation of `player` placing the hand card `card` at (x, z).
+inline Packet::GameOpToClient PlaceOp(std::int32_t player, const CardData& card, LockStep::Fix64 x, LockStep::Fix64 z)
+{
+    Packet::GameOpToClient op;
+    op.set_playerid(player);
+    op.set_cardid(card.m_cardBase->m_nCardId);
+    op.set_slotid(card.m_nSlotId);
+    op.set_placecardx(x.RawValue());
+    op.set_placecardy(z.RawValue());
+    return op;
+}
+
+inline Packet::GameOpToClient ChangeOp(std::int32_t player, std::int32_t bits)
+{
+    Packet::GameOpToClient op;
+    op.set_playerid(player);
+    op.set_changecard(bits);
+    return op;
+}
+
+} // namespace BattleTest
