@@ -69,8 +69,8 @@ TEST(HitSkin, TextTheReaderRejectsEndsTheParse)
     const auto skins = HitSkin::GetHitSkin(R"({"hit":"a","buff":"{broken"})");
     ASSERT_EQ(skins.size(), 1u);
     EXPECT_EQ(skins[0].Skin(), "a");
-    EXPECT_THROW(HitSkin::GetHitSkin("[1,2]"), HotFix_Common::SkillRowError);
-    EXPECT_THROW(HitSkin::GetHitSkin(R"({"hit":{"h":"tall"}})"), HotFix_Common::SkillRowError);
+    EXPECT_THROW((void)HitSkin::GetHitSkin("[1,2]"), HotFix_Common::SkillRowError);
+    EXPECT_THROW((void)HitSkin::GetHitSkin(R"({"hit":{"h":"tall"}})"), HotFix_Common::SkillRowError);
 }
 
 } // namespace
