@@ -4,6 +4,7 @@
 // for teams and players made from start-data entries.
 
 #include "BattleTestSupport.h"
+#include "ModelScenario.h"
 
 #include "battle/model/CardData.h"
 #include "battle/model/CardManager.h"
@@ -25,43 +26,14 @@
 
 namespace BattleTest {
 
-// Card rows: [id, -, kind, colour, race, energy, number, -, text, inList,
-// AI catalog, AI sort, levels, voice, view].
-inline const char* kCardTable = R"([
-  [101, 0, 1, 0, 1, 3, 0, 0, "", 1, 8192, 0, [], "", ""],
-  [102, 0, 1, 0, 2, 1, 0, 0, "", 1, 0, 0, [], "", ""],
-  [103, 0, 1, 0, 0, 2, 0, 0, "", 1, 24576, 0, [], "", ""],
-  [104, 0, 1, 0, 0, 2, 0, 0, "", 1, 0, 0, [], "", ""],
-  [201, 0, 2, 0, 0, 4, 0, 0, "", 1, 0, 0, [], "", ""],
-  [301, 0, 3, 0, 0, 2, 0, 0, "", 1, 0, 0, [], "", ""],
-  [3001, 0, 4, 0, 1, 0, 0, 0, "", 0, 0, 0,
-     [[1, "[[[1, 100]], [], []]", ""], [2, "[[[17, 150]], [], []]", ""]], "", ""],
-  [3002, 0, 4, 0, 2, 0, 0, 0, "", 0, 0, 0, [], "", ""],
-  [3003, 0, 4, 0, 3, 0, 0, 0, "", 0, 0, 0, [], "", ""]
-])";
-
-// Unit rows: [id, name, skin, kind, -, reach, hp, -, speed, life,
-// [y, height, body width, width, weight], race, armour, scale, -, -, -, -,
-// vision, extra reach, anti-stealth, attributes, AI catalog, AI sort, avoid, skills].
-inline const char* kUnitTable = R"([
-  [101, "s101", "s", 1, "", 75, 100, 1, 150, 0, [0, 50, 30, 30, 5], 1, 1, 1, 0, 0, 0, 0, 450, 0, 0, [], 0, 0, 0, []],
-  [102, "s102", "s", 1, "", 75, 100, 1, 150, 0, [0, 50, 30, 30, 5], 2, 1, 1, 0, 0, 0, 0, 450, 0, 0, [], 0, 0, 0, []],
-  [103, "s103", "s", 1, "", 75, 100, 1, 150, 0, [0, 50, 30, 30, 8], 0, 16, 1, 0, 0, 0, 0, 450, 0, 0, [], 0, 0, 0, []],
-  [104, "s104", "s", 1, "", 75, 100, 1, 150, 0, [0, 50, 30, 30, 5], 0, 1, 1, 0, 0, 0, 0, 450, 0, 1, [], 0, 0, 0, []],
-  [201, "b201", "b", 2, "", 0, 500, 1, 0, 30, [0, 80, 60, 60, 20], 0, 2, 1, 0, 0, 0, 0, 300, 0, 0, [], 0, 0, 0, []],
-  [301, "m301", "m", 3, "", 0, 1, 1, 0, 2, [0, 0, 0, 0, 0], 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, [], 0, 0, 0, []],
-  [701, "t701", "t", 7, "", 0, 800, 1, 0, 0, [0, 80, 45, 45, 30], 0, 2, 1, 0, 0, 0, 0, 300, 0, 0, [], 0, 0, 0, []],
-  [3001, "h3001", "h", 4, "", 150, 1000, 1, 300, 0, [0, 100, 37.5, 37.5, 10], 1, 1, 1, 0, 0, 0, 0, 600, 0, 0, [], 0, 0, 0, []],
-  [3002, "h3002", "h", 4, "", 150, 1000, 1, 300, 0, [0, 100, 37.5, 37.5, 10], 2, 1, 1, 0, 0, 0, 0, 600, 0, 0, [], 0, 0, 0, []],
-  [3003, "h3003", "h", 4, "", 150, 1000, 1, 300, 0, [0, 100, 37.5, 37.5, 10], 3, 1, 1, 0, 0, 0, 0, 600, 0, 0, [], 0, 0, 0, []]
-])";
-
 // Loads both tables (the card table first: unit rows look their card up).
 inline void LoadTables()
 {
-    ASSERT_EQ(CardManager::Instance().InitAsync(kCardTable), std::nullopt);
-    ASSERT_EQ(UnitManager::Instance().InitAsync(kUnitTable), std::nullopt);
+    ASSERT_EQ(CardManager::Instance().InitAsync(ModelScenario::kCardTable), std::nullopt);
+    ASSERT_EQ(UnitManager::Instance().InitAsync(ModelScenario::kUnitTable), std::nullopt);
 }
+
+using ModelScenario::kCardTable;
 
 // A map with the base rules whose hooks record their calls; heroes start at
 // x -5 for team 1 and +5 for the others.

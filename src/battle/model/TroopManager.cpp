@@ -564,13 +564,13 @@ TargetObject TroopManager::getNearestTarget(Troop& troop, FixVector3 position,
         for (const auto& player : t->m_listPlayer)
             for (const auto& candidate : player->m_listUnits) {
                 BattleUnitObject& c = *candidate;
-                if (Invisible(c) || Excluded(excludeList, &c) || !Attackable(c))
-                    continue;
                 if (best.m_target && m_bPrefilter) {
                     const std::optional<Fix64> bound = DistanceLowerBound(position, c.m_fixv3LogicPosition);
                     if (bound && *bound >= best.m_distance)
                         continue;
                 }
+                if (Invisible(c) || Excluded(excludeList, &c) || !Attackable(c))
+                    continue;
                 const Fix64 distance = FixVector3::Distance(position, c.m_fixv3LogicPosition);
                 if (!best.m_target || distance < best.m_distance) {
                     best.m_target = &c;
@@ -591,15 +591,17 @@ TargetObject TroopManager::getNearestTargetInVision(BattleUnitObject& unit, Fix6
         for (const auto& player : t->m_listPlayer)
             for (const auto& candidate : player->m_listUnits) {
                 BattleUnitObject& c = *candidate;
-                if (!Attackable(c) || (!seesAll && Invisible(c)))
-                    continue;
-                if (filter && (!ArmorPasses(c, filter->m_stTargetArmor) || !RacePasses(c, filter->m_stTargetRace)))
-                    continue;
+                // The bound first: a candidate it rules out could not win
+                // whatever the other tests say, and it is the cheapest test.
                 if (m_bPrefilter) {
                     const std::optional<Fix64> bound = DistanceLowerBound(from, c.m_fixv3LogicPosition);
                     if (bound && (*bound > range || (best.m_target && *bound >= best.m_distance)))
                         continue;
                 }
+                if (!Attackable(c) || (!seesAll && Invisible(c)))
+                    continue;
+                if (filter && (!ArmorPasses(c, filter->m_stTargetArmor) || !RacePasses(c, filter->m_stTargetRace)))
+                    continue;
                 const Fix64 distance = FixVector3::Distance(from, c.m_fixv3LogicPosition);
                 if (distance <= range && (!best.m_target || distance < best.m_distance)) {
                     best.m_target = &c;

@@ -1,0 +1,42 @@
+// The pinned state hash of the scripted battle of the battle model: players
+// placing, changing and drawing cards for 600 logic frames. A new pin is a
+// commit of its own that says why the state changed.
+
+#include "ModelScenario.h"
+
+#include "battle/model/TroopManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr std::uint64_t kPinnedHash = 0x5c5cadf23f6b7ee5ULL;
+
+void PrintCheckpoints(const ModelScenario::ScriptResult& r)
+{
+    for (std::size_t i = 0; i < r.checkpoints.size(); ++i)
+        std::printf("frame %zu: %016llx\n", (i + 1) * 50, static_cast<unsigned long long>(r.checkpoints[i]));
+}
+
+TEST(ModelDeterminism, ScriptedBattleHashIsPinned)
+{
+    const ModelScenario::ScriptResult r = ModelScenario::RunScriptedBattle(600);
+    if (r.hash != kPinnedHash)
+        PrintCheckpoints(r);
+    EXPECT_EQ(r.hash, kPinnedHash) << std::hex << "hash 0x" << r.hash;
+}
+
+TEST(ModelDeterminism, SameRunTwiceAndWithThePlainScans)
+{
+    const ModelScenario::ScriptResult first = ModelScenario::RunScriptedBattle(600);
+    const ModelScenario::ScriptResult again = ModelScenario::RunScriptedBattle(600);
+    HotFix_Common::GameData::g_troopManager->m_bPrefilter = false;
+    const ModelScenario::ScriptResult plain = ModelScenario::RunScriptedBattle(600);
+    HotFix_Common::GameData::g_troopManager->m_bPrefilter = true;
+    EXPECT_EQ(first.checkpoints, again.checkpoints);
+    EXPECT_EQ(first.checkpoints, plain.checkpoints);
+}
+
+} // namespace

@@ -1,0 +1,353 @@
+#pragma once
+// The seeded scenarios of the battle model, shared by its tests and its
+// benchmark: a small card and unit table, a map with the base rules, a world
+// of units in two teams, and a scripted battle of players placing, changing
+// and drawing cards whose state hash is pinned.
+
+#include "battle/core/BattleLogic.h"
+#include "battle/core/GameData.h"
+#include "battle/model/BattleUnitObject.h"
+#include "battle/model/BulletFactory.h"
+#include "battle/model/CardBase.h"
+#include "battle/model/CardData.h"
+#include "battle/model/CardManager.h"
+#include "battle/model/Player.h"
+#include "battle/model/PlayerFactory.h"
+#include "battle/model/Troop.h"
+#include "battle/model/TroopManager.h"
+#include "battle/model/UnitBase.h"
+#include "battle/model/UnitCreateParams.h"
+#include "battle/model/UnitHero.h"
+#include "battle/model/UnitManager.h"
+#include "battle/modes/MapObject.h"
+#include "battle/net/UDPManager.h"
+
+#include "lockstep/SRandom.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ModelScenario {
+
+using namespace HotFix_Common;
+using LockStep::Fix64;
+using LockStep::FixVector3;
+
+// Card rows: [id, -, kind, colour, race, energy, number, -, text, inList,
+// AI catalog, AI sort, levels, voice, view].
+inline const char* kCardTable = R"([
+  [101, 0, 1, 0, 1, 3, 0, 0, "", 1, 8192, 0, [], "", ""],
+  [102, 0, 1, 0, 2, 1, 0, 0, "", 1, 0, 0, [], "", ""],
+  [103, 0, 1, 0, 0, 2, 0, 0, "", 1, 24576, 0, [], "", ""],
+  [104, 0, 1, 0, 0, 2, 0, 0, "", 1, 0, 0, [], "", ""],
+  [201, 0, 2, 0, 0, 4, 0, 0, "", 1, 0, 0, [], "", ""],
+  [301, 0, 3, 0, 0, 2, 0, 0, "", 1, 0, 0, [], "", ""],
+  [3001, 0, 4, 0, 1, 0, 0, 0, "", 0, 0, 0,
+     [[1, "[[[1, 100]], [], []]", ""], [2, "[[[17, 150]], [], []]", ""]], "", ""],
+  [3002, 0, 4, 0, 2, 0, 0, 0, "", 0, 0, 0, [], "", ""],
+  [3003, 0, 4, 0, 3, 0, 0, 0, "", 0, 0, 0, [], "", ""]
+])";
+
+// Unit rows: [id, name, skin, kind, -, reach, hp, -, speed, life,
+// [y, height, body width, width, weight], race, armour, scale, -, -, -, -,
+// vision, extra reach, anti-stealth, attributes, AI catalog, AI sort, avoid, skills].
+inline const char* kUnitTable = R"([
+  [101, "s101", "s", 1, "", 75, 100, 1, 150, 0, [0, 50, 30, 30, 5], 1, 1, 1, 0, 0, 0, 0, 450, 0, 0, [], 0, 0, 0, []],
+  [102, "s102", "s", 1, "", 75, 100, 1, 150, 0, [0, 50, 30, 30, 5], 2, 1, 1, 0, 0, 0, 0, 450, 0, 0, [], 0, 0, 0, []],
+  [103, "s103", "s", 1, "", 75, 100, 1, 150, 0, [0, 50, 30, 30, 8], 0, 16, 1, 0, 0, 0, 0, 450, 0, 0, [], 0, 0, 0, []],
+  [104, "s104", "s", 1, "", 75, 100, 1, 150, 0, [0, 50, 30, 30, 5], 0, 1, 1, 0, 0, 0, 0, 450, 0, 1, [], 0, 0, 0, []],
+  [201, "b201", "b", 2, "", 0, 500, 1, 0, 30, [0, 80, 60, 60, 20], 0, 2, 1, 0, 0, 0, 0, 300, 0, 0, [], 0, 0, 0, []],
+  [301, "m301", "m", 3, "", 0, 1, 1, 0, 2, [0, 0, 0, 0, 0], 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, [], 0, 0, 0, []],
+  [701, "t701", "t", 7, "", 0, 800, 1, 0, 0, [0, 80, 45, 45, 30], 0, 2, 1, 0, 0, 0, 0, 300, 0, 0, [], 0, 0, 0, []],
+  [3001, "h3001", "h", 4, "", 150, 1000, 1, 300, 0, [0, 100, 37.5, 37.5, 10], 1, 1, 1, 0, 0, 0, 0, 600, 0, 0, [], 0, 0, 0, []],
+  [3002, "h3002", "h", 4, "", 150, 1000, 1, 300, 0, [0, 100, 37.5, 37.5, 10], 2, 1, 1, 0, 0, 0, 0, 600, 0, 0, [], 0, 0, 0, []],
+  [3003, "h3003", "h", 4, "", 150, 1000, 1, 300, 0, [0, 100, 37.5, 37.5, 10], 3, 1, 1, 0, 0, 0, 0, 600, 0, 0, [], 0, 0, 0, []]
+])";
+
+// Loads both tables (the card table first: unit rows look their card up).
+inline bool LoadScenarioTables()
+{
+    return !CardManager::Instance().InitAsync(kCardTable) && !UnitManager::Instance().InitAsync(kUnitTable);
+}
+
+// The base rules with hands that close their gaps, drawing allowed, and
+// heroes at x -6 for team 1 and +6 for the others.
+class ScenarioMap : public MapObject {
+public:
+    ScenarioMap()
+    {
+        m_bCanDrawCard = true;
+        playerCardRemoveType = PlayerCardRemoveType::DeleteFromList;
+    }
+    FixVector3 GetHeroRespawnPosition(std::int32_t, std::int32_t troopId, std::int32_t index) override
+    {
+        return {Fix64(troopId == 1 ? -6 : 6), Fix64::Zero, Fix64(index * 2 - 3)};
+    }
+};
+
+// The script's own stream: the battle's random stream is the simulation's alone.
+struct Lcg {
+    std::uint64_t state;
+    std::uint32_t next()
+    {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::uint32_t>(state >> 33);
+    }
+    std::int32_t below(std::int32_t n) { return static_cast<std::int32_t>(next() % static_cast<std::uint32_t>(n)); }
+};
+
+// FNV-1a over fields written little-endian.
+class Fnv1a {
+public:
+    void add(std::uint64_t v, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i) {
+            m_hash ^= (v >> (8 * i)) & 0xFFU;
+            m_hash *= 0x100000001b3ULL;
+        }
+    }
+    void add32(std::int32_t v) { add(static_cast<std::uint32_t>(v), 4); }
+    void add64(std::int64_t v) { add(static_cast<std::uint64_t>(v), 8); }
+    void addFix(Fix64 v) { add64(v.RawValue()); }
+    void addText(const std::string& s)
+    {
+        add32(static_cast<std::int32_t>(s.size()));
+        for (const char c : s)
+            add(static_cast<unsigned char>(c), 1);
+    }
+    [[nodiscard]] std::uint64_t value() const { return m_hash; }
+
+private:
+    std::uint64_t m_hash = 0xcbf29ce484222325ULL;
+};
+
+// The globals of a fresh battle on a ScenarioMap of 40 x 40 around the origin.
+inline std::shared_ptr<ScenarioMap> ResetBattle(Packet::RoomType room)
+{
+    GameData::Clear();
+    GameData::g_troopManager->Clear();
+    GameData::g_bulletFactory->Clear();
+    GameData::g_bBattleEnd.store(false);
+    GameData::g_bReplayMode = false;
+    GameData::g_bPause = false;
+    GameData::g_GameType.store(room);
+    GameData::g_uGameLogicFrame = 1;
+    GameData::g_fixGameLogicTime = Fix64::Zero;
+    GameData::g_nMaxEnergy = 99;
+    GameData::g_nEnergyRecovery = 4;
+    GameData::g_nInitEnergy = 0;
+    GameData::g_nMaxCards = 4;
+    GameData::g_nDrawCardEnergy = 1;
+    GameData::g_v2MapSize = {Fix64(40), Fix64(40)};
+    GameData::g_v2MapCenter = {};
+    UDPManager::g_gameMatchedPacket = nullptr;
+    auto map = std::make_shared<ScenarioMap>();
+    GameData::g_map = map;
+    return map;
+}
+
+inline Troop& TeamOf(std::int32_t id)
+{
+    if (Troop* t = GameData::g_troopManager->getTroop(id))
+        return *t;
+    return *GameData::g_troopManager->addTroop(std::make_unique<Troop>(id));
+}
+
+// `count` soldiers, alternately of team 1 and 2, at seeded positions on the
+// map (the benchmark's world; the players have no heroes).
+inline void MakeWorld(std::int32_t count, std::uint64_t seed)
+{
+    ResetBattle(Packet::ROOM_2V2);
+    static_cast<void>(LoadScenarioTables());
+    Player& a = *TeamOf(1).addPlayer(std::make_unique<Player>(1, 0));
+    Player& b = *TeamOf(2).addPlayer(std::make_unique<Player>(2, 1));
+    Lcg lcg{seed};
+    const std::int32_t rows[] = {101, 102, 104};
+    for (std::int32_t i = 0; i < count; ++i) {
+        UnitCreateParams ucp(rows[lcg.below(3)], CardType::Soldier);
+        ucp.position = {Fix64::FromRaw(lcg.below(40 * 4096) - 20 * 4096), Fix64::Zero,
+                        Fix64::FromRaw(lcg.below(40 * 4096) - 20 * 4096)};
+        (i % 2 == 0 ? a : b).createUnit(ucp, 1, nullptr, nullptr, 0);
+    }
+}
+
+// The hash of the simulated state: every team, player, card and unit in list
+// order, the weight list and the battle's random stream.
+inline std::uint64_t StateHash()
+{
+    Fnv1a h;
+    const TroopManager& tm = *GameData::g_troopManager;
+    const auto card = [&](const std::shared_ptr<CardData>& c) {
+        h.add32(c ? c->m_nSlotId : -1);
+        h.add32(c ? c->m_cardBase->m_nCardId : -1);
+    };
+    for (const Troop* troop : tm.listTroops()) {
+        h.add32(troop->m_troopId);
+        for (const auto& p : troop->m_listPlayer) {
+            h.add32(p->m_nPlayerId);
+            h.add32(p->Energy());
+            h.add32(p->m_nTotalAddEnergy);
+            h.add32(p->m_nTotalDecEnergy);
+            h.addFix(p->m_nextAddEnergy);
+            h.add32(p->m_nChangeCardTimes);
+            h.add32(p->m_nPickBoxTimes);
+            h.add32(p->m_nCardSlotIndex);
+            h.add32(p->m_bHandleCard ? 1 : 0);
+            h.add32(p->m_nHandleCardLockedFrame);
+            h.add32(p->m_bSurrender ? 1 : 0);
+            h.add32(static_cast<std::int32_t>(p->m_queuePlaceCard.size()));
+            h.addFix(p->LastPlaceCardStamp);
+            for (const auto& c : p->m_cardsInHands.m_listNormalCard)
+                card(c);
+            h.add32(-2);
+            for (const auto& c : p->m_listDecks)
+                card(c);
+            h.add32(-3);
+            for (const auto& c : p->m_listNextRandomCard)
+                card(c);
+            for (const std::int32_t id : p->m_listPlacedCards)
+                h.add32(id);
+            h.add32(-4);
+            for (const auto& u : p->m_listUnits) {
+                h.addText(u->m_strUniqueId);
+                h.add32(static_cast<std::int32_t>(u->m_type));
+                h.addFix(u->m_fixv3LogicPosition.x);
+                h.addFix(u->m_fixv3LogicPosition.y);
+                h.addFix(u->m_fixv3LogicPosition.z);
+                h.addFix(u->m_fixHp);
+                h.addFix(u->m_fixActuallyDuration);
+                h.add32(u->m_bKilled ? 1 : 0);
+                h.add32(u->m_nDelayInBattle);
+                h.add32(u->m_bFixedWeight ? 1 : 0);
+                h.addText(u->m_toNearstInVision.m_target ? u->m_toNearstInVision.m_target->m_strUniqueId : "-");
+                h.addFix(u->m_toNearstInVision.m_distance);
+            }
+        }
+    }
+    for (const BattleUnitObject* u : tm.m_listUnitsOrderByWeight)
+        h.addText(u->m_strUniqueId);
+    h.add64(static_cast<std::int64_t>(LockStep::SRandom::randSeed));
+    return h.value();
+}
+
+struct ScriptResult {
+    std::uint64_t hash = 0;
+    std::vector<std::uint64_t> checkpoints; // the state hash after every 50th frame
+};
+
+// A battle of three human players and a computer player over two teams and
+// a treasure team with two arsenal towers: for `frames` logic frames the
+// script places hand cards around the heroes (now and then at a tower's
+// accept point or off the map), changes and draws cards, sends operations
+// for an id that plays no part and a surrender; every frame record goes
+// through BattleLogic::frameLockLogic as the loop would run it.
+inline ScriptResult RunScriptedBattle(std::int32_t frames)
+{
+    ResetBattle(Packet::ROOM_SINGLE);
+    static_cast<void>(LoadScenarioTables());
+    UDPManager net;
+    Packet::GameInitPacket start;
+    start.set_gametype(Packet::ROOM_SINGLE);
+    net.Init(1, &start, nullptr);
+    BattleLogic logic(&net);
+    logic.init();
+    logic.startBattle();
+    LockStep::SRandom::seed(20240501u);
+    Lcg lcg{0x5EED5EEDULL};
+
+    Player& treasure = *TeamOf(TroopManager::TreasureTroopId).addPlayer(std::make_unique<Player>(0, 0));
+    treasure.AddBuilding(701, {Fix64::Zero, Fix64::Zero, Fix64(6)});
+    treasure.AddBuilding(701, {Fix64::Zero, Fix64::Zero, Fix64(-6)});
+    const std::int32_t pool[] = {101, 102, 103, 104, 201, 301};
+    std::vector<Player*> humans;
+    for (std::int32_t i = 0; i < 4; ++i) {
+        Packet::PlayerPacket p;
+        p.set_playerid(2001 + i);
+        p.set_team(i < 2 ? 1 : 2);
+        p.set_race(1 + i % 3);
+        p.set_energy(10);
+        p.set_energyfreq(50 + 25 * i);
+        if (i == 3) {
+            p.set_aiopen(1);
+            p.set_aienergyremain("2 3");
+        }
+        for (int c = 0; c < 8; ++c) {
+            Packet::CardPacket* card = p.add_cards();
+            card->set_cardid(pool[lcg.below(6)]);
+            card->set_level(1);
+        }
+        Player* player = PlayerFactory::create(&p, TeamOf(p.team()), i, &net);
+        if (i < 3)
+            humans.push_back(player);
+    }
+    GameData::g_troopManager->OnMapInited();
+
+    ScriptResult result;
+    for (std::int32_t f = 0; f < frames; ++f) {
+        Packet::SingleFramePacket frame;
+        frame.set_frame(GameData::g_uGameLogicFrame);
+        for (Player* p : humans) {
+            Packet::GameOpToClient op;
+            op.set_playerid(p->m_nPlayerId);
+            op.set_packetid(f + 1);
+            bool any = false;
+            const auto& hand = p->m_cardsInHands.m_listNormalCard;
+            if (!hand.empty() && p->m_hero && lcg.below(6) == 0) {
+                const CardData& card = *hand[static_cast<std::size_t>(lcg.below(static_cast<std::int32_t>(hand.size())))];
+                // Mostly what an honest client sends: cards it can pay for.
+                if (card.m_cardBase->m_nCardEnergy > p->Energy() && lcg.below(20) != 0)
+                    continue;
+                FixVector3 at = p->m_hero->m_fixv3LogicPosition +
+                                FixVector3{Fix64::FromRaw(lcg.below(8 * 4096) - 4 * 4096), Fix64::Zero,
+                                           Fix64::FromRaw(lcg.below(8 * 4096) - 4 * 4096)};
+                const std::int32_t where = lcg.below(20);
+                if (where == 0)
+                    at = {Fix64::Zero, Fix64::Zero, Fix64(6) + GameData::g_fixAcceptCardOffset.z};
+                else if (where == 1)
+                    at = {Fix64(500), Fix64::Zero, Fix64::Zero};
+                op.set_cardid(card.m_cardBase->m_nCardId);
+                op.set_slotid(card.m_nSlotId);
+                op.set_placecardx(at.x.RawValue());
+                op.set_placecardy(at.z.RawValue());
+                any = true;
+            }
+            if (lcg.below(90) == 0) {
+                op.set_changecard(op.changecard() | 1);
+                any = true;
+            }
+            if (lcg.below(40) == 0) {
+                op.set_changecard(op.changecard() | 2);
+                any = true;
+            }
+            if (lcg.below(10) == 0) {
+                op.set_command(Packet::HandleCard);
+                any = true;
+            }
+            if (p == humans[1] && f == 450) {
+                op.set_command(Packet::Surrender);
+                any = true;
+            }
+            if (any || lcg.below(2) == 0)
+                *frame.add_ops() = op;
+        }
+        if (lcg.below(50) == 0) {
+            Packet::GameOpToClient stray;
+            stray.set_playerid(999);
+            stray.set_cardid(101);
+            *frame.add_ops() = stray;
+        }
+        logic.frameLockLogic(frame);
+        ++GameData::g_uGameLogicFrame;
+        GameData::g_fixGameLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen;
+        if ((f + 1) % 50 == 0)
+            result.checkpoints.push_back(StateHash());
+    }
+    result.hash = StateHash();
+    GameData::g_troopManager->Clear();
+    GameData::g_map.reset();
+    return result;
+}
+
+} // namespace ModelScenario

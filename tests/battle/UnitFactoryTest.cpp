@@ -1,0 +1,71 @@
+#include "battle/model/UnitFactory.h"
+
+#include "ModelTestSupport.h"
+
+#include "battle/model/TargetObject.h"
+#include "battle/model/UnitArsenalTower.h"
+#include "battle/model/UnitBuilding.h"
+#include "battle/model/UnitHero.h"
+#include "battle/model/UnitMagic.h"
+#include "battle/model/UnitSoldier.h"
+
+namespace BattleTest {
+namespace {
+
+using LockStep::Fix64;
+using LockStep::FixVector3;
+
+class UnitFactoryTest : public ModelTest {};
+
+TEST_F(UnitFactoryTest, TheRowKindAndTheCardTypePickTheClass)
+{
+    Player player(1, 0);
+    const auto make = [&](std::int32_t id, CardType type) {
+        UnitCreateParams ucp(id, type);
+        ucp.position = {Fix64(3), Fix64::Zero, Fix64(4)};
+        return UnitFactory::make(ucp, &player, nullptr, nullptr);
+    };
+    EXPECT_NE(dynamic_cast<UnitHero*>(make(3001, CardType::Hero).get()), nullptr);
+    EXPECT_NE(dynamic_cast<UnitHero*>(make(101, CardType::Hero).get()), nullptr);
+    const auto preview = make(3001, CardType::None); // a hero card's preview unit is a soldier
+    EXPECT_EQ(dynamic_cast<UnitHero*>(preview.get()), nullptr);
+    EXPECT_EQ(preview->m_type, CardType::Soldier);
+    EXPECT_NE(dynamic_cast<UnitBuilding*>(make(201, CardType::None).get()), nullptr);
+    EXPECT_NE(dynamic_cast<UnitMagic*>(make(301, CardType::Magic).get()), nullptr);
+    EXPECT_NE(dynamic_cast<UnitArsenalTower*>(make(701, CardType::None).get()), nullptr);
+    EXPECT_EQ(make(0, CardType::Soldier), nullptr);
+    try {
+        static_cast<void>(make(4242, CardType::Soldier));
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("id=4242"), std::string::npos);
+    }
+    // Facing toward the map origin (-0.6, 0, -0.8 within the fixed-point steps);
+    // the last position is the given one.
+    EXPECT_EQ(preview->m_v3CurrentFaceDirection.x, Fix64::FromRaw(-2457));
+    EXPECT_EQ(preview->m_v3CurrentFaceDirection.z, Fix64::FromRaw(-3276));
+    EXPECT_EQ(preview->m_fixv3LastLogicPosition, preview->m_fixv3LogicPosition);
+    EXPECT_EQ(preview->m_strUniqueId, "1_3001_1");
+}
+
+TEST_F(UnitFactoryTest, TargetObjects)
+{
+    EXPECT_TRUE(TargetObject(nullptr, Fix64::Zero).IsNull());
+    EXPECT_TRUE(TargetObject(FixVector3::Infinity).IsNull());
+    EXPECT_FALSE(TargetObject(FixVector3::Zero).IsNull());
+    EXPECT_TRUE(TargetObject().IsNull());
+    Player player(1, 0);
+    UnitCreateParams ucp(201, CardType::Building);
+    ucp.position = {Fix64(5), Fix64::Zero, Fix64::Zero};
+    const auto building = UnitFactory::make(ucp, &player, nullptr, nullptr);
+    ucp = UnitCreateParams(101, CardType::Soldier);
+    ucp.position = FixVector3::Zero;
+    const auto soldier = UnitFactory::make(ucp, &player, nullptr, nullptr);
+    // A building's footprint counts in full: centre distance less its width.
+    const TargetObject t(soldier.get(), building.get());
+    EXPECT_EQ(t.m_distance, Fix64(5) - building->m_unitBase->m_unitWidth);
+    EXPECT_FALSE(t.IsNull());
+}
+
+} // namespace
+} // namespace BattleTest
