@@ -65,6 +65,16 @@ struct UnitSpec {
     std::shared_ptr<const CardBase> card;
 };
 
+inline UnitSpec Spec(std::string name, std::int32_t armor = 1, std::int32_t race = 1, std::vector<json> skills = {})
+{
+    UnitSpec spec;
+    spec.name = std::move(name);
+    spec.armor = armor;
+    spec.race = race;
+    spec.skills = std::move(skills);
+    return spec;
+}
+
 // The units that skills make, by id: 900 a soldier of card energy 2, 901 a
 // soldier of energy 3, 902 a building, 903 a magic unit.
 inline const char* kMadeUnitsTable = R"([
@@ -74,7 +84,7 @@ inline const char* kMadeUnitsTable = R"([
   [903, "rain", "rain", 3, 0, 0, 1, 0, 0, 0, [0, 0, 0, 0, 0], 1, 0, 0.909090909, 0, 0, 0, 0, 375, 0, 0]
 ])";
 inline const char* kCardTable = R"([
-  [900, "imp", 1, 1, 1, 2, 1, "", "", 1, 0, 0, [], "", ""],
+  [900, "imp", 1, 1, 1, 2, 1, "", "", 1, 24576, 0, [], "", ""],
   [901, "orc", 1, 1, 2, 3, 1, "", "", 1, 0, 0, [], "", ""],
   [902, "wall", 2, 1, 1, 4, 1, "", "", 1, 0, 0, [], "", ""],
   [903, "rain", 3, 1, 1, 2, 1, "", "", 1, 0, 0, [], "", ""]

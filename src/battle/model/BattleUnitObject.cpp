@@ -216,6 +216,9 @@ void BattleUnitObject::SetPlayer(Player* player, bool, bool)
     if (player)
         player->AddUnit(self);
     GameData::g_troopManager->ResetUnitHalo(*this);
+    // Root nodes count their actions anew for the new side (a halo node acts again).
+    for (const auto& skill : m_listSkills)
+        skill->Clear();
     if (m_viewController)
         m_viewController->UpdateSkin();
 }

@@ -1,0 +1,207 @@
+// A scripted fight of skills: two teams of units with normal attacks and
+// main skills (splash, a flat-attack buff, heals, bullets that make units at
+// random targets, a scatter, a knock-back) run through the team manager's
+// frame for 600 logic frames, each unit casting the first skill it may
+// release. The state afterwards, hashed with FNV-1a over fields written
+// little-endian in a fixed order, must equal the pinned constant with every
+// compiler and build type; checkpoints every 100 frames name the first
+// stretch that diverged.
+
+#include "SkillTestWorld.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace SkillTest {
+namespace {
+
+using SkillRows::Node;
+using SkillRows::Skill;
+
+class Fnv1a {
+public:
+    void add(std::uint64_t v, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i) {
+            m_hash ^= (v >> (8 * i)) & 0xFFu;
+            m_hash *= 0x100000001b3ULL;
+        }
+    }
+    void add32(std::int32_t v) { add(static_cast<std::uint32_t>(v), 4); }
+    void add64(std::int64_t v) { add(static_cast<std::uint64_t>(v), 8); }
+    void fix(Fix64 v) { add64(v.RawValue()); }
+    [[nodiscard]] std::uint64_t value() const { return m_hash; }
+
+private:
+    std::uint64_t m_hash = 0xcbf29ce484222325ULL;
+};
+
+json Effects(std::initializer_list<std::pair<int, int>> effects)
+{
+    json list = json::array();
+    for (const auto& [id, v] : effects)
+        list.push_back(json::array({id, v}));
+    return list;
+}
+
+// Triggered in battle (a target in vision), reach in table pixels.
+json Cast(std::int32_t id, json nodes, double length, int coolDown, int reach)
+{
+    return Skill(id, std::move(nodes), {{3, 2}, {5, length}, {7, coolDown}, {9, reach}});
+}
+
+void hashState(Fnv1a& h)
+{
+    h.add32(GameData::g_uGameLogicFrame);
+    h.add64(static_cast<std::int64_t>(LockStep::SRandom::randSeed));
+    h.add32(static_cast<std::int32_t>(BulletFactory::g_listBullets.size()));
+    for (const auto& troop : GameData::g_troopManager->m_listTroops)
+        for (const auto& player : troop->m_listPlayer) {
+            h.add32(player->m_nPlayerId);
+            h.add32(player->Energy());
+            h.add32(static_cast<std::int32_t>(player->m_listUnits.size()));
+            for (const auto& u : player->m_listUnits) {
+                h.add32(u->m_unitBase ? u->m_unitBase->m_id : 0);
+                h.add32(u->m_bKilled ? 1 : 0);
+                h.fix(u->m_fixHp);
+                h.fix(u->m_fixOrignalHp);
+                h.fix(u->m_fixv3LogicPosition.x);
+                h.fix(u->m_fixv3LogicPosition.z);
+                h.fix(u->m_fixDuration);
+                h.add32(u->m_currentSkill ? u->m_currentSkill->skillId() : 0);
+                h.add32(static_cast<std::int32_t>(u->m_listBuff.size()));
+                for (const auto& [id, effect] : u->m_dicEffects) {
+                    h.add32(id);
+                    h.fix(effect.Value);
+                }
+                for (const auto& skill : u->m_listSkills)
+                    h.fix(skill->next());
+            }
+        }
+}
+
+struct Result {
+    std::uint64_t hash;
+    std::vector<std::uint64_t> checkpoints;
+};
+
+Result RunFight()
+{
+    World world;
+    LockStep::SRandom::seed(20240512u);
+    const auto soldier = [](const char* name, std::int32_t id, std::int32_t hp, std::vector<json> skills) {
+        UnitSpec s = Spec(name);
+        s.id = id;
+        s.hp = hp;
+        s.width = Fix64::ZeroPointFive;
+        s.bodyWidth = Fix64::ZeroPointFive;
+        s.attackDistance = Fix64(3);
+        s.skills = std::move(skills);
+        return s;
+    };
+    // Team 1: a swordsman (splash, and a flat-attack buff on itself), a
+    // healer, an archer whose bullets make imps at random targets.
+    world.unit(world.team1(), At(-6, 0),
+               soldier("sword", 11, 120,
+                       {Cast(201, json::array({Node({{2, 0.3}, {3, 0}, {5, Effects({{1, -20}})}, {7, 250}, {12, 112}})}), 0.8, 1, 225),
+                        Cast(202, json::array({Node({{0, 2}, {1, 3}, {17, 2}, {18, 3.0}, {22, 5}, {27, Effects({{3, 4}})}})}), 0.5, 4, 225)}));
+    world.unit(world.team1(), At(-8, 2),
+               soldier("healer", 12, 80,
+                       {Cast(203, json::array({Node({{1, 1}, {2, 0.2}, {3, 0}, {5, Effects({{1, 8}})}})}), 1.0, 2, 450)}));
+    world.unit(world.team1(), At(-9, -2),
+               soldier("archer", 13, 70,
+                       {Cast(121, json::array({Node({{5, Effects({{1, -7}})}, {6, json::array({json::array({1, 900, 2})})}, {8, 450}, {10, 4}})}), 1.2, 3, 600)}));
+    // Team 2: a brute (damage with a scatter), a shaman (a percentage hurt
+    // on a circle, and a heal of itself), a spearman (a line).
+    world.unit(world.team2(), At(6, 0),
+               soldier("brute", 21, 150,
+                       {Cast(204, json::array({Node({{2, 0.4}, {3, json::array({0, 0.2})}, {5, Effects({{1, -15}, {27, 3}})}})}), 1.0, 2, 225)}));
+    world.unit(world.team2(), At(8, 1),
+               soldier("shaman", 22, 90,
+                       {Cast(205, json::array({Node({{2, 0.5}, {3, 0}, {5, Effects({{37, -10}, {15, 5}})}, {10, 4}, {11, 375}})}), 1.5, 3, 375)}));
+    world.unit(world.team2(), At(7, -2),
+               soldier("spear", 23, 110,
+                       {Cast(206, json::array({Node({{2, 0.3}, {3, 0}, {5, Effects({{1, -6}})}, {10, 2}, {11, 450}, {12, 75}})}), 0.9, 1, 450)}));
+
+    Fnv1a hash;
+    Result result;
+    for (int frame = 1; frame <= 600; ++frame) {
+        GameData::g_uGameLogicFrame = frame;
+        // The script's own rule of battle: every living unit without a running
+        // skill casts the first skill it may release, and walks toward the
+        // enemy's side while it has nothing in reach.
+        for (const auto& troop : GameData::g_troopManager->m_listTroops)
+            for (const auto& player : troop->m_listPlayer)
+                for (std::size_t i = 0; i < player->m_listUnits.size(); ++i) {
+                    BattleUnitObject& u = *player->m_listUnits[i];
+                    if (u.m_bKilled || u.m_currentSkill || u.m_listSkills.empty())
+                        continue;
+                    bool cast = false;
+                    for (const auto& skill : u.m_listSkills)
+                        if (u.checkSkillCanRelease(*skill)) {
+                            u.doSkill(*skill, nullptr, nullptr);
+                            cast = true;
+                            break;
+                        }
+                    const BattleUnitObject* aim = u.m_toNearstInVision.m_target;
+                    if (!cast && (!aim || aim->m_bKilled ||
+                                  FixVector3::Distance(aim->m_fixv3LogicPosition, u.m_fixv3LogicPosition) > Fix64(2))) {
+                        // One unit per second toward the nearest enemy in vision, else across the map.
+                        const FixVector3 dir = aim ? (aim->m_fixv3LogicPosition - u.m_fixv3LogicPosition).GetNormalized()
+                                                   : FixVector3(troop->m_troopId == 1 ? 1 : -1, 0, 0);
+                        u.m_fixv3LogicPosition += dir * GameData::g_fixFrameLen;
+                    }
+                }
+        GameData::g_bulletFactory->updateLogic(GameData::g_fixFrameLen);
+        GameData::g_troopManager->recordLastPos();
+        GameData::g_troopManager->updateLogic(GameData::g_fixFrameLen, nullptr);
+        GameData::g_fixGameLogicTime += GameData::g_fixFrameLen;
+        if (frame % 100 == 0) {
+            Fnv1a checkpoint;
+            hashState(checkpoint);
+            result.checkpoints.push_back(checkpoint.value());
+        }
+    }
+    hashState(hash);
+    result.hash = hash.value();
+    if (std::getenv("SKILL_FIGHT_DUMP"))
+        for (const auto& troop : GameData::g_troopManager->m_listTroops)
+            for (const auto& player : troop->m_listPlayer)
+                for (const auto& u : player->m_listUnits)
+                    std::printf("%d %s hp %s pos %s,%s killed %d buffs %zu effects %zu\n", troop->m_troopId,
+                                u->m_strUniqueId.c_str(), u->m_fixHp.ToString().c_str(),
+                                u->m_fixv3LogicPosition.x.ToString().c_str(), u->m_fixv3LogicPosition.z.ToString().c_str(),
+                                u->m_bKilled ? 1 : 0, u->m_listBuff.size(), u->m_dicEffects.size());
+    return result;
+}
+
+constexpr std::uint64_t kPinnedHash = 0x115a12be8c6fd9c8ULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints{0xea32ff27f15b5e9bULL, 0xce6433e8b1f38c67ULL, 0xe848540a07d46fcfULL,
+                                                    0x3612c0233a839bc7ULL, 0xd845d88e6e226784ULL, 0x115a12be8c6fd9c8ULL};
+
+TEST(SkillDeterminism, TheScriptedFightEndsInThePinnedState)
+{
+    const Result r = RunFight();
+    for (std::size_t i = 0; i < r.checkpoints.size(); ++i)
+        if (i >= kPinnedCheckpoints.size() || r.checkpoints[i] != kPinnedCheckpoints[i]) {
+            ADD_FAILURE() << "first diverging stretch: frames " << i * 100 + 1 << " to " << (i + 1) * 100;
+            break;
+        }
+    if (r.hash != kPinnedHash)
+        for (std::uint64_t c : r.checkpoints)
+            std::printf("checkpoint 0x%016llxULL\n", static_cast<unsigned long long>(c));
+    EXPECT_EQ(r.hash, kPinnedHash) << std::hex << "0x" << r.hash;
+}
+
+TEST(SkillDeterminism, TwoRunsAgree)
+{
+    const Result a = RunFight();
+    const Result b = RunFight();
+    EXPECT_EQ(a.hash, b.hash);
+    EXPECT_EQ(a.checkpoints, b.checkpoints);
+}
+
+} // namespace
+} // namespace SkillTest
