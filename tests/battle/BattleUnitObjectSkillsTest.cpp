@@ -31,12 +31,12 @@ protected:
     // id 3 and attributes (3, 4) and (41, 1); node 2 of it an effect store node.
     BattleUnitObject& make(int overlay = 0, std::int32_t skill0Id = 1, int trigger = 2)
     {
-        UnitSpec spec = Spec("u");
-        spec.skills = {Skill(skill0Id, json::array({Node({{20, 1}})}), {{3, trigger}, {9, 750}}),
+        UnitSetup setup = NamedUnit("u");
+        setup.skills = {Skill(skill0Id, json::array({Node({{20, 1}})}), {{3, trigger}, {9, 750}}),
                        Skill(80, json::array({Node({{0, 2}, {17, overlay}, {18, 100}, {20, 1}, {22, 3},
                                                     {27, Effects({{3, 4}, {41, 1}})}}),
                                               Node({{17, overlay}, {20, 2}})}))};
-        return world.unit(world.team1(), At(0, 0), spec);
+        return world.unit(world.team1(), At(0, 0), setup);
     }
     World world;
 };
@@ -73,9 +73,9 @@ TEST_F(UnitSkillsTest, TheEffectStoreRaisesOnlyForOverlayOneOrId25)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         World fresh;
-        UnitSpec spec = Spec("u");
-        spec.skills = {Skill(1, json::array({Node({{17, c.overlay}, {20, 1}})}))};
-        BattleUnitObject& u = fresh.unit(fresh.team1(), At(0, 0), spec);
+        UnitSetup setup = NamedUnit("u");
+        setup.skills = {Skill(1, json::array({Node({{17, c.overlay}, {20, 1}})}))};
+        BattleUnitObject& u = fresh.unit(fresh.team1(), At(0, 0), setup);
         SkillTargetData& node = *u.m_normalAttack->getMainTarget();
         u.reckonEffect(HitEffect(c.id, Fix64(2)), node);
         u.reckonEffect(HitEffect(c.id, Fix64(2)), node);
@@ -107,9 +107,9 @@ TEST_F(UnitSkillsTest, BuffOverlays)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.overlay);
         World fresh;
-        UnitSpec spec = Spec("u");
-        spec.skills = {Skill(80, json::array({Node({{0, 2}, {17, c.overlay}, {18, 1.0}, {22, 3}, {27, Effects({{3, 4}})}})}))};
-        BattleUnitObject& u = fresh.unit(fresh.team1(), At(0, 0), spec);
+        UnitSetup setup = NamedUnit("u");
+        setup.skills = {Skill(80, json::array({Node({{0, 2}, {17, c.overlay}, {18, 1.0}, {22, 3}, {27, Effects({{3, 4}})}})}))};
+        BattleUnitObject& u = fresh.unit(fresh.team1(), At(0, 0), setup);
         SkillTargetData& node = *u.m_normalAttack->getMainTarget();
         u.addBuff(node);
         u.UpdateBuffs(Fix64::ZeroPointFive);
@@ -140,10 +140,10 @@ TEST_F(UnitSkillsTest, HpChanges)
 
 TEST_F(UnitSkillsTest, AHeroDeathCountsForBothSides)
 {
-    UnitSpec hs = Spec("hero");
+    UnitSetup hs = NamedUnit("hero");
     hs.type = CardType::Hero;
     BattleUnitObject& hero = world.unit(world.team2(), At(0, 0), hs);
-    BattleUnitObject& killer = world.unit(world.team1(), At(1, 0), Spec("killer"));
+    BattleUnitObject& killer = world.unit(world.team1(), At(1, 0), NamedUnit("killer"));
     hero.DoDecHp(Fix64(200), &killer);
     EXPECT_EQ(world.team2().m_nDieTimes, 1);
     EXPECT_EQ(world.team1().m_nKillTimes, 1);
@@ -157,10 +157,10 @@ TEST_F(UnitSkillsTest, AKnockBackSlidesHalvingItsSpeedAndHoldsTheClock)
     const auto terrain = PathTest::makeTerrain(std::vector<std::string>(32, std::string(32, '.')));
     PathRequestManager facade;
     facade.SetPathfinding(std::make_unique<Pathfinding>(*terrain));
-    UnitSpec ms = Spec("maker");
+    UnitSetup ms = NamedUnit("maker");
     ms.skills = {Skill(1, json::array({Node({{7, 1000}, {20, 1}})}))};
     BattleUnitObject& maker = world.unit(world.team1(), At(0, 0), ms);
-    BattleUnitObject& u = world.unit(world.team2(), At(2, 0), Spec("hit"));
+    BattleUnitObject& u = world.unit(world.team2(), At(2, 0), NamedUnit("hit"));
     HurtObject h;
     h.Damage(Fix64(-5));
     h.Maker(&maker);
@@ -180,7 +180,7 @@ TEST_F(UnitSkillsTest, AKnockBackSlidesHalvingItsSpeedAndHoldsTheClock)
     EXPECT_GT(u.m_fixv3LogicPosition.x, Fix64(2));
     EXPECT_EQ(u.m_fixDuration, clock);
     // Absorbed to nothing: no knock-back.
-    BattleUnitObject& v = world.unit(world.team2(), At(3, 0), Spec("v"));
+    BattleUnitObject& v = world.unit(world.team2(), At(3, 0), NamedUnit("v"));
     h.Damage(Fix64::Zero);
     v.doHurt(h);
     EXPECT_FALSE(v.m_beatBackData.has_value());
@@ -189,8 +189,8 @@ TEST_F(UnitSkillsTest, AKnockBackSlidesHalvingItsSpeedAndHoldsTheClock)
 TEST_F(UnitSkillsTest, ANewLockEndsTheLastBuffThatHoldsWhileLocked)
 {
     BattleUnitObject& u = make(1);
-    BattleUnitObject& a = world.unit(world.team2(), At(2, 0), Spec("a"));
-    BattleUnitObject& b = world.unit(world.team2(), At(3, 0), Spec("b"));
+    BattleUnitObject& a = world.unit(world.team2(), At(2, 0), NamedUnit("a"));
+    BattleUnitObject& b = world.unit(world.team2(), At(3, 0), NamedUnit("b"));
     SkillTargetData& buffNode = *u.m_listSkills[1]->getMainTarget();
     u.SetLockedAttackUnit(&a);
     u.addBuff(buffNode);
@@ -209,7 +209,7 @@ TEST_F(UnitSkillsTest, ReleaseNeedsTheTriggerAndATargetInReach)
     BattleUnitObject& u = make(0, 1, 2);
     SkillData& skill = *u.m_normalAttack;
     EXPECT_FALSE(u.checkSkillCanRelease(skill)) << "in battle, nothing in vision";
-    BattleUnitObject& e = world.unit(world.team2(), At(0, 8), Spec("e"));
+    BattleUnitObject& e = world.unit(world.team2(), At(0, 8), NamedUnit("e"));
     u.updateLogic(GameData::g_fixFrameLen);
     ASSERT_EQ(u.m_toNearstInVision.m_target, &e);
     ASSERT_TRUE(u.checkSkillCanRelease(skill));
@@ -235,9 +235,9 @@ TEST_F(UnitSkillsTest, StopSkillSparesSkill100OfALivingUnitAndDeathSkills)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         World fresh;
-        UnitSpec spec = Spec("u");
-        spec.skills = {Skill(c.id, json::array({Node({{1, 3}, {2, 0.5}, {3, 0}, {20, 1}})}), {{3, c.trigger}, {5, 1.0}})};
-        BattleUnitObject& u = fresh.unit(fresh.team1(), At(0, 0), spec);
+        UnitSetup setup = NamedUnit("u");
+        setup.skills = {Skill(c.id, json::array({Node({{1, 3}, {2, 0.5}, {3, 0}, {20, 1}})}), {{3, c.trigger}, {5, 1.0}})};
+        BattleUnitObject& u = fresh.unit(fresh.team1(), At(0, 0), setup);
         u.doSkill(*u.m_normalAttack, nullptr, nullptr);
         if (c.killed)
             u.killSelf();

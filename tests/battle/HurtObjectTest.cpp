@@ -22,16 +22,16 @@ protected:
     // a hit sound and a scale-1.5 hit skin, making `makes` at each target.
     BattleUnitObject& caster(int explode, json makes = json::array(), int catalog = 1)
     {
-        UnitSpec spec = Spec("caster");
-        spec.skills = {Skill(70, json::array({Node({{0, catalog}, {4, R"({"hit":{"skin":"x","scale":1.5}})"},
+        UnitSetup setup = NamedUnit("caster");
+        setup.skills = {Skill(70, json::array({Node({{0, catalog}, {4, R"({"hit":{"skin":"x","scale":1.5}})"},
                                                     {6, std::move(makes)}, {12, explode}, {18, 100}, {20, 1},
                                                     {26, "boom"}})}),
                              {{9, 750}})};
-        return world.unit(world.team1(), At(0, 0), spec);
+        return world.unit(world.team1(), At(0, 0), setup);
     }
     BattleUnitObject& unitOf(Player& p, const std::string& name, FixVector3 at)
     {
-        return world.unit(p, at, Spec(name));
+        return world.unit(p, at, NamedUnit(name));
     }
     HurtObject hit(BattleUnitObject& c, BattleUnitObject& target, int damage)
     {
@@ -142,11 +142,11 @@ TEST_F(HurtObjectTest, EachHitTargetGetsTheRowsUnitsAndTheExecutorAddsItsOwn)
 {
     // Three targets hit at once by a Circle node that makes two units: two at
     // each target through the hurt objects, and two more at the first target.
-    UnitSpec spec = Spec("caster");
-    spec.skills = {Skill(71, json::array({Node({{5, json::array({json::array({1, -1})})},
+    UnitSetup setup = NamedUnit("caster");
+    setup.skills = {Skill(71, json::array({Node({{5, json::array({json::array({1, -1})})},
                                                 {6, json::array({json::array({1, 900, 2})})}, {10, 4}})}),
                          {{9, 750}})};
-    BattleUnitObject& c = world.unit(world.team1(), At(0, 0), spec);
+    BattleUnitObject& c = world.unit(world.team1(), At(0, 0), setup);
     unitOf(world.team2(), "a", At(2, 0));
     unitOf(world.team2(), "b", At(0, 2));
     unitOf(world.team2(), "d", At(-2, 0));
@@ -171,11 +171,11 @@ TEST_F(HurtObjectTest, AHitWithoutAMakerSkipsItsSplashAndUnitsWithAWarning)
 
 TEST_F(HurtObjectTest, TheRemoveDebuffFlagEndsRemovableBuffsFirst)
 {
-    UnitSpec spec = Spec("caster");
-    spec.skills = {Skill(72, json::array({Node({{20, 1}})}), {{9, 750}}),
+    UnitSetup setup = NamedUnit("caster");
+    setup.skills = {Skill(72, json::array({Node({{20, 1}})}), {{9, 750}}),
                    Skill(73, json::array({Node({{0, 2}, {18, 100}, {20, 1}, {25, 1}, {27, json::array({json::array({3, 5})})}}),
                                           Node({{0, 2}, {18, 100}, {20, 2}, {22, 1}, {27, json::array({json::array({3, 7})})}})}))};
-    BattleUnitObject& c = world.unit(world.team1(), At(0, 0), spec);
+    BattleUnitObject& c = world.unit(world.team1(), At(0, 0), setup);
     BattleUnitObject& t = unitOf(world.team2(), "t", At(5, 0));
     t.addBuff(*c.m_listSkills[1]->GetSkillTargetDataById(1));
     t.addBuff(*c.m_listSkills[1]->GetSkillTargetDataById(2));

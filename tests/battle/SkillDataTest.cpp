@@ -52,9 +52,9 @@ TEST_F(SkillDataTest, HitsComeAtTheirSkillTimesOnePerNodeAndFrame)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        UnitSpec spec;
-        spec.skills = {OneNodeSkill(7, {{1, 3}, {2, 0.5}, {3, json::array({0, 0.3, 0.3})}}, {{5, 2.0}})};
-        BattleUnitObject& u = world.unit(world.team1(), At(0, 0), spec);
+        UnitSetup setup;
+        setup.skills = {OneNodeSkill(7, {{1, 3}, {2, 0.5}, {3, json::array({0, 0.3, 0.3})}}, {{5, 2.0}})};
+        BattleUnitObject& u = world.unit(world.team1(), At(0, 0), setup);
         u.m_fixAttackSpeed = c.attackSpeed;
         SkillData& skill = *u.m_normalAttack;
         SkillTargetData& node = *skill.getMainTarget();
@@ -78,9 +78,9 @@ TEST_F(SkillDataTest, HitsComeAtTheirSkillTimesOnePerNodeAndFrame)
 
 TEST_F(SkillDataTest, AttackIndexZeroActsOnceAtTheStartAndIgnoresItsOffsets)
 {
-    UnitSpec spec;
-    spec.skills = {OneNodeSkill(7, {{1, 3}, {3, json::array({0.1, 0.2})}})};
-    BattleUnitObject& u = world.unit(world.team1(), At(0, 0), spec);
+    UnitSetup setup;
+    setup.skills = {OneNodeSkill(7, {{1, 3}, {3, json::array({0.1, 0.2})}})};
+    BattleUnitObject& u = world.unit(world.team1(), At(0, 0), setup);
     SkillData& skill = *u.m_normalAttack;
     skill.start(nullptr, nullptr);
     EXPECT_EQ(skill.getMainTarget()->HurtIndex(), 1);
@@ -90,9 +90,9 @@ TEST_F(SkillDataTest, AttackIndexZeroActsOnceAtTheStartAndIgnoresItsOffsets)
 
 TEST_F(SkillDataTest, NodeWithAnAttackIndexAndNoOffsetsNeverFires)
 {
-    UnitSpec spec;
-    spec.skills = {OneNodeSkill(7, {{1, 3}, {2, 0.2}})};
-    BattleUnitObject& u = world.unit(world.team1(), At(0, 0), spec);
+    UnitSetup setup;
+    setup.skills = {OneNodeSkill(7, {{1, 3}, {2, 0.2}})};
+    BattleUnitObject& u = world.unit(world.team1(), At(0, 0), setup);
     SkillData& skill = *u.m_normalAttack;
     skill.start(nullptr, nullptr);
     EXPECT_TRUE(firingFrames(skill, *skill.getMainTarget(), 20).empty());
@@ -101,10 +101,10 @@ TEST_F(SkillDataTest, NodeWithAnAttackIndexAndNoOffsetsNeverFires)
 TEST_F(SkillDataTest, CoolDownsOnTheUnitsClock)
 {
     const auto makeSkill = [&](int coolDown, int cdType) -> SkillData& {
-        UnitSpec spec;
-        spec.skills = {OneNodeSkill(7, {{1, 3}}, {{5, 1.0}, {7, coolDown}, {8, cdType}})};
+        UnitSetup setup;
+        setup.skills = {OneNodeSkill(7, {{1, 3}}, {{5, 1.0}, {7, coolDown}, {8, cdType}})};
         // Not yet in the battle: the entry would start the cool-downs.
-        auto& u = world.unit(world.team1(), At(0, 0), spec);
+        auto& u = world.unit(world.team1(), At(0, 0), setup);
         return *u.m_normalAttack;
     };
 
@@ -154,9 +154,9 @@ TEST_F(SkillDataTest, BreaksResetTheCoolDownOnlyByTheirRule)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        UnitSpec spec;
-        spec.skills = {OneNodeSkill(7, {{1, 3}}, {{7, 4}, {10, c.mask}, {11, c.breakCd}})};
-        BattleUnitObject& u = world.unit(world.team1(), At(0, 0), spec);
+        UnitSetup setup;
+        setup.skills = {OneNodeSkill(7, {{1, 3}}, {{7, 4}, {10, c.mask}, {11, c.breakCd}})};
+        BattleUnitObject& u = world.unit(world.team1(), At(0, 0), setup);
         SkillData& skill = *u.m_normalAttack;
         EXPECT_EQ(skill.next(), Fix64(4));
         u.m_fixDuration = Fix64(10);
@@ -168,9 +168,9 @@ TEST_F(SkillDataTest, BreaksResetTheCoolDownOnlyByTheirRule)
 
 TEST_F(SkillDataTest, TheStunProofSkillNeitherEndsNorFiresWhileStunned)
 {
-    UnitSpec spec;
-    spec.skills = {OneNodeSkill(100, {{1, 3}, {2, 0.5}, {3, 0}}, {{5, 1.0}})};
-    BattleUnitObject& u = world.unit(world.team1(), At(0, 0), spec);
+    UnitSetup setup;
+    setup.skills = {OneNodeSkill(100, {{1, 3}, {2, 0.5}, {3, 0}}, {{5, 1.0}})};
+    BattleUnitObject& u = world.unit(world.team1(), At(0, 0), setup);
     SkillData& skill = *u.m_normalAttack;
     SkillTargetData& node = *skill.getMainTarget();
     skill.start(nullptr, nullptr);
@@ -187,12 +187,12 @@ TEST_F(SkillDataTest, StoppingTwiceIsHarmlessAndTheViewHearsEachCall)
 {
     Calls calls;
     RecordingSkillViews views(calls);
-    UnitSpec spec;
-    spec.name = "caster";
-    spec.skills = {Skill(21,
+    UnitSetup setup;
+    setup.name = "caster";
+    setup.skills = {Skill(21,
                          json::array({Node({{1, 3}, {2, 0.5}, {3, 0}, {20, 1}}), Node({{1, 3}, {2, 0.5}, {3, json::array({0, 0.3})}, {20, 2}})}),
                          {{4, R"({"ctrl":"Bolt"})"}, {5, 1.0}})};
-    BattleUnitObject& u = world.unit(world.team1(), At(0, 0), spec);
+    BattleUnitObject& u = world.unit(world.team1(), At(0, 0), setup);
     RecordingUnitView view(calls, "caster");
     u.m_viewController = &view;
     SkillData& skill = *u.m_normalAttack;
@@ -215,13 +215,13 @@ TEST_F(SkillDataTest, TheViewIsToldAttackOnlyWhenTheLastRootFired)
 {
     Calls calls;
     RecordingSkillViews views(calls);
-    UnitSpec spec;
-    spec.name = "caster";
+    UnitSetup setup;
+    setup.name = "caster";
     // The first node fires at 0.5 s, the second (last) only at 0.8 s.
-    spec.skills = {Skill(22,
+    setup.skills = {Skill(22,
                          json::array({Node({{1, 3}, {2, 0.5}, {3, 0}, {20, 1}}), Node({{1, 3}, {2, 0.8}, {3, 0}, {20, 2}})}),
                          {{5, 1.0}})};
-    BattleUnitObject& u = world.unit(world.team1(), At(0, 0), spec);
+    BattleUnitObject& u = world.unit(world.team1(), At(0, 0), setup);
     RecordingUnitView view(calls, "caster");
     u.m_viewController = &view;
     SkillData& skill = *u.m_normalAttack;
@@ -240,11 +240,11 @@ TEST_F(SkillDataTest, CardLevelChangesApplyByCatalogAndNode)
                                         [1, 5, 20, 1], [1, 5, 21, 4], [1, 5, 28, 2], [1, 5, 1, -10], [1, 5, 1, -5],
                                         [1, 5, 40, 7], [1, 5, 9, 1], [2, 5, 1, -100]], []])");
     ASSERT_EQ(level.m_effectSkill.size(), 12u);
-    UnitSpec spec;
-    spec.skills = {OneNodeSkill(7, {{1, 3}, {2, 0.5}, {5, json::array({json::array({1, -20})})}, {11, 75}, {18, 1.0},
+    UnitSetup setup;
+    setup.skills = {OneNodeSkill(7, {{1, 3}, {2, 0.5}, {5, json::array({json::array({1, -20})})}, {11, 75}, {18, 1.0},
                                     {19, 0.5}, {20, 5}},
                                 {{5, 1.0}, {7, 2}})};
-    BattleUnitObject& u = world.unit(world.team1(), At(0, 0), spec);
+    BattleUnitObject& u = world.unit(world.team1(), At(0, 0), setup);
     const SkillData skill(SkillType::Normal, &u, u.m_normalAttack->m_basicData, &level, nullptr);
     // Ids 9, 20 and 22 change the skill whatever node they name: 1 + 2 + 1 + 1 (9 of node 5) + 1 (20 of node 5).
     EXPECT_EQ(skill.TotalTime(), Fix64(6));
@@ -265,9 +265,9 @@ TEST_F(SkillDataTest, CardLevelChangesApplyByCatalogAndNode)
 TEST_F(SkillDataTest, AParentThatIsNotBuiltYetIsAnArgumentError)
 {
     // The unit table refuses such rows; a row made by hand still fails cleanly.
-    UnitSpec spec;
-    spec.skills = {Skill(9, json::array({Node({{20, 1}})}))};
-    BattleUnitObject& u = world.unit(world.team1(), At(0, 0), spec);
+    UnitSetup setup;
+    setup.skills = {Skill(9, json::array({Node({{20, 1}})}))};
+    BattleUnitObject& u = world.unit(world.team1(), At(0, 0), setup);
     auto row = std::make_shared<SkillBase>(*u.m_normalAttack->m_basicData);
     row->m_skillTargets.push_back(SkillTargetBase(9, Node({{20, 2}, {21, 3}}).dump()));
     try {
@@ -280,10 +280,10 @@ TEST_F(SkillDataTest, AParentThatIsNotBuiltYetIsAnArgumentError)
 
 TEST_F(SkillDataTest, LookupsAndClear)
 {
-    UnitSpec spec;
-    spec.skills = {Skill(9, json::array({Node({{1, 3}, {20, 1}}), Node({{1, 3}, {20, 2}, {21, 1}}),
+    UnitSetup setup;
+    setup.skills = {Skill(9, json::array({Node({{1, 3}, {20, 1}}), Node({{1, 3}, {20, 2}, {21, 1}}),
                                          Node({{1, 3}, {20, 3}, {21, 2}}), Node({{1, 3}, {20, 4}})}))};
-    BattleUnitObject& u = world.unit(world.team1(), At(0, 0), spec);
+    BattleUnitObject& u = world.unit(world.team1(), At(0, 0), setup);
     SkillData& skill = *u.m_normalAttack;
     ASSERT_EQ(skill.SkillTargets().size(), 2u);
     EXPECT_EQ(skill.GetSkillTargetDataById(3)->skillTargetBase().stParentId(), 2);

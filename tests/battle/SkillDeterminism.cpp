@@ -92,7 +92,7 @@ Result RunFight()
     World world;
     LockStep::SRandom::seed(20240512u);
     const auto soldier = [](const char* name, std::int32_t id, std::int32_t hp, std::vector<json> skills) {
-        UnitSpec s = Spec(name);
+        UnitSetup s = NamedUnit(name);
         s.id = id;
         s.hp = hp;
         s.width = Fix64::ZeroPointFive;

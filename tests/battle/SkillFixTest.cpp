@@ -39,19 +39,19 @@ protected:
     BattleUnitObject& caster(std::int32_t skillId, std::initializer_list<std::pair<int, json>> node,
                              std::initializer_list<std::pair<int, int>> buff = {}, FixVector3 at = At(0, 0))
     {
-        UnitSpec spec = Spec("caster");
-        spec.skills = {CasterSkills(skillId, node),
+        UnitSetup setup = NamedUnit("caster");
+        setup.skills = {CasterSkills(skillId, node),
                        Skill(99, json::array({Node({{0, 2}, {1, 3}, {18, 100}, {20, 9}, {27, Effects(buff)}})}))};
-        BattleUnitObject& c = world.unit(world.team1(), at, spec);
+        BattleUnitObject& c = world.unit(world.team1(), at, setup);
         if (buff.size() > 0)
             c.addBuff(*c.m_listSkills[1]->getMainTarget());
         return c;
     }
     BattleUnitObject& enemy(const std::string& name, FixVector3 at, std::int32_t hp = 100)
     {
-        UnitSpec spec = Spec(name);
-        spec.hp = hp;
-        return world.unit(world.team2(), at, spec);
+        UnitSetup setup = NamedUnit(name);
+        setup.hp = hp;
+        return world.unit(world.team2(), at, setup);
     }
     static SkillTargetData& node(BattleUnitObject& u) { return *u.m_normalAttack->getMainTarget(); }
 
@@ -86,19 +86,19 @@ TEST_F(SkillFixTest, HurtAmountsWithTheCastersBuffsAndOwnEffects)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         World fresh;
-        UnitSpec spec = Spec("caster");
+        UnitSetup setup = NamedUnit("caster");
         json buff = json::array();
         for (const auto& [id, v] : c.buff)
             buff.push_back(json::array({id, v}));
-        spec.skills = {CasterSkills(50, {}), Skill(99, json::array({Node({{0, 2}, {1, 3}, {18, 100}, {27, buff}})}))};
-        BattleUnitObject& caster = fresh.unit(fresh.team1(), At(0, 0), spec);
+        setup.skills = {CasterSkills(50, {}), Skill(99, json::array({Node({{0, 2}, {1, 3}, {18, 100}, {27, buff}})}))};
+        BattleUnitObject& caster = fresh.unit(fresh.team1(), At(0, 0), setup);
         if (!c.buff.empty())
             caster.addBuff(*caster.m_listSkills[1]->getMainTarget());
         if (c.own3 != 0)
             caster.m_dicAttributes[3] = Fix64(c.own3);
         if (c.own4 != 0)
             caster.m_dicAttributes[4] = Fix64(c.own4);
-        UnitSpec target = Spec("target");
+        UnitSetup target = NamedUnit("target");
         target.hp = 200;
         BattleUnitObject& t = fresh.unit(fresh.team2(), At(3, 0), target);
         t.m_fixHp = Fix64(120);
@@ -160,10 +160,10 @@ TEST_F(SkillFixTest, EnergyGoesToThePlayerTheActionRunsFor)
 {
     GameData::g_nMaxEnergy = 99;
     // A treasure with opening energy 3: its value-0 energy effect gives 3, no draw.
-    UnitSpec spec = Spec("box");
-    spec.type = CardType::Treasure;
-    spec.skills = {CasterSkills(50, {{1, 3}, {5, Effects({{40, 0}})}})};
-    UnitTreasure& box = world.unit<UnitTreasure>(world.treasure(), At(0, 0), spec);
+    UnitSetup setup = NamedUnit("box");
+    setup.type = CardType::Treasure;
+    setup.skills = {CasterSkills(50, {{1, 3}, {5, Effects({{40, 0}})}})};
+    UnitTreasure& box = world.unit<UnitTreasure>(world.treasure(), At(0, 0), setup);
     box.m_nOpenAddEnergy = 3;
     world.team1().Energy(0);
     const std::uint64_t seed = LockStep::SRandom::randSeed;
@@ -240,13 +240,13 @@ TEST_F(SkillFixTest, MakeUnitRowsOfEachType)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World fresh;
-        UnitSpec spec = Spec("caster");
-        spec.skills = {CasterSkills(c.skillId, {{6, c.makes}, {10, 4}})};
-        BattleUnitObject& caster = fresh.unit(fresh.team1(), At(0, 0), spec);
+        UnitSetup setup = NamedUnit("caster");
+        setup.skills = {CasterSkills(c.skillId, {{6, c.makes}, {10, 4}})};
+        BattleUnitObject& caster = fresh.unit(fresh.team1(), At(0, 0), setup);
         if (c.targets > 0)
-            fresh.unit(fresh.team2(), At(2, 0), Spec("a"));
+            fresh.unit(fresh.team2(), At(2, 0), NamedUnit("a"));
         if (c.targets > 1)
-            fresh.unit(fresh.team2(), At(0, 3), Spec("b"));
+            fresh.unit(fresh.team2(), At(0, 3), NamedUnit("b"));
         LockStep::SRandom::seed(3);
         SkillFix::doAction(*caster.m_normalAttack->getMainTarget(), nullptr, nullptr);
         std::vector<std::string> made;
@@ -289,7 +289,7 @@ TEST_F(SkillFixTest, Skill130FacesEachUnitTowardItsTarget)
 
 TEST_F(SkillFixTest, Skill126JoinsTheUnitsToTheCastersTower)
 {
-    UnitSpec towerSpec = Spec("tower", 2);
+    UnitSetup towerSpec = NamedUnit("tower", 2);
     towerSpec.type = CardType::ArsenalTower;
     UnitArsenalTower& tower = world.unit<UnitArsenalTower>(world.treasure(), At(20, 20), towerSpec);
     BattleUnitObject& c = caster(126, {{6, json::array({json::array({1, 900, 2})})}, {10, 4}});
@@ -331,10 +331,10 @@ TEST_F(SkillFixTest, CardRowsGoToTheDeckAndTheHand)
 TEST_F(SkillFixTest, ARandomCardOfATreasureIsPickedFromTheBoxInSingleBattles)
 {
     GameData::g_GameType.store(Packet::ROOM_SINGLE);
-    UnitSpec spec = Spec("box");
-    spec.type = CardType::Treasure;
-    spec.skills = {CasterSkills(50, {{1, 3}, {6, json::array({json::array({4, 0, 1, 1})})}})};
-    UnitTreasure& box = world.unit<UnitTreasure>(world.treasure(), At(0, 0), spec);
+    UnitSetup setup = NamedUnit("box");
+    setup.type = CardType::Treasure;
+    setup.skills = {CasterSkills(50, {{1, 3}, {6, json::array({json::array({4, 0, 1, 1})})}})};
+    UnitTreasure& box = world.unit<UnitTreasure>(world.treasure(), At(0, 0), setup);
     SkillFix::doAction(*box.m_normalAttack->getMainTarget(), nullptr, &world.team1());
     ASSERT_EQ(world.team1().m_listPickFromBox.size(), 1u);
     const BattleUnitObject& placed = *world.team1().m_listPickFromBox.front();
@@ -345,10 +345,10 @@ TEST_F(SkillFixTest, ARandomCardOfATreasureIsPickedFromTheBoxInSingleBattles)
 
 TEST_F(SkillFixTest, AHaloNodeRaisesItsHaloOncePerRunAndAChildHaloOncePerLife)
 {
-    UnitSpec spec = Spec("caster");
-    spec.skills = {Skill(50, json::array({Node({{0, 3}, {1, 3}, {20, 1}}), Node({{1, 3}, {20, 2}}),
+    UnitSetup setup = NamedUnit("caster");
+    setup.skills = {Skill(50, json::array({Node({{0, 3}, {1, 3}, {20, 1}}), Node({{1, 3}, {20, 2}}),
                                           Node({{0, 3}, {1, 3}, {20, 3}, {21, 2}})}))};
-    BattleUnitObject& c = world.unit(world.team1(), At(0, 0), spec);
+    BattleUnitObject& c = world.unit(world.team1(), At(0, 0), setup);
     SkillData& skill = *c.m_normalAttack;
     skill.start(nullptr, nullptr);
     SkillFix::doAction(*skill.getMainTarget(), nullptr, nullptr);
@@ -363,12 +363,12 @@ TEST_F(SkillFixTest, ABulletNodeHitsMakesUnitsAndRunsChildrenOnArrival)
 {
     // Bullet speed 3 (225 / 75), a -10 hurt, one unit made at the target, and
     // a Self child marking the caster.
-    UnitSpec spec = Spec("caster");
-    spec.skills = {Skill(50,
+    UnitSetup setup = NamedUnit("caster");
+    setup.skills = {Skill(50,
                          json::array({Node({{5, Effects({{1, -10}})}, {6, json::array({json::array({1, 900, 1})})}, {8, 225}, {20, 1}}),
                                       Node({{1, 3}, {5, Effects({{11, 1}})}, {20, 2}, {21, 1}})}),
                          {{9, 750}})};
-    BattleUnitObject& c = world.unit(world.team1(), At(0, 0), spec);
+    BattleUnitObject& c = world.unit(world.team1(), At(0, 0), setup);
     BattleUnitObject& t = enemy("t", At(1, 0));
     SkillFix::doAction(*c.m_normalAttack->getMainTarget(), nullptr, nullptr);
     EXPECT_EQ(BulletFactory::g_listBullets.size(), 1u);

@@ -46,27 +46,27 @@ protected:
     BattleUnitObject& caster(std::int32_t skillId, json effects, std::int32_t id = 1, Fix64 bodyWidth = Fix64::Zero,
                              json children = json::array())
     {
-        UnitSpec spec = Spec("caster");
-        spec.id = id;
-        spec.hp = 800;
-        spec.bodyWidth = bodyWidth;
+        UnitSetup setup = NamedUnit("caster");
+        setup.id = id;
+        setup.hp = 800;
+        setup.bodyWidth = bodyWidth;
         json nodes = json::array({Node({{5, std::move(effects)}, {10, 4}, {20, 1}})});
         for (auto& child : children)
             nodes.push_back(child);
-        spec.skills = {Skill(skillId, nodes, {{9, 1500}}),
+        setup.skills = {Skill(skillId, nodes, {{9, 1500}}),
                        Skill(98, json::array({Node({{0, 2}, {18, 100}, {20, 7}, {22, 7}})}))};
-        return world.unit(world.team1(), At(0, 0), spec);
+        return world.unit(world.team1(), At(0, 0), setup);
     }
     BattleUnitObject& target(FixVector3 at, std::int32_t id = 900, CardType type = CardType::Soldier,
                              Fix64 bodyWidth = Fix64::Zero, std::int32_t hp = 100)
     {
-        UnitSpec spec = Spec("target");
-        spec.id = id;
-        spec.type = type;
-        spec.bodyWidth = bodyWidth;
-        spec.width = bodyWidth;
-        spec.hp = hp;
-        return world.unit(world.team2(), at, spec);
+        UnitSetup setup = NamedUnit("target");
+        setup.id = id;
+        setup.type = type;
+        setup.bodyWidth = bodyWidth;
+        setup.width = bodyWidth;
+        setup.hp = hp;
+        return world.unit(world.team2(), at, setup);
     }
     static void act(BattleUnitObject& c) { SkillFix::doAction(*c.m_normalAttack->getMainTarget(), nullptr, nullptr); }
 
@@ -77,9 +77,9 @@ TEST_F(UnitChangesTest, LeapMovesTheCasterOntoTheTargetAndEndsItsRun)
 {
     // The leap at 0.1 s of a 1 s skill, within the soldier's attack distance
     // of 5 (a soldier's normal attack keeps only locked targets in reach).
-    UnitSpec spec = Spec("caster");
-    spec.skills = {Skill(50, json::array({Node({{2, 0.1}, {3, 0}, {5, Effects({{27, 1}})}, {10, 4}})}), {{5, 1.0}, {9, 1500}})};
-    BattleUnitObject& c = world.unit(world.team1(), At(0, 0), spec);
+    UnitSetup setup = NamedUnit("caster");
+    setup.skills = {Skill(50, json::array({Node({{2, 0.1}, {3, 0}, {5, Effects({{27, 1}})}, {10, 4}})}), {{5, 1.0}, {9, 1500}})};
+    BattleUnitObject& c = world.unit(world.team1(), At(0, 0), setup);
     target(At(4, 2));
     c.doSkill(*c.m_normalAttack, nullptr, nullptr);
     ASSERT_EQ(c.m_currentSkill, c.m_normalAttack);
@@ -115,10 +115,10 @@ TEST_F(UnitChangesTest, PullBringsASoldierToTheCasterOrOntoItWhenBlocked)
     }
     World fresh;
     BlockedGrid grid;
-    UnitSpec cs = Spec("caster");
+    UnitSetup cs = NamedUnit("caster");
     cs.skills = {Skill(50, json::array({Node({{5, Effects({{27, 2}})}, {10, 4}})}), {{9, 1500}})};
     BattleUnitObject& c = fresh.unit(fresh.team1(), AtRaw(2048, 2048), cs);
-    BattleUnitObject& t = fresh.unit(fresh.team2(), AtRaw(2048, 6 * 4096 + 2048), Spec("target"));
+    BattleUnitObject& t = fresh.unit(fresh.team2(), AtRaw(2048, 6 * 4096 + 2048), NamedUnit("target"));
     act(c);
     EXPECT_EQ(t.m_fixv3LogicPosition, c.m_fixv3LogicPosition);
 }
@@ -146,10 +146,10 @@ TEST_F(UnitChangesTest, ScatterPicksAWalkablePointOfTheFirstRingThatHasOne)
         const FixVector3 base = AtRaw(2048, 2048); // a cell centre
         for (const FixVector3& o : c.open)
             grid.open(base + o);
-        UnitSpec cs = Spec("caster");
+        UnitSetup cs = NamedUnit("caster");
         cs.skills = {Skill(50, json::array({Node({{5, Effects({{27, 3}})}, {10, 4}})}), {{9, 1500}})};
         BattleUnitObject& caster = fresh.unit(fresh.team1(), At(-10, -10), cs);
-        BattleUnitObject& t = fresh.unit(fresh.team2(), base, Spec("target"));
+        BattleUnitObject& t = fresh.unit(fresh.team2(), base, NamedUnit("target"));
         LockStep::SRandom::seed(9);
         std::uint64_t expected = 9;
         if (c.draws > 0) {
@@ -171,10 +171,10 @@ TEST_F(UnitChangesTest, ScatterDrawsAmongEveryWalkablePointOfTheRing)
     const FixVector3 ring[] = {AtRaw(43690, 0), AtRaw(0, 43690), AtRaw(30879, -30879)};
     for (const FixVector3& o : ring)
         grid.open(base + o);
-    UnitSpec cs = Spec("caster");
+    UnitSetup cs = NamedUnit("caster");
     cs.skills = {Skill(50, json::array({Node({{5, Effects({{27, 3}})}, {10, 4}})}), {{9, 1500}})};
     BattleUnitObject& caster = fresh.unit(fresh.team1(), At(-10, -10), cs);
-    BattleUnitObject& t = fresh.unit(fresh.team2(), base, Spec("target"));
+    BattleUnitObject& t = fresh.unit(fresh.team2(), base, NamedUnit("target"));
     LockStep::SRandom::seed(4);
     const auto index = LockStep::SRandom::Range(0, 3);
     LockStep::SRandom::seed(4);
@@ -200,7 +200,7 @@ TEST_F(UnitChangesTest, TransformationReplacesTheCasterInItsTower)
 {
     // The caster 631 (HP 800) on a soldier of 500 maximum HP; its child 4 is
     // the buff the new unit gets.
-    UnitSpec towerSpec = Spec("tower", 2);
+    UnitSetup towerSpec = NamedUnit("tower", 2);
     towerSpec.type = CardType::ArsenalTower;
     UnitArsenalTower& tower = world.unit<UnitArsenalTower>(world.treasure(), At(20, 20), towerSpec);
     BattleUnitObject& c = caster(50, Effects({{29, 0}}), 631, Fix64::Zero,
@@ -246,11 +246,11 @@ TEST_F(UnitChangesTest, CopiesAtTheTargetWithTheirHitPointsAndTheCopyAnimation)
 
     // 17: the target first takes hp x value / 100.
     World fresh;
-    UnitSpec cs = Spec("caster");
+    UnitSetup cs = NamedUnit("caster");
     cs.id = 17;
     cs.skills = {Skill(50, json::array({Node({{5, Effects({{29, -50}})}, {10, 4}})}), {{9, 1500}})};
     BattleUnitObject& c17 = fresh.unit(fresh.team1(), At(0, 0), cs);
-    UnitSpec ts = Spec("target");
+    UnitSetup ts = NamedUnit("target");
     ts.id = 900;
     ts.hp = 80;
     BattleUnitObject& t17 = fresh.unit(fresh.team2(), At(3, 0), ts);
@@ -276,7 +276,7 @@ TEST_F(UnitChangesTest, CopiesEndTheActionOnTheirStopIdsAndSkipOtherKinds)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         World fresh;
-        UnitSpec cs = Spec("caster");
+        UnitSetup cs = NamedUnit("caster");
         cs.id = c.casterId;
         // The walk's next effect (11) and a Self child mark the caster's progress.
         cs.skills = {Skill(50,
@@ -284,7 +284,7 @@ TEST_F(UnitChangesTest, CopiesEndTheActionOnTheirStopIdsAndSkipOtherKinds)
                                         Node({{1, 3}, {5, Effects({{12, 1}})}, {20, 2}, {21, 1}})}),
                            {{9, 1500}})};
         BattleUnitObject& caster = fresh.unit(fresh.team1(), At(0, 0), cs);
-        UnitSpec ts = Spec("target");
+        UnitSetup ts = NamedUnit("target");
         ts.id = c.targetId;
         ts.type = c.type;
         BattleUnitObject& t = fresh.unit(fresh.team2(), At(3, 0), ts);
@@ -307,7 +307,7 @@ TEST_F(UnitChangesTest, ChangeOfSideAndTheMapPath)
     EXPECT_EQ(t.m_mapPath->m_listPoints, c.m_mapPath->m_listPoints);
     // Already the caster's: no owner change, the path step still runs.
     t.m_mapPath.reset();
-    UnitSpec fs = Spec("friend");
+    UnitSetup fs = NamedUnit("friend");
     BattleUnitObject& mine = world.unit(world.team1(), At(0, 2), fs);
     const TargetObject aim(&mine, Fix64(2));
     SkillFix::doAction(*c.m_normalAttack->getMainTarget(), &aim, nullptr);
@@ -317,14 +317,14 @@ TEST_F(UnitChangesTest, ChangeOfSideAndTheMapPath)
 
 TEST_F(UnitChangesTest, Skill138ConvertsSoldiersOfEnergyTwoAtMost)
 {
-    UnitSpec towerSpec = Spec("tower", 2);
+    UnitSetup towerSpec = NamedUnit("tower", 2);
     towerSpec.type = CardType::ArsenalTower;
     UnitArsenalTower& tower = world.unit<UnitArsenalTower>(world.treasure(), At(20, 20), towerSpec);
     BattleUnitObject& c = caster(138, Effects({{34, 0}}));
-    UnitSpec cheap = Spec("cheap");
+    UnitSetup cheap = NamedUnit("cheap");
     cheap.card = CardManager::Instance().getCardById(900);
     BattleUnitObject& two = world.unit(world.team2(), At(2, 0), cheap);
-    UnitSpec dear = Spec("dear");
+    UnitSetup dear = NamedUnit("dear");
     dear.card = CardManager::Instance().getCardById(901);
     BattleUnitObject& three = world.unit(world.team2(), At(0, 2), dear);
     tower.AddUnit(&two);

@@ -30,21 +30,21 @@ protected:
     // The caster carries armour 0: it is never a candidate of its own nodes.
     BattleUnitObject& caster(std::initializer_list<std::pair<int, json>> node, FixVector3 at = At(0, 0))
     {
-        UnitSpec spec;
-        spec.name = "caster";
-        spec.armor = 0;
-        spec.skills = {ReachSkill(node)};
-        return world.unit(world.team1(), at, spec);
+        UnitSetup setup;
+        setup.name = "caster";
+        setup.armor = 0;
+        setup.skills = {ReachSkill(node)};
+        return world.unit(world.team1(), at, setup);
     }
     BattleUnitObject& enemy(const std::string& name, FixVector3 at, std::int32_t armor = 1, std::int32_t race = 1,
                             Fix64 width = Fix64::Zero)
     {
-        UnitSpec spec;
-        spec.name = name;
-        spec.armor = armor;
-        spec.race = race;
-        spec.width = width;
-        return world.unit(world.team2(), at, spec);
+        UnitSetup setup;
+        setup.name = name;
+        setup.armor = armor;
+        setup.race = race;
+        setup.width = width;
+        return world.unit(world.team2(), at, setup);
     }
     static std::vector<std::string> select(BattleUnitObject& c) { return World::Names(c.m_normalAttack->getMainTarget()->getTargets()); }
 
@@ -68,9 +68,9 @@ TEST_F(SkillTargetDataTest, SingleTakesTheNearestFirstMetAndSkipsInvisibleEnemie
 TEST_F(SkillTargetDataTest, SingleOfAFriendNodeTakesAnInvisibleFriend)
 {
     BattleUnitObject& c = caster({{1, 1}, {10, 1}});
-    UnitSpec spec;
-    spec.name = "friend";
-    BattleUnitObject& f = world.unit(world.team1(), At(2, 0), spec);
+    UnitSetup setup;
+    setup.name = "friend";
+    BattleUnitObject& f = world.unit(world.team1(), At(2, 0), setup);
     f.setStatus(Status::Invisible, 1);
     enemy("enemy", At(1, 0));
     EXPECT_EQ(select(c), std::vector<std::string>{"friend"});
@@ -110,8 +110,8 @@ TEST_F(SkillTargetDataTest, LineWithoutStartTargetAndFanWithoutLockedUnitSelectN
         SCOPED_TRACE(c.name);
         World fresh;
         BattleUnitObject& u =
-            fresh.unit(fresh.team1(), At(0, 0), Spec("caster", 0, 1, {ReachSkill({{10, c.shape}, {12, 60}})}));
-        fresh.unit(fresh.team2(), At(3, 0), Spec("e"));
+            fresh.unit(fresh.team1(), At(0, 0), NamedUnit("caster", 0, 1, {ReachSkill({{10, c.shape}, {12, 60}})}));
+        fresh.unit(fresh.team2(), At(3, 0), NamedUnit("e"));
         u.SetLockedAttackUnit(nullptr);
         LogCapture log;
         EXPECT_TRUE(World::Names(u.m_normalAttack->getMainTarget()->getTargets()).empty());
@@ -142,10 +142,10 @@ TEST_F(SkillTargetDataTest, FanBoundsWrapAroundAndAreInclusive)
         SCOPED_TRACE(c.name);
         World fresh;
         BattleUnitObject& u = fresh.unit(fresh.team1(), At(0, 0),
-                                         Spec("caster", 0, 1, {ReachSkill({{10, 3}, {12, c.fullAngle}})}));
-        BattleUnitObject& locked = fresh.unit(fresh.team2(), c.locked * 2, Spec("locked"));
+                                         NamedUnit("caster", 0, 1, {ReachSkill({{10, 3}, {12, c.fullAngle}})}));
+        BattleUnitObject& locked = fresh.unit(fresh.team2(), c.locked * 2, NamedUnit("locked"));
         for (const auto& [name, at] : c.units)
-            fresh.unit(fresh.team2(), at, Spec(name));
+            fresh.unit(fresh.team2(), at, NamedUnit(name));
         u.SetLockedAttackUnit(&locked);
         std::vector<std::string> expected{"locked"};
         expected.insert(expected.end(), c.taken.begin(), c.taken.end());
@@ -156,11 +156,11 @@ TEST_F(SkillTargetDataTest, FanBoundsWrapAroundAndAreInclusive)
 TEST_F(SkillTargetDataTest, CircleTakesEveryCandidateTheTreasureTeamIncluded)
 {
     BattleUnitObject& c = caster({{10, 4}, {11, 300}});
-    world.unit(world.treasure(), At(1, 1), Spec("box"));
+    world.unit(world.treasure(), At(1, 1), NamedUnit("box"));
     enemy("e1", At(2, 0));
     enemy("e2", At(0, 5)); // beyond the node's reach of 4
     enemy("e3", At(-3, 0));
-    world.unit(world.team1(), At(1, 0), Spec("friend"));
+    world.unit(world.team1(), At(1, 0), NamedUnit("friend"));
     EXPECT_EQ(select(c), (std::vector<std::string>{"box", "e1", "e3"}));
     EXPECT_EQ(c.m_normalAttack->getMainTarget()->AttackDistance(), Fix64(4));
 }
@@ -208,12 +208,12 @@ TEST_F(SkillTargetDataTest, EffectiveFiltersCutTheShapesResult)
         World fresh;
         BattleUnitObject& u = fresh.unit(
             fresh.team1(), At(0, 0),
-            Spec("caster", 0, 1, {ReachSkill({{10, 4}, {15, c.effectiveArmor}, {16, c.effectiveRace}})}));
-        fresh.unit(fresh.team2(), At(1, 0), Spec("light"));
-        fresh.unit(fresh.team2(), At(2, 0), Spec("light flying", 1 | 16));
-        fresh.unit(fresh.team2(), At(3, 0), Spec("building", 2));
-        fresh.unit(fresh.team2(), At(4, 0), Spec("orc", 1, 2));
-        fresh.unit(fresh.team2(), At(5, 0), Spec("no armour", 0));
+            NamedUnit("caster", 0, 1, {ReachSkill({{10, 4}, {15, c.effectiveArmor}, {16, c.effectiveRace}})}));
+        fresh.unit(fresh.team2(), At(1, 0), NamedUnit("light"));
+        fresh.unit(fresh.team2(), At(2, 0), NamedUnit("light flying", 1 | 16));
+        fresh.unit(fresh.team2(), At(3, 0), NamedUnit("building", 2));
+        fresh.unit(fresh.team2(), At(4, 0), NamedUnit("orc", 1, 2));
+        fresh.unit(fresh.team2(), At(5, 0), NamedUnit("no armour", 0));
         EXPECT_EQ(World::Names(u.m_normalAttack->getMainTarget()->getTargets()), c.taken);
     }
 }
@@ -245,9 +245,9 @@ protected:
     {
         const json marker = json::array({json::array({kMarker, 1})});
         // Armoured: a Self child's action ends at once on a unit without armour.
-        UnitSpec spec;
-        spec.name = "caster";
-        spec.skills = {Skill(60,
+        UnitSetup setup;
+        setup.name = "caster";
+        setup.skills = {Skill(60,
                              json::array({Node({{10, 1}, {20, 1}}),
                                           Node({{1, 3}, {5, marker}, {17, 1}, {20, 2}, {21, 1}}),             // Self
                                           Node({{1, 2}, {5, marker}, {17, 1}, {10, 4}, {11, 150}, {20, 3}, {21, 1}}), // Enemy, Circle 2
@@ -255,7 +255,7 @@ protected:
                                           Node({{1, 0}, {5, marker}, {17, 1}, {20, 5}, {21, 1}}),             // All
                                           Node({{1, 2}, {5, marker}, {17, 1}, {10, 1}, {20, 6}, {21, 1}, {24, 1}})}), // forced on parent
                              {{9, 750}})};
-        return world.unit(world.team1(), At(0, 0), spec);
+        return world.unit(world.team1(), At(0, 0), setup);
     }
     static std::int32_t marks(const BattleUnitObject& u)
     {

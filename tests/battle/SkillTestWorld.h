@@ -50,7 +50,7 @@ inline FixVector3 AtRaw(std::int64_t x, std::int64_t z)
     return FixVector3(Fix64::FromRaw(x), Fix64::Zero, Fix64::FromRaw(z));
 }
 
-struct UnitSpec {
+struct UnitSetup {
     std::string name = "u";
     std::int32_t id = 1;
     CardType type = CardType::Soldier;
@@ -65,14 +65,14 @@ struct UnitSpec {
     std::shared_ptr<const CardBase> card;
 };
 
-inline UnitSpec Spec(std::string name, std::int32_t armor = 1, std::int32_t race = 1, std::vector<json> skills = {})
+inline UnitSetup NamedUnit(std::string name, std::int32_t armor = 1, std::int32_t race = 1, std::vector<json> skills = {})
 {
-    UnitSpec spec;
-    spec.name = std::move(name);
-    spec.armor = armor;
-    spec.race = race;
-    spec.skills = std::move(skills);
-    return spec;
+    UnitSetup setup;
+    setup.name = std::move(name);
+    setup.armor = armor;
+    setup.race = race;
+    setup.skills = std::move(skills);
+    return setup;
 }
 
 // The units that skills make, by id: 900 a soldier of card energy 2, 901 a
@@ -122,31 +122,31 @@ public:
     Player& team2() { return *players[2]; }
 
     template <class Unit = UnitSoldier>
-    Unit& unit(Player& owner, FixVector3 position, UnitSpec spec = {})
+    Unit& unit(Player& owner, FixVector3 position, UnitSetup setup = {})
     {
         auto row = std::make_shared<UnitBase>();
-        row->m_id = spec.id;
-        row->m_unitType = spec.type;
-        row->m_unitArmor = spec.armor;
-        row->m_unitRace = spec.race;
-        row->m_unitWidth = spec.width;
-        row->m_unitBodyWidth = spec.bodyWidth;
-        row->m_unitHp = spec.hp;
-        row->m_unitAtkDistance = spec.attackDistance;
-        row->m_unitExtraAtkDistance = spec.extraAttackDistance;
+        row->m_id = setup.id;
+        row->m_unitType = setup.type;
+        row->m_unitArmor = setup.armor;
+        row->m_unitRace = setup.race;
+        row->m_unitWidth = setup.width;
+        row->m_unitBodyWidth = setup.bodyWidth;
+        row->m_unitHp = setup.hp;
+        row->m_unitAtkDistance = setup.attackDistance;
+        row->m_unitExtraAtkDistance = setup.extraAttackDistance;
         row->m_unitVisionDistance = Fix64(20);
-        row->m_cardBase = spec.card;
-        for (const json& s : spec.skills)
+        row->m_cardBase = setup.card;
+        for (const json& s : setup.skills)
             row->m_unitSkills.push_back(std::make_shared<const SkillBase>(s.dump()));
         auto u = std::make_shared<Unit>();
-        u->m_strUniqueId = spec.name;
+        u->m_strUniqueId = setup.name;
         u->m_unitBase = row;
-        u->m_type = spec.type;
+        u->m_type = setup.type;
         u->m_unitCreateType = UnitCreateType::Card;
         u->m_fixv3LogicPosition = position;
-        u->m_fixHp = Fix64(spec.hp);
-        u->m_fixOrignalHp = Fix64(spec.hp);
-        u->m_fixAttackDistance = spec.attackDistance;
+        u->m_fixHp = Fix64(setup.hp);
+        u->m_fixOrignalHp = Fix64(setup.hp);
+        u->m_fixAttackDistance = setup.attackDistance;
         u->m_fixVisionDistance = Fix64(20);
         u->m_v3CurrentFaceDirection = FixVector3(1, 0, 0);
         u->InitSkills();
