@@ -133,30 +133,35 @@ struct UDPClientUtils::Impl {
     }
 };
 
+namespace {
+
+// Checked before any callback is kept, so a refused call changes nothing.
+void CheckCanOpen(const UDPClientUtils::Target& target, bool alreadyOpened)
+{
+    if (target.replayMode)
+        throw std::runtime_error("录像播放，不初始化UDP链接");
+    if (target.port < 1 || target.port > 65535)
+        throw std::invalid_argument("UDPClientUtils: port " + std::to_string(target.port) + " outside 1..65535");
+    if (alreadyOpened)
+        throw std::logic_error("UDPClientUtils: a socket is opened only once");
+}
+
+} // namespace
+
 UDPClientUtils::UDPClientUtils() : m_impl(std::make_shared<Impl>()) {}
 
 UDPClientUtils::~UDPClientUtils() { Disconnect(); }
 
 void UDPClientUtils::InitSocket(const Target& target, OnUDPInitedDelegate onInited, OnUDPReceiveDataDelegate onReceive)
 {
-    if (target.replayMode)
-        throw std::runtime_error("录像播放，不初始化UDP链接");
-    if (target.port < 1 || target.port > 65535)
-        throw std::invalid_argument("UDPClientUtils: port " + std::to_string(target.port) + " outside 1..65535");
-    if (m_impl->resolvedAddress)
-        throw std::logic_error("UDPClientUtils: a socket is opened only once");
+    CheckCanOpen(target, m_impl->resolvedAddress.has_value());
     m_impl->m_OnReceiveData = std::move(onReceive);
     Open(target, std::move(onInited));
 }
 
 void UDPClientUtils::InitSocket(const Target& target, OnUDPInitedDelegate onInited, OnUDPReceiveBytesDelegate onReceive)
 {
-    if (target.replayMode)
-        throw std::runtime_error("录像播放，不初始化UDP链接");
-    if (target.port < 1 || target.port > 65535)
-        throw std::invalid_argument("UDPClientUtils: port " + std::to_string(target.port) + " outside 1..65535");
-    if (m_impl->resolvedAddress)
-        throw std::logic_error("UDPClientUtils: a socket is opened only once");
+    CheckCanOpen(target, m_impl->resolvedAddress.has_value());
     m_impl->m_OnReceiveBytes = std::move(onReceive);
     Open(target, std::move(onInited));
 }

@@ -128,6 +128,17 @@ void Player::init(const Packet::PlayerPacket* playerPacket)
     OnInit();
 }
 
+Player::HeroLevel Player::heroLevel(const MapObject& map, std::int32_t heroId) const
+{
+    HeroLevel level;
+    if (const auto row = CardManager::Instance().getCardById(heroId))
+        level.cardLevel = row->getLevelEffect(m_nRaceLevel);
+    level.effects = CardLevelEffect::Concat(m_mapUnitEffects.get(),
+                                            level.cardLevel ? level.cardLevel->m_levelEffect.get() : nullptr, 1);
+    level.effects = CardLevelEffect::Concat(level.effects.get(), map.m_mapUnitEffects.get(), 1);
+    return level;
+}
+
 void Player::makeHero()
 {
     if (m_nUnit == 0 && m_nRace == RaceType::None)
@@ -135,12 +146,7 @@ void Player::makeHero()
     const std::int32_t heroId = HeroCardOf(m_nUnit, m_nRace);
     MapObject& map = RequireMap("Player::makeHero");
     const FixVector3 position = map.GetHeroRespawnPosition(m_nBase, m_troop ? m_troop->m_troopId : 0, m_nIndex);
-    std::shared_ptr<const CardLevel> cardLevel;
-    if (const auto row = CardManager::Instance().getCardById(heroId))
-        cardLevel = row->getLevelEffect(m_nRaceLevel);
-    std::shared_ptr<const CardLevelEffect> effects =
-        CardLevelEffect::Concat(m_mapUnitEffects.get(), cardLevel ? cardLevel->m_levelEffect.get() : nullptr, 1);
-    effects = CardLevelEffect::Concat(effects.get(), map.m_mapUnitEffects.get(), 1);
+    const auto [cardLevel, effects] = heroLevel(map, heroId);
     UnitCreateParams ucp(heroId, CardType::None);
     ucp.type = CardType::Hero;
     ucp.position = position;
@@ -409,12 +415,7 @@ std::shared_ptr<UnitHero> Player::ChangeHeroToSoliderInAdventure(std::int32_t un
         return nullptr;
     MapObject& map = RequireMap("Player::ChangeHeroToSoliderInAdventure");
     const std::int32_t heroId = HeroCardOf(m_nUnit, m_nRace);
-    std::shared_ptr<const CardLevel> cardLevel;
-    if (const auto row = CardManager::Instance().getCardById(heroId))
-        cardLevel = row->getLevelEffect(m_nRaceLevel);
-    std::shared_ptr<const CardLevelEffect> effects =
-        CardLevelEffect::Concat(m_mapUnitEffects.get(), cardLevel ? cardLevel->m_levelEffect.get() : nullptr, 1);
-    effects = CardLevelEffect::Concat(effects.get(), map.m_mapUnitEffects.get(), 1);
+    const auto [cardLevel, effects] = heroLevel(map, heroId);
     UnitCreateParams ucp(unitId, CardType::None);
     ucp.type = CardType::Hero;
     ucp.position = position;

@@ -45,6 +45,7 @@ class CardData;
 class CardDataIndex;
 class CardLevel;
 class CardLevelEffect;
+class MapObject;
 class PlayerView;
 class Troop;
 class UnitArsenalTower;
@@ -310,6 +311,15 @@ protected:
     // Called when a placement's counter link is placed (computer players
     // keep their current relation).
     virtual void SetCurrentRelation(const std::shared_ptr<AICardRelationData>& /*relation*/) {}
+
+private:
+    struct HeroLevel {
+        std::shared_ptr<const CardLevel> cardLevel;
+        std::shared_ptr<const CardLevelEffect> effects;
+    };
+    // The hero card's level at the race level, and the effects a hero gets:
+    // the player's, that level's, then the map's.
+    [[nodiscard]] HeroLevel heroLevel(const MapObject& map, std::int32_t heroId) const;
 };
 
 } // namespace HotFix_Common
