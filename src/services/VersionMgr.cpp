@@ -201,6 +201,24 @@ double VersionMgr::delayForAttempt(int attempt)
     return std::min(delay, s.retryMaxDelaySeconds);
 }
 
+void VersionMgr::fetch(const std::string& url, std::string what, int attempt, std::function<void(int)> retry,
+                       std::function<void(std::shared_ptr<WebRequest>)> onBody)
+{
+    DownloadMgr::getInstance()->Download(
+        url,
+        [this, alive = std::weak_ptr<bool>(m_alive), checkId = m_checkId, what = std::move(what), attempt,
+         retry = std::move(retry), onBody = std::move(onBody)](std::shared_ptr<WebRequest> request) {
+            if (alive.expired() || checkId != m_checkId)
+                return;
+            if (!request) {
+                retryOrFail(what, attempt, retry);
+                return;
+            }
+            onBody(std::move(request));
+        },
+        delayForAttempt(attempt));
+}
+
 void VersionMgr::retryOrFail(const std::string& what, int attempt, const std::function<void(int)>& retry)
 {
     if (attempt >= DownloadConfig::settings.maxAttempts) {
@@ -225,16 +243,9 @@ void VersionMgr::requestUpdateFile(int attempt)
 {
     const std::string url =
         GameConfig::Protocol + "://" + GameConfig::Server + "/" + kPlatformFolder + "/" + _appVersion + "/update.txt";
-    DownloadMgr::getInstance()->Download(
-        url,
-        [this, alive = std::weak_ptr<bool>(m_alive), checkId = m_checkId, attempt,
-         url](std::shared_ptr<WebRequest> request) {
-            if (alive.expired() || checkId != m_checkId)
-                return;
-            if (!request) {
-                retryOrFail("update file " + url, attempt, [this](int next) { requestUpdateFile(next); });
-                return;
-            }
+    fetch(
+        url, "update file " + url, attempt, [this](int next) { requestUpdateFile(next); },
+        [this](std::shared_ptr<WebRequest> request) {
             _serverResult = parseUpdateFile(request->body());
             UpdateFileCallback callback = m_actionUpdateFileCallback;
             if (m_bUpdateFileOnly) {
@@ -245,8 +256,7 @@ void VersionMgr::requestUpdateFile(int attempt)
             }
             if (callback)
                 callback(_serverResult);
-        },
-        delayForAttempt(attempt));
+        });
 }
 
 void VersionMgr::onUpdateFile(const VersionResultFromServer& result)
@@ -280,19 +290,9 @@ std::string VersionMgr::fileUrl(const std::string& path) const
 void VersionMgr::requestVersionList(int attempt)
 {
     const std::string url = versionListUrl();
-    DownloadMgr::getInstance()->Download(
-        url,
-        [this, alive = std::weak_ptr<bool>(m_alive), checkId = m_checkId, attempt,
-         url](std::shared_ptr<WebRequest> request) {
-            if (alive.expired() || checkId != m_checkId)
-                return;
-            if (!request) {
-                retryOrFail("version list " + url, attempt, [this](int next) { requestVersionList(next); });
-                return;
-            }
-            onVersionList(*request, attempt);
-        },
-        delayForAttempt(attempt));
+    fetch(
+        url, "version list " + url, attempt, [this](int next) { requestVersionList(next); },
+        [this, attempt](std::shared_ptr<WebRequest> request) { onVersionList(*request, attempt); });
 }
 
 void VersionMgr::onVersionList(const WebRequest& request, int attempt)
@@ -350,16 +350,11 @@ void VersionMgr::DownloadUpdateFiles(int index, int attempt)
     const std::string path = _needUpdateFileList[static_cast<std::size_t>(index)];
     const std::string url = fileUrl(path);
     const std::string md5 = _versionFileOnServer->find(path)->md5();
-    DownloadMgr::getInstance()->Download(
-        url,
-        [this, alive = std::weak_ptr<bool>(m_alive), checkId = m_checkId, index, attempt, path, url,
-         md5](std::shared_ptr<WebRequest> request) {
-            if (alive.expired() || checkId != m_checkId)
-                return;
-            if (!request) {
-                retryOrFail("file " + url, attempt, [this, index](int next) { DownloadUpdateFiles(index, next); });
-                return;
-            }
+    fetch(
+        url, "file " + url, attempt, [this, index](int next) { DownloadUpdateFiles(index, next); },
+        [this, index, attempt, path, md5](std::shared_ptr<WebRequest> request) {
+            const std::weak_ptr<bool> alive = m_alive;
+            const auto checkId = m_checkId;
             // Verify, then install: the bytes reach the file only when the
             // digest matches, through a temporary file renamed over the old copy.
             m_worker.post([this, request, localPath = localPathOf(path), md5, index, attempt, alive, checkId] {
@@ -375,8 +370,7 @@ void VersionMgr::DownloadUpdateFiles(int index, int attempt)
                     onFileInstalled(index, attempt, outcome, error);
                 });
             });
-        },
-        delayForAttempt(attempt));
+        });
 }
 
 void VersionMgr::onFileInstalled(int index, int attempt, InstallOutcome outcome, const std::string& error)

@@ -91,6 +91,11 @@ private:
     void completeCheck();
     void finish(bool success);
 
+    // Fetches `url` after the back-off of `attempt`. Nothing happens when this
+    // manager or this check is gone by then; a failed fetch goes to
+    // retryOrFail(what, ...), a fetched one to `onBody`.
+    void fetch(const std::string& url, std::string what, int attempt, std::function<void(int)> retry,
+               std::function<void(std::shared_ptr<WebRequest>)> onBody);
     // Retries `retry` with the next attempt's back-off, or ends the check.
     void retryOrFail(const std::string& what, int attempt, const std::function<void(int)>& retry);
     // `step`, skipped when this manager is gone by the time it runs.
