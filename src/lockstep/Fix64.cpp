@@ -1,3 +1,4 @@
+// sim-float: conversions of configuration values and for views
 #include "lockstep/Fix64.h"
 
 #include "lockstep/FixedPointException.h"

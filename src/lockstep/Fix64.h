@@ -1,4 +1,5 @@
 #pragma once
+// sim-float: conversions of configuration values and for views
 // Fix64: the number type of the battle simulation. A signed 64-bit raw value
 // with 12 fraction bits (One is raw 4096). Every operation is defined on the
 // 64-bit integers alone, so every client that runs the same frame records

@@ -1,4 +1,5 @@
 #pragma once
+// sim-float: conversions of configuration values and for views
 // FixQuaternion: the rotation of the simulation, four Fix64 components. The
 // simulation turns directions about the up axis only, with rotations from
 // QuaternionUtils::AngleAxisByUp and the product rotation x vector; the rest

@@ -1,4 +1,5 @@
 #pragma once
+// sim-float: conversions of configuration values and for views
 // FixVector2: a two-dimensional Fix64 value: the map's size and centre, polar
 // coordinates (distance, angle in degrees) and the ground projection (x, z) of
 // a FixVector3. Value type; every operation composes the Fix64 operations

@@ -1,4 +1,5 @@
 #pragma once
+// sim-float: conversions of configuration values and for views
 // FixVector3: the point and direction of the battle simulation (unit, bullet
 // and target positions, offsets). The ground plane is x and z; y is height.
 // Value type; every operation composes the Fix64 operations component by

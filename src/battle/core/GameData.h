@@ -1,4 +1,5 @@
 #pragma once
+// sim-float: float globals (time scale, camera), the loop's float clocks over engine frame time, render fraction, joystick vector
 // The globals of the one battle that runs at a time: mode, map, teams, bullets,
 // frame length and counters, run flags, tunables, camera targets, map size and
 // the effect-kind table. A static class: the simulation, the lockstep loop, the

@@ -1,3 +1,4 @@
+// sim-float: float globals (time scale, camera), the loop's float clocks over engine frame time, render fraction, joystick vector
 #include "battle/core/LockStepLogic.h"
 
 #include "battle/core/BattleLogic.h"

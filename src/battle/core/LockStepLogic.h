@@ -1,4 +1,5 @@
 #pragma once
+// sim-float: float globals (time scale, camera), the loop's float clocks over engine frame time, render fraction, joystick vector
 // Turns rendered frames of any length into logic frames of 273/4096 s. Once per
 // rendered frame it adds the frame time to an accumulator that starts two frame
 // lengths below zero, sends the local player's operations once per frame

@@ -1,4 +1,5 @@
 #pragma once
+// sim-float: float globals (time scale, camera), the loop's float clocks over engine frame time, render fraction, joystick vector
 // The few engine, notification and dispatcher services the battle core calls,
 // in one place: the main-thread dispatcher, notifications by name, mediator
 // lookup, additive scene loading, the engine's frame time and time scale.

@@ -1,4 +1,5 @@
 #pragma once
+// sim-float: view scales, table values read as floats, joystick hundredths in single precision, result scores, developer colour
 // Reading cells of the positional definition tables. A nested array or
 // object may be given as the JSON value itself or as a string holding its
 // text; numbers are 32-bit integers. Every failure throws std::runtime_error

@@ -1,3 +1,4 @@
+// sim-float: looked-at points converted for the editor's lines
 #include "battle/model/AStarPath.h"
 
 #include "engine/Gizmos.h"

@@ -1,4 +1,5 @@
 #pragma once
+// sim-float: view scales, table values read as floats, joystick hundredths in single precision, result scores, developer colour
 // The simulated unit, in the least form that the players, the teams, the
 // target queries, the lockstep loop and the battle network manager need: its
 // row, owner, positions, hit points, clocks, statuses, reach and vision, the

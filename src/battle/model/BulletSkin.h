@@ -1,4 +1,5 @@
 #pragma once
+// sim-float: unit-table numbers read as floats before they become Fix64, view values of hit skins, controllers, sounds
 // The look of a skill-target node's bullets, from the node row's bullet-skin
 // cell: the view's name and offset, the split angles of a fanned shot and the
 // split on landing. The row owns one read-only copy; each node instance takes

@@ -1,4 +1,5 @@
 #pragma once
+// sim-float: unit-table numbers read as floats before they become Fix64, view values of hit skins, controllers, sounds
 // One hit or buff visual of a skill-target node, read from the node's hit-skin
 // cell. The views read every field; the simulation reads only m_fScale (a
 // positive scale multiplies the hit unit's render scale on every hit). The

@@ -1,3 +1,4 @@
+// sim-float: view scales, table values read as floats, joystick hundredths in single precision, result scores, developer colour
 #include "battle/model/Player.h"
 
 #include "battle/core/GameData.h"

@@ -1,4 +1,5 @@
 #pragma once
+// sim-float: view scales, table values read as floats, joystick hundredths in single precision, result scores, developer colour
 // One participant of a battle inside the lockstep simulation: a human on this
 // or another client (the base class), a computer player (PlayerAI), the human
 // of this client (PlayerLocal) or a player without start data

@@ -1,4 +1,5 @@
 #pragma once
+// sim-float: float globals (time scale, camera), the loop's float clocks over engine frame time, render fraction, joystick vector
 // The human player of this client, in its least form: it registers itself as
 // the battle network manager's local player, fills that manager's pending
 // fields with its commands, and gives the joystick vector that goes into its

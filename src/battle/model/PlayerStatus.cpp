@@ -1,3 +1,4 @@
+// sim-float: view scales, table values read as floats, joystick hundredths in single precision, result scores, developer colour
 // The reports of Player: the status word of every operation record, the
 // result line of the end-of-battle report, the kill, death and tower counters
 // from player to team to battle, and the scores.

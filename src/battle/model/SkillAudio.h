@@ -1,4 +1,5 @@
 #pragma once
+// sim-float: unit-table numbers read as floats before they become Fix64, view values of hit skins, controllers, sounds
 // The sound of a skill, from the skill row's audio cell [frame, name]: the
 // skill's view plays it when the skill time reaches AtTime. View data; the
 // time is a float of the table.

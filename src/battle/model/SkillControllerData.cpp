@@ -1,3 +1,4 @@
+// sim-float: unit-table numbers read as floats before they become Fix64, view values of hit skins, controllers, sounds
 #include "battle/model/SkillControllerData.h"
 
 #include "battle/model/SkillRowReader.h"

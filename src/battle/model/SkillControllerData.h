@@ -1,4 +1,5 @@
 #pragma once
+// sim-float: unit-table numbers read as floats before they become Fix64, view values of hit skins, controllers, sounds
 // The view controller of a skill, from the skill row's controller cell: which
 // controller class the skill's view uses, its animation and skin. Read by the
 // views only; skin_delay is a view time in seconds.

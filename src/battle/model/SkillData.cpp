@@ -1,3 +1,4 @@
+// sim-float: skill time for the view controller, hit-skin render scale, scatter radii from the table ratio, 0.707 diagonal, view arguments
 #include "battle/model/SkillData.h"
 
 #include "battle/core/GameData.h"

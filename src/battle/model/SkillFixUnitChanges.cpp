@@ -1,3 +1,4 @@
+// sim-float: skill time for the view controller, hit-skin render scale, scatter radii from the table ratio, 0.707 diagonal, view arguments
 // The unit-changing effects of SkillFix: effect 27 (movement), 29 (copy or
 // transformation), 31 (change of side) and skill 138's conversion. They move
 // units, make units and hand units to other players while the executor walks

@@ -1,4 +1,5 @@
 #pragma once
+// sim-float: unit-table numbers read as floats before they become Fix64, view values of hit skins, controllers, sounds
 // Cell readers of the positional skill rows of the unit table. Every read
 // checks the cell's kind and every index read checks the array's length, and
 // a failure throws SkillRowError with what was expected; the row constructors

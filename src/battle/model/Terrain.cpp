@@ -1,3 +1,4 @@
+// sim-float: grid settings from the map template, loading progress, collider scan on engine float hits
 #include "battle/model/Terrain.h"
 
 #include "engine/Gizmos.h"

@@ -1,4 +1,5 @@
 #pragma once
+// sim-float: grid settings from the map template, loading progress, collider scan on engine float hits
 // The navigation grid of a battle map: square cells over the ground plane
 // (x and z), built from the map's grid data file one column per rendered
 // frame, or by probing the scene's colliders with downward rays when the map

@@ -1,4 +1,5 @@
 #pragma once
+// sim-float: view scales, table values read as floats, joystick hundredths in single precision, result scores, developer colour
 // One team of a battle: its players in the order added, cached lists of
 // friendly and hostile teams and players (built on first request and kept for
 // the battle), and its kill, death and tower totals. Owned by the team

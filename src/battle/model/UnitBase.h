@@ -1,4 +1,5 @@
 #pragma once
+// sim-float: view scales, table values read as floats, joystick hundredths in single precision, result scores, developer colour
 // One unit definition row of "Json/basic_cards_unit.json", in the least form
 // the players, teams and target queries read: id, kind, race, armour, reach,
 // hit points, body sizes, weight, vision and anti-stealth, its added

@@ -1,4 +1,5 @@
 #pragma once
+// sim-float: view scales, table values read as floats, joystick hundredths in single precision, result scores, developer colour
 // The creation parameters of one unit, filled by the caller and read by
 // UnitFactory::make; callers may reuse a record for further units.
 

@@ -1,4 +1,5 @@
 #pragma once
+// sim-float: skill time for the view controller, hit-skin render scale, scatter radii from the table ratio, 0.707 diagonal, view arguments
 // The view controller of one running skill (its animation, sounds and effect
 // objects), made by the battle scene for a unit's view. The skill calls it
 // and never reads it back; a skill without a controller (headless battles,

@@ -1,4 +1,5 @@
 #pragma once
+// sim-float: skill time for the view controller, hit-skin render scale, scatter radii from the table ratio, 0.707 diagonal, view arguments
 // The view of one unit, registered by the battle scene. The model reaches its
 // unit's view only through this interface and keeps running without one
 // (headless tests, benchmarks, replays). Views never change the simulation.
