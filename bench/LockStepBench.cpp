@@ -8,10 +8,10 @@
 //    acknowledgement, the four stamps and one new frame record of six
 //    operations), beside decoding the same message alone.
 
-#include "battle/core/BattleLogic.h"
+#include "battle/loop/BattleLogic.h"
 #include "battle/core/GameData.h"
-#include "battle/core/LockStepLogic.h"
-#include "battle/model/TroopManager.h"
+#include "battle/loop/LockStepLogic.h"
+#include "battle/model/troop/TroopManager.h"
 #include "battle/net/UDPManager.h"
 
 #include "NetPacket.pb.h"

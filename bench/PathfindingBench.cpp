@@ -12,8 +12,8 @@
 //   Maze    400 fences of 4 to 40 cells: a sixth of the cells blocked, many
 //           dead ends, the worst a map designer could draw.
 
-#include "battle/model/Pathfinding.h"
-#include "battle/model/Terrain.h"
+#include "battle/model/nav/Pathfinding.h"
+#include "battle/model/nav/Terrain.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,7 +10,7 @@
 
 #include "ModelScenario.h"
 
-#include "battle/model/TroopManager.h"
+#include "battle/model/troop/TroopManager.h"
 
 #include <benchmark/benchmark.h>
 

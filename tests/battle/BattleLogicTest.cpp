@@ -1,4 +1,4 @@
-#include "battle/core/BattleLogic.h"
+#include "battle/loop/BattleLogic.h"
 
 #include "BattleTestSupport.h"
 

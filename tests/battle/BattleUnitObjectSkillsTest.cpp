@@ -2,10 +2,10 @@
 // overlays, HP changes, the knock-back, the lock rule of effect 41, release
 // and stop rules, and the unit table's skill column.
 
-#include "battle/model/HurtObject.h"
-#include "battle/model/PathRequestManager.h"
-#include "battle/model/Pathfinding.h"
-#include "battle/model/UnitManager.h"
+#include "battle/model/skill/HurtObject.h"
+#include "battle/model/nav/PathRequestManager.h"
+#include "battle/model/nav/Pathfinding.h"
+#include "battle/model/unit/UnitManager.h"
 
 #include "PathfindingTestGrid.h"
 #include "SkillTestWorld.h"

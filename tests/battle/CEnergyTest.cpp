@@ -1,4 +1,4 @@
-#include "battle/model/CEnergy.h"
+#include "battle/model/card/CEnergy.h"
 
 #include "lockstep/SRandom.h"
 

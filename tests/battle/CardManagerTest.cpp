@@ -1,11 +1,11 @@
-#include "battle/model/CardManager.h"
+#include "battle/model/card/CardManager.h"
 
 #include "ModelTestSupport.h"
 
 #include "BundleWriter.h"
 
-#include "battle/model/CardLevel.h"
-#include "battle/model/CardLevelEffect.h"
+#include "battle/model/card/CardLevel.h"
+#include "battle/model/card/CardLevelEffect.h"
 #include "services/AssetbundleLoader.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "battle/model/CardsInHand.h"
+#include "battle/model/card/CardsInHand.h"
 
 #include "ModelTestSupport.h"
 

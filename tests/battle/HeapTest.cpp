@@ -1,4 +1,4 @@
-#include "battle/model/Heap.h"
+#include "battle/model/nav/Heap.h"
 
 #include <gtest/gtest.h>
 

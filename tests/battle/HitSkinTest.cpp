@@ -1,7 +1,7 @@
 // The hit-skin cell: hit and buff skins, their defaults and the bare names.
 
-#include "battle/model/HitSkin.h"
-#include "battle/model/SkillRowError.h"
+#include "battle/model/skill/HitSkin.h"
+#include "battle/model/skill/SkillRowError.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // distance over enemy players (the treasure team included), units made at the
 // target, the copy rule, and a hit without a maker.
 
-#include "battle/model/HurtObject.h"
-#include "battle/model/SkillFix.h"
+#include "battle/model/skill/HurtObject.h"
+#include "battle/model/skill/SkillFix.h"
 
 #include "SkillTestWorld.h"
 #include "SkillViewsDouble.h"

@@ -5,14 +5,14 @@
 // compiler and build type. Checkpoints every 100 logic frames name the first
 // stretch that diverged.
 
-#include "battle/core/BattleLogic.h"
+#include "battle/loop/BattleLogic.h"
 #include "battle/core/GameData.h"
-#include "battle/core/LockStepLogic.h"
-#include "battle/model/CardBase.h"
-#include "battle/model/PlayerLocal.h"
-#include "battle/model/Troop.h"
-#include "battle/model/TroopManager.h"
-#include "battle/model/UnitHero.h"
+#include "battle/loop/LockStepLogic.h"
+#include "battle/model/card/CardBase.h"
+#include "battle/model/player/PlayerLocal.h"
+#include "battle/model/troop/Troop.h"
+#include "battle/model/troop/TroopManager.h"
+#include "battle/model/unit/UnitHero.h"
 #include "battle/net/UDPManager.h"
 
 #include "lockstep/SRandom.h"

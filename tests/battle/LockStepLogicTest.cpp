@@ -1,4 +1,4 @@
-#include "battle/core/LockStepLogic.h"
+#include "battle/loop/LockStepLogic.h"
 
 #include "BattleTestSupport.h"
 

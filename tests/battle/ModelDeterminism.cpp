@@ -4,7 +4,7 @@
 
 #include "ModelScenario.h"
 
-#include "battle/model/TroopManager.h"
+#include "battle/model/troop/TroopManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "battle/model/PathRequestManager.h"
+#include "battle/model/nav/PathRequestManager.h"
 
 #include "PathfindingTestGrid.h"
 #include "engine/GameObject.h"

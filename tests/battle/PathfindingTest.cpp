@@ -1,8 +1,8 @@
-#include "battle/model/Pathfinding.h"
+#include "battle/model/nav/Pathfinding.h"
 
 #include "PathfindingTestGrid.h"
-#include "battle/model/AStarPath.h"
-#include "battle/model/Terrain.h"
+#include "battle/model/nav/AStarPath.h"
+#include "battle/model/nav/Terrain.h"
 #include "engine/Gizmos.h"
 #include "lockstep/SRandom.h"
 

@@ -7,7 +7,7 @@
 // origin, so cell (x, y) has its centre at (x + 0.5 - width / 2, 0,
 // y + 0.5 - height / 2).
 
-#include "battle/model/Terrain.h"
+#include "battle/model/nav/Terrain.h"
 
 #include <memory>
 #include <string>

@@ -1,13 +1,13 @@
 // The card flow of Player: commands, the frame's operation, the hold and
 // landing of placements, arsenal towers, the deck and the hand.
 
-#include "battle/model/Player.h"
+#include "battle/model/player/Player.h"
 
 #include "ModelTestSupport.h"
 
-#include "battle/model/CardDataIndex.h"
-#include "battle/model/UnitArsenalTower.h"
-#include "battle/model/UnitHero.h"
+#include "battle/model/card/CardDataIndex.h"
+#include "battle/model/unit/UnitArsenalTower.h"
+#include "battle/model/unit/UnitHero.h"
 
 namespace BattleTest {
 namespace {

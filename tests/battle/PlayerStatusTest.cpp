@@ -1,10 +1,10 @@
 // The reports of Player: status word, result line, counters and scores.
 
-#include "battle/model/Player.h"
+#include "battle/model/player/Player.h"
 
 #include "ModelTestSupport.h"
 
-#include "battle/model/UnitHero.h"
+#include "battle/model/unit/UnitHero.h"
 #include "services/VersionConfig.h"
 
 #include <bit>

@@ -1,11 +1,11 @@
-#include "battle/model/Player.h"
+#include "battle/model/player/Player.h"
 
 #include "ModelTestSupport.h"
 
-#include "battle/model/PlayerCrystal.h"
-#include "battle/model/PlayerLocal.h"
-#include "battle/model/UnitHero.h"
-#include "battle/modes/PlayerAI.h"
+#include "battle/model/player/PlayerCrystal.h"
+#include "battle/model/player/PlayerLocal.h"
+#include "battle/model/unit/UnitHero.h"
+#include "battle/modes/ai/PlayerAI.h"
 
 #include <typeinfo>
 

@@ -1,8 +1,8 @@
 // The skill row: its cells, its nested controller and audio cells, and the
 // check of its target tree when the table is read.
 
-#include "battle/model/SkillBase.h"
-#include "battle/model/SkillRowError.h"
+#include "battle/model/skill/SkillBase.h"
+#include "battle/model/skill/SkillRowError.h"
 
 #include "SkillRowsSupport.h"
 

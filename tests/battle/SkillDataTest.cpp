@@ -3,9 +3,9 @@
 // breaks, the stun-proof skill, stopping twice, the view calls and the card
 // level's changes.
 
-#include "battle/model/CardLevelEffect.h"
-#include "battle/model/SkillData.h"
-#include "battle/model/SkillEffectData.h"
+#include "battle/model/card/CardLevelEffect.h"
+#include "battle/model/skill/SkillData.h"
+#include "battle/model/skill/SkillEffectData.h"
 
 #include "SkillTestWorld.h"
 #include "SkillViewsDouble.h"

@@ -2,13 +2,13 @@
 // effects, the order of the effect walk, energy, each make-unit type with
 // the random draws it makes, halos, bullets, and actions that end at once.
 
-#include "battle/model/CardBase.h"
-#include "battle/model/CardData.h"
-#include "battle/model/HaloManager.h"
-#include "battle/model/HurtObject.h"
-#include "battle/model/SkillFix.h"
-#include "battle/model/UnitArsenalTower.h"
-#include "battle/model/UnitTreasure.h"
+#include "battle/model/card/CardBase.h"
+#include "battle/model/card/CardData.h"
+#include "battle/model/buff/HaloManager.h"
+#include "battle/model/skill/HurtObject.h"
+#include "battle/model/skill/SkillFix.h"
+#include "battle/model/unit/UnitArsenalTower.h"
+#include "battle/model/unit/UnitTreasure.h"
 
 #include "SkillTestWorld.h"
 #include "SkillViewsDouble.h"

@@ -2,11 +2,11 @@
 // with the random draw, knock-off), copy and transformation, change of side,
 // and skill 138's conversion.
 
-#include "battle/model/PathRequestManager.h"
-#include "battle/model/Pathfinding.h"
-#include "battle/model/SkillFix.h"
-#include "battle/model/UnitArsenalTower.h"
-#include "battle/modes/MapPath.h"
+#include "battle/model/nav/PathRequestManager.h"
+#include "battle/model/nav/Pathfinding.h"
+#include "battle/model/skill/SkillFix.h"
+#include "battle/model/unit/UnitArsenalTower.h"
+#include "battle/core/MapPath.h"
 
 #include "PathfindingTestGrid.h"
 #include "SkillTestWorld.h"

@@ -1,9 +1,9 @@
 // The node row and the rows nested in it: raw values of the converted cells,
 // the defaults, and the load errors that name table, skill, node and column.
 
-#include "battle/model/SkillBase.h"
-#include "battle/model/SkillRowError.h"
-#include "battle/model/SkillTargetBase.h"
+#include "battle/model/skill/SkillBase.h"
+#include "battle/model/skill/SkillRowError.h"
+#include "battle/model/skill/SkillTargetBase.h"
 
 #include "SkillRowsSupport.h"
 

@@ -2,7 +2,7 @@
 // armours and races, ties and invisible enemies, the effective filters, which
 // target each child gets, the armour and race tests and the bullet cache.
 
-#include "battle/model/LineBulletObject.h"
+#include "battle/model/bullet/LineBulletObject.h"
 
 #include "SkillTestWorld.h"
 #include "SkillViewsDouble.h"

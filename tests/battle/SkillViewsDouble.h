@@ -3,10 +3,10 @@
 // views registry, both recording every call as one line in a shared list, and
 // recording skill controllers handed out by the registry.
 
-#include "battle/model/BattleUnitObject.h"
-#include "battle/model/SkillData.h"
-#include "battle/model/SkillTargetBase.h"
-#include "battle/model/SkillTargetData.h"
+#include "battle/model/unit/BattleUnitObject.h"
+#include "battle/model/skill/SkillData.h"
+#include "battle/model/skill/SkillTargetBase.h"
+#include "battle/model/skill/SkillTargetData.h"
 #include "battle/view/SkillController.h"
 #include "battle/view/SkillViews.h"
 #include "battle/view/UnitController.h"

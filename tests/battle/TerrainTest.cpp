@@ -1,4 +1,4 @@
-#include "battle/model/Terrain.h"
+#include "battle/model/nav/Terrain.h"
 
 #include "PathfindingTestGrid.h"
 #include "engine/GameObject.h"

@@ -1,12 +1,12 @@
 // The target queries of the team manager: filters, distances, tie rules and
 // the prefilter of the nearest-target scans.
 
-#include "battle/model/TroopManager.h"
+#include "battle/model/troop/TroopManager.h"
 
 #include "ModelTestSupport.h"
 
-#include "battle/model/ArmorType.h"
-#include "battle/model/UnitSoldier.h"
+#include "battle/model/unit/ArmorType.h"
+#include "battle/model/unit/UnitSoldier.h"
 
 namespace BattleTest {
 namespace {

@@ -1,11 +1,11 @@
-#include "battle/model/TroopManager.h"
+#include "battle/model/troop/TroopManager.h"
 
 #include "ModelTestSupport.h"
 
-#include "battle/model/PlayerCrystal.h"
-#include "battle/model/UnitBuilding.h"
-#include "battle/model/UnitHero.h"
-#include "battle/model/UnitSoldier.h"
+#include "battle/model/player/PlayerCrystal.h"
+#include "battle/model/unit/UnitBuilding.h"
+#include "battle/model/unit/UnitHero.h"
+#include "battle/model/unit/UnitSoldier.h"
 #include "battle/view/FogWar.h"
 #include "battle/view/TroopViewBinder.h"
 

@@ -2,8 +2,8 @@
 
 #include "BattleTestSupport.h"
 
-#include "battle/model/CardBase.h"
-#include "battle/modes/MapInfo.h"
+#include "battle/model/card/CardBase.h"
+#include "battle/core/MapInfo.h"
 
 #include "engine/Log.h"
 #include "engine/testing/SteppedRuntime.h"

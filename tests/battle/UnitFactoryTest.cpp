@@ -1,13 +1,13 @@
-#include "battle/model/UnitFactory.h"
+#include "battle/model/unit/UnitFactory.h"
 
 #include "ModelTestSupport.h"
 
-#include "battle/model/TargetObject.h"
-#include "battle/model/UnitArsenalTower.h"
-#include "battle/model/UnitBuilding.h"
-#include "battle/model/UnitHero.h"
-#include "battle/model/UnitMagic.h"
-#include "battle/model/UnitSoldier.h"
+#include "battle/model/skill/TargetObject.h"
+#include "battle/model/unit/UnitArsenalTower.h"
+#include "battle/model/unit/UnitBuilding.h"
+#include "battle/model/unit/UnitHero.h"
+#include "battle/model/unit/UnitMagic.h"
+#include "battle/model/unit/UnitSoldier.h"
 
 namespace BattleTest {
 namespace {

@@ -2,9 +2,9 @@
 #include "battle/core/GameData.h"
 
 #include "battle/detail/TextNumbers.h"
-#include "battle/model/BulletFactory.h"
-#include "battle/model/TroopManager.h"
-#include "battle/modes/MapObject.h"
+#include "battle/model/bullet/BulletFactory.h"
+#include "battle/model/troop/TroopManager.h"
+#include "battle/core/MapObject.h"
 
 #include "battle/view/BattleSceneViews.h"
 

@@ -8,7 +8,7 @@
 // Threads: main thread, except g_GameType and g_bBattleEnd, which the battle
 // network manager's receive thread also writes; those two are atomic.
 
-#include "battle/modes/AIHeroHurt.h"
+#include "battle/core/AIHeroHurt.h"
 
 #include "engine/Vector3.h"
 #include "lockstep/Fix64.h"

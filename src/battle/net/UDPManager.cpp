@@ -2,11 +2,11 @@
 
 #include "battle/core/GameData.h"
 #include "battle/detail/BattleHost.h"
-#include "battle/model/CardBase.h"
-#include "battle/model/PlayerLocal.h"
-#include "battle/model/UnitHero.h"
-#include "battle/modes/MapInfo.h"
-#include "battle/modes/MapObject.h"
+#include "battle/model/card/CardBase.h"
+#include "battle/model/player/PlayerLocal.h"
+#include "battle/model/unit/UnitHero.h"
+#include "battle/core/MapInfo.h"
+#include "battle/core/MapObject.h"
 #include "battle/net/NetErrorViewRequest.h"
 #include "battle/net/SystemNetworkReachability.h"
 

@@ -17,7 +17,7 @@
 
 #include "battle/net/BattleEndExchange.h"
 #include "battle/net/NetworkReachability.h"
-#include "battle/net/PlacedCardData.h"
+#include "battle/core/PlacedCardData.h"
 #include "battle/net/UDPManagerEndHost.h"
 
 #include "net/UDPClientUtils.h"

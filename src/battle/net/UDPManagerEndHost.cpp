@@ -1,9 +1,9 @@
 #include "battle/net/UDPManagerEndHost.h"
 
 #include "battle/core/GameData.h"
-#include "battle/core/LockStepLogic.h"
-#include "battle/model/Player.h"
-#include "battle/model/TroopManager.h"
+#include "battle/loop/LockStepLogic.h"
+#include "battle/model/player/Player.h"
+#include "battle/model/troop/TroopManager.h"
 #include "battle/net/UDPManager.h"
 
 #include "services/InterpreterDomain.h"

@@ -1,0 +1,95 @@
+#include "battle/loop/BattleLogic.h"
+
+#include "battle/core/GameData.h"
+#include "battle/detail/BattleHost.h"
+#include "battle/model/bullet/BulletFactory.h"
+#include "battle/model/troop/TroopManager.h"
+#include "battle/core/MapObject.h"
+#include "battle/net/UDPManager.h"
+
+#include "services/EngineTools.h"
+
+#include <cassert>
+#include <string>
+
+namespace HotFix_Common {
+
+BattleLogic::BattleLogic(UDPManager* manager) : m_udpManager(manager ? manager : &UDPManager::Instance()) {}
+
+BattleLogic::~BattleLogic() = default;
+
+void BattleLogic::init()
+{
+    m_lockStepLogic = std::make_unique<LockStepLogic>(m_udpManager);
+    m_lockStepLogic->setBattleLogic(this);
+    GameData::g_fixGameLogicTime = LockStep::Fix64::FromRaw(0);
+    GameData::g_nCurrentRenderPacketId = 0;
+    GameData::g_nCurrentLogicPacketId = 0;
+    detail::SetTimeScale(1.0F);
+    m_bIsBattlePause = true;
+}
+
+void BattleLogic::startBattle()
+{
+    assert(m_lockStepLogic && "BattleLogic::init runs before startBattle");
+    m_bFireWar = true;
+    GameData::g_bPause = false;
+    m_bIsBattlePause = false;
+    m_lockStepLogic->init();
+    GameData::g_troopManager->Clear();
+    GameData::g_bulletFactory->Clear();
+    GameData::g_uGameLogicFrame = 1;
+    // The wall clock is read by the network side; the simulation reads none.
+    GameData::g_lGameStartTime = m_udpManager->NowMs();
+    m_udpManager->OnBattleStarted();
+}
+
+void BattleLogic::updateLogic()
+{
+    if (!m_bIsBattlePause)
+        m_lockStepLogic->updateLogic();
+}
+
+void BattleLogic::stopBattle()
+{
+    m_bFireWar = false;
+    s_uGameLogicFrame = GameData::g_uGameLogicFrame;
+    gameEnd();
+}
+
+void BattleLogic::gameEnd()
+{
+    if (m_bIsBattlePause)
+        return;
+    pauseBattleLogic();
+    GameData::g_bReplayMode = false;
+}
+
+void BattleLogic::pauseBattleLogic()
+{
+    m_bIsBattlePause = true;
+    EngineTools::Log(std::string(48, '-') + (m_bIsBattlePause ? "True" : "False"));
+}
+
+void BattleLogic::frameLockLogic(const Packet::SingleFramePacket& packet)
+{
+    recordLastPos();
+    const MapObject* map = GameData::g_map.get();
+    // Frames 1 to the start frame pass without simulation on a map that waits.
+    if (map && map->IsGameStartNeedWait && GameData::g_uGameLogicFrame <= GameData::g_uGameStartFrame)
+        return;
+    GameData::g_bulletFactory->updateLogic(GameData::g_fixFrameLen);
+    GameData::g_troopManager->updateLogic(GameData::g_fixFrameLen, &packet);
+    if (GameData::g_map)
+        GameData::g_map->OnLogic();
+}
+
+void BattleLogic::recordLastPos() { GameData::g_troopManager->recordLastPos(); }
+
+void BattleLogic::updateRenderPosition(RenderFraction interpolation)
+{
+    if (!GameData::g_bBattleEnd.load())
+        GameData::g_troopManager->updateRenderPosition(interpolation);
+}
+
+} // namespace HotFix_Common

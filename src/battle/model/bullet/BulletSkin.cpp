@@ -1,0 +1,81 @@
+// sim-float: unit-table numbers read as floats before they become Fix64, view values of hit skins, controllers, sounds
+#include "battle/model/bullet/BulletSkin.h"
+
+#include "battle/core/GameData.h"
+#include "battle/model/card/Level_BulletSkin.h"
+#include "battle/model/skill/SkillRowReader.h"
+
+namespace HotFix_Common {
+
+using nlohmann::json;
+
+namespace {
+
+std::vector<std::int32_t> integers(const json& cell, const char* what)
+{
+    const json array = SkillRowReader::parseArray(cell, what);
+    std::vector<std::int32_t> out;
+    out.reserve(array.size());
+    for (const json& v : array)
+        out.push_back(SkillRowReader::integer(v, what));
+    return out;
+}
+
+} // namespace
+
+BulletSkin::BulletSkin(std::string_view text)
+{
+    if (text.empty())
+        return;
+    const json o = SkillRowReader::parseObject(text, "bullet skin");
+    if (!o.contains("skin"))
+        throw SkillRowError("bullet skin has no \"skin\"");
+    m_skin = SkillRowReader::text(o["skin"]);
+    if (o.contains("png"))
+        m_bPng = SkillRowReader::boolean(o["png"], "bullet skin \"png\"");
+    if (o.contains("hit"))
+        m_hit = SkillRowReader::text(o["hit"]);
+    if (o.contains("offset")) {
+        const json offset = SkillRowReader::parseArray(o["offset"], "bullet skin \"offset\"");
+        const float ratio = static_cast<float>(GameData::g_nDistanceRatio);
+        m_offset.x = SkillRowReader::number(SkillRowReader::at(offset, 0, "bullet skin \"offset\""), "bullet offset") / ratio;
+        m_offset.y = SkillRowReader::number(SkillRowReader::at(offset, 1, "bullet skin \"offset\""), "bullet offset") / ratio;
+    }
+    if (o.contains("split")) {
+        m_type = BulletType::SPLIT;
+        m_split = integers(o["split"], "bullet skin \"split\"");
+    }
+    m_hitSplitHurt = LockStep::Fix64::One;
+    if (!o.contains("hit_split")) {
+        m_hitSplit.emplace();
+        return;
+    }
+    m_hitSplit = integers(o["hit_split"], "bullet skin \"hit_split\"");
+    if (o.contains("hit_split_hurt"))
+        m_hitSplitHurt = LockStep::Fix64(
+            static_cast<float>(SkillRowReader::integer(o["hit_split_hurt"], "bullet skin \"hit_split_hurt\"")) / 100.0f);
+    m_hitSplitType = BulletSplitType::Angle;
+    if (o.contains("hit_split_type"))
+        m_hitSplitType = static_cast<BulletSplitType>(
+            SkillRowReader::integer(o["hit_split_type"], "bullet skin \"hit_split_type\""));
+}
+
+void BulletSkin::Combine(const Level_BulletSkin* level)
+{
+    if (!level)
+        return;
+    if (level->m_type != 0)
+        m_type = static_cast<BulletType>(level->m_type);
+    if (level->m_skin && !level->m_skin->empty())
+        m_skin = level->m_skin;
+    if (level->m_split)
+        m_split = level->m_split;
+    if (level->m_hitSplit)
+        m_hitSplit = level->m_hitSplit;
+    if (!LockStep::Fix64::IsNegativeInfinity(level->m_hitSplitHurt))
+        m_hitSplitHurt = level->m_hitSplitHurt;
+    if (level->m_hitSplitType != 0)
+        m_hitSplitType = static_cast<BulletSplitType>(level->m_hitSplitType);
+}
+
+} // namespace HotFix_Common

@@ -1,0 +1,36 @@
+#include "battle/model/card/CardLevelBulletSkin.h"
+
+#include "battle/detail/JsonCells.h"
+
+namespace HotFix_Common {
+
+CardLevelBulletSkin::CardLevelBulletSkin(std::string_view bulletSkin)
+{
+    if (bulletSkin.empty() || bulletSkin == "null")
+        return;
+    const nlohmann::json entries =
+        detail::CellArray(detail::ParseJson(bulletSkin, "level bullet skins"), "level bullet skins");
+    for (const nlohmann::json& entry : entries) {
+        auto skin = std::make_shared<Level_BulletSkin>(detail::CellText(entry));
+        if (skin->m_catalog == 1)
+            m_normalSkillBulletSkin = std::move(skin);
+        else if (skin->m_catalog == 2)
+            m_mainSkillBulletSkin = std::move(skin);
+    }
+}
+
+void CardLevelBulletSkin::Concat(const CardLevelBulletSkin* preLevel)
+{
+    if (!preLevel)
+        return;
+    const auto complete = [](std::shared_ptr<Level_BulletSkin>& mine, const std::shared_ptr<Level_BulletSkin>& below) {
+        if (mine)
+            mine->Concat(below.get());
+        else if (below)
+            mine = std::make_shared<Level_BulletSkin>(*below);
+    };
+    complete(m_normalSkillBulletSkin, preLevel->m_normalSkillBulletSkin);
+    complete(m_mainSkillBulletSkin, preLevel->m_mainSkillBulletSkin);
+}
+
+} // namespace HotFix_Common

@@ -1,0 +1,82 @@
+#include "battle/model/card/CardLevelEffect.h"
+
+#include "battle/core/GameData.h"
+#include "battle/detail/JsonCells.h"
+
+#include "services/EngineTools.h"
+
+#include <string>
+
+namespace HotFix_Common {
+
+namespace {
+
+using LockStep::Fix64;
+
+bool IsEmptyText(std::string_view text) { return text.empty() || text == "null"; }
+
+} // namespace
+
+CardLevelEffect::CardLevelEffect(std::string_view effectText)
+{
+    if (IsEmptyText(effectText))
+        return;
+    const nlohmann::json effects = detail::CellArray(detail::ParseJson(effectText, "level effect"), "level effect");
+    if (effects.size() != 3) {
+        EngineTools::LogError("effects.Count != 3");
+        return;
+    }
+    const nlohmann::json self = detail::CellArray(effects[0], "level effect unit effects");
+    for (std::size_t i = 0; i < self.size(); ++i) {
+        const std::string what = "level effect unit effect " + std::to_string(i);
+        const nlohmann::json entry = detail::CellArray(self[i], what);
+        LevelEffect_Unit e;
+        e.m_id = detail::CellInt(detail::At(entry, 0, what), what);
+        e.m_value = Fix64(detail::CellInt(detail::At(entry, 1, what), what));
+        // Distances and speeds are in table units.
+        if (e.m_id == 17 || e.m_id == 18)
+            e.m_value = e.m_value / GameData::g_nDistanceRatio;
+        m_effectSelf.push_back(e);
+    }
+    const nlohmann::json skill = detail::CellArray(effects[1], "level effect skill effects");
+    for (std::size_t i = 0; i < skill.size(); ++i) {
+        const std::string what = "level effect skill effect " + std::to_string(i);
+        const nlohmann::json entry = detail::CellArray(skill[i], what);
+        LevelEffect_Skill e;
+        e.m_type = detail::CellInt(detail::At(entry, 0, what), what);
+        e.m_target = detail::CellInt(detail::At(entry, 1, what), what);
+        e.m_id = detail::CellInt(detail::At(entry, 2, what), what);
+        e.m_value = detail::CellInt(detail::At(entry, 3, what), what);
+        m_effectSkill.push_back(e);
+    }
+    const nlohmann::json makeUnit = detail::CellArray(effects[2], "level effect make-unit effect");
+    if (makeUnit.size() == 3)
+        m_effectMakeUnit = std::make_shared<CardLevelEffect>(makeUnit.dump());
+}
+
+std::shared_ptr<CardLevelEffect> CardLevelEffect::Clone() const
+{
+    auto copy = std::make_shared<CardLevelEffect>();
+    copy->m_effectSelf = m_effectSelf;
+    copy->m_effectSkill = m_effectSkill;
+    copy->m_effectMakeUnit = m_effectMakeUnit ? m_effectMakeUnit->Clone() : std::make_shared<CardLevelEffect>();
+    return copy;
+}
+
+std::shared_ptr<CardLevelEffect> CardLevelEffect::Concat(const CardLevelEffect* effect1, const CardLevelEffect* effect2,
+                                                         std::int32_t depth)
+{
+    if (!effect1)
+        return nullptr;
+    std::shared_ptr<CardLevelEffect> result = effect1->Clone();
+    if (!effect2)
+        return result;
+    result->m_effectSelf.insert(result->m_effectSelf.end(), effect2->m_effectSelf.begin(), effect2->m_effectSelf.end());
+    result->m_effectSkill.insert(result->m_effectSkill.end(), effect2->m_effectSkill.begin(),
+                                 effect2->m_effectSkill.end());
+    if (depth == 1)
+        result->m_effectMakeUnit = Concat(result->m_effectMakeUnit.get(), effect2->m_effectMakeUnit.get(), 0);
+    return result;
+}
+
+} // namespace HotFix_Common

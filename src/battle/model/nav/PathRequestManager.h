@@ -1,0 +1,86 @@
+#pragma once
+// The one door from the battle to the navigation grid and its search: static
+// operations for walkability, cells, walks, random walkable points, blocking
+// and routes. The component is added to the map's grid object ("AStar") once
+// the grid is built and handed the battle's Pathfinding; it becomes the
+// static instance when there is none and stops being it when destroyed, so
+// the facade of a finished battle never dangles. Every operation but
+// RequestPathSync answers a fixed default while there is no grid.
+// Main thread only; the result queue alone is locked.
+
+#include "lockstep/Fix64.h"
+#include "lockstep/FixVector3.h"
+
+#include "battle/model/nav/Node.h"
+#include "battle/model/nav/PathRequest.h"
+#include "battle/model/nav/PathResult.h"
+#include "battle/model/nav/Pathfinding.h"
+#include "engine/Component.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+namespace HotFix_Common {
+
+class PathRequestManager : public Engine::Component {
+public:
+    // Creation: an empty result queue; becomes the instance when none exists.
+    PathRequestManager();
+    ~PathRequestManager() override;
+
+    void SetPathfinding(std::unique_ptr<Pathfinding> search) noexcept { pathfinding = std::move(search); }
+    [[nodiscard]] Pathfinding* GetPathfinding() noexcept { return pathfinding.get(); }
+    // The current facade, or null.
+    [[nodiscard]] static PathRequestManager* Instance() noexcept { return instance; }
+
+    // Per rendered frame (the component's update): hands every result queued
+    // before this call to its callback (waypoints, success, zero), oldest
+    // first. Results queued by those callbacks wait for the next frame.
+    void Update();
+    // Queues a result for the next Update.
+    void FinishedProcessingPath(PathResult result);
+
+    // ---- Routes -------------------------------------------------------------
+    // The search's result; without a grid a failure result and an error line
+    // (callers must only ask once the grid exists).
+    [[nodiscard]] static PathResult RequestPathSync(const PathRequest& request);
+    // Searches now; the result reaches request.callback on the next Update.
+    // Nothing happens without a grid.
+    static void RequestPath(const PathRequest& request);
+
+    // ---- Queries, with their defaults while there is no grid ----------------
+    [[nodiscard]] static bool CheckWalkable(const LockStep::FixVector3& pos); // true
+    static void SetWalkable(const LockStep::FixVector3& pos, std::int32_t row, std::int32_t col,
+                            bool walkable); // nothing
+    [[nodiscard]] static LockStep::Fix64 GetNodeRadius();                 // 0
+    [[nodiscard]] static Node* NodeFormXY(std::int32_t x, std::int32_t y); // null
+    [[nodiscard]] static Node* NodeFromWorldPoint(const LockStep::FixVector3& pos); // null
+    [[nodiscard]] static LockStep::FixVector3 GetNewPosition(const LockStep::FixVector3& start,
+                                                             const LockStep::FixVector3& direction,
+                                                             LockStep::Fix64 distance); // start
+    [[nodiscard]] static LockStep::FixVector3 GetNewPosition2(const LockStep::FixVector3& start,
+                                                              const LockStep::FixVector3& direction,
+                                                              LockStep::Fix64 distance); // start
+    // Both draw from the battle's random stream: logic tick only.
+    [[nodiscard]] static LockStep::FixVector3 GetRandomPosition(); // zero vector
+    [[nodiscard]] static LockStep::FixVector3 GetRandomWalkablePositionInZone(std::int32_t x,
+                                                                             std::int32_t y); // zero vector
+
+protected:
+    void update() override { Update(); }
+    void onDestroy() override;
+
+private:
+    // The current facade's search when it has a built grid, else null.
+    [[nodiscard]] static Pathfinding* Search() noexcept;
+
+    inline static PathRequestManager* instance = nullptr;
+
+    std::mutex m_resultsLock;          // guards results
+    std::deque<PathResult> results;    // waiting for the next Update
+    std::unique_ptr<Pathfinding> pathfinding;
+};
+
+} // namespace HotFix_Common

@@ -1,0 +1,110 @@
+// sim-float: unit-table numbers read as floats before they become Fix64, view values of hit skins, controllers, sounds
+#include "battle/model/skill/HitSkin.h"
+
+#include "battle/core/GameData.h"
+#include "battle/model/skill/SkillRowReader.h"
+
+namespace HotFix_Common {
+
+using nlohmann::json;
+
+std::vector<HitSkin> HitSkin::GetHitSkin(std::string_view text)
+{
+    std::vector<HitSkin> list;
+    if (text.empty())
+        return list;
+    const json root = json::parse(text, nullptr, false);
+    if (root.is_discarded())
+        return list;
+    if (!root.is_object())
+        throw SkillRowError("hit skin must be an object, got " + SkillRowReader::kindName(root));
+    if (const auto hit = root.find("hit"); hit != root.end()) {
+        HitSkin skin(HitType::Hit);
+        skin.Create(SkillRowReader::text(*hit));
+        list.push_back(std::move(skin));
+    }
+    if (const auto buffCell = root.find("buff"); buffCell != root.end()) {
+        const std::string buffText = SkillRowReader::text(*buffCell);
+        const json buff = json::parse(buffText, nullptr, false);
+        if (buff.is_discarded())
+            return list;
+        if (!buff.is_object())
+            throw SkillRowError("hit skin \"buff\" must be an object, got " + SkillRowReader::kindName(buff));
+        if (const auto names = buff.find("skin"); names != buff.end()) {
+            const json array = json::parse(SkillRowReader::text(*names), nullptr, false);
+            if (array.is_discarded())
+                return list;
+            if (!array.is_array())
+                throw SkillRowError("hit skin \"buff\" \"skin\" must be an array, got " +
+                                    SkillRowReader::kindName(array));
+            for (const json& name : array) {
+                HitSkin skin(HitType::Buff);
+                skin.Create(buffText, SkillRowReader::text(name));
+                list.push_back(std::move(skin));
+            }
+        }
+    }
+    return list;
+}
+
+HitSkin& HitSkin::Create(std::string_view text)
+{
+    if (text.empty())
+        return *this;
+    const json o = json::parse(text, nullptr, false);
+    if (o.is_discarded()) {
+        m_skin = std::string(text);
+        return *this;
+    }
+    if (!o.is_object())
+        throw SkillRowError("hit skin entry must be an object or a name, got " + SkillRowReader::kindName(o));
+    const auto has = [&](const char* key) { return o.contains(key); };
+    if (m_type == HitType::Hit && has("skin"))
+        m_skin = SkillRowReader::text(o["skin"]);
+    if (has("h"))
+        m_fHeight = SkillRowReader::number(o["h"], "hit skin \"h\"");
+    if (has("hide"))
+        m_bHide = SkillRowReader::boolean(o["hide"], "hit skin \"hide\"");
+    if (has("scale"))
+        m_fScale = SkillRowReader::number(o["scale"], "hit skin \"scale\"");
+    if (has("png"))
+        m_bPng = SkillRowReader::boolean(o["png"], "hit skin \"png\"");
+    if (has("loop"))
+        m_bLoop = SkillRowReader::boolean(o["loop"], "hit skin \"loop\"");
+    if (has("animation")) {
+        const json names = SkillRowReader::parseArray(o["animation"], "hit skin \"animation\"");
+        for (const json& name : names)
+            m_animation.push_back(SkillRowReader::text(name));
+    } else {
+        m_animation.emplace_back("animation");
+    }
+    if (has("valign"))
+        m_valign = static_cast<ValignType>(SkillRowReader::integer(o["valign"], "hit skin \"valign\""));
+    if (has("disappear"))
+        m_bDisappear = SkillRowReader::boolean(o["disappear"], "hit skin \"disappear\"");
+    if (has("add"))
+        m_bAdd = SkillRowReader::boolean(o["add"], "hit skin \"add\"");
+    if (has("size")) {
+        const json size = SkillRowReader::parseArray(o["size"], "hit skin \"size\"");
+        const auto world = [&](std::size_t i) {
+            const float v = SkillRowReader::number(SkillRowReader::at(size, i, "hit skin \"size\""), "hit skin size");
+            return LockStep::Fix64(v / static_cast<float>(GameData::g_nDistanceRatio));
+        };
+        // Checked from the last element: a short array fails before any field changes.
+        m_skinBodyWidth = world(2);
+        m_skinHeight = world(1);
+        m_skinY = world(0);
+    }
+    if (has("parent"))
+        m_bParent = SkillRowReader::boolean(o["parent"], "hit skin \"parent\"");
+    return *this;
+}
+
+HitSkin& HitSkin::Create(std::string_view text, std::string skin)
+{
+    Create(text);
+    m_skin = std::move(skin);
+    return *this;
+}
+
+} // namespace HotFix_Common

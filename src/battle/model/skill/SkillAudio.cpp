@@ -1,0 +1,16 @@
+// sim-float: unit-table numbers read as floats before they become Fix64, view values of hit skins, controllers, sounds
+#include "battle/model/skill/SkillAudio.h"
+
+#include "battle/model/skill/SkillRowReader.h"
+
+namespace HotFix_Common {
+
+SkillAudio::SkillAudio(std::string_view text)
+{
+    const nlohmann::json row = SkillRowReader::parseArrayText(text, "skill audio");
+    const std::int32_t frame = SkillRowReader::integer(SkillRowReader::at(row, 0, "skill audio"), "skill audio frame");
+    m_strAudio = SkillRowReader::text(SkillRowReader::at(row, 1, "skill audio"));
+    m_fAtTime = static_cast<float>(frame) * 0.03333f;
+}
+
+} // namespace HotFix_Common

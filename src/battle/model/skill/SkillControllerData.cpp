@@ -1,0 +1,40 @@
+// sim-float: unit-table numbers read as floats before they become Fix64, view values of hit skins, controllers, sounds
+#include "battle/model/skill/SkillControllerData.h"
+
+#include "battle/model/skill/SkillRowReader.h"
+
+#include <charconv>
+#include <system_error>
+
+namespace HotFix_Common {
+
+SkillControllerData::SkillControllerData(std::string_view text)
+{
+    if (text.empty())
+        return;
+    const nlohmann::json o = SkillRowReader::parseObject(text, "skill controller");
+    if (o.contains("ctrl"))
+        ctrl = SkillRowReader::text(o["ctrl"]);
+    if (o.contains("name"))
+        animation = SkillRowReader::text(o["name"]);
+    if (o.contains("skin"))
+        skin = SkillRowReader::text(o["skin"]);
+    if (o.contains("skin_delay")) {
+        const std::string delay = SkillRowReader::text(o["skin_delay"]);
+        // from_chars: the same digits give the same float on every client,
+        // whatever the locale.
+        float v = 0.0f;
+        const char* end = delay.data() + delay.size();
+        const auto [ptr, ec] = std::from_chars(delay.data(), end, v);
+        if (ec != std::errc() || ptr != end)
+            throw SkillRowError("skill controller \"skin_delay\" must be a number, got \"" + delay + '"');
+        skin_delay = v;
+    }
+}
+
+std::string SkillControllerData::ToString() const
+{
+    return "ctrl = " + ctrl + ", animation = " + animation + ", skin = " + skin;
+}
+
+} // namespace HotFix_Common

@@ -1,0 +1,138 @@
+#pragma once
+// The runtime node of a skill's target tree: one per SkillTargetBase row of
+// the skill, with the card level's changes applied. Timing: a root node acts
+// at the skill's start (attack index 0) or schedules its hits in skill time,
+// and fires at most one due hit per logic frame. Selection: the node's
+// targets by side, reach, shape and the two armour and race filters, and the
+// target each child receives from its parent. It also keeps the node's cache
+// of reusable bullets. Owned by its SkillData (children by their parent);
+// main thread, inside the logic frame.
+
+#include "battle/model/bullet/BulletSkin.h"
+#include "battle/model/skill/HitEffect.h"
+#include "battle/model/troop/TargetFilter.h"
+#include "battle/model/skill/TargetObject.h"
+
+#include "lockstep/Fix64.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace HotFix_Common {
+
+class BattleUnitObject;
+class BulletObject;
+class CardLevel;
+class HurtObject;
+class LineBulletObject;
+class Player;
+class SkillData;
+class SkillTargetBase;
+class SkillTargetHitViewUtils;
+
+class SkillTargetData {
+public:
+    // Effect id -> summed card-level value for one node, in the order the
+    // level's rows first named each id.
+    using LevelEffects = std::vector<std::pair<std::int32_t, std::int32_t>>;
+
+    // `effects` and `cardLevel` may be none.
+    SkillTargetData(SkillData* skill, const SkillTargetBase* skillTarget, const LevelEffects* effects,
+                    const CardLevel* cardLevel);
+    ~SkillTargetData();
+    SkillTargetData(const SkillTargetData&) = delete;
+    SkillTargetData& operator=(const SkillTargetData&) = delete;
+
+    // ---- Timing ------------------------------------------------------------
+    // Locks the targets (but for a magic unit's node), resets the hurt index,
+    // and acts at once (attack index 0) or schedules the hit times.
+    void start(const TargetObject* target, Player* replaceMaker);
+    // Fires the first pending hit when it is due at `time`; true when it fired.
+    bool tick(LockStep::Fix64 time);
+    // Delays every pending hit by dt.
+    void LateHurtTime(LockStep::Fix64 dt);
+    // Drops the pending hits.
+    void stop() noexcept { m_listHurt.clear(); }
+    void Clear() noexcept { m_nHurtIndex = 0; }
+    // Releases the cached bullets, then each child's.
+    void Destroy();
+    void AddChildTarget(std::unique_ptr<SkillTargetData> child);
+    // Depth first over the children, in order.
+    [[nodiscard]] SkillTargetData* GetSkillTargetDataInChildById(std::int32_t id) const noexcept;
+
+    // ---- Selection -----------------------------------------------------------
+    // The node's targets now: candidates of its side within reach that pass
+    // its armour and race, cut to its shape, then the effective filters.
+    [[nodiscard]] std::vector<TargetObject> getTargets();
+    // Line, Fan, Circle: the node's own distance; other shapes the skill's.
+    [[nodiscard]] LockStep::Fix64 AttackDistance() const noexcept;
+    [[nodiscard]] bool checkTargetArmor(std::int32_t armor) const noexcept;
+    [[nodiscard]] bool checkRace(std::int32_t race) const noexcept;
+    [[nodiscard]] static bool CheckTargetArmor(std::int32_t armor, std::int32_t skillTargetArmor) noexcept;
+    [[nodiscard]] static bool CheckRace(std::int32_t race, std::int32_t skillTargetRace) noexcept;
+    [[nodiscard]] bool checkEffectiveArmor(std::int32_t armor) const noexcept;
+    // Runs every child once for one target of this node (or none).
+    void DoChildAction(const TargetObject* target, SkillTargetData& parentTargetData);
+    // Straight to SkillFix with this node.
+    void doAction(const TargetObject* targetObject, Player* replaceMaker);
+    [[nodiscard]] HurtObject makeHurtObject(const std::vector<HitEffect>* effects, BattleUnitObject* target);
+    void createHalo() noexcept {}
+    // The side, armour mask and race the target queries read.
+    [[nodiscard]] TargetFilter Filter() const noexcept;
+
+    // ---- Bullet cache --------------------------------------------------------
+    // The first cached bullet that is killed and exactly of that class.
+    [[nodiscard]] BulletObject* GetFreeBullet() const noexcept;
+    [[nodiscard]] LineBulletObject* GetFreeLineBullet() const noexcept;
+    void CacheBullet(std::shared_ptr<BulletObject> bo);
+
+    // Logs the node tree (information log).
+    void DebugInfo() const;
+
+    // ---- Getters -------------------------------------------------------------
+    [[nodiscard]] SkillData* Skill() const noexcept { return m_skill; }
+    [[nodiscard]] const SkillTargetBase& skillTargetBase() const noexcept { return *m_skillTargetBase; }
+    [[nodiscard]] const std::vector<HitEffect>& Effects() const noexcept { return m_listEffects; }
+    [[nodiscard]] const std::vector<HitEffect>& Attributes() const noexcept { return m_listAttributes; }
+    [[nodiscard]] std::int32_t HurtIndex() const noexcept { return m_nHurtIndex; }
+    void HurtIndex(std::int32_t value) noexcept { m_nHurtIndex = value; }
+    [[nodiscard]] LockStep::Fix64 TargetDistance() const noexcept { return m_fixTargetDis; }
+    [[nodiscard]] LockStep::Fix64 Duration() const noexcept { return m_fixDuration; }
+    [[nodiscard]] LockStep::Fix64 Interval() const noexcept { return m_fixInterval; }
+    [[nodiscard]] LockStep::Fix64 AttackIndex() const noexcept { return m_fixAttackIdx; }
+    [[nodiscard]] const HotFix_Common::BulletSkin& BulletSkin() const noexcept { return m_bulletSkin; }
+    [[nodiscard]] const std::vector<TargetObject>& ListLockedTargets() const noexcept { return m_listLockedTargets; }
+    [[nodiscard]] const std::vector<LockStep::Fix64>& PendingHurtTimes() const noexcept { return m_listHurt; }
+    [[nodiscard]] const std::vector<std::unique_ptr<SkillTargetData>>& Children() const noexcept
+    {
+        return m_listChildren;
+    }
+    [[nodiscard]] SkillTargetHitViewUtils* HitViewUtils() const noexcept { return m_HitViewUtils; }
+    void HitViewUtils(SkillTargetHitViewUtils* utils) noexcept { m_HitViewUtils = utils; }
+
+private:
+    // The caster: the skill's unit.
+    [[nodiscard]] BattleUnitObject& caster() const noexcept;
+
+    SkillData* m_skill;
+    const SkillTargetBase* m_skillTargetBase; // shared row; lives as long as the unit table
+    std::vector<HitEffect> m_listEffects;
+    std::vector<HitEffect> m_listAttributes;
+    std::int32_t m_nHurtIndex = 0;
+    std::vector<LockStep::Fix64> m_listHurt; // s of skill time, pending hits of the current run
+    std::vector<std::unique_ptr<SkillTargetData>> m_listChildren;
+    LockStep::Fix64 m_fixTargetDis; // world units
+    LockStep::Fix64 m_fixDuration;  // s
+    LockStep::Fix64 m_fixInterval;  // s
+    LockStep::Fix64 m_fixAttackIdx; // s
+    HotFix_Common::BulletSkin m_bulletSkin;
+    std::vector<TargetObject> m_listLockedTargets;
+    SkillTargetHitViewUtils* m_HitViewUtils = nullptr; // set by the unit's view; none when headless
+    // Bullets this node fired and may reuse. Shared: a killed bullet that the
+    // bullet list drops stays alive here until it is reused or released.
+    std::vector<std::shared_ptr<BulletObject>> m_cacheBullets;
+};
+
+} // namespace HotFix_Common

@@ -1,0 +1,180 @@
+#pragma once
+// Every team of the running battle and the world step of one logic frame: it
+// hands each player its operation of the frame record, advances every team,
+// the halos and the two separation passes, and closes the frame. It keeps the
+// weight list on which separation works, the team and player caches, the
+// battle's counters, and answers the target queries every unit runs. One
+// instance, made by the battle globals and cleared at every battle start.
+//
+// Target queries walk teams, players and units in list order, so ties go to
+// the first met on every client. List queries fill a caller-owned buffer
+// (cleared first; its capacity is reused, so steady state allocates nothing);
+// single answers come back by value. A nested query can therefore never
+// invalidate a caller's list.
+//
+// Main thread only.
+
+#include "battle/model/troop/TargetFilter.h"
+#include "battle/model/skill/TargetObject.h"
+#include "battle/model/skill/TargetType.h"
+#include "battle/view/RenderFraction.h"
+
+#include "lockstep/Fix64.h"
+#include "lockstep/FixVector3.h"
+#include "NetPacket.pb.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace HotFix_Common {
+
+class BattleUnitObject;
+class FogWar;
+class HaloManager;
+class Player;
+class Troop;
+class TroopViewBinder;
+
+class TroopManager {
+public:
+    static constexpr std::int32_t TreasureTroopId = 0;
+
+    TroopManager();
+    ~TroopManager();
+    TroopManager(const TroopManager&) = delete;
+    TroopManager& operator=(const TroopManager&) = delete;
+
+    // ---- The world step ----------------------------------------------------
+    // Hands each player of start data the first operation of `packet` with its
+    // id (none without a record; others get none), then, guarded: every team,
+    // the halos, the two separation passes and each team's end of frame. An
+    // error in the guarded part ends it for this frame and goes to the error
+    // log; the frame goes on.
+    void updateLogic(LockStep::Fix64 dt, const Packet::SingleFramePacket* packet);
+    void recordLastPos();
+    void updateRenderPosition(RenderFraction interpolation);
+
+    // ---- Teams and players -------------------------------------------------
+    // Empties teams, caches, weight list and counters; a new halo manager.
+    // The fog-of-war link stays.
+    void Clear();
+    // Empties the team list only (when a battle scene closes).
+    void ClearTroopList();
+    Troop* addTroop(std::unique_ptr<Troop> troop);
+    [[nodiscard]] Troop* getTroop(std::int32_t troopId) const;
+    [[nodiscard]] Troop* GetTreasureTroop() const noexcept { return m_treasureTroop; }
+    [[nodiscard]] Troop* GetLocalTroop() const;
+    [[nodiscard]] const std::vector<Troop*>& listTroops() const noexcept { return m_listTroopPtrs; }
+    // The first team that is neither the given one nor the treasure team.
+    [[nodiscard]] Troop* GetEnemyTroop(const Troop& troop) const;
+    [[nodiscard]] Troop* GetEnemyTroop(const Player& player) const;
+    // Cached: every other team (treasure team included) / only this team.
+    const std::vector<Troop*>& getEnemyTroop(Troop& troop);
+    const std::vector<Troop*>& getFriendTroop(Troop& troop);
+    // Cached: the players of every other team, with or without the treasure team's.
+    const std::vector<Player*>& getEnemyPlayer(Troop& troop, bool hasTreasureTroop);
+    [[nodiscard]] const std::vector<std::unique_ptr<Player>>& getFriendPlayer(const Troop& troop) const;
+    // Every player in team order (cached until ClearCache).
+    const std::vector<Player*>& getAllPlayer();
+    void ClearCache();
+    [[nodiscard]] Player* getPlayer(std::int32_t playerId) const;
+    // The first player with an id above 0 whose computer-player flag is `aiOpen`.
+    [[nodiscard]] Player* getAIPlayer(bool aiOpen) const;
+    void OnMapInited();
+    [[nodiscard]] bool CheckAllPlayerInitedSuccessed() const;
+    [[nodiscard]] bool IsGameEnd() const;
+    void ShowCurrentStatus() const;
+    void UpdatePlayerHeroSkin();
+    // Binds the status panels (see TroopViewBinder) for the watched player.
+    void InitView(TroopViewBinder& binder);
+
+    // ---- Halos -------------------------------------------------------------
+    // Every live halo re-examines the unit.
+    void ResetUnitHalo(BattleUnitObject& unit);
+
+    // ---- Counters (the battle's alone) -------------------------------------
+    void AddKillTimes();
+    void AddDieTimes();
+    void AddKillunitEnergy(std::int32_t energy);
+    void AddDestroyTowerTimes();
+
+    // ---- Weight list -------------------------------------------------------
+    // Ground soldiers, heroes, buildings and crystals; buildings and crystals first.
+    void AddUnitToOrderByWeight(BattleUnitObject* unit);
+    // Once per unit: before the first settled non-building of lower weight.
+    void MoveUnitIndexByWeight(BattleUnitObject* unit);
+    void RemoveUnitFromOrderByWeight(BattleUnitObject* unit);
+    // A unit removed from its player stays readable until the next Clear.
+    void KeepRemovedUnit(std::shared_ptr<BattleUnitObject> unit);
+
+    // ---- Target queries ----------------------------------------------------
+    // Node query: attackable units on the node's side that pass its armour
+    // and race tests within `attackDistance` of the unit (edge distance); a
+    // Self node gives the unit itself. Invisible units are listed.
+    void getTargetInSkillRange(BattleUnitObject& unit, const TargetFilter& node, LockStep::Fix64 attackDistance,
+                               std::vector<TargetObject>& out);
+    // Every node of a skill in order, appended (a unit two nodes reach is
+    // listed twice).
+    void getTargetInSkillRange(BattleUnitObject& unit, std::span<const TargetFilter> nodes,
+                               LockStep::Fix64 attackDistance, std::vector<TargetObject>& out);
+    // The nearest of the skill's targets (the earlier on equal distances); an
+    // invisible one counts only when the first node does not aim at enemies
+    // or the unit has anti-stealth. No target for a skill without nodes.
+    [[nodiscard]] TargetObject getNearestTargetInSkillRange(BattleUnitObject& unit,
+                                                            std::span<const TargetFilter> nodes,
+                                                            LockStep::Fix64 attackDistance);
+    // As the node query relative to `troop`, measured from `position`, minus
+    // `excludeList` and, unless `anti_stealth`, invisible units.
+    void getTargetsInRange(BattleUnitObject& unit, Troop& troop, LockStep::FixVector3 position, TargetType targetType,
+                           LockStep::Fix64 attackDistance, std::int32_t armor, std::int32_t race, bool anti_stealth,
+                           std::span<BattleUnitObject* const> excludeList, std::vector<TargetObject>& out);
+    // The nearest attackable, visible enemy of `troop` (centre distance).
+    [[nodiscard]] TargetObject getNearestTarget(Troop& troop, LockStep::FixVector3 position,
+                                                std::span<BattleUnitObject* const> excludeList);
+    // The nearest enemy within `vision` (0: the unit's vision distance),
+    // filtered by the normal attack's first node when the unit has one.
+    [[nodiscard]] TargetObject getNearestTargetInVision(BattleUnitObject& unit, LockStep::Fix64 vision);
+    // The nearest enemy strictly inside the rectangle and strictly within
+    // vision. The unit must have a normal attack (throws std::runtime_error).
+    [[nodiscard]] TargetObject getTargetInRectRange(BattleUnitObject& unit, std::int32_t x1, std::int32_t x2,
+                                                    std::int32_t y1, std::int32_t y2);
+    // The nearest live building or arsenal tower of any team.
+    [[nodiscard]] TargetObject GetNearestBuilding(LockStep::FixVector3 pos);
+    // The teams of a node's side: all, friends or enemies; none for others.
+    [[nodiscard]] const std::vector<Troop*>* getTargetTroops(BattleUnitObject& unit, const TargetFilter& node);
+
+    // The nearest-target scans skip candidates whose distance bound already
+    // rules them out; the answers are those of the plain scan (proven by a
+    // seeded test). False runs the plain scan.
+    bool m_bPrefilter = true;
+
+    // ---- State -------------------------------------------------------------
+    Troop* m_treasureTroop = nullptr;
+    std::vector<std::unique_ptr<Troop>> m_listTroops;
+    std::int32_t m_nTotalKillTimes = 0;
+    std::int32_t m_nTotalDieTimes = 0;
+    std::int32_t m_nTotalKillUnitEnergy = 0;
+    std::int32_t m_nTotalDestroyTowerTimes = 0;
+    std::unique_ptr<HaloManager> m_haloManager;
+    Player* LocalPlayer = nullptr;
+    // Ground units taking part in separation, in weight order.
+    std::vector<BattleUnitObject*> m_listUnitsOrderByWeight;
+    // Set by the fog of war itself; a weak link, so a fog of war that is gone
+    // (another battle scene) is simply absent.
+    std::weak_ptr<HotFix_Common::FogWar> FogWar;
+
+private:
+    Troop& TeamOf(const BattleUnitObject& unit, const char* query) const;
+    const std::vector<Troop*>* TroopsFor(Troop& own, TargetType side);
+    void AppendNode(BattleUnitObject& unit, const std::vector<Troop*>& troops, const TargetFilter& node,
+                    LockStep::Fix64 attackDistance, std::vector<TargetObject>& out) const;
+
+    std::vector<Troop*> m_listTroopPtrs;            // m_listTroops in order, for the queries
+    std::vector<Player*> m_ListPlayer;              // getAllPlayer cache
+    std::vector<std::shared_ptr<BattleUnitObject>> m_listRemovedUnits;
+    std::vector<std::int32_t> m_listLoggedOpIds;    // ids of stray operations already logged
+};
+
+} // namespace HotFix_Common

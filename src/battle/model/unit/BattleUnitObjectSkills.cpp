@@ -1,0 +1,438 @@
+// The skill-facing side of BattleUnitObject: its skills and their schedule,
+// the effect store and the combined effect values, the damage intake and the
+// HP changes, buffs, halos and the knock-back record. Declared in the skills
+// section of BattleUnitObject.h.
+
+#include "battle/model/unit/BattleUnitObject.h"
+
+#include "battle/core/GameData.h"
+#include "battle/model/buff/Buff.h"
+#include "battle/model/card/CardBase.h"
+#include "battle/model/card/CardManager.h"
+#include "battle/model/card/CardLevelEffect.h"
+#include "battle/model/buff/Halo.h"
+#include "battle/model/buff/HaloManager.h"
+#include "battle/model/skill/HurtObject.h"
+#include "battle/model/card/LevelEffect_Unit.h"
+#include "battle/model/nav/PathRequestManager.h"
+#include "battle/model/player/Player.h"
+#include "battle/model/skill/SkillData.h"
+#include "battle/model/skill/SkillDefinitionIds.h"
+#include "battle/model/skill/SkillEffectData.h"
+#include "battle/model/skill/SkillTargetBase.h"
+#include "battle/model/skill/SkillTargetData.h"
+#include "battle/model/troop/TroopManager.h"
+#include "battle/model/unit/UnitBase.h"
+#include "battle/view/UnitController.h"
+
+#include <algorithm>
+
+namespace HotFix_Common {
+
+using LockStep::Fix64;
+using LockStep::FixVector3;
+
+namespace {
+
+// Merges v into an effect value by the id's kind: additive kinds add (or take
+// v), percentage kinds multiply by 1 + v/100 (or take that factor).
+Fix64 merge(std::int32_t id, Fix64 current, Fix64 v)
+{
+    const bool none = Fix64::IsNegativeInfinity(current);
+    if (GameData::StateTypeOf(id) == 1)
+        return none ? v : current + v;
+    const Fix64 factor = Fix64::One + v / Fix64(100);
+    return none ? factor : current * factor;
+}
+
+} // namespace
+
+// ---- Skills ---------------------------------------------------------------------
+
+void BattleUnitObject::InitSkills()
+{
+    m_listSkills.clear();
+    m_normalAttack = nullptr;
+    m_currentSkill = nullptr;
+    if (!m_unitBase)
+        return;
+    for (const auto& row : m_unitBase->m_unitSkills) {
+        const SkillType type = m_listSkills.empty() ? SkillType::Normal : SkillType::Skill;
+        m_listSkills.push_back(
+            std::make_unique<SkillData>(type, this, row, m_cardLevelEffect.get(), m_cardLevel.get()));
+    }
+    if (!m_listSkills.empty()) {
+        m_normalAttack = m_listSkills.front().get();
+        if (SkillTargetData* first = m_normalAttack->getMainTarget())
+            m_normalAttackFilter = first->Filter();
+    }
+}
+
+SkillData* BattleUnitObject::getMainAttackSkill() const noexcept
+{
+    return m_listSkills.size() > 1 ? m_listSkills[1].get() : nullptr;
+}
+
+void BattleUnitObject::doSkill(SkillData& skill, const TargetObject* target, Player* replaceMaker)
+{
+    ClearPath();
+    if (m_currentSkill)
+        return;
+    skill.start(target, replaceMaker);
+    m_currentSkill = &skill;
+}
+
+bool BattleUnitObject::checkSkillCanRelease(SkillData& skill)
+{
+    skill.m_startTarget = nullptr;
+    if (!skill.canRelease())
+        return false;
+    if (m_type == CardType::Magic)
+        return true;
+    const SkillTriggerType trigger = skill.basicData().m_skillTrigger;
+    const bool inVision = m_toNearstInVision.m_target != nullptr;
+    if (trigger != SkillTriggerType::Always && !(trigger == SkillTriggerType::InBattle && inVision))
+        return false;
+    const SkillTargetData* main = skill.getMainTarget();
+    if (!main || main->skillTargetBase().target() == TargetType::Self)
+        return true;
+    std::vector<TargetFilter> nodes;
+    nodes.reserve(skill.SkillTargets().size());
+    for (const auto& node : skill.SkillTargets())
+        nodes.push_back(node->Filter());
+    const TargetObject nearest =
+        GameData::g_troopManager->getNearestTargetInSkillRange(*this, nodes, skill.m_fixAttackDistance);
+    if (!nearest.m_target)
+        return false;
+    skill.m_startTarget = nearest.m_target;
+    const FixVector3 toTarget = nearest.m_target->m_fixv3LogicPosition - m_fixv3LogicPosition;
+    if (toTarget.sqrMagnitude() != Fix64::Zero)
+        m_v3CurrentFaceDirection = toTarget.GetNormalized();
+    return true;
+}
+
+void BattleUnitObject::stopSkill()
+{
+    if (!m_currentSkill)
+        return;
+    const SkillBase& row = m_currentSkill->basicData();
+    if (row.m_skillId == SkillId::kRunsThroughStun && !m_bKilled)
+        return;
+    if (row.m_skillTrigger == SkillTriggerType::OnDie)
+        return;
+    m_currentSkill->Stop();
+}
+
+void BattleUnitObject::ResetSkillCoolDown(std::int32_t type)
+{
+    for (const auto& skill : m_listSkills)
+        skill->resetCooldown(type);
+}
+
+void BattleUnitObject::StartSkillCoolDowns()
+{
+    for (const auto& skill : m_listSkills)
+        skill->StartCoolDown();
+}
+
+void BattleUnitObject::UpdateCurrentSkill(Fix64 dt)
+{
+    if (m_currentSkill && !m_currentSkill->Completed())
+        m_currentSkill->updateLogic(dt);
+    if (m_currentSkill && m_currentSkill->Completed())
+        m_currentSkill = nullptr;
+}
+
+void BattleUnitObject::DestroySkills()
+{
+    for (const auto& skill : m_listSkills)
+        skill->Destroy();
+}
+
+bool BattleUnitObject::HasUnfinishedSkill() const { return m_currentSkill && !m_currentSkill->Completed(); }
+
+void BattleUnitObject::SetLockedAttackUnit(BattleUnitObject* unit)
+{
+    if (unit == this)
+        unit = nullptr;
+    if (unit != m_lockedAttackUnit) {
+        // The last live buff that holds while the lock lasts ends with it.
+        for (auto it = m_listBuff.rbegin(); it != m_listBuff.rend(); ++it) {
+            Buff& buff = **it;
+            if (buff.m_bIsEnd || !buff.m_skillTarget)
+                continue;
+            const auto& attributes = buff.m_skillTarget->Attributes();
+            const bool carries = std::any_of(attributes.begin(), attributes.end(), [](const HitEffect& e) {
+                return e.id() == EffectId::kUnlocksOnNewTarget;
+            });
+            if (carries) {
+                buff.m_bIsEnd = true;
+                break;
+            }
+        }
+    }
+    m_lockedAttackUnit = unit;
+}
+
+// ---- Effects --------------------------------------------------------------------
+
+Fix64 BattleUnitObject::getEffect(std::int32_t id) const
+{
+    Fix64 value = Fix64::NegativeInfinity;
+    if (const auto it = m_dicEffects.find(id); it != m_dicEffects.end())
+        value = it->second.Value;
+    if (const auto it = m_dicAttributes.find(id); it != m_dicAttributes.end())
+        value = merge(id, value, it->second);
+    if (m_unitBase)
+        for (const HitEffect& e : m_unitBase->m_unitAddAttributes)
+            if (e.id() == id) {
+                value = merge(id, value, e.value());
+                break;
+            }
+    for (const Halo* halo : m_listHalo) {
+        const Fix64 v = halo->GetEffectValue(id);
+        if (v != Fix64::Zero)
+            value = merge(id, value, v);
+    }
+    return value;
+}
+
+Fix64 BattleUnitObject::GetBuffEffectValue(std::int32_t effectId) const
+{
+    Fix64 sum;
+    for (const auto& buff : m_listBuff)
+        if (!buff->m_bIsEnd)
+            sum += buff->GetEffectValue(effectId);
+    return sum;
+}
+
+void BattleUnitObject::reckonEffect(const HitEffect& effect, SkillTargetData& node)
+{
+    const std::int32_t id = effect.id();
+    const Fix64 v = effect.value();
+    switch (id) {
+    case EffectId::kLoseAllHpToCaster:
+        DoDecHp(m_fixHp, node.Skill()->m_unit);
+        return;
+    case EffectId::kMaxHp:
+        m_fixOrignalHp += v;
+        return;
+    case EffectId::kRemoveDebuff:
+        RemoveDebuff();
+        return;
+    case EffectId::kGrantStatus:
+        setStatus(static_cast<Status>(static_cast<std::int32_t>(v)), 1);
+        return;
+    default:
+        break;
+    }
+    const SkillTargetBase& row = node.skillTargetBase();
+    auto it = m_dicEffects.find(id);
+    if (it == m_dicEffects.end()) {
+        it = m_dicEffects.emplace(id, SkillEffectData(merge(id, Fix64::NegativeInfinity, v), &row)).first;
+    } else {
+        if (id == EffectId::kAlwaysStacks || row.stOverlay() == 1)
+            it->second.Value = merge(id, it->second.Value, v);
+        it->second.AddSkill(v, &row);
+    }
+    if (m_viewController)
+        m_viewController->ShowAttributeChange(id, it->second);
+}
+
+// ---- Damage intake and HP ----------------------------------------------------------
+
+void BattleUnitObject::doHurt(HurtObject& hurt)
+{
+    hurt.RemoveDebuff();
+    if (checkStatus(Status::Invincible))
+        return;
+    hurt.ShowHurtAnimation();
+    Fix64 amount = hurt.Damage();
+    for (const HitEffect& e : hurt.listEffect()) {
+        switch (e.id()) {
+        case EffectId::kFlatHurt:
+            amount += e.value();
+            break;
+        case EffectId::kDefinitionHpPercent:
+            amount += Fix64::Ceiling(m_fixOrignalHp * e.value() / 100);
+            break;
+        case EffectId::kCurrentHpPercent:
+            amount += Fix64::Ceiling(m_fixHp * e.value() / 100);
+            break;
+        default:
+            if (hurt.SkillTarget())
+                reckonEffect(e, *hurt.SkillTarget());
+            break;
+        }
+    }
+    if (amount < Fix64::Zero)
+        DoDecHp(-amount, hurt.Maker());
+    else if (amount > Fix64::Zero)
+        DoAddHp(amount);
+    if (amount == Fix64::Zero)
+        return;
+    // Knock-back, after the damage.
+    BattleUnitObject* maker = hurt.Maker();
+    if ((m_type == CardType::Soldier || m_type == CardType::Hero) && maker && hurt.SkillTarget() &&
+        hurt.SkillTarget()->skillTargetBase().stBeatBackDistance() > Fix64::Zero) {
+        const FixVector3 direction = (m_fixv3LogicPosition - maker->m_fixv3LastLogicPosition).GetNormalized();
+        m_beatBackData.emplace(direction, hurt.SkillTarget()->skillTargetBase().stBeatBackDistance());
+        stopSkill();
+        ResetSkillCoolDown(static_cast<std::int32_t>(BreakType::BeatBack));
+    }
+}
+
+void BattleUnitObject::DoDecHp(Fix64 damage, BattleUnitObject* maker)
+{
+    if (m_fixHp <= Fix64::Zero)
+        return;
+    const Fix64 d = Fix64::Floor(damage);
+    m_fixHp -= d;
+    if (m_fixHp <= Fix64::Zero) {
+        // Not killed here: the unit's own death check kills it. Hits on a
+        // unit at 0 are ignored above, so a death is counted once.
+        m_fixHp = Fix64::Zero;
+        Player* makerPlayer = maker ? maker->m_player : nullptr;
+        switch (m_type) {
+        case CardType::Soldier:
+            if (makerPlayer && maker != this && m_unitCreateType != UnitCreateType::None) {
+                std::shared_ptr<const CardBase> card = m_unitBase ? m_unitBase->m_cardBase : nullptr;
+                if (!card && m_unitBase)
+                    card = CardManager::Instance().getCardById(m_unitBase->m_id);
+                if (card)
+                    makerPlayer->AddKillUnitEnergy(card->m_nCardEnergy);
+            }
+            break;
+        case CardType::Building:
+            if (makerPlayer && m_unitBase && m_unitBase->m_id == UnitId::kTower)
+                makerPlayer->AddDestroyTowerTimes();
+            break;
+        case CardType::Hero:
+            if (m_player)
+                m_player->AddDieTimes();
+            if (makerPlayer)
+                makerPlayer->AddKillTimes();
+            break;
+        default:
+            break;
+        }
+    }
+    if (m_viewController)
+        m_viewController->ShowHurtText(-d);
+}
+
+void BattleUnitObject::DoAddHp(Fix64 hp)
+{
+    if (m_fixHp <= Fix64::Zero)
+        return;
+    const Fix64 gain = Fix64::Floor(hp);
+    m_fixHp = Fix64::Min(m_fixHp + gain, m_fixOrignalHp);
+    if (m_viewController)
+        m_viewController->ShowHurtText(gain);
+}
+
+// ---- Buffs and halos ----------------------------------------------------------------
+
+void BattleUnitObject::addBuff(SkillTargetData& node)
+{
+    if (m_bKilled)
+        return;
+    const SkillTargetBase& row = node.skillTargetBase();
+    Buff* live = nullptr;
+    for (const auto& buff : m_listBuff)
+        if (!buff->m_bIsEnd && buff->m_skillTarget &&
+            buff->m_skillTarget->skillTargetBase().stOverlayId() == row.stOverlayId()) {
+            live = buff.get();
+            break;
+        }
+    if (!live) {
+        m_listBuff.push_back(std::make_unique<Buff>(this, &node));
+    } else {
+        switch (row.stOverlay()) {
+        case 3: live->Overlay(true); break;
+        case 2: live->Overlay(false); break;
+        case 1: m_listBuff.push_back(std::make_unique<Buff>(this, &node)); break;
+        default: break;
+        }
+    }
+    if (m_viewController && !m_viewController->CheckViewAnimationIsNull())
+        m_viewController->ShowBuffHitSkin(node);
+}
+
+void BattleUnitObject::RemoveDebuff()
+{
+    // Marked ended rather than erased: the buff list may be walked further up
+    // the stack; ended buffs go at the next buff update.
+    for (const auto& buff : m_listBuff)
+        if (!buff->m_bIsEnd && buff->m_skillTarget && buff->m_skillTarget->skillTargetBase().BuffCanRemove() == 1)
+            buff->m_bIsEnd = true;
+}
+
+void BattleUnitObject::UpdateBuffs(Fix64 dt)
+{
+    for (std::size_t i = 0; i < m_listBuff.size(); ++i)
+        m_listBuff[i]->updateLogic(dt);
+    std::erase_if(m_listBuff, [](const std::unique_ptr<Buff>& b) { return b->m_bIsEnd; });
+}
+
+void BattleUnitObject::MakeHalo(SkillTargetData& node)
+{
+    auto halo = std::make_shared<Halo>(this, &node);
+    m_listMakeHalos.push_back(halo);
+    GameData::g_troopManager->m_haloManager->addHalo(std::move(halo));
+}
+
+std::shared_ptr<const CardLevelEffect> BattleUnitObject::getMakeUnitEffects() const
+{
+    if (!m_cardLevelEffect)
+        return nullptr;
+    auto effect = m_cardLevelEffect->m_effectMakeUnit ? m_cardLevelEffect->m_effectMakeUnit->Clone()
+                                                      : std::make_shared<CardLevelEffect>();
+    for (const Halo* halo : m_listHalo) {
+        if (!halo->m_skillTarget || halo->m_skillTarget->skillTargetBase().ID() == kHaloNotInheritedNodeId)
+            continue;
+        for (const HitEffect& e : halo->m_skillTarget->Effects())
+            if (e.id() != EffectId::kGrantStatus)
+                effect->m_effectSelf.push_back(LevelEffect_Unit{e.id(), e.value()});
+    }
+    return effect;
+}
+
+// ---- Positions ------------------------------------------------------------------------
+
+FixVector3 BattleUnitObject::GetNextPosition(Fix64 distance, FixVector3 start, FixVector3 direction,
+                                             bool changeDirection) const
+{
+    const FixVector3 full = start + FixVector3(direction.x * distance, Fix64::Zero, direction.z * distance);
+    if (PathRequestManager::CheckWalkable(full))
+        return full;
+    if (!changeDirection)
+        return FixVector3::Infinity;
+    const FixVector3 alongX = start + FixVector3(direction.x * distance, Fix64::Zero, Fix64::Zero);
+    if (PathRequestManager::CheckWalkable(alongX))
+        return alongX;
+    const FixVector3 alongZ = start + FixVector3(Fix64::Zero, Fix64::Zero, direction.z * distance);
+    if (PathRequestManager::CheckWalkable(alongZ))
+        return alongZ;
+    return start;
+}
+
+bool BattleUnitObject::UpdateBeatBack(Fix64 dt)
+{
+    if (!m_beatBackData)
+        return false;
+    BeatBackData& b = *m_beatBackData;
+    m_fixv3LogicPosition = PathRequestManager::GetNewPosition(m_fixv3LogicPosition, b.Direction(), b.Speed() * dt);
+    b.Speed(b.Speed() / 2);
+    if (b.Speed() < Fix64::FromRaw(409)) {
+        m_beatBackData.reset();
+        ClearPath();
+    }
+    return true;
+}
+
+void BattleUnitObject::ClearPath() { m_fixCurrentMoveSpeed = Fix64::Zero; }
+
+void BattleUnitObject::OnSkillDoAction(SkillData&, std::int32_t) {}
+
+} // namespace HotFix_Common

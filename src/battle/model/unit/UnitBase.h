@@ -1,0 +1,62 @@
+#pragma once
+// sim-float: view scales, table values read as floats, joystick hundredths in single precision, result scores, developer colour
+// One unit definition row of "Json/basic_cards_unit.json", in the least form
+// the players, teams and target queries read: id, kind, race, armour, reach,
+// hit points, body sizes, weight, vision and anti-stealth, its added
+// attributes and its skills. Read once from the positional JSON text of the
+// row and shared read-only.
+
+#include "battle/model/skill/HitEffect.h"
+
+#include "lockstep/CardType.h"
+#include "lockstep/Fix64.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace HotFix_Common {
+
+class CardBase;
+class SkillBase;
+
+class UnitBase {
+public:
+    // A row with every field at its default; the reader fills it.
+    UnitBase() = default;
+    // Reads one row: a JSON array of at least 21 columns. A malformed row
+    // throws std::runtime_error naming the column.
+    explicit UnitBase(std::string_view text);
+
+    std::int32_t m_id = 0;
+    std::shared_ptr<const CardBase> m_cardBase;   // the card row of the same id, looked up at load time
+    std::string m_unitName;
+    std::string m_unitSkin;
+    CardType m_unitType = CardType::None;
+    LockStep::Fix64 m_unitAtkDistance;            // world units
+    std::int32_t m_unitHp = 0;
+    LockStep::Fix64 m_unitMoveSpeed;              // world units per second
+    std::int32_t m_unitLiveDuration = 0;          // s; 0 unlimited
+    LockStep::Fix64 m_unitY;                      // flying height
+    LockStep::Fix64 m_unitHeight;
+    LockStep::Fix64 m_unitBodyWidth;              // half extent on the ground
+    LockStep::Fix64 m_unitWidth;                  // radius of every distance test
+    std::int32_t m_unitWeight = 0;                // separation order; heavier first
+    std::int32_t m_unitRace = 0;                  // RaceType
+    std::int32_t m_unitArmor = 0;                 // ArmorType flags
+    float m_unitScale = 1.0F;                     // view scale (table value x 1.1)
+    LockStep::Fix64 m_unitVisionDistance;
+    LockStep::Fix64 m_unitExtraAtkDistance;
+    bool m_unitAntiStealth = false;
+    std::int32_t m_nAICatalog = 0;
+    std::int32_t m_nAISort = 0;
+    std::int32_t m_bAIAvoid = 0;
+    // Column 21: effects the unit always carries (getEffect merges the first of an id).
+    std::vector<HitEffect> m_unitAddAttributes;
+    // Column 25, in order: the first is the normal attack, the second the main skill.
+    std::vector<std::shared_ptr<const SkillBase>> m_unitSkills;
+};
+
+} // namespace HotFix_Common

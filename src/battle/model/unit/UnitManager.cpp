@@ -1,0 +1,61 @@
+#include "battle/model/unit/UnitManager.h"
+
+#include "battle/detail/JsonCells.h"
+#include "battle/model/card/CardManager.h"
+#include "battle/model/unit/UnitBase.h"
+
+#include "services/EngineTools.h"
+#include "services/SimpleLoader.h"
+
+#include <mutex>
+
+namespace HotFix_Common {
+
+UnitManager& UnitManager::Instance()
+{
+    static UnitManager instance;
+    return instance;
+}
+
+std::optional<std::string> UnitManager::Init()
+{
+    const std::optional<std::string> text = SimpleLoader::LoadText("Json/basic_cards_unit.json", false);
+    if (!text) {
+        std::string error = "UnitManager: \"Json/basic_cards_unit.json\" not found";
+        EngineTools::LogError(error);
+        return error;
+    }
+    return InitAsync(*text);
+}
+
+std::optional<std::string> UnitManager::InitAsync(std::string_view dataJson)
+{
+    std::vector<std::shared_ptr<const UnitBase>> rows;
+    std::size_t index = 0;
+    try {
+        const nlohmann::json table =
+            detail::CellArray(detail::ParseJson(dataJson, "unit table"), "unit table");
+        for (; index < table.size(); ++index) {
+            auto row = std::make_shared<UnitBase>(detail::CellText(table[index]));
+            row->m_cardBase = CardManager::Instance().getCardById(row->m_id);
+            rows.push_back(std::move(row));
+        }
+    } catch (const std::exception& e) {
+        std::string error = "\"Json/basic_cards_unit.json\" row " + std::to_string(index) + ": " + e.what();
+        EngineTools::LogError(error);
+        return error;
+    }
+    m_listUnit = std::move(rows);
+    m_bInited = true;
+    return std::nullopt;
+}
+
+std::shared_ptr<const UnitBase> UnitManager::getUnitBaseById(std::int32_t unitId) const
+{
+    for (const auto& row : m_listUnit)
+        if (row->m_id == unitId)
+            return row;
+    return nullptr;
+}
+
+} // namespace HotFix_Common
