@@ -8,6 +8,7 @@
 //    acknowledgement, the four stamps and one new frame record of six
 //    operations), beside decoding the same message alone.
 
+#include "battle/loop/BattleWorld.h"
 #include "battle/loop/BattleLogic.h"
 #include "battle/core/GameData.h"
 #include "battle/loop/LockStepLogic.h"
@@ -33,9 +34,7 @@ struct LocalBattle {
     BattleLogic logic{&net};
     LocalBattle()
     {
-        GameData::Clear();
-        GameData::g_bBattleEnd.store(false);
-        GameData::g_bReplayMode = false;
+        ResetBattle(Packet::ROOM_SINGLE);
         UDPManager::g_gameMatchedPacket = nullptr;
         Packet::GameInitPacket start;
         net.Init(1001, &start, nullptr);

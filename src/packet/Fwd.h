@@ -9,6 +9,10 @@ class MessageLite;
 
 namespace Packet {
 
+// protoc declares every enum of the message set with an int base.
+enum RoomType : int;
+enum OpCode : int;
+
 class NetPacket;
 class GameOpToServer;
 class GamePacketToServer;

@@ -3,6 +3,7 @@
 // that record every call in one trace), a reset of the battle globals, and a
 // local battle set up through the real BattleLogic and UDPManager.
 
+#include "battle/loop/BattleWorld.h"
 #include "battle/loop/BattleLogic.h"
 #include "battle/core/GameData.h"
 #include "battle/model/unit/BattleUnitObject.h"
@@ -182,15 +183,7 @@ inline std::shared_ptr<const CardBase> CardRow(std::int32_t id, std::int32_t ene
 // Puts the globals into the state before a battle's set-up.
 inline void ResetGlobals()
 {
-    GameData::Clear();
-    GameData::g_troopManager->Clear();
-    GameData::g_bulletFactory->Clear();
-    GameData::g_bBattleEnd.store(false);
-    GameData::g_bReplayMode = false;
-    GameData::g_bPause = false;
-    GameData::g_GameType.store(Packet::ROOM_SINGLE);
-    GameData::g_uGameLogicFrame = 1;
-    GameData::g_fixGameLogicTime = LockStep::Fix64::FromRaw(0);
+    ResetBattle(Packet::ROOM_SINGLE);
     UDPManager::g_gameMatchedPacket = nullptr;
     NetErrorViewRequest::bIsOn.store(false);
 }

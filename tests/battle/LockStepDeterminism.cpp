@@ -5,6 +5,7 @@
 // compiler and build type. Checkpoints every 100 logic frames name the first
 // stretch that diverged.
 
+#include "battle/loop/BattleWorld.h"
 #include "battle/loop/BattleLogic.h"
 #include "battle/core/GameData.h"
 #include "battle/loop/LockStepLogic.h"
@@ -87,10 +88,7 @@ struct Result {
 
 Result RunScript()
 {
-    GameData::Clear();
-    GameData::g_bBattleEnd.store(false);
-    GameData::g_bReplayMode = false;
-    GameData::g_GameType.store(Packet::ROOM_SINGLE);
+    ResetBattle(Packet::ROOM_SINGLE);
     UDPManager::g_gameMatchedPacket = nullptr;
 
     Fnv1a hash;

@@ -4,6 +4,7 @@
 // of units in two teams, and a scripted battle of players placing, changing
 // and drawing cards whose state hash is pinned.
 
+#include "battle/loop/BattleWorld.h"
 #include "battle/loop/BattleLogic.h"
 #include "battle/core/GameData.h"
 #include "battle/model/unit/BattleUnitObject.h"
@@ -124,17 +125,9 @@ private:
 };
 
 // The globals of a fresh battle on a ScenarioMap of 40 x 40 around the origin.
-inline std::shared_ptr<ScenarioMap> ResetBattle(Packet::RoomType room)
+inline std::shared_ptr<ScenarioMap> ResetScenarioBattle(Packet::RoomType room)
 {
-    GameData::Clear();
-    GameData::g_troopManager->Clear();
-    GameData::g_bulletFactory->Clear();
-    GameData::g_bBattleEnd.store(false);
-    GameData::g_bReplayMode = false;
-    GameData::g_bPause = false;
-    GameData::g_GameType.store(room);
-    GameData::g_uGameLogicFrame = 1;
-    GameData::g_fixGameLogicTime = Fix64::Zero;
+    ResetBattle(room);
     GameData::g_nMaxEnergy = 99;
     GameData::g_nEnergyRecovery = 4;
     GameData::g_nInitEnergy = 0;
@@ -159,7 +152,7 @@ inline Troop& TeamOf(std::int32_t id)
 // map (the benchmark's world; the players have no heroes).
 inline void MakeWorld(std::int32_t count, std::uint64_t seed)
 {
-    ResetBattle(Packet::ROOM_2V2);
+    ResetScenarioBattle(Packet::ROOM_2V2);
     static_cast<void>(LoadScenarioTables());
     Player& a = *TeamOf(1).addPlayer(std::make_unique<Player>(1, 0));
     Player& b = *TeamOf(2).addPlayer(std::make_unique<Player>(2, 1));
@@ -245,7 +238,7 @@ struct ScriptResult {
 // through BattleLogic::frameLockLogic as the loop would run it.
 inline ScriptResult RunScriptedBattle(std::int32_t frames)
 {
-    ResetBattle(Packet::ROOM_SINGLE);
+    ResetScenarioBattle(Packet::ROOM_SINGLE);
     static_cast<void>(LoadScenarioTables());
     UDPManager net;
     Packet::GameInitPacket start;

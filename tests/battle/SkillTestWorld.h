@@ -6,6 +6,7 @@
 // rows of their own so every distance and armour is exactly what the test
 // says.
 
+#include "battle/loop/BattleWorld.h"
 #include "battle/core/GameData.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/bullet/BulletFactory.h"
@@ -94,12 +95,7 @@ class World {
 public:
     World()
     {
-        GameData::Clear();
-        GameData::g_troopManager->Clear();
-        GameData::g_bulletFactory->Clear();
-        GameData::g_GameType.store(Packet::ROOM_3V3);
-        GameData::g_uGameLogicFrame = 1;
-        GameData::g_fixGameLogicTime = Fix64::Zero;
+        ResetBattle(Packet::ROOM_3V3);
         GameData::g_nMaxEnergy = 99;
         LockStep::SRandom::seed(12345);
         EXPECT_FALSE(CardManager::Instance().InitAsync(kCardTable).has_value());

@@ -2,8 +2,6 @@
 #include "battle/core/GameData.h"
 
 #include "battle/detail/TextNumbers.h"
-#include "battle/model/bullet/BulletFactory.h"
-#include "battle/model/troop/TroopManager.h"
 #include "battle/core/MapObject.h"
 
 #include "battle/view/BattleSceneViews.h"
@@ -22,11 +20,6 @@ namespace {
 
 using LockStep::Fix64;
 using LockStep::FixVector3;
-
-// The one team manager and bullet factory of the run. The pointers to them are
-// constant-initialised, so no static initialiser can see them unset.
-TroopManager g_troopManagerInstance;
-BulletFactory g_bulletFactoryInstance;
 
 // Entry index of a by-room-type list: single 0, adventure 2, 2v2 3 (when the
 // key has such an entry), any other room 1.
@@ -149,7 +142,6 @@ std::vector<int> g_loggedStateIds;
 
 std::atomic<Packet::RoomType> GameData::g_GameType{Packet::TYPE_UNKNOWN};
 std::shared_ptr<MapObject> GameData::g_map;
-TroopManager* const GameData::g_troopManager = &g_troopManagerInstance;
 const Fix64 GameData::g_fixFrameLen = Fix64::FromRaw(273);
 std::int32_t GameData::g_uGameLogicFrame = 1;
 std::int32_t GameData::g_uGameStartFrame = 45;
@@ -157,7 +149,6 @@ std::int64_t GameData::g_lGameStartTime = 0;
 Fix64 GameData::g_fixGameLogicTime = Fix64::FromRaw(0);
 bool GameData::g_bReplayMode = false;
 bool GameData::g_bPause = false;
-BulletFactory* const GameData::g_bulletFactory = &g_bulletFactoryInstance;
 bool GameData::g_bCloseLoading = false;
 std::atomic<bool> GameData::g_bBattleEnd{true};
 bool GameData::g_bPosisionEnabled = false;
@@ -283,7 +274,7 @@ void GameData::Clear()
     g_bPosisionEnabled = false;
     g_uGameLogicFrame = 1;
     g_bCloseLoading = false;
-    g_troopManager->ClearTroopList();
+    ClearTeams();
     g_map.reset();
 }
 

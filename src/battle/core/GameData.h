@@ -39,7 +39,8 @@ public:
     // first: a malformed entry changes nothing and throws std::runtime_error
     // naming the key and the entry.
     static void InitGameConfig();
-    // Reset when the battle scene (or the card preview) closes.
+    // Reset when the battle scene (or the card preview) closes: the team
+    // manager's teams go too.
     static void Clear();
 
     // The combining kind of an effect id: 1 additive, 2 percentage, 0 for id 0.
@@ -51,7 +52,7 @@ public:
 
     static std::atomic<Packet::RoomType> g_GameType;
     static std::shared_ptr<MapObject> g_map;
-    static TroopManager* const g_troopManager; // the same instance serves every battle
+    static TroopManager* const g_troopManager; // the same instance serves every battle; owned by loop/
     static const LockStep::Fix64 g_fixFrameLen; // 273/4096 s
     static std::int32_t g_uGameLogicFrame;      // the next logic frame to run; frames count from 1
     static std::int32_t g_uGameStartFrame;      // last frame of a map's start wait
@@ -59,7 +60,7 @@ public:
     static LockStep::Fix64 g_fixGameLogicTime;  // simulated seconds
     static bool g_bReplayMode;
     static bool g_bPause;
-    static BulletFactory* const g_bulletFactory;
+    static BulletFactory* const g_bulletFactory; // owned by loop/
     static bool g_bCloseLoading;
     static std::atomic<bool> g_bBattleEnd;      // true while no battle runs
     static bool g_bPosisionEnabled;
@@ -110,6 +111,11 @@ public:
     static std::int32_t g_nCurrentRenderPacketId;
     static std::int32_t g_nCurrentLogicPacketId;
     static const std::array<std::int32_t, kStateTypeCount> stateType;
+
+private:
+    // Empties the teams of g_troopManager. Defined by the team manager's owner,
+    // the loop (loop/BattleWorld.cpp), so that this floor needs no model type.
+    static void ClearTeams();
 };
 
 } // namespace HotFix_Common

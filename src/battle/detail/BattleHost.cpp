@@ -7,6 +7,7 @@
 
 #include "services/EngineTools.h"
 #include "services/Loom.h"
+#include "services/NotificationConfig.h"
 
 #include <string>
 
@@ -20,6 +21,26 @@ void SendNotification(std::string_view name, std::any body)
 }
 
 bool HasMediator(std::string_view name) { return Mvc::Facade::getInstance().hasMediator(name); }
+
+void SendLoadScreenClose()
+{
+    struct LoadScreen {
+        std::string_view mediator;
+        std::string_view close;
+    };
+    const LoadScreen screens[] = {
+        {NotificationConfig::Battle1V1LoadMediator_NAME, NotificationConfig::Battle1V1LoadMediator_CLOSE},
+        {NotificationConfig::BattleLoadMediator_NAME, NotificationConfig::BattleLoadMediator_CLOSE},
+        {NotificationConfig::Battle3V3LoadMediator_NAME, NotificationConfig::Battle3V3LoadMediator_CLOSE},
+        {NotificationConfig::Battle2V2LoadMediator_NAME, NotificationConfig::Battle2V2LoadMediator_CLOSE},
+    };
+    for (const LoadScreen& screen : screens) {
+        if (HasMediator(screen.mediator)) {
+            SendNotification(screen.close);
+            break;
+        }
+    }
+}
 
 void LoadSceneAdditiveAsync(std::string_view name)
 {

@@ -16,6 +16,8 @@ void QueueOnMainThread(std::function<void()> action);
 // Sends a notification on the calling thread.
 void SendNotification(std::string_view name, std::any body = {});
 [[nodiscard]] bool HasMediator(std::string_view name);
+// Sends its close notification to the first registered battle load screen.
+void SendLoadScreenClose();
 // Loads a scene additively without callback and without loading screen.
 void LoadSceneAdditiveAsync(std::string_view name);
 // Seconds the last rendered frame took (scaled by the engine's time scale).

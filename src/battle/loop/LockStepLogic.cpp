@@ -18,11 +18,6 @@ namespace HotFix_Common {
 
 namespace {
 
-struct LoadScreen {
-    std::string_view mediator;
-    std::string_view close;
-};
-
 } // namespace
 
 LockStepLogic::LockStepLogic(UDPManager* manager) : m_udpManager(manager ? manager : &UDPManager::Instance()) { init(); }
@@ -124,20 +119,6 @@ void LockStepLogic::closeLoading()
 }
 
 void LockStepLogic::SendLoadScreenClose()
-{
-    // The first registered load screen gets its close notification.
-    const LoadScreen screens[] = {
-        {NotificationConfig::Battle1V1LoadMediator_NAME, NotificationConfig::Battle1V1LoadMediator_CLOSE},
-        {NotificationConfig::BattleLoadMediator_NAME, NotificationConfig::BattleLoadMediator_CLOSE},
-        {NotificationConfig::Battle3V3LoadMediator_NAME, NotificationConfig::Battle3V3LoadMediator_CLOSE},
-        {NotificationConfig::Battle2V2LoadMediator_NAME, NotificationConfig::Battle2V2LoadMediator_CLOSE},
-    };
-    for (const LoadScreen& screen : screens) {
-        if (detail::HasMediator(screen.mediator)) {
-            detail::SendNotification(screen.close);
-            break;
-        }
-    }
-}
+{ detail::SendLoadScreenClose(); }
 
 } // namespace HotFix_Common

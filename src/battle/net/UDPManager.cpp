@@ -85,6 +85,8 @@ std::int64_t meanHundredths(std::int64_t sum, std::int64_t count) { return (sum 
 
 } // namespace
 
+PendingCommands& PendingCommands::Default() { return UDPManager::Instance(); }
+
 UDPManager& UDPManager::Instance()
 {
     static UDPManager instance; // thread-safe creation on first use

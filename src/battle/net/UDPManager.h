@@ -15,9 +15,9 @@
 // Notifications raised on the socket's thread reach the main thread through
 // the dispatcher, in arrival order.
 
+#include "battle/core/PendingCommands.h"
 #include "battle/net/BattleEndExchange.h"
 #include "battle/net/NetworkReachability.h"
-#include "battle/core/PlacedCardData.h"
 #include "battle/net/UDPManagerEndHost.h"
 
 #include "net/UDPClientUtils.h"
@@ -42,7 +42,7 @@ namespace HotFix_Common {
 class MapInfo;
 class PlayerLocal;
 
-class UDPManager {
+class UDPManager final : public PendingCommands {
 public:
     // The clocks the manager reads. Tests replace them; the defaults are the
     // system clock and a monotonic clock counted from the start of the run.
@@ -122,14 +122,17 @@ public:
     // Mean of the last 30 samples (ms); 0 while fewer exist.
     [[nodiscard]] std::int64_t GetUDPDelay() const;
     // "mean,largest,mean of the largest 1%" of all samples, two decimals each.
-    [[nodiscard]] std::string GetUDPDelayString() const;
+    [[nodiscard]] std::string GetUDPDelayString() const override;
 
     // --- Accessors ---
-    [[nodiscard]] std::int32_t PlayerId() const noexcept { return m_nPlayerId; }
-    [[nodiscard]] PlayerLocal* Player() const noexcept { return m_player; }
-    void Player(PlayerLocal* player) noexcept { m_player = player; }
+    [[nodiscard]] std::int32_t PlayerId() const noexcept override { return m_nPlayerId; }
+    [[nodiscard]] PlayerLocal* Player() const noexcept override { return m_player; }
+    void Player(PlayerLocal* player) noexcept override { m_player = player; }
     [[nodiscard]] std::shared_ptr<const HotFix_Common::MapInfo> MapInfo() const { return m_mapInfo.load(); }
-    [[nodiscard]] std::shared_ptr<const Packet::GameInitPacket> gameInitPacket() const { return m_gameInitPacket.load(); }
+    [[nodiscard]] std::shared_ptr<const Packet::GameInitPacket> gameInitPacket() const override
+    {
+        return m_gameInitPacket.load();
+    }
     void gameInitPacket(std::shared_ptr<const Packet::GameInitPacket> packet) { m_gameInitPacket.store(std::move(packet)); }
     [[nodiscard]] std::shared_ptr<const Packet::GameResultPacket> GameResult() const { return m_endExchange.GameResult(); }
     [[nodiscard]] std::int32_t Score() const noexcept { return m_endExchange.Score(); }
@@ -156,19 +159,16 @@ public:
     [[nodiscard]] std::int32_t CachedFrame() const;
     [[nodiscard]] std::int64_t LastUDPReceiveStamp() const noexcept { return m_lLastUDPReceiveStamp.load(); }
     [[nodiscard]] bool IsSocketConnected() const;
-    [[nodiscard]] std::int64_t NowMs() const { return m_clocks.wallClockMs(); }
+    [[nodiscard]] std::int64_t NowMs() const override { return m_clocks.wallClockMs(); }
 
     // The matched game, set by the hot-fix lobby; while set the battle is online.
     static inline std::shared_ptr<const Packet::GameMatchedPacket> g_gameMatchedPacket;
 
-    // --- Pending input, filled by the views and the local player's commands ---
-    std::optional<PlacedCardData> PlacedCard;
+    // --- Pending input, filled by the views and the local player's commands;
+    // PlacedCard, ChangedCard, DrawCard and RecvMoveCommandCount are PendingCommands' ---
     std::int32_t gameCommand = 0;   // GameCommand bits
-    bool ChangedCard = false;
-    bool DrawCard = false;
     std::int32_t PacketId = 0;      // packet id of the last local record; 1 for the first of a battle
     std::int32_t SendMoveCommandCount = 0;
-    std::int32_t RecvMoveCommandCount = 0;
 
 private:
     bool IsOnline() const;

@@ -1,7 +1,7 @@
 #include "battle/net/UDPManagerEndHost.h"
 
 #include "battle/core/GameData.h"
-#include "battle/loop/LockStepLogic.h"
+#include "battle/detail/BattleHost.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/net/UDPManager.h"
@@ -40,7 +40,7 @@ Packet::RoomType UDPManagerEndHost::GameType() const
 
 bool UDPManagerEndHost::IsLoadingClosed() const { return GameData::g_bCloseLoading; }
 
-void UDPManagerEndHost::CloseLoading() { LockStepLogic::SendLoadScreenClose(); }
+void UDPManagerEndHost::CloseLoading() { detail::SendLoadScreenClose(); }
 
 void UDPManagerEndHost::SendData(const google::protobuf::MessageLite& message, Packet::OpCode opCode)
 {

@@ -2,6 +2,7 @@
 #include "battle/model/player/Player.h"
 
 #include "battle/core/GameData.h"
+#include "battle/core/PendingCommands.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardData.h"
@@ -15,7 +16,6 @@
 #include "battle/model/unit/UnitHero.h"
 #include "battle/model/unit/UnitTreasure.h"
 #include "battle/core/MapObject.h"
-#include "battle/net/UDPManager.h"
 #include "battle/view/BattlePlayerStatusViewBase.h"
 #include "battle/view/BattleSceneViews.h"
 #include "battle/view/FogWar.h"
@@ -70,7 +70,7 @@ Player::Player(std::int32_t playerId, std::int32_t index)
 
 Player::~Player() = default;
 
-UDPManager& Player::CommandTarget() const { return UDPManager::Instance(); }
+PendingCommands& Player::CommandTarget() const { return PendingCommands::Default(); }
 
 void Player::init(const Packet::PlayerPacket* playerPacket)
 {

@@ -53,7 +53,7 @@ class UnitArsenalTower;
 class UnitCreateParams;
 class UnitHero;
 class UnitTreasure;
-class UDPManager;
+class PendingCommands;
 struct AITroopChange_AgainstCard;
 
 class Player {
@@ -307,8 +307,8 @@ public:
     bool m_bFromStartData = false;
 
 protected:
-    // The battle network manager whose pending fields the commands fill.
-    [[nodiscard]] virtual UDPManager& CommandTarget() const;
+    // The pending commands the player's commands fill (the battle network manager).
+    [[nodiscard]] virtual PendingCommands& CommandTarget() const;
     // Called when a placement's counter link is placed (computer players
     // keep their current relation).
     virtual void SetCurrentRelation(const std::shared_ptr<AICardRelationData>& /*relation*/) {}

@@ -5,6 +5,7 @@
 #include "battle/model/player/Player.h"
 
 #include "battle/core/GameData.h"
+#include "battle/core/PendingCommands.h"
 #include "battle/model/unit/ArmorType.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/card/CardBase.h"
@@ -22,7 +23,6 @@
 #include "battle/model/ai/AICardRelation_Card.h"
 #include "battle/model/ai/AITroopChange_AgainstCard.h"
 #include "battle/core/MapObject.h"
-#include "battle/net/UDPManager.h"
 #include "battle/view/BattlePlayerStatusViewBase.h"
 #include "battle/view/BattleSceneViews.h"
 #include "battle/view/UnitController.h"
@@ -79,7 +79,7 @@ bool Player::CheckPlacePermit(const CardData* card, Fix64 x, Fix64 y) const
 
 bool Player::PlaceCardCommand(const CardData* card, Fix64 x, Fix64 y)
 {
-    UDPManager& manager = CommandTarget();
+    PendingCommands& manager = CommandTarget();
     if (!CheckPlacePermit(card, x, y) || manager.PlacedCard)
         return false;
     manager.PlacedCard.emplace(card->m_nSlotId, card->m_cardBase.get(), x.RawValue(), y.RawValue());

@@ -2,11 +2,11 @@
 #include "battle/model/player/PlayerLocal.h"
 
 #include "battle/model/unit/UnitHero.h"
-#include "battle/net/UDPManager.h"
+#include "battle/core/PendingCommands.h"
 
 namespace HotFix_Common {
 
-PlayerLocal::PlayerLocal(std::int32_t playerId, std::int32_t index, UDPManager* manager)
+PlayerLocal::PlayerLocal(std::int32_t playerId, std::int32_t index, PendingCommands* manager)
     : Player(playerId, index), m_manager(manager)
 {
     m_bLocal = true;
@@ -20,19 +20,19 @@ PlayerLocal::~PlayerLocal()
 
 void PlayerLocal::OnInit() { OnInit(m_manager); }
 
-void PlayerLocal::OnInit(UDPManager* manager)
+void PlayerLocal::OnInit(PendingCommands* manager)
 {
     if (m_registeredWith && m_registeredWith->Player() == this)
         m_registeredWith->Player(nullptr);
-    m_registeredWith = manager ? manager : &UDPManager::Instance();
+    m_registeredWith = manager ? manager : &PendingCommands::Default();
     m_registeredWith->Player(this);
 }
 
-UDPManager& PlayerLocal::CommandTarget() const
+PendingCommands& PlayerLocal::CommandTarget() const
 {
     if (m_registeredWith)
         return *m_registeredWith;
-    return m_manager ? *m_manager : UDPManager::Instance();
+    return m_manager ? *m_manager : PendingCommands::Default();
 }
 
 PlayerLocal::Joystick PlayerLocal::JoystickPosition() const

@@ -10,7 +10,7 @@
 
 namespace HotFix_Common {
 
-class UDPManager;
+class PendingCommands;
 
 class PlayerLocal : public Player {
 public:
@@ -20,8 +20,8 @@ public:
         float y = 0.0F;
     };
 
-    // `manager`: the battle network manager (UDPManager::Instance when none).
-    PlayerLocal(std::int32_t playerId, std::int32_t index, UDPManager* manager = nullptr);
+    // `manager`: the battle network manager (PendingCommands::Default when none).
+    PlayerLocal(std::int32_t playerId, std::int32_t index, PendingCommands* manager = nullptr);
     // Leaves the network manager that it registered with, which would otherwise
     // keep a link to a freed player until the next battle's local player.
     ~PlayerLocal() override;
@@ -29,7 +29,7 @@ public:
     // The last step of init: becomes the local player of its manager.
     void OnInit() override;
     // Becomes the local player of `manager` (the one instance when none is given).
-    void OnInit(UDPManager* manager);
+    void OnInit(PendingCommands* manager);
 
     // The joystick while the hero exists and is alive, otherwise zero.
     [[nodiscard]] virtual Joystick JoystickPosition() const;
@@ -40,15 +40,15 @@ public:
     void SetJoystick(float x, float y);
 
     // The network manager this player registered with, or none yet.
-    [[nodiscard]] UDPManager* Manager() const noexcept { return m_registeredWith; }
+    [[nodiscard]] PendingCommands* Manager() const noexcept { return m_registeredWith; }
 
 protected:
-    [[nodiscard]] UDPManager& CommandTarget() const override;
+    [[nodiscard]] PendingCommands& CommandTarget() const override;
 
 private:
     Joystick m_joystick;
-    UDPManager* m_manager = nullptr;
-    UDPManager* m_registeredWith = nullptr;
+    PendingCommands* m_manager = nullptr;
+    PendingCommands* m_registeredWith = nullptr;
 };
 
 } // namespace HotFix_Common

@@ -6,10 +6,10 @@
 #include "battle/model/player/Player.h"
 
 #include "battle/core/GameData.h"
+#include "battle/core/PendingCommands.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitHero.h"
-#include "battle/net/UDPManager.h"
 
 #include "services/FrameRateCounter.h"
 #include "services/VersionConfig.h"
@@ -47,7 +47,7 @@ std::string Player::GetData() const
 {
     // Integers through std::to_string and fixed-point numbers through
     // Fix64::ToString: neither depends on the locale, so '.' always.
-    UDPManager& manager = CommandTarget();
+    const PendingCommands& manager = CommandTarget();
     std::string line;
     line += VersionConfig::app_version;
     line += ",";

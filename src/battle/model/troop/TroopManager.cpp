@@ -9,7 +9,7 @@
 #include "battle/model/troop/Troop.h"
 #include "battle/model/unit/UnitBase.h"
 #include "battle/model/unit/UnitHero.h"
-#include "battle/net/UDPManager.h"
+#include "battle/core/PendingCommands.h"
 #include "battle/view/TroopViewBinder.h"
 #include "battle/view/UnitController.h"
 
@@ -348,7 +348,7 @@ void TroopManager::InitView(TroopViewBinder& binder)
         if (watched)
             binder.ShowPlayer("ReplayPlayerInfoRight", *watched);
     } else {
-        watched = UDPManager::Instance().Player();
+        watched = PendingCommands::Default().Player();
         binder.Hide("ReplayPlayerInfoRight");
         if (watched)
             binder.ShowPlayer("LocalPlayerInfo", *watched);

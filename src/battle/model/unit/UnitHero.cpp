@@ -4,7 +4,7 @@
 #include "battle/core/GameData.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/player/PlayerLocal.h"
-#include "battle/net/UDPManager.h"
+#include "battle/core/PendingCommands.h"
 
 namespace HotFix_Common {
 
@@ -17,7 +17,7 @@ void UnitHero::SetLogicLastDirection(const Packet::GameOpToClient* op)
         return;
     if (auto* local = dynamic_cast<PlayerLocal*>(m_player)) {
         GameData::g_nCurrentLogicPacketId = op->packetid();
-        if (UDPManager* manager = local->Manager()) {
+        if (PendingCommands* manager = local->Manager()) {
             const auto start = manager->gameInitPacket();
             const std::int32_t currentFrame = start ? start->currentframe() : 0;
             if ((op->x() != 0 || op->y() != 0) && GameData::g_uGameLogicFrame > currentFrame)
