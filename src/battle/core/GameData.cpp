@@ -9,6 +9,8 @@
 #include "services/ConfigDataUtils.h"
 #include "services/EngineTools.h"
 
+#include "NetPacket.pb.h"
+
 #include <algorithm>
 #include <optional>
 #include <stdexcept>

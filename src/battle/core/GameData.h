@@ -14,15 +14,14 @@
 #include "lockstep/Fix64.h"
 #include "lockstep/FixVector2.h"
 #include "lockstep/FixVector3.h"
-#include "NetPacket.pb.h"
+#include "packet/Fwd.h"
+#include "services/Fwd.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-class FrameRateCounter;
 
 namespace HotFix_Common {
 

@@ -7,7 +7,7 @@
 #include "battle/core/MapCatalog.h"
 #include "battle/core/MapTdBase.h"
 
-#include "NetPacket.pb.h"
+#include "packet/Fwd.h"
 
 #include <cstdint>
 #include <vector>

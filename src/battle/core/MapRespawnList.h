@@ -4,7 +4,7 @@
 #include "battle/core/MapRespawnBoss.h"
 
 #include "lockstep/Fix64.h"
-#include "NetPacket.pb.h"
+#include "packet/Fwd.h"
 
 #include <cstdint>
 #include <vector>

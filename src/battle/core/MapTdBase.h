@@ -4,7 +4,7 @@
 
 #include "battle/core/MapRespawnList.h"
 
-#include "NetPacket.pb.h"
+#include "packet/Fwd.h"
 
 #include <cstdint>
 #include <vector>

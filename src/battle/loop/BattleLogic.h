@@ -7,7 +7,7 @@
 #include "battle/loop/LockStepLogic.h"
 #include "battle/view/RenderFraction.h"
 
-#include "NetPacket.pb.h"
+#include "packet/Fwd.h"
 
 #include <cstdint>
 #include <memory>

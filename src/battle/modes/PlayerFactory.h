@@ -4,7 +4,7 @@
 // once per start-packet entry in packet order; maps call it for the players
 // they make.
 
-#include "NetPacket.pb.h"
+#include "packet/Fwd.h"
 
 #include <cstdint>
 #include <optional>

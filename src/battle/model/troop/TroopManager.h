@@ -21,7 +21,7 @@
 
 #include "lockstep/Fix64.h"
 #include "lockstep/FixVector3.h"
-#include "NetPacket.pb.h"
+#include "packet/Fwd.h"
 
 #include <cstdint>
 #include <memory>

@@ -6,7 +6,7 @@
 
 #include "battle/model/unit/UnitSoldier.h"
 
-#include "NetPacket.pb.h"
+#include "packet/Fwd.h"
 
 namespace HotFix_Common {
 
