@@ -14,6 +14,10 @@ target_include_directories(client_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(client_options INTERFACE
   CLIENT_VERSION="${PROJECT_VERSION}"
   CLIENT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+# The project assert and its costly validation (lockstep/Config.h).
+target_compile_definitions(client_options INTERFACE
+  CLIENT_ASSERTS=$<BOOL:${CLIENT_ASSERTS}>
+  CLIENT_VALIDATION=$<BOOL:${CLIENT_VALIDATE}>)
 if(CLIENT_SANITIZE)
   target_compile_options(client_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

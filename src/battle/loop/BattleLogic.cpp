@@ -9,7 +9,7 @@
 
 #include "services/EngineTools.h"
 
-#include <cassert>
+#include "lockstep/Assert.h"
 #include <string>
 
 namespace HotFix_Common {
@@ -31,7 +31,7 @@ void BattleLogic::init()
 
 void BattleLogic::startBattle()
 {
-    assert(m_lockStepLogic && "BattleLogic::init runs before startBattle");
+    CLIENT_ASSERT(m_lockStepLogic, "BattleLogic::init runs before startBattle");
     m_bFireWar = true;
     GameData::g_bPause = false;
     m_bIsBattlePause = false;

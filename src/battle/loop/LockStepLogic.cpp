@@ -11,7 +11,7 @@
 
 #include "services/NotificationConfig.h"
 
-#include <cassert>
+#include "lockstep/Assert.h"
 #include <string_view>
 
 namespace HotFix_Common {
@@ -35,7 +35,7 @@ void LockStepLogic::updateLogic() { updateLogic(detail::FrameTime()); }
 
 void LockStepLogic::updateLogic(float frameTime)
 {
-    assert(m_battleLogic && "LockStepLogic runs inside a BattleLogic");
+    CLIENT_ASSERT(m_battleLogic, "LockStepLogic runs inside a BattleLogic");
     if (GameData::g_bPause)
         return; // no time accumulates, nothing is sent, the fraction stays
     m_fAccumilatedTime += frameTime;

@@ -8,7 +8,7 @@
 // first, and therefore which of two equally short routes a unit walks; every
 // client must apply exactly these rules, so no standard priority queue here.
 
-#include <cassert>
+#include "lockstep/Assert.h"
 #include <concepts>
 #include <cstdint>
 #include <vector>
@@ -38,31 +38,35 @@ public:
 
     void Add(T* item)
     {
-        assert(currentItemCount < Capacity() && "heap is full");
+        CLIENT_ASSERT(currentItemCount < Capacity(), "heap is full");
         item->heapIndex = currentItemCount;
         items[static_cast<std::size_t>(currentItemCount)] = {item->HeapKey(), item};
         SortUp(item->heapIndex);
         ++currentItemCount;
+        CLIENT_VALIDATE(IsOrdered(), "heap order broken by Add");
     }
 
     // Takes the top item. It keeps heapIndex 0; the last item moves to slot 0
     // and sinks.
     T* RemoveFirst()
     {
-        assert(currentItemCount > 0 && "RemoveFirst on an empty heap");
+        CLIENT_ASSERT(currentItemCount > 0, "RemoveFirst on an empty heap");
         T* first = items[0].item;
         --currentItemCount;
         items[0] = items[static_cast<std::size_t>(currentItemCount)];
         items[0].item->heapIndex = 0;
         SortDown(0);
+        CLIENT_VALIDATE(IsOrdered(), "heap order broken by RemoveFirst");
         return first;
     }
 
     // The item's cost fell: it can only rise.
     void UpdateItem(T* item)
     {
+        CLIENT_VALIDATE(Contains(item), "UpdateItem of an item outside the heap");
         items[static_cast<std::size_t>(item->heapIndex)].key = item->HeapKey();
         SortUp(item->heapIndex);
+        CLIENT_VALIDATE(IsOrdered(), "heap order broken by UpdateItem");
     }
 
     // Bounded by the count as well as by the slot, so stale slot numbers of
@@ -147,6 +151,17 @@ private:
             i = parent;
         }
         place(i, moving);
+    }
+
+    // No slot holds a key below its parent's, and every item knows its slot.
+    [[nodiscard]] bool IsOrdered() const noexcept
+    {
+        for (std::int32_t i = 0; i < currentItemCount; ++i) {
+            const Slot& s = items[static_cast<std::size_t>(i)];
+            if (s.item->heapIndex != i || (i > 0 && s.key < items[static_cast<std::size_t>((i - 1) / 2)].key))
+                return false;
+        }
+        return true;
     }
 
     void place(std::int32_t i, const Slot& slot) noexcept

@@ -2,7 +2,7 @@
 
 #include "battle/model/nav/Terrain.h"
 
-#include <cassert>
+#include "lockstep/Assert.h"
 
 namespace HotFix_Common {
 
@@ -132,7 +132,7 @@ std::vector<FixVector3> Pathfinding::RetracePath(Node* startNode, Node* endNode,
         m_route.push_back(startNode);
     } else {
         for (Node* c = endNode; c != startNode; c = c->parent) {
-            assert(m_route.size() < grid.grid.size() && "parent chain does not reach the start");
+            CLIENT_ASSERT(m_route.size() < grid.grid.size(), "parent chain does not reach the start");
             m_route.push_back(c);
         }
     }
