@@ -51,6 +51,8 @@ function(client_test layer)
   endif()
   add_executable(test_${layer} ${sources})
   target_link_libraries(test_${layer} PRIVATE client_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The helpers every suite shares: state hasher, battle fixtures, scenario builders.
+  target_include_directories(test_${layer} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
   gtest_discover_tests(test_${layer}
     DISCOVERY_TIMEOUT 60
     TEST_LIST test_${layer}_TESTS
