@@ -5,6 +5,7 @@
 // compiler and build type. Checkpoints every 100 logic frames name the first
 // stretch that diverged.
 
+#include "StateHasher.h"
 #include "battle/loop/BattleWorld.h"
 #include "battle/loop/BattleLogic.h"
 #include "battle/core/GameData.h"
@@ -29,28 +30,12 @@ namespace {
 
 using namespace HotFix_Common;
 
-class Fnv1a {
-public:
-    void add(std::uint64_t v, int bytes)
-    {
-        for (int i = 0; i < bytes; ++i) {
-            m_hash ^= (v >> (8 * i)) & 0xFFu;
-            m_hash *= 0x100000001b3ULL;
-        }
-    }
-    void add32(std::int32_t v) { add(static_cast<std::uint32_t>(v), 4); }
-    void add64(std::int64_t v) { add(static_cast<std::uint64_t>(v), 8); }
-    void addFloat(float v) { add(std::bit_cast<std::uint32_t>(v), 4); }
-    [[nodiscard]] std::uint64_t value() const { return m_hash; }
-
-private:
-    std::uint64_t m_hash = 0xcbf29ce484222325ULL;
-};
+using TestCommon::StateHasher;
 
 // Hashes the operation it is handed in every logic frame, with the frame number.
 class HashingPlayer : public PlayerLocal {
 public:
-    HashingPlayer(Fnv1a& hash, std::vector<std::uint64_t>& checkpoints)
+    HashingPlayer(StateHasher& hash, std::vector<std::uint64_t>& checkpoints)
         : PlayerLocal(1001, 0), m_hash(hash), m_checkpoints(checkpoints)
     {
     }
@@ -77,7 +62,7 @@ public:
     }
 
 private:
-    Fnv1a& m_hash;
+    StateHasher& m_hash;
     std::vector<std::uint64_t>& m_checkpoints;
 };
 
@@ -91,7 +76,7 @@ Result RunScript()
     ResetBattle(Packet::ROOM_SINGLE);
     UDPManager::g_gameMatchedPacket = nullptr;
 
-    Fnv1a hash;
+    StateHasher hash;
     Result result;
     UDPManager net;
     Packet::GameInitPacket start;

@@ -1,6 +1,7 @@
 #include "battle/model/nav/Pathfinding.h"
 
 #include "PathfindingTestGrid.h"
+#include "StateHasher.h"
 #include "battle/model/nav/AStarPath.h"
 #include "battle/model/nav/Terrain.h"
 #include "engine/Gizmos.h"
@@ -423,26 +424,7 @@ TEST(Pathfinding, WithoutCellsEverySearchFails)
 
 // ---- Pinned outcome of a seeded table of searches ---------------------------
 
-struct Fnv1a {
-    std::uint64_t hash = 14695981039346656037ull;
-    void byte(std::uint8_t b)
-    {
-        hash ^= b;
-        hash *= 1099511628211ull;
-    }
-    void i64(std::int64_t v)
-    {
-        const auto u = static_cast<std::uint64_t>(v);
-        for (int i = 0; i < 8; ++i)
-            byte(static_cast<std::uint8_t>(u >> (8 * i))); // little-endian
-    }
-    void vec(const FixVector3& v)
-    {
-        i64(v.x.RawValue());
-        i64(v.y.RawValue());
-        i64(v.z.RawValue());
-    }
-};
+using TestCommon::StateHasher;
 
 TEST(PathfindingDeterminism, SeededSearchesWalksAndDrawsGiveThePinnedHash)
 {
@@ -450,7 +432,7 @@ TEST(PathfindingDeterminism, SeededSearchesWalksAndDrawsGiveThePinnedHash)
     auto t = PathTest::makeTerrain(64, 64, scenario.walls(64, 64, 50));
     Pathfinding search(*t);
     LockStep::SRandom::seed(31337);
-    Fnv1a h;
+    StateHasher h;
     for (int q = 0; q < 300; ++q) {
         if (q % 25 == 24) {
             const FixVector3 at = scenario.pointIn(*t);
@@ -458,25 +440,25 @@ TEST(PathfindingDeterminism, SeededSearchesWalksAndDrawsGiveThePinnedHash)
             t->SetWalkable(at, 1, 1, walkable);
         }
         const PathResult r = search.FindPath({scenario.pointIn(*t), scenario.pointIn(*t), nullptr});
-        h.byte(r.success ? 1 : 0);
-        h.i64(static_cast<std::int64_t>(r.path.size()));
+        h.add8(r.success ? 1 : 0);
+        h.add64(static_cast<std::int64_t>(r.path.size()));
         for (const FixVector3& p : r.path)
-            h.vec(p);
+            h.addVec(p);
         if (q % 6 == 0) {
             const FixVector3 start = scenario.pointIn(*t);
             const int dx = scenario.below(8193) - 4096;
             const int dz = scenario.below(8193) - 4096;
             const Fix64 distance = raw(scenario.below(40 * 4096));
             const FixVector3 direction = rawVec(dx, 0, dz);
-            h.vec(search.GetNewPosition(start, direction, distance));
-            h.vec(search.GetNewPosition2(start, direction, distance));
-            h.vec(search.GetRandomWalkablePosition());
+            h.addVec(search.GetNewPosition(start, direction, distance));
+            h.addVec(search.GetNewPosition2(start, direction, distance));
+            h.addVec(search.GetRandomWalkablePosition());
             const int zoneRow = 1 + scenario.below(3);
             const int zoneCol = 1 + scenario.below(3);
-            h.vec(search.GetRandomWalkablePositionInZone(zoneRow, zoneCol));
+            h.addVec(search.GetRandomWalkablePositionInZone(zoneRow, zoneCol));
         }
     }
-    EXPECT_EQ(h.hash, 0x31d7685db6a6b656ull) << "hash 0x" << std::hex << h.hash;
+    EXPECT_EQ(h.value(), 0x31d7685db6a6b656ull) << "hash 0x" << std::hex << h.value();
 }
 
 // ---- Walks along a direction -------------------------------------------------

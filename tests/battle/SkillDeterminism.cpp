@@ -7,6 +7,7 @@
 // compiler and build type; checkpoints every 100 frames name the first
 // stretch that diverged.
 
+#include "StateHasher.h"
 #include "SkillTestWorld.h"
 
 #include <cstdint>
@@ -20,23 +21,7 @@ namespace {
 using SkillRows::Node;
 using SkillRows::Skill;
 
-class Fnv1a {
-public:
-    void add(std::uint64_t v, int bytes)
-    {
-        for (int i = 0; i < bytes; ++i) {
-            m_hash ^= (v >> (8 * i)) & 0xFFu;
-            m_hash *= 0x100000001b3ULL;
-        }
-    }
-    void add32(std::int32_t v) { add(static_cast<std::uint32_t>(v), 4); }
-    void add64(std::int64_t v) { add(static_cast<std::uint64_t>(v), 8); }
-    void fix(Fix64 v) { add64(v.RawValue()); }
-    [[nodiscard]] std::uint64_t value() const { return m_hash; }
-
-private:
-    std::uint64_t m_hash = 0xcbf29ce484222325ULL;
-};
+using TestCommon::StateHasher;
 
 json Effects(std::initializer_list<std::pair<int, int>> effects)
 {
@@ -52,7 +37,7 @@ json Cast(std::int32_t id, json nodes, double length, int coolDown, int reach)
     return Skill(id, std::move(nodes), {{3, 2}, {5, length}, {7, coolDown}, {9, reach}});
 }
 
-void hashState(Fnv1a& h)
+void hashState(StateHasher& h)
 {
     h.add32(GameData::g_uGameLogicFrame);
     h.add64(static_cast<std::int64_t>(LockStep::SRandom::randSeed));
@@ -65,19 +50,19 @@ void hashState(Fnv1a& h)
             for (const auto& u : player->m_listUnits) {
                 h.add32(u->m_unitBase ? u->m_unitBase->m_id : 0);
                 h.add32(u->m_bKilled ? 1 : 0);
-                h.fix(u->m_fixHp);
-                h.fix(u->m_fixOrignalHp);
-                h.fix(u->m_fixv3LogicPosition.x);
-                h.fix(u->m_fixv3LogicPosition.z);
-                h.fix(u->m_fixDuration);
+                h.addFix(u->m_fixHp);
+                h.addFix(u->m_fixOrignalHp);
+                h.addFix(u->m_fixv3LogicPosition.x);
+                h.addFix(u->m_fixv3LogicPosition.z);
+                h.addFix(u->m_fixDuration);
                 h.add32(u->m_currentSkill ? u->m_currentSkill->skillId() : 0);
                 h.add32(static_cast<std::int32_t>(u->m_listBuff.size()));
                 for (const auto& [id, effect] : u->m_dicEffects) {
                     h.add32(id);
-                    h.fix(effect.Value);
+                    h.addFix(effect.Value);
                 }
                 for (const auto& skill : u->m_listSkills)
-                    h.fix(skill->next());
+                    h.addFix(skill->next());
             }
         }
 }
@@ -125,7 +110,7 @@ Result RunFight()
                soldier("spear", 23, 110,
                        {Cast(206, json::array({Node({{2, 0.3}, {3, 0}, {5, Effects({{1, -6}})}, {10, 2}, {11, 450}, {12, 75}})}), 0.9, 1, 450)}));
 
-    Fnv1a hash;
+    StateHasher hash;
     Result result;
     for (int frame = 1; frame <= 600; ++frame) {
         GameData::g_uGameLogicFrame = frame;
@@ -159,7 +144,7 @@ Result RunFight()
         GameData::g_troopManager->updateLogic(GameData::g_fixFrameLen, nullptr);
         GameData::g_fixGameLogicTime += GameData::g_fixFrameLen;
         if (frame % 100 == 0) {
-            Fnv1a checkpoint;
+            StateHasher checkpoint;
             hashState(checkpoint);
             result.checkpoints.push_back(checkpoint.value());
         }

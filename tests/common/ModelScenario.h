@@ -4,6 +4,7 @@
 // of units in two teams, and a scripted battle of players placing, changing
 // and drawing cards whose state hash is pinned.
 
+#include "StateHasher.h"
 #include "battle/loop/BattleWorld.h"
 #include "battle/loop/BattleLogic.h"
 #include "battle/core/GameData.h"
@@ -99,30 +100,7 @@ struct Lcg {
     std::int32_t below(std::int32_t n) { return static_cast<std::int32_t>(next() % static_cast<std::uint32_t>(n)); }
 };
 
-// FNV-1a over fields written little-endian.
-class Fnv1a {
-public:
-    void add(std::uint64_t v, int bytes)
-    {
-        for (int i = 0; i < bytes; ++i) {
-            m_hash ^= (v >> (8 * i)) & 0xFFU;
-            m_hash *= 0x100000001b3ULL;
-        }
-    }
-    void add32(std::int32_t v) { add(static_cast<std::uint32_t>(v), 4); }
-    void add64(std::int64_t v) { add(static_cast<std::uint64_t>(v), 8); }
-    void addFix(Fix64 v) { add64(v.RawValue()); }
-    void addText(const std::string& s)
-    {
-        add32(static_cast<std::int32_t>(s.size()));
-        for (const char c : s)
-            add(static_cast<unsigned char>(c), 1);
-    }
-    [[nodiscard]] std::uint64_t value() const { return m_hash; }
-
-private:
-    std::uint64_t m_hash = 0xcbf29ce484222325ULL;
-};
+using TestCommon::StateHasher;
 
 // The globals of a fresh battle on a ScenarioMap of 40 x 40 around the origin.
 inline std::shared_ptr<ScenarioMap> ResetScenarioBattle(Packet::RoomType room)
@@ -170,7 +148,7 @@ inline void MakeWorld(std::int32_t count, std::uint64_t seed)
 // order, the weight list and the battle's random stream.
 inline std::uint64_t StateHash()
 {
-    Fnv1a h;
+    StateHasher h;
     const TroopManager& tm = *GameData::g_troopManager;
     const auto card = [&](const std::shared_ptr<CardData>& c) {
         h.add32(c ? c->m_nSlotId : -1);

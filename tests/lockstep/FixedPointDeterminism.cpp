@@ -9,6 +9,7 @@
 //   --trail   print the running hash after every block of iterations, to find
 //             the first block where two builds diverge
 
+#include "StateHasher.h"
 #include "lockstep/Fix64.h"
 #include "lockstep/FixQuaternion.h"
 #include "lockstep/FixVector2.h"
@@ -41,13 +42,7 @@ constexpr int kBlock = 1000;
 
 class Fnv1a {
 public:
-    void Bytes(std::uint64_t value, int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            m_hash ^= (value >> (8 * i)) & 0xFF;
-            m_hash *= 0x100000001B3ull;
-        }
-    }
+    void Bytes(std::uint64_t value, int count) { m_hash.add(value, count); }
     void U64(std::uint64_t v)
     {
         Bytes(v, 8);
@@ -88,11 +83,11 @@ public:
         Text(e.what());
     }
 
-    [[nodiscard]] std::uint64_t Value() const { return m_hash; }
+    [[nodiscard]] std::uint64_t Value() const { return m_hash.value(); }
     [[nodiscard]] std::uint64_t Count() const { return m_count; }
 
 private:
-    std::uint64_t m_hash = 0xCBF29CE484222325ull;
+    TestCommon::StateHasher m_hash;
     std::uint64_t m_count = 0;
 };
 
