@@ -8,7 +8,8 @@
 //    acknowledgement, the four stamps and one new frame record of six
 //    operations), beside decoding the same message alone.
 
-#include "battle/loop/BattleWorld.h"
+#include "LocalBattle.h"
+
 #include "battle/loop/BattleLogic.h"
 #include "battle/core/GameData.h"
 #include "battle/loop/LockStepLogic.h"
@@ -28,20 +29,9 @@ using namespace HotFix_Common;
 
 constexpr float kFrameLen = 273.0F / 4096.0F;
 
-// An empty local battle started through the real set-up.
-struct LocalBattle {
-    UDPManager net;
-    BattleLogic logic{&net};
-    LocalBattle()
-    {
-        ResetBattle(Packet::ROOM_SINGLE);
-        UDPManager::g_gameMatchedPacket = nullptr;
-        Packet::GameInitPacket start;
-        net.Init(1001, &start, nullptr);
-        logic.init();
-        logic.startBattle();
-        logic.lockStepLogic()->updateLogic(2.5F * kFrameLen); // past the start: next due in half a frame
-    }
+// An empty local battle past its start: the next logic frame is due in half a frame.
+struct LocalBattle : TestCommon::LocalBattle {
+    LocalBattle() { logic.lockStepLogic()->updateLogic(2.5F * kFrameLen); }
 };
 
 void BM_UpdateLogicNothingDue(benchmark::State& state)

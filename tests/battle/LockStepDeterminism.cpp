@@ -5,6 +5,7 @@
 // compiler and build type. Checkpoints every 100 logic frames name the first
 // stretch that diverged.
 
+#include "LocalBattle.h"
 #include "StateHasher.h"
 #include "battle/loop/BattleWorld.h"
 #include "battle/loop/BattleLogic.h"
@@ -73,18 +74,12 @@ struct Result {
 
 Result RunScript()
 {
-    ResetBattle(Packet::ROOM_SINGLE);
-    UDPManager::g_gameMatchedPacket = nullptr;
+    TestCommon::LocalBattle battle;
+    UDPManager& net = battle.net;
+    BattleLogic& logic = battle.logic;
 
     StateHasher hash;
     Result result;
-    UDPManager net;
-    Packet::GameInitPacket start;
-    start.set_gametype(Packet::ROOM_SINGLE);
-    net.Init(1001, &start, nullptr);
-    BattleLogic logic(&net);
-    logic.init();
-    logic.startBattle();
     LockStep::SRandom::seed(20240404u);
 
     auto troop = std::make_unique<Troop>(1);
