@@ -24,13 +24,30 @@ if(CLIENT_SANITIZE)
   target_link_options(client_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# client_layer(<name> [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
+# client_layer(<name> [FOLDERS <subfolders>...] [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
 # Declares the static library client_<name> (alias Client::<name>) from every
-# .cpp below the calling folder. Includes are rooted at src/.
+# .cpp below the calling folder. With FOLDERS, only the files directly in the
+# calling folder and in each named subfolder are taken, so that a folder the
+# list does not name (a device backend with its own target) stays out of the
+# layer. Includes are rooted at src/.
 function(client_layer name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS;PRIVATE_DEPS" ${ARGN})
+  if(ARG_FOLDERS)
+    set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
+    foreach(folder IN LISTS ARG_FOLDERS)
+      if(NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+        message(FATAL_ERROR "client_layer(${name}): no folder '${folder}' in ${CMAKE_CURRENT_SOURCE_DIR}")
+      endif()
+      list(APPEND dirs ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+    endforeach()
+    list(TRANSFORM dirs APPEND /*.cpp OUTPUT_VARIABLE source_globs)
+    list(TRANSFORM dirs APPEND /*.h OUTPUT_VARIABLE header_globs)
+    file(GLOB sources CONFIGURE_DEPENDS ${source_globs})
+    file(GLOB headers CONFIGURE_DEPENDS ${header_globs})
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
   if(sources)
     add_library(client_${name} STATIC ${sources} ${headers})
     target_link_libraries(client_${name} PUBLIC client_options ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fails when a file of src/battle includes a battle folder listed after its own.
+# Fails when a file of src/battle includes a battle folder listed after its own,
+# or an engine drawing header (editor drawing lives in src/tools).
 # The folders, bottom to top; a folder may include itself and those before it.
 set -euo pipefail
 root=${1:-.}
@@ -31,9 +32,14 @@ while IFS= read -r f; do
       bad=1
     fi
   done < <(sed -nE 's|^\s*#\s*include\s+"battle/([^"]+)".*|\1|p' "$f")
+  while IFS= read -r inc; do
+    echo "$f includes engine/$inc, an engine drawing header"
+    bad=1
+  done < <(sed -nE 's%^\s*#\s*include\s+"engine/(Gizmos\.h|Renderer\.h|ui/[^"]+)".*%\1%p' "$f")
 done < <(find src/battle -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 if [ "$bad" -ne 0 ]; then
-  echo "FAILED: battle folders include only themselves and the folders before them: ${order[*]}"
+  echo "FAILED: battle folders include only themselves and the folders before them: ${order[*]};"
+  echo "        no engine drawing header (Gizmos.h, Renderer.h, ui/)"
   exit 1
 fi
 echo "battle includes point one way"

@@ -4,7 +4,6 @@
 #include "StateHasher.h"
 #include "battle/model/nav/AStarPath.h"
 #include "battle/model/nav/Terrain.h"
-#include "engine/Gizmos.h"
 #include "lockstep/SRandom.h"
 
 #include <gtest/gtest.h>
@@ -557,30 +556,6 @@ TEST(AStarPath, ThresholdZeroAppendsTheEndPosition)
     const AStarPath near(waypoints, end, raw(4096));
     EXPECT_EQ(near.lookPoints, waypoints);
     EXPECT_EQ(near.finishLineIndex, 2);
-}
-
-TEST(AStarPath, DrawsItsLookPointsForTheEditor)
-{
-    const AStarPath path({rawVec(0, 0, 0), rawVec(4096, 0, 0), rawVec(8192, 0, 4096)}, rawVec(0, 0, 0), raw(4096));
-    Engine::Gizmos gizmos;
-    auto lines = std::make_shared<Engine::GizmoRecorder>();
-    gizmos.setSink(lines);
-    path.DrawWithGizmos(gizmos);
-    // Three spheres of 3 x 16 segments, two joining lines.
-    const auto& l = lines->lines();
-    ASSERT_EQ(l.size(), 3u * 48u + 2u);
-    EXPECT_EQ(l[0].color, (Engine::Color{0, 0, 1, 1}));
-    const Engine::Color yellow{1, 0.92156863f, 0.015686275f, 1};
-    EXPECT_EQ(l[48].color, yellow);
-    EXPECT_EQ(l[96].color, yellow) << "the line to the second point";
-    EXPECT_EQ(l[96].from, (Engine::Vector3{0, 2, 0}));
-    EXPECT_EQ(l[96].to, (Engine::Vector3{1, 2, 0}));
-    EXPECT_EQ(l.back().color, (Engine::Color{1, 0, 0, 1}));
-    EXPECT_EQ(l.back().to, (Engine::Vector3{2, 2, 1}));
-    for (int i = 0; i < 48; ++i) {
-        const Engine::Vector3 d = l[static_cast<std::size_t>(i)].from - Engine::Vector3{0, 2, 0};
-        EXPECT_NEAR(d.magnitude(), 0.3f, 1e-5f);
-    }
 }
 
 TEST(Node, OrdersByFCostThenHCostAndPrintsItsFields)

@@ -2,7 +2,6 @@
 
 #include "PathfindingTestGrid.h"
 #include "engine/GameObject.h"
-#include "engine/Gizmos.h"
 #include "engine/Log.h"
 #include "engine/testing/SteppedRuntime.h"
 #include "engine/physics/CollisionWorld.h"
@@ -160,38 +159,6 @@ TEST(Terrain, TakesItsSettingsFromTheTemplateFields)
     EXPECT_TRUE(t.editable) << "fields not given keep their values";
     EXPECT_THROW(t.deserialize(nlohmann::json::parse(R"({"nodeRadius": "big"})")), nlohmann::json::exception);
     EXPECT_THROW(t.deserialize(nlohmann::json::parse(R"({"gridWorldSize": [1]})")), nlohmann::json::exception);
-}
-
-TEST(Terrain, DrawsItsGridForTheEditor)
-{
-    auto t = PathTest::makeTerrain({".#"});
-    t->m_path = {t->NodeFormXY(0, 0)};
-    Engine::Gizmos gizmos;
-    auto lines = std::make_shared<Engine::GizmoRecorder>();
-    gizmos.setSink(lines);
-    gizmos.setColor({0.5f, 0.5f, 0.5f, 1});
-    t->OnDrawGizmos(gizmos);
-    EXPECT_TRUE(lines->lines().empty()) << "only with displayGridGizmos";
-    t->displayGridGizmos = true;
-    t->OnDrawGizmos(gizmos);
-    // Box, two cells, one path cell: 12 edges each.
-    ASSERT_EQ(lines->lines().size(), 48u);
-    const auto& l = lines->lines();
-    EXPECT_EQ(l[0].color, (Engine::Color{1, 1, 1, 1}));
-    EXPECT_EQ(l[12].color, (Engine::Color{1, 1, 1, 1})) << "walkable cell";
-    EXPECT_EQ(l[24].color, (Engine::Color{1, 0, 0, 1})) << "blocked cell";
-    EXPECT_EQ(l[36].color, (Engine::Color{0, 0, 0, 1})) << "path cell";
-    // The walkable cell's cube: edge 0.9 around (-0.5, 5, 0).
-    float minX = 99, maxX = -99, minY = 99;
-    for (int i = 12; i < 24; ++i) {
-        minX = std::min({minX, l[static_cast<std::size_t>(i)].from.x, l[static_cast<std::size_t>(i)].to.x});
-        maxX = std::max({maxX, l[static_cast<std::size_t>(i)].from.x, l[static_cast<std::size_t>(i)].to.x});
-        minY = std::min({minY, l[static_cast<std::size_t>(i)].from.y, l[static_cast<std::size_t>(i)].to.y});
-    }
-    EXPECT_FLOAT_EQ(minX, -0.95f);
-    EXPECT_FLOAT_EQ(maxX, -0.05f);
-    EXPECT_FLOAT_EQ(minY, 4.55f);
-    EXPECT_EQ(gizmos.color(), (Engine::Color{0.5f, 0.5f, 0.5f, 1})) << "the colour in force is restored";
 }
 
 TEST(Terrain, InitRejectsBadSizesWithAClearError)

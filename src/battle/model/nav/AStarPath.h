@@ -8,10 +8,6 @@
 #include <cstdint>
 #include <vector>
 
-namespace Engine {
-class Gizmos;
-}
-
 namespace HotFix_Common {
 
 class AStarPath {
@@ -21,11 +17,6 @@ public:
     // the look points.
     AStarPath(const std::vector<LockStep::FixVector3>& waypoints, const LockStep::FixVector3& endPos,
               LockStep::Fix64 thresholdDistance);
-
-    // Editor drawing: a wire sphere of radius 0.3 two units above each look
-    // point, blue for the first, red for the last, yellow for the others,
-    // each joined to the one before by a line of its colour.
-    void DrawWithGizmos(Engine::Gizmos& gizmos) const;
 
     std::vector<LockStep::FixVector3> lookPoints;
     std::int32_t finishLineIndex = -1; // index of the last look point

@@ -1,7 +1,6 @@
 // sim-float: grid settings from the map template, loading progress, collider scan on engine float hits
 #include "battle/model/nav/Terrain.h"
 
-#include "engine/Gizmos.h"
 #include "engine/Transform.h"
 #include "engine/physics/PhysicsMath.h"
 #include "engine/physics/RayCaster.h"
@@ -387,45 +386,6 @@ bool Terrain::Createfile(const std::string& path, const std::string& name, const
         return false;
     }
     return true;
-}
-
-// ---- Editor drawing ------------------------------------------------------------
-
-namespace {
-
-void drawWireCube(Engine::Gizmos& g, const Engine::Vector3& c, const Engine::Vector3& size)
-{
-    const Engine::Vector3 h = size * 0.5f;
-    const auto corner = [&](int i) {
-        return Engine::Vector3{c.x + ((i & 1) ? h.x : -h.x), c.y + ((i & 2) ? h.y : -h.y), c.z + ((i & 4) ? h.z : -h.z)};
-    };
-    // The 12 edges: pairs of corners that differ in one axis bit.
-    for (int i = 0; i < 8; ++i)
-        for (int bit = 1; bit < 8; bit <<= 1)
-            if (!(i & bit))
-                g.drawLine(corner(i), corner(i | bit));
-}
-
-Engine::Vector3 toView(const FixVector3& v) { return v.ToVector3<Engine::Vector3>(); }
-
-} // namespace
-
-void Terrain::OnDrawGizmos(Engine::Gizmos& gizmos) const
-{
-    if (!displayGridGizmos || grid.empty())
-        return;
-    const Engine::Color before = gizmos.color();
-    gizmos.setColor({1, 1, 1, 1});
-    drawWireCube(gizmos, position, {static_cast<float>(gridWidth), 1.0f, static_cast<float>(gridHeight)});
-    const float edge = static_cast<float>(nodeDiameter) - 0.1f;
-    for (const Node& n : grid) {
-        gizmos.setColor(n.walkable ? Engine::Color{1, 1, 1, 1} : Engine::Color{1, 0, 0, 1});
-        drawWireCube(gizmos, toView(n.worldPosition) + Engine::Vector3{0, 5, 0}, {edge, edge, edge});
-    }
-    gizmos.setColor({0, 0, 0, 1});
-    for (const Node* n : m_path)
-        drawWireCube(gizmos, toView(n->worldPosition) + Engine::Vector3{0, 1, 0}, {0.6f, 0.6f, 0.6f});
-    gizmos.setColor(before);
 }
 
 void Terrain::ShowGrid()

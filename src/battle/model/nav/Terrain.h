@@ -26,7 +26,6 @@
 #include <vector>
 
 namespace Engine {
-class Gizmos;
 class RayCaster;
 } // namespace Engine
 
@@ -49,7 +48,7 @@ public:
     // The template gives displayGridGizmos, editable, gridWorldSize ([x, z])
     // and nodeRadius (deserialize); whoever loads the map sets the grid data
     // file's bytes, the colliders and the names.
-    bool displayGridGizmos = false; // editor debug drawing (OnDrawGizmos)
+    bool displayGridGizmos = false; // editor debug drawing (tools/TerrainGizmos)
     bool editable = false;          // editing mode: toggle cells, save the file
     WorldSize gridWorldSize;        // extent of the grid, world units
     std::vector<std::uint8_t> data; // grid data file; empty: build by scanning
@@ -127,13 +126,6 @@ public:
     // Writes `buff` to path "//" name through a temporary file renamed over
     // the target, so a failed write never leaves a cut file behind.
     static bool Createfile(const std::string& path, const std::string& name, const std::vector<std::uint8_t>& buff);
-
-    // ---- Editor drawing ------------------------------------------------------
-    // With displayGridGizmos and a grid: a wire box of (gridWidth, 1,
-    // gridHeight) at the position, a cube of edge nodeDiameter - 0.1 five
-    // units above every cell (white when walkable, red otherwise), a black
-    // cube of edge 0.6 one unit above every cell of m_path.
-    void OnDrawGizmos(Engine::Gizmos& gizmos) const;
 
     // ---- Derived state (written by Init and the building routine) -----------
     LockStep::Fix64 nodeDiameter;   // edge of a cell
