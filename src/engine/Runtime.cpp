@@ -87,6 +87,10 @@ void Runtime::guarded(Component& component, const char* hook, F&& f)
         f();
     } catch (const std::exception& e) {
         Log::error(component.typeName() + "." + hook + " on \"" + component.gameObject().name() + "\" failed: " + e.what());
+    } catch (...) {
+        // A script host throws kinds of its own; none may stop the frame.
+        Log::error(component.typeName() + "." + hook + " on \"" + component.gameObject().name() +
+                   "\" failed: an exception of unknown type");
     }
 }
 
