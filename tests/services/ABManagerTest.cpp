@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <set>
 
 #include "BundleWriter.h"
@@ -254,12 +256,18 @@ TEST_F(ABManagerTest, MissingBundleIsLoggedRetriedWithinTheBoundAndForgotten)
     AssetbundleLoader::ROOT_PATH = root.path();
     readManifest();
     Engine::LogCapture capture;
-    bool called = false;
-    manager().LoadResAsync<TextAsset>("fonts/normal", "info", [&](std::shared_ptr<TextAsset>) { called = true; });
+    int calls = 0;
+    std::shared_ptr<TextAsset> got = std::make_shared<TextAsset>("x", "placeholder");
+    manager().LoadResAsync<TextAsset>("fonts/normal", "info", [&](std::shared_ptr<TextAsset> a) {
+        got = std::move(a);
+        ++calls;
+    });
     Loader* loader = ABLoader::LoadAB("fonts/normal");
     ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return loader->fetchCount() == 2 && !loader->request; }));
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return calls > 0; }));
     engine.steps(20);
-    EXPECT_FALSE(called);
+    EXPECT_EQ(calls, 1) << "the load of a bundle given up calls back, with none";
+    EXPECT_EQ(got, nullptr);
     EXPECT_EQ(capture.count(Engine::LogLevel::Error, "add dependencies error: " + root.path() + "/fonts/normal"), 2);
     EXPECT_EQ(Loader::abDic.count("fonts/normal"), 0u);
     // The file appears: the next request fetches again and succeeds.
@@ -268,6 +276,79 @@ TEST_F(ABManagerTest, MissingBundleIsLoggedRetriedWithinTheBoundAndForgotten)
     auto waiter = loader->SendRequest();
     ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return released(waiter); }));
     EXPECT_TRUE(loader->LoadedBundle);
+}
+
+// A copy of the built-in bundles without `missing`, as the streaming folder.
+void copyStreamingWithout(const ServicesTest::TempDir& root, const std::vector<std::string>& missing)
+{
+    std::filesystem::copy(CLIENT_STREAMING_ASSETS_DIR, root.path(), std::filesystem::copy_options::recursive);
+    for (const std::string& name : missing)
+        ASSERT_TRUE(std::filesystem::remove(root.file(name))) << name;
+}
+
+// A bundle given up fails the preload list that holds it: the done flag stays
+// clear, the failed flag is set, the chain stops, and a later call tries again.
+TEST_F(ABManagerTest, FailedBundleFailsItsPreloadList)
+{
+    ServicesTest::TempDir root;
+    copyStreamingWithout(root, {"ui/first"});
+    AssetbundleLoader::ROOT_PATH = root.path();
+    readManifest();
+    Engine::LogCapture capture;
+    manager().PreloadStartAppAssetbundles();
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return manager().isStartAppInitFailed(); }));
+    EXPECT_FALSE(manager().IsStartAppInited());
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "preload of the start app list failed: ui/first not loaded"), 1);
+    // The entries after the failed one were still fetched; the main list was not started.
+    EXPECT_TRUE(ABLoader::LoadAB("ui/start")->LoadedBundle);
+    engine.steps(20);
+    EXPECT_EQ(ABLoader::LoadAB("music/effects")->fetchCount(), 0);
+    EXPECT_FALSE(manager().isMainInitSuccessed());
+    EXPECT_FALSE(manager().isMainInitFailed());
+
+    // The bundle appears: a new call runs the whole chain to its end.
+    std::filesystem::copy_file(std::string(CLIENT_STREAMING_ASSETS_DIR) + "/ui/first", root.file("ui/first"));
+    manager().PreloadStartAppAssetbundles();
+    EXPECT_FALSE(manager().isStartAppInitFailed());
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return manager().isBattleInitSuccessed(); }));
+    EXPECT_TRUE(manager().IsStartAppInited());
+    EXPECT_TRUE(manager().isMainInitSuccessed());
+    EXPECT_FALSE(manager().isStartAppInitFailed());
+    EXPECT_FALSE(manager().isMainInitFailed());
+    EXPECT_FALSE(manager().isBattleInitFailed());
+}
+
+// Loads that need a bundle given up call back with none, and nothing that
+// depends on it is fetched or served.
+TEST_F(ABManagerTest, LoadsThatNeedAFailedBundleCallBackWithNone)
+{
+    ServicesTest::TempDir root;
+    copyStreamingWithout(root, {"images/head"});
+    AssetbundleLoader::ROOT_PATH = root.path();
+    readManifest();
+    struct Case {
+        const char* name;
+        std::string bundle;
+    };
+    const Case cases[] = {
+        {"the failed bundle itself", "images/head"},
+        {"a bundle depending on it", "ui/mainscenes"},
+    };
+    std::map<std::string, std::vector<std::shared_ptr<TextAsset>>> results;
+    for (const Case& c : cases)
+        manager().LoadResAsync<TextAsset>(c.bundle, "info",
+                                          [&results, bundle = c.bundle](std::shared_ptr<TextAsset> a) {
+                                              results[bundle].push_back(std::move(a));
+                                          });
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return results.size() == 2; }));
+    engine.steps(20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(results[c.bundle].size(), 1u);
+        EXPECT_EQ(results[c.bundle][0], nullptr);
+    }
+    EXPECT_EQ(ABLoader::LoadAB("ui/mainscenes")->fetchCount(), 0);
+    EXPECT_FALSE(ABLoader::LoadAB("ui/mainscenes")->LoadedBundle);
 }
 
 TEST_F(ABManagerTest, UpdatedBundleComesFromThePersistentFolder)
