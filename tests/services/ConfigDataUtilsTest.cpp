@@ -108,6 +108,30 @@ TEST_F(ConfigDataUtilsTest, PayListKeepsOrderAndAsksTheStoreOnce)
     EXPECT_EQ(queries.size(), 1u);
 }
 
+// The store is asked once per run; a later configuration rebuilds the pay
+// list from the server's values, and the store's names and prices of the
+// last reply are put back on the items it covers.
+TEST_F(ConfigDataUtilsTest, RebuiltPayListKeepsTheStoreDetails)
+{
+    ASSERT_TRUE(utils.setData(config(1700000000, {payItem("1", "gems_small"), payItem("2", "gems_big")})));
+    ASSERT_TRUE(utils.UpdatePayList(R"([
+        {"productId": "gems_big", "name": "Big", "formattedPrice": "$4.99", "description": "Many"},
+        {"productId": "gems_small", "name": "Small", "formattedPrice": "$0.99", "description": "Few"}])"));
+    for (int rebuild = 1; rebuild <= 2; ++rebuild) {
+        SCOPED_TRACE(rebuild);
+        ASSERT_TRUE(utils.setData(config(1700000000, {payItem("3", "gems_mid"), payItem("2", "gems_big")})));
+        ASSERT_EQ(utils.PayList().size(), 2u);
+        EXPECT_EQ(utils.PayList()[0].Key(), "gems_mid");
+        EXPECT_EQ(utils.PayList()[0].Name(), "Gems") << "not in the reply: the server's values";
+        EXPECT_EQ(utils.PayList()[0].Price(), "0.99");
+        EXPECT_EQ(utils.PayList()[1].Id(), "2");
+        EXPECT_EQ(utils.PayList()[1].Name(), "Big");
+        EXPECT_EQ(utils.PayList()[1].Price(), "$4.99");
+        EXPECT_EQ(utils.PayList()[1].Description(), "Many");
+    }
+    EXPECT_EQ(queries.size(), 1u);
+}
+
 TEST_F(ConfigDataUtilsTest, MalformedConfigurationChangesNothing)
 {
     ASSERT_TRUE(utils.setData(config(1700000000 - 10, {payItem("1", "gems_small")})));
