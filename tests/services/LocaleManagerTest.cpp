@@ -167,10 +167,34 @@ TEST_F(LocaleManagerTest, OneMalformedRowDoesNotStopTheLoad)
 {
     Engine::LogCapture capture;
     ASSERT_TRUE(LocaleManager::InitLocaleFromData(R"({"system": [
-        ["c", "1", "[not json]"], ["c", "2"], "row", ["c", "3", "fine"]]})"));
-    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "row left out"), 3);
-    EXPECT_EQ(text("system", "c", "1"), "<none>");
+        ["c", "2"], "row", ["c", "3", "fine"]]})"));
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "row left out"), 2);
+    EXPECT_EQ(text("system", "c", "2"), "<none>");
     EXPECT_EQ(text("system", "c", "3"), "fine");
+}
+
+// A text in brackets is a list only when it is a JSON array; any other such
+// text is an ordinary text (a warning names the row), not a lost row.
+TEST_F(LocaleManagerTest, BracketedTextThatIsNoListStaysText)
+{
+    Engine::LogCapture capture;
+    ASSERT_TRUE(LocaleManager::InitLocaleFromData(R"({"system": [
+        ["c", "1", "[not json]"], ["c", "2", "[Boss] arrives [soon]"], ["c", "3", "[]]"],
+        ["c", "4", "[\"a\", \"b\"]"]]})"));
+    struct Case {
+        const char* id;
+        std::optional<std::string> text;
+        std::optional<std::vector<std::string>> list;
+    };
+    using L = std::vector<std::string>;
+    for (const Case& c : {Case{"1", "[not json]", std::nullopt}, Case{"2", "[Boss] arrives [soon]", std::nullopt},
+                          Case{"3", "[]]", std::nullopt}, Case{"4", "", L{"a", "b"}}}) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(LocaleManager::GetStringById("system", "c", c.id), c.text);
+        EXPECT_EQ(LocaleManager::GetStringsById("system", "c", c.id), c.list);
+    }
+    EXPECT_EQ(capture.count(Engine::LogLevel::Warning, "kept as plain text"), 3);
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error), 0);
 }
 
 TEST_F(LocaleManagerTest, ChangeLocaleReloadsStoresAndTellsListeners)
