@@ -249,6 +249,30 @@ TEST_F(LocaleManagerTest, ChangeLocaleReloadsStoresAndTellsListeners)
     }
 }
 
+// Two switches in quick succession: the first one's bundle reloads are
+// superseded, so the callbacks run once, for the newest locale.
+TEST_F(LocaleManagerTest, OnlyTheNewestOfTwoQuickSwitchesCallsBack)
+{
+    Engine::SteppedRuntime engine;
+    LocaleManager::StartupSelection();
+    std::vector<std::string> seen;
+    listen([&] { seen.push_back(LocaleManager::GetCurrentLocale()); });
+    LocaleManager::ChangeLocale("en-us");
+    engine.step(0.02);
+    LocaleManager::ChangeLocale("es-es");
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return !seen.empty(); }));
+    engine.steps(30, 0.02);
+    EXPECT_EQ(seen, std::vector<std::string>{"es-es"});
+    const auto& bundle = ABLoader::LoadAB("locale/images")->LoadedBundle;
+    ASSERT_TRUE(bundle);
+    EXPECT_TRUE(bundle->Find("logo-es-es"));
+    // A later single switch still calls back.
+    LocaleManager::ChangeLocale("en-us");
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return seen.size() == 2; }));
+    engine.steps(30, 0.02);
+    EXPECT_EQ(seen, (std::vector<std::string>{"es-es", "en-us"}));
+}
+
 TEST_F(LocaleManagerTest, FailedSwitchUndoesItself)
 {
     // A streaming-assets folder with the Chinese files only.
