@@ -393,8 +393,17 @@ TEST(TCPClientUtilsTest, LostConnectionReconnectsAndFailuresAddUp)
 // name; a host that gives no address fails every attempt and ends the client.
 TEST(TCPClientUtilsTest, EndPointFromGameConfig)
 {
-    const std::string savedHost = GameConfig::TcpClient;
-    const int savedPort = GameConfig::TcpPort;
+    // Put back however the test ends: a failed ASSERT must not leave the
+    // lobby end point changed for the tests after it.
+    struct ConfigRestore {
+        std::string host = GameConfig::TcpClient;
+        int port = GameConfig::TcpPort;
+        ~ConfigRestore()
+        {
+            GameConfig::TcpClient = host;
+            GameConfig::TcpPort = port;
+        }
+    } restore;
     LobbyTestServer server;
     {
         GameConfig::TcpClient = "localhost";
@@ -419,8 +428,6 @@ TEST(TCPClientUtilsTest, EndPointFromGameConfig)
         EXPECT_EQ(log.count(Engine::LogLevel::Error, "cannot resolve lobby host"), 1);
         EXPECT_TRUE(TCPClientUtils::ErrorMessage.get().ends_with("\n[3]@连接超时:" + std::to_string(server.port())));
     }
-    GameConfig::TcpClient = savedHost;
-    GameConfig::TcpPort = savedPort;
 }
 
 TEST(TCPClientUtilsTest, SendWritesWholeFrames)

@@ -25,18 +25,11 @@ class ABManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedSettings = DownloadConfig::settings;
-        m_savedRoot = AssetbundleLoader::ROOT_PATH;
         AssetbundleLoader::ROOT_PATH = CLIENT_STREAMING_ASSETS_DIR;
         DownloadConfig::settings.retryDelaySeconds = 0.05;
         DownloadConfig::settings.maxAttempts = 2;
         LocaleManager::CurrentLocale = "zh-cn";
         LocaleManager::CurrentLocaleIndex = 3;
-    }
-    void TearDown() override
-    {
-        DownloadConfig::settings = m_savedSettings;
-        AssetbundleLoader::ROOT_PATH = m_savedRoot;
     }
 
     ABManager& manager() { return *ABManager::getInstance(); }
@@ -48,8 +41,12 @@ protected:
     }
     bool released(const std::shared_ptr<ABLoader::LoaderAsyncOperation>& w) { return !w->keepWaiting(); }
 
-    DownloadSettings m_savedSettings;
-    std::string m_savedRoot;
+    // The globals these tests change, put back after the engine is gone.
+    ServicesTest::Restore<DownloadSettings> m_settings{DownloadConfig::settings};
+    ServicesTest::Restore<std::string> m_root{AssetbundleLoader::ROOT_PATH};
+    ServicesTest::Restore<std::string> m_downloads{DownloadConfig::downLoadPath};
+    ServicesTest::Restore<std::string> m_locale{LocaleManager::CurrentLocale};
+    ServicesTest::Restore<int> m_localeIndex{LocaleManager::CurrentLocaleIndex};
     Engine::SteppedRuntime engine;
 };
 
@@ -354,7 +351,6 @@ TEST_F(ABManagerTest, LoadsThatNeedAFailedBundleCallBackWithNone)
 TEST_F(ABManagerTest, UpdatedBundleComesFromThePersistentFolder)
 {
     ServicesTest::TempDir persistent;
-    const std::string savedPath = DownloadConfig::downLoadPath;
     DownloadConfig::downLoadPath = persistent.path();
     std::string error;
     ASSERT_TRUE(BundlePack::writeBundle(persistent.file("fonts/normal"), {{"info.json", "updated"}}, error)) << error;
@@ -362,14 +358,17 @@ TEST_F(ABManagerTest, UpdatedBundleComesFromThePersistentFolder)
     VersionMgr versions;
     versions.GetClientVersion();
     readManifest();
-    std::vector<std::string> texts;
-    for (const char* bundle : {"fonts/normal", "images/ui"})
-        manager().LoadResAsync<TextAsset>(bundle, "info", [&](std::shared_ptr<TextAsset> a) { texts.push_back(a->text()); });
+    // Two independent loads: either may finish first, so the texts are kept by bundle.
+    std::map<std::string, std::string> texts;
+    for (const std::string bundle : {"fonts/normal", "images/ui"})
+        manager().LoadResAsync<TextAsset>(bundle, "info", [&texts, bundle](std::shared_ptr<TextAsset> a) {
+            texts[bundle] = a ? a->text() : "<none>";
+        });
     ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return texts.size() == 2; }));
-    EXPECT_EQ(texts[0], "updated");
-    EXPECT_EQ(texts[1], "{\"bundle\": \"images/ui\"}\n"); // not listed: the built-in copy
+    EXPECT_EQ(texts["fonts/normal"], "updated");
+    EXPECT_EQ(texts["images/ui"], "{\"bundle\": \"images/ui\"}\n"); // not listed: the built-in copy
+    ASSERT_TRUE(ABLoader::LoadAB("fonts/normal")->LoadedBundle);
     EXPECT_EQ(ABLoader::LoadAB("fonts/normal")->LoadedBundle->source(), persistent.file("fonts/normal"));
-    DownloadConfig::downLoadPath = savedPath;
 }
 
 TEST_F(ABManagerTest, MissingManifestEndsTheWaitingLoads)

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -64,19 +65,29 @@ TEST_F(ConfigDataUtilsTest, ServerDayStartsAtMidnightUtcPlusEightWhateverTheDevi
     // 1700000000 is 2023-11-15 06:13:20 at UTC+8; that day began at 2023-11-14 16:00:00 UTC.
     const std::int64_t expected = 1699977600;
     const char* zones[] = {"UTC", "America/New_York", "Asia/Shanghai", "Pacific/Kiritimati"};
-    const char* previous = std::getenv("TZ");
-    const std::string saved = previous ? previous : "";
+    // The process's zone is put back however the test ends.
+    struct ZoneRestore {
+        std::optional<std::string> saved;
+        ZoneRestore()
+        {
+            if (const char* previous = std::getenv("TZ"))
+                saved = previous;
+        }
+        ~ZoneRestore()
+        {
+            if (saved)
+                ::setenv("TZ", saved->c_str(), 1);
+            else
+                ::unsetenv("TZ");
+            ::tzset();
+        }
+    } restore;
     for (const char* zone : zones) {
         SCOPED_TRACE(zone);
         ::setenv("TZ", zone, 1);
         ::tzset();
         EXPECT_EQ(utils.GetNowDay0Stamp(), expected);
     }
-    if (previous)
-        ::setenv("TZ", saved.c_str(), 1);
-    else
-        ::unsetenv("TZ");
-    ::tzset();
 }
 
 TEST_F(ConfigDataUtilsTest, PayListKeepsOrderAndAsksTheStoreOnce)

@@ -20,6 +20,8 @@ protected:
     {
         m_savedPath = DownloadConfig::downLoadPath;
         m_savedRoot = AssetbundleLoader::ROOT_PATH;
+        m_savedLocale = LocaleManager::CurrentLocale;
+        m_savedLocaleIndex = LocaleManager::CurrentLocaleIndex;
         DownloadConfig::downLoadPath = m_data.path();
         XMLManage::ResetInstance();
         LocaleManager::CurrentLocale = "zh-cn";
@@ -33,6 +35,9 @@ protected:
         for (auto handle : m_handles)
             LocaleManager::onLocaleChangeDelegate.remove(handle);
         LocaleManager::ClearLocaleVoiceNull = nullptr;
+        LocaleManager::SystemLocaleProvider = nullptr;
+        LocaleManager::CurrentLocale = m_savedLocale;
+        LocaleManager::CurrentLocaleIndex = m_savedLocaleIndex;
         LocaleManager::Tables.clear();
         XMLManage::ResetInstance();
         DownloadConfig::downLoadPath = m_savedPath;
@@ -48,6 +53,8 @@ protected:
     ServicesTest::TempDir m_data;
     std::string m_savedPath;
     std::string m_savedRoot;
+    std::string m_savedLocale;
+    int m_savedLocaleIndex = 0;
     int m_voiceResets = 0;
     std::vector<LocaleChangeDelegate::Handle> m_handles;
 };

@@ -233,7 +233,7 @@ TEST_F(SimpleLoaderAsyncTest, TemplateFactoryParentsOnlyUnderAPresentParent)
 TEST(SimpleLoaderSyncTemplates, SpritesAndTemplatesFromOneFileBundles)
 {
     Engine::SteppedRuntime engine;
-    const std::string saved = AssetbundleLoader::ROOT_PATH;
+    ServicesTest::Restore<std::string> root(AssetbundleLoader::ROOT_PATH);
     AssetbundleLoader::ROOT_PATH = CLIENT_STREAMING_ASSETS_DIR;
     std::shared_ptr<Sprite> sprite = SimpleLoader::LoadSprite("Images/Icon", ".png");
     ASSERT_TRUE(sprite);
@@ -246,7 +246,6 @@ TEST(SimpleLoaderSyncTemplates, SpritesAndTemplatesFromOneFileBundles)
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->name(), "LoadingTip");
     EXPECT_EQ(SimpleLoader::InstantiateSceneObject("Templates/None", ""), nullptr);
-    AssetbundleLoader::ROOT_PATH = saved;
 }
 
 } // namespace
