@@ -1,3 +1,9 @@
+// The engine's main loop: the Runtime's construction, the frame and the
+// bookkeeping of objects and components (the order of a frame is in Runtime.h).
+//
+// Sections: the current runtime, construction, settings and the hook guard |
+// the frame | objects | components and activation | destruction
+
 #include "engine/Runtime.h"
 
 #include "engine/Component.h"
@@ -21,6 +27,8 @@ namespace {
 std::atomic<Runtime*> g_current{nullptr};
 std::atomic<std::uint64_t> g_runs{0};
 } // namespace
+
+// ---- The current runtime, construction, settings and the hook guard ---------
 
 Runtime* Runtime::current() noexcept { return g_current.load(std::memory_order_acquire); }
 
@@ -94,7 +102,7 @@ void Runtime::guarded(Component& component, const char* hook, F&& f)
     }
 }
 
-// --- the frame ----------------------------------------------------------------
+// ---- The frame --------------------------------------------------------------
 
 void Runtime::updateTime()
 {
@@ -173,7 +181,7 @@ void Runtime::frame()
         m_preferences->save();
 }
 
-// --- objects ----------------------------------------------------------------------
+// ---- Objects ----------------------------------------------------------------
 
 GameObject* Runtime::createObject(std::string name, Transform* parent)
 {
@@ -260,7 +268,7 @@ GameObject* Runtime::findObject(std::string_view name) const
     return searchScene(m_scenes->persistentScene());
 }
 
-// --- components and activation --------------------------------------------------
+// ---- Components and activation ----------------------------------------------
 
 void Runtime::registerComponent(Component& component)
 {
@@ -339,7 +347,7 @@ void Runtime::deactivateComponent(Component& component)
     guarded(component, "onDisable", [&component] { component.onDisable(); });
 }
 
-// --- destruction --------------------------------------------------------------------
+// ---- Destruction ------------------------------------------------------------
 
 void Runtime::runDestroyCallbacks(GameObject& object)
 {
