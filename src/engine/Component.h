@@ -8,7 +8,7 @@
 //   lateUpdate   every frame, after every update and the routines
 //   onDisable    when it stops running (disabled, object deactivated, destroyed)
 //   onDestroy    once, when deleted, if awake ran
-// An exception escaping a hook is logged with the component's type and object;
+// An exception of any kind escaping a hook is logged with the component's type and object;
 // the frame goes on. Components are added with GameObject::addComponent and
 // deleted by the runtime only.
 

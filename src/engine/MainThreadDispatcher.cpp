@@ -33,6 +33,9 @@ void MainThreadDispatcher::run(Action& action)
         action();
     } catch (const std::exception& e) {
         Log::error(std::string("MainThreadDispatcher: action failed: ") + e.what());
+    } catch (...) {
+        // Script hosts throw kinds of their own: the actions after it still run.
+        Log::error("MainThreadDispatcher: action failed: an exception of unknown type");
     }
 }
 

@@ -30,7 +30,7 @@ public:
     bool postDelayed(Action action, double delaySeconds);
 
     // Main thread: runs what is due at game time `now`. An action that throws
-    // is logged; the remaining actions still run.
+    // (of any kind) is logged; the remaining actions still run.
     void dispatch(double now);
 
     void close() noexcept { m_closed.store(true, std::memory_order_release); }

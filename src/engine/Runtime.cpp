@@ -1,3 +1,9 @@
+// The engine's main loop: the Runtime's construction, the frame and the
+// bookkeeping of objects and components (the order of a frame is in Runtime.h).
+//
+// Sections: the current runtime, construction, settings and the hook guard |
+// the frame | objects | components and activation | destruction
+
 #include "engine/Runtime.h"
 
 #include "engine/Component.h"
@@ -21,6 +27,8 @@ namespace {
 std::atomic<Runtime*> g_current{nullptr};
 std::atomic<std::uint64_t> g_runs{0};
 } // namespace
+
+// ---- The current runtime, construction, settings and the hook guard ---------
 
 Runtime* Runtime::current() noexcept { return g_current.load(std::memory_order_acquire); }
 
@@ -87,10 +95,14 @@ void Runtime::guarded(Component& component, const char* hook, F&& f)
         f();
     } catch (const std::exception& e) {
         Log::error(component.typeName() + "." + hook + " on \"" + component.gameObject().name() + "\" failed: " + e.what());
+    } catch (...) {
+        // A script host throws kinds of its own; none may stop the frame.
+        Log::error(component.typeName() + "." + hook + " on \"" + component.gameObject().name() +
+                   "\" failed: an exception of unknown type");
     }
 }
 
-// --- the frame ----------------------------------------------------------------
+// ---- The frame --------------------------------------------------------------
 
 void Runtime::updateTime()
 {
@@ -169,7 +181,7 @@ void Runtime::frame()
         m_preferences->save();
 }
 
-// --- objects ----------------------------------------------------------------------
+// ---- Objects ----------------------------------------------------------------
 
 GameObject* Runtime::createObject(std::string name, Transform* parent)
 {
@@ -256,7 +268,7 @@ GameObject* Runtime::findObject(std::string_view name) const
     return searchScene(m_scenes->persistentScene());
 }
 
-// --- components and activation --------------------------------------------------
+// ---- Components and activation ----------------------------------------------
 
 void Runtime::registerComponent(Component& component)
 {
@@ -335,7 +347,7 @@ void Runtime::deactivateComponent(Component& component)
     guarded(component, "onDisable", [&component] { component.onDisable(); });
 }
 
-// --- destruction --------------------------------------------------------------------
+// ---- Destruction ------------------------------------------------------------
 
 void Runtime::runDestroyCallbacks(GameObject& object)
 {

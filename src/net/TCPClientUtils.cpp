@@ -1,3 +1,9 @@
+// The lobby client (TCPClientUtils.h has its contract and threads).
+//
+// Sections: local helpers | the socket of one attempt | diagnostic text |
+// set-up and start | sending and stopping | connecting | receiving |
+// hexadecimal text
+
 #include "net/TCPClientUtils.h"
 
 #include "packet/LobbyFrameAssembler.h"
@@ -20,6 +26,8 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+
+// ---- Local helpers ----------------------------------------------------------
 
 namespace {
 
@@ -59,6 +67,8 @@ void trimFront(std::string& text, std::size_t bound)
 
 } // namespace
 
+// ---- The socket of one attempt ----------------------------------------------
+
 // One connection attempt's socket. Shared so that a sender on another thread
 // keeps the descriptor open while it writes: a descriptor is never closed under
 // a running call and then reused by an unrelated socket.
@@ -76,6 +86,8 @@ struct TCPClientUtils::Socket {
             ::close(fd);
     }
 };
+
+// ---- Diagnostic text --------------------------------------------------------
 
 TCPClientUtils::DiagnosticText TCPClientUtils::ErrorMessage;
 
@@ -101,6 +113,8 @@ void TCPClientUtils::DiagnosticText::append(std::string_view text)
     trimFront(next, kBound);
     m_text = std::move(next);
 }
+
+// ---- Set-up and start -------------------------------------------------------
 
 TCPClientUtils::TCPClientUtils() : TCPClientUtils(Settings{}) {}
 
@@ -177,6 +191,8 @@ void TCPClientUtils::InitSocket(OnTCPInitedDelegate onTCPInitedDelegate, OnTCPRe
     ErrorMessage.clear();
     connectThread = std::thread([this] { SocketReceive(); });
 }
+
+// ---- Sending and stopping ---------------------------------------------------
 
 std::shared_ptr<TCPClientUtils::Socket> TCPClientUtils::currentSocket() const
 {
@@ -256,6 +272,8 @@ bool TCPClientUtils::waitForQuit(std::chrono::milliseconds limit)
     }
     return true;
 }
+
+// ---- Connecting -------------------------------------------------------------
 
 std::string TCPClientUtils::ConnectSocket(const EndPoint& ipep, Socket& sock)
 {
@@ -368,6 +386,8 @@ void TCPClientUtils::loseConnection()
     m_assembler.reset();
 }
 
+// ---- Receiving --------------------------------------------------------------
+
 bool TCPClientUtils::receiveOnce(Socket& sock)
 {
     pollfd fds[2] = {{sock.fd, POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
@@ -446,6 +466,8 @@ void TCPClientUtils::SocketReceive()
     m_bConnected = false;
     m_bConnecting = false;
 }
+
+// ---- Hexadecimal text -------------------------------------------------------
 
 std::string TCPClientUtils::bytestohexstring(std::span<const std::uint8_t> bytes, std::size_t bytelength)
 {

@@ -77,6 +77,12 @@ Engine::Routine ABManager::fetch(std::string abName, std::shared_ptr<Engine::Han
     co_await ABLoader::untilReleased(waiter.get());
 }
 
+std::shared_ptr<const AssetBundle> ABManager::fetched(const Engine::Handle<ABLoader::ABLoaderRequest>& loader)
+{
+    const ABLoader::ABLoaderRequest* request = loader.get();
+    return request != nullptr ? request->LoadedBundle : nullptr;
+}
+
 void ABManager::LoadTemplateAsync(const std::string& abName, const std::string& resName,
                                   AssetCallback<ObjectTemplate> callback)
 {
@@ -123,25 +129,50 @@ std::vector<std::string>& ABManager::listOf(PreloadStage stage) noexcept
 
 Engine::Routine ABManager::preloadList(PreloadStage stage)
 {
+    static constexpr const char* kListNames[] = {"start app", "main", "battle"};
+    const char* listName = kListNames[static_cast<int>(stage)];
+    // Every entry is tried: one missing bundle should not keep the others
+    // out of the cache.
+    std::vector<std::string> failed;
     // By index: the list may grow while the routine waits.
     for (std::size_t i = 0; i < listOf(stage).size(); ++i) {
-        ABLoader::ABLoaderRequest* loader = ABLoader::LoadAB(listOf(stage)[i]);
-        preloadRequest = Engine::Handle<ABLoader::ABLoaderRequest>(loader);
+        const std::string name = listOf(stage)[i];
+        const Engine::Handle<ABLoader::ABLoaderRequest> loader(ABLoader::LoadAB(name));
+        preloadRequest = loader;
         std::shared_ptr<ABLoader::LoaderAsyncOperation> waiter = loader->SendRequest();
         co_await ABLoader::untilReleased(waiter.get());
+        if (!fetched(loader))
+            failed.push_back(name);
     }
     preloadRequest.reset();
+    const bool ok = failed.empty();
+    if (!ok) {
+        std::string names;
+        for (const std::string& name : failed)
+            names += (names.empty() ? "" : ", ") + name;
+        EngineTools::LogError(std::string("preload of the ") + listName + " list failed: " + names + " not loaded");
+    }
     switch (stage) {
     case PreloadStage::StartApp:
-        bStartAppInitedSuccessed = true;
+        bStartAppInitedSuccessed = ok;
+        bStartAppInitFailed = !ok;
+        if (!ok) {
+            bStartPreload = false; // a later call starts the chain again
+            break;
+        }
         startRoutine(preloadList(PreloadStage::Main));
         break;
     case PreloadStage::Main:
-        bMainInitSuccessed = true;
-        PreloadBattleAssetbundles();
+        bMainInitSuccessed = ok;
+        bMainInitFailed = !ok;
+        if (ok)
+            PreloadBattleAssetbundles();
         break;
     case PreloadStage::Battle:
-        bBattleInitSuccessed = true;
+        bBattleInitSuccessed = ok;
+        bBattleInitFailed = !ok;
+        if (!ok)
+            bBattleInited = false; // a later call tries again
         break;
     }
 }
@@ -151,16 +182,22 @@ void ABManager::PreloadStartAppAssetbundles()
     if (bStartPreload)
         return;
     bStartPreload = true;
+    bStartAppInitFailed = false;
     startRoutine(preloadList(PreloadStage::StartApp));
 }
 
-void ABManager::PreloadMainAssetbundles() { startRoutine(preloadList(PreloadStage::Main)); }
+void ABManager::PreloadMainAssetbundles()
+{
+    bMainInitFailed = false;
+    startRoutine(preloadList(PreloadStage::Main));
+}
 
 void ABManager::PreloadBattleAssetbundles()
 {
     if (bBattleInited || ListPreloadBattleAssetbundle.empty())
         return;
     bBattleInited = true;
+    bBattleInitFailed = false;
     startRoutine(preloadList(PreloadStage::Battle));
 }
 

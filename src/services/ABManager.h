@@ -10,7 +10,9 @@
 // it, on the main thread.
 // Fetch failures are retried a bounded number of times with a growing pause
 // (DownloadConfig::settings), logged with the address, and then given up:
-// nothing is cached and the waiting loads end without a callback.
+// nothing is cached, the loads waiting for that bundle or for a bundle that
+// depends on it call back with none, and a preload list holding it ends
+// failed (its failed flag set, its done flag left clear).
 
 #include <cstdint>
 #include <functional>
@@ -72,7 +74,8 @@ public:
     Engine::Routine InitManifest();
 
     // An asset of `abName` named `resName`; object templates are instantiated
-    // (T = Engine::GameObject). `callback` gets none for a missing asset.
+    // (T = Engine::GameObject). `callback` gets none for a missing asset and
+    // when `abName` or one of its dependencies could not be fetched.
     template <class T>
     void LoadResAsync(const std::string& abName, const std::string& resName, AssetCallback<T> callback)
     {
@@ -102,16 +105,23 @@ public:
     Engine::Routine _UnloadAB(std::string abName, std::function<void()> callback);
 
     // --- preloading ------------------------------------------------------------
-    // Starts the chain start app -> main -> battle, once.
+    // Each list walks all its entries. When every bundle came, its done flag is
+    // set (and the chain goes on); when one could not be fetched, its failed
+    // flag is set instead, the chain stops there and a later call tries again
+    // (a later success clears the failed flag).
+    // Starts the chain start app -> main -> battle, once (again after a failure).
     void PreloadStartAppAssetbundles();
     // Starts the main list at every call.
     void PreloadMainAssetbundles();
-    // Starts the battle list once, when it is not empty.
+    // Starts the battle list once (again after a failure), when it is not empty.
     void PreloadBattleAssetbundles();
 
     [[nodiscard]] bool IsStartAppInited() const noexcept { return bStartAppInitedSuccessed; }
     [[nodiscard]] bool isMainInitSuccessed() const noexcept { return bMainInitSuccessed; }
     [[nodiscard]] bool isBattleInitSuccessed() const noexcept { return bBattleInitSuccessed; }
+    [[nodiscard]] bool isStartAppInitFailed() const noexcept { return bStartAppInitFailed; }
+    [[nodiscard]] bool isMainInitFailed() const noexcept { return bMainInitFailed; }
+    [[nodiscard]] bool isBattleInitFailed() const noexcept { return bBattleInitFailed; }
     // Of the fetch the running preload waits for; 0 (and empty text) without one.
     [[nodiscard]] float getPreloadProgress() const noexcept;
     [[nodiscard]] std::int64_t getPreloadDownloadBytes() const noexcept;
@@ -136,6 +146,11 @@ public:
     bool bBattleInited = false;
     bool bMainInitSuccessed = false;
     bool bBattleInitSuccessed = false;
+    // The failed state of each list: its latest run met a bundle that could not
+    // be fetched (its done flag then stays clear).
+    bool bStartAppInitFailed = false;
+    bool bMainInitFailed = false;
+    bool bBattleInitFailed = false;
     // Counters nothing updates (kept for the hot-fix side, which reads them).
     std::int64_t lTotalBytes = 0;
     float fTotalTime = 0.0f;
@@ -155,6 +170,9 @@ private:
     [[nodiscard]] std::vector<std::string>& listOf(PreloadStage stage) noexcept;
     // Waits until the loader of `abName` has its bundle (or gave up); the loader or null.
     static Engine::Routine fetch(std::string abName, std::shared_ptr<Engine::Handle<ABLoader::ABLoaderRequest>> out);
+    // The fetched bundle of that loader; none when it is gone or gave up.
+    [[nodiscard]] static std::shared_ptr<const AssetBundle> fetched(
+        const Engine::Handle<ABLoader::ABLoaderRequest>& loader);
 
     int m_manifestAttempts = 0;
     bool m_bManifestFailed = false;
@@ -194,18 +212,27 @@ Engine::Routine ABManager::_LoadResAsync(std::string abName, std::string resName
         }
         co_await Engine::WaitForSeconds{0.5f};
     }
-    // Dependencies first, one after another, then the bundle itself.
-    for (const std::string& dependency : mainManifest->GetAllDependencies(abName)) {
-        Engine::Routine dependencyFetch = fetch(dependency, nullptr);
-        co_await std::move(dependencyFetch);
-    }
+    // Dependencies first, one after another, then the bundle itself. A bundle
+    // that could not be fetched (logged by its loader) ends the load with none:
+    // the caller hears of it instead of waiting for ever.
     auto loader = std::make_shared<Engine::Handle<ABLoader::ABLoaderRequest>>();
+    for (const std::string& dependency : mainManifest->GetAllDependencies(abName)) {
+        Engine::Routine dependencyFetch = fetch(dependency, loader);
+        co_await std::move(dependencyFetch);
+        if (!fetched(*loader)) {
+            EngineTools::LogError("asset " + resName + " of bundle " + abName + ": dependency " + dependency +
+                                  " not loaded");
+            if (callback)
+                callback(typename AssetResult<T>::type{});
+            co_return;
+        }
+    }
     Engine::Routine bundleFetch = fetch(abName, loader);
     co_await std::move(bundleFetch);
-    ABLoader::ABLoaderRequest* request = loader->get();
-    if (request == nullptr || !request->LoadedBundle)
-        co_return;
-    typename AssetResult<T>::type result = ABManagerDetail::resolve<T>(*request->LoadedBundle, resName, bInstantiate);
+    std::shared_ptr<const AssetBundle> bundle = fetched(*loader);
+    typename AssetResult<T>::type result{};
+    if (bundle)
+        result = ABManagerDetail::resolve<T>(*bundle, resName, bInstantiate);
     if (callback)
         callback(result);
 }

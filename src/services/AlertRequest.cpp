@@ -55,10 +55,14 @@ void AlertRequest::open()
         return;
     Engine::Runtime* runtime = Engine::Runtime::current();
     const std::uint64_t run = runtime ? runtime->runId() : 0;
-    // A scene already there or on its way will read the fields when its
-    // mediator registers: loading it again would stack a second alert screen.
-    if (run != 0 && (m_loadingRun == run || runtime->scenes().sceneByName(kAlertScene)))
+    // A scene on its way will read the fields when its mediator registers:
+    // loading it again would stack a second alert screen.
+    if (run != 0 && m_loadingRun == run)
         return;
+    // A scene still loaded without its mediator has no screen that could read
+    // the request (it went, or never came): it gives way to a fresh one.
+    if (run != 0 && runtime->scenes().sceneByName(kAlertScene) && runtime->scenes().sceneCount() > 1)
+        runtime->scenes().unloadSceneAsync(kAlertScene);
     m_loadingRun = run;
     UiRequestLoader::loadSceneAdditive(kAlertScene, [run](bool) {
         if (Instance().m_loadingRun == run)

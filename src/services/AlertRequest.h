@@ -2,8 +2,10 @@
 // The alert that any part of the client may raise. show stores the request
 // in the public fields, which the hot-fix alert screen reads; it opens the
 // additive scene "AlertScene" unless the alert mediator is registered (the
-// screen is open) or the scene is loaded or on its way (two quick alerts load
-// it once). Main thread, but for the first Instance() which any thread may make.
+// screen is open) or the scene is on its way (two quick alerts load it once).
+// A scene still loaded without the mediator is unloaded and loaded afresh:
+// no screen there can read the request. Main thread, but for the first
+// Instance() which any thread may make.
 
 #include <cstdint>
 #include <functional>

@@ -111,7 +111,7 @@ Engine::Routine AssetbundleLoader::LoadAsync(std::string path, std::function<voi
 }
 
 Engine::Routine AssetbundleLoader::LoadSceneAsync(std::string path, Engine::LoadSceneMode mode,
-                                                  std::function<void(bool)> callback)
+                                                  std::function<void(bool)> callback, std::function<void()> onMissing)
 {
     auto slot = std::make_shared<std::shared_ptr<const AssetBundle>>();
     Engine::Routine read = LoadAssetBundleAsync(path, [slot](std::shared_ptr<const AssetBundle> b) { *slot = std::move(b); });
@@ -119,6 +119,11 @@ Engine::Routine AssetbundleLoader::LoadSceneAsync(std::string path, Engine::Load
     if (*slot) {
         if (Engine::Runtime* runtime = Engine::Runtime::current())
             runtime->scenes().loadSceneAsync(AssetBundle::AssetNameOf(path), mode);
+    } else {
+        EngineTools::LogError("scene bundle " + path + " is missing: scene " + AssetBundle::AssetNameOf(path) +
+                              " not loaded");
+        if (onMissing)
+            onMissing();
     }
     if (callback)
         callback(true);

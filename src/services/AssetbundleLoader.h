@@ -79,8 +79,10 @@ public:
     // Reads the scene bundle of `path` ("scenes/<Name>.scene"), then starts
     // loading the scene named by the file name in `mode` without waiting for
     // it; `callback` (when given) gets true in every case: it reports that the
-    // request was handled, not that a scene loaded.
-    static Engine::Routine LoadSceneAsync(std::string path, Engine::LoadSceneMode mode, std::function<void(bool)> callback);
+    // request was handled, not that a scene loaded. A missing bundle is logged
+    // and `onMissing` (when given) runs before `callback`.
+    static Engine::Routine LoadSceneAsync(std::string path, Engine::LoadSceneMode mode, std::function<void(bool)> callback,
+                                          std::function<void()> onMissing = {});
 
     // An asynchronous read holds the loader.
     [[nodiscard]] static bool IsLoading() noexcept { return bLoading; }

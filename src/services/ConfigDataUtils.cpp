@@ -106,6 +106,8 @@ bool ConfigDataUtils::setData(const ConfigValue& data)
     obj = data;
     fix_time = deviceUtcSeconds() - *serverTime;
     m_payList = std::move(staged);
+    if (m_lastProducts)
+        mergeProducts(*m_lastProducts);
     QueryProducts();
     return true;
 }
@@ -140,13 +142,20 @@ bool ConfigDataUtils::UpdatePayList(std::string_view productsJson)
             }
         }
     }
-    if (!reply.empty())
+    if (!reply.empty()) {
         bProductsUpdated = true;
+        m_lastProducts = std::make_shared<const nlohmann::json>(reply);
+    }
+    mergeProducts(reply);
+    return true;
+}
+
+void ConfigDataUtils::mergeProducts(const nlohmann::json& reply)
+{
     for (const nlohmann::json& product : reply) {
         const nlohmann::json& id = product["productId"];
         UpdateProduct(id.is_string() ? id.get<std::string>() : id.dump(), product);
     }
-    return true;
 }
 
 bool ConfigDataUtils::UpdateProduct(std::string_view key, const nlohmann::json& product)

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,9 +36,10 @@ public:
     // whole seconds since 1970, any value whose text form is a decimal whole
     // number) and "pay_list" (array of objects with the text keys "sku",
     // "name", "sku_name", "icon", "desc", "pay_money", "money", "bouns").
-    // Then asks the store for the products' details (QueryProducts). False
-    // (logged with the failing field) when the object fails a check; nothing
-    // changes then.
+    // Then asks the store for the products' details (QueryProducts); once the
+    // store has answered, a rebuilt pay list gets the last reply's details
+    // again instead. False (logged with the failing field) when the object
+    // fails a check; nothing changes then.
     bool setData(const ConfigValue& data);
 
     // The value under `key`, or null when no object is set or the key is absent.
@@ -51,8 +53,9 @@ public:
     // Store details: a JSON array of objects with "productId", "name",
     // "formattedPrice" and "description". Checked whole first; false (logged)
     // and nothing merged when it fails. A non-empty reply marks the details
-    // merged; each element updates the first pay-list item whose store
-    // identifier equals its "productId"; unknown products are skipped.
+    // merged and is kept for the pay lists of later configurations; each
+    // element updates the first pay-list item whose store identifier equals
+    // its "productId"; unknown products are skipped.
     bool UpdatePayList(std::string_view productsJson);
     // Merges one checked product object into the first item with store identifier `key`; false when none has it.
     bool UpdateProduct(std::string_view key, const nlohmann::json& product);
@@ -76,9 +79,13 @@ public:
 
 private:
     [[nodiscard]] static std::int64_t deviceUtcSeconds();
+    void mergeProducts(const nlohmann::json& reply);
 
     std::optional<ConfigValue> obj;
     bool bProductsUpdated = false;
     std::int64_t fix_time = 0;  // device clock minus server clock, seconds
     std::vector<SDKProductItem> m_payList;
+    // The last non-empty store reply, checked: the store is asked once, so a
+    // pay list rebuilt by a later configuration takes its details from here.
+    std::shared_ptr<const nlohmann::json> m_lastProducts;
 };

@@ -156,16 +156,26 @@ void LocaleManager::ChangeLocale(const std::string& locale)
 
 void LocaleManager::ChangeImageLocale()
 {
+    const std::uint64_t chain = ++s_imageReloads;
     if (Engine::Runtime::current() == nullptr) {
         onLocaleChangeDelegate.invoke();
         return;
     }
+    // Each step goes on only while no newer switch has started its own chain:
+    // the newer one reloads the same bundles for the newer locale and calls back.
     ABManager* manager = ABManager::getInstance();
-    manager->startRoutine(manager->_UnloadAB(ABManager::LocaleImages, [] {
+    manager->startRoutine(manager->_UnloadAB(ABManager::LocaleImages, [chain] {
+        if (chain != s_imageReloads)
+            return;
         ABManager* m = ABManager::getInstance();
-        m->startRoutine(m->_UnloadAB(ABManager::UiMainScenes, [] {
+        m->startRoutine(m->_UnloadAB(ABManager::UiMainScenes, [chain] {
+            if (chain != s_imageReloads)
+                return;
             ABManager* last = ABManager::getInstance();
-            last->startRoutine(last->_UnloadAB(ABManager::TemplateCommon, [] { onLocaleChangeDelegate.invoke(); }));
+            last->startRoutine(last->_UnloadAB(ABManager::TemplateCommon, [chain] {
+                if (chain == s_imageReloads)
+                    onLocaleChangeDelegate.invoke();
+            }));
         }));
     }));
 }

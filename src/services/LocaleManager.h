@@ -13,6 +13,7 @@
 // nothing else; all state stays static.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -113,8 +114,9 @@ public:
 
     // Reloads "locale/images", "ui/mainscenes" and the common template bundle
     // one after the other on the bundle manager, then calls the callbacks on a
-    // later frame. Without a running engine there is nothing to reload: the
-    // callbacks run at once.
+    // later frame. A newer call supersedes a chain still running: only the
+    // newest calls back. Without a running engine there is nothing to reload:
+    // the callbacks run at once.
     static void ChangeImageLocale();
     // Reloads "locale/voice" on the bundle manager.
     static void ChangeVoiceLocale();
@@ -130,4 +132,8 @@ private:
     [[nodiscard]] static std::string localeFile();
     [[nodiscard]] static std::string dialogueFile();
     static bool select(const std::string& code);
+
+    // Raised by every ChangeImageLocale; a reload chain goes on only while it
+    // holds the latest value, so two quick switches call back once.
+    static inline std::uint64_t s_imageReloads = 0;
 };

@@ -29,6 +29,13 @@ std::optional<LocaleTableData::LineData> LocaleTableData::LineData::FromText(con
     return line;
 }
 
+LocaleTableData::LineData LocaleTableData::LineData::PlainText(std::string text)
+{
+    LineData line;
+    line.m_Text = std::move(text);
+    return line;
+}
+
 bool LocaleTableData::CatalogData::AddLine(const std::string& id, LineData line)
 {
     return m_dictDatas.emplace(id, std::move(line)).second;
@@ -100,10 +107,13 @@ std::optional<LocaleTableData> LocaleTableData::FromRows(const nlohmann::json& r
         }
         const std::string catalog = TextForm(row[0]);
         const std::string id = TextForm(row[1]);
-        std::optional<LineData> line = LineData::FromText(TextForm(row[2]));
+        std::string text = TextForm(row[2]);
+        std::optional<LineData> line = LineData::FromText(text);
         if (!line) {
-            EngineTools::LogError("locale table " + where + ": list text is not a JSON array; row left out");
-            continue;
+            // Brackets alone do not make a list ("[Boss] arrives"): the text is shown as written.
+            EngineTools::LogWarning("locale table " + where +
+                                    ": text in brackets is not a JSON array; kept as plain text");
+            line = LineData::PlainText(std::move(text));
         }
         if (!table.AddLine(catalog, id, std::move(*line))) {
             EngineTools::LogError("locale table " + where + " (" + catalog + ", " + id + "): key is duplicated!");

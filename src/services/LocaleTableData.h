@@ -1,6 +1,6 @@
 #pragma once
 // One localisation table: catalogs of entries by id. An entry is a plain text,
-// or a list of texts when its text is written as a JSON array ("[...]").
+// or a list of texts when its text is a JSON array ("[...]").
 
 #include <map>
 #include <optional>
@@ -18,6 +18,8 @@ public:
         // element's text form is one text of the list. None when such a text
         // is not a valid JSON array.
         [[nodiscard]] static std::optional<LineData> FromText(const std::string& text);
+        // A plain entry, whatever the text looks like.
+        [[nodiscard]] static LineData PlainText(std::string text);
 
         // Set for plain entries only.
         [[nodiscard]] const std::optional<std::string>& Text() const noexcept { return m_Text; }
@@ -49,9 +51,10 @@ public:
     // Builds a table from a JSON array of rows [catalog, id, text, ...] whose
     // elements are taken by their text form (a string's characters, a number
     // in decimal, anything else as its JSON text). A row that is not an array
-    // of at least three elements, or whose list text is not a valid JSON
-    // array, is logged (naming `source`) and left out. A repeated id in one
-    // catalog fails the whole table ("key is duplicated!").
+    // of at least three elements is logged (naming `source`) and left out; a
+    // text in brackets that is not a valid JSON array is kept as plain text,
+    // with a warning. A repeated id in one catalog fails the whole table
+    // ("key is duplicated!").
     [[nodiscard]] static std::optional<LocaleTableData> FromRows(const nlohmann::json& rows, const std::string& source,
                                                                  LoadError& error);
 

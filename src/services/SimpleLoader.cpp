@@ -80,9 +80,20 @@ void SimpleLoader::LoadSceneAsync(const std::string& sceneName, std::function<vo
         if (scenes.sceneByName(sceneName) != nullptr && scenes.sceneCount() > 1)
             scenes.unloadSceneAsync(sceneName);
     }
-    if (showLoading)
+    std::function<void()> onMissing;
+    if (showLoading) {
         LoadingManager::Instance().show("", sceneName);
-    RoutineManager::DoRoutine(AssetbundleLoader::LoadSceneAsync(BundleSceneLoader::ScenePath(sceneName), mode, std::move(callback)));
+        // No scene will come to close this wait: close it here, or every later
+        // show would be ignored. Only this scene's wait: another request's
+        // overlay stays up.
+        onMissing = [sceneName] {
+            LoadingManager& overlay = LoadingManager::Instance();
+            if (overlay.waitKey() == sceneName)
+                overlay.close(sceneName);
+        };
+    }
+    RoutineManager::DoRoutine(AssetbundleLoader::LoadSceneAsync(BundleSceneLoader::ScenePath(sceneName), mode,
+                                                                std::move(callback), std::move(onMissing)));
 }
 
 void SimpleLoader::LoadSpriteAsync(const std::string& path, const std::string& resName,

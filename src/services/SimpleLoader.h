@@ -70,7 +70,9 @@ public:
     static void LoadScene(const std::string& sceneName, Engine::LoadSceneMode mode);
     // Unloads a loaded scene of that name first, shows the waiting overlay when
     // `showLoading` is set, then loads as LoadScene; `callback` (may be empty)
-    // gets true once the request has been handled (not a success flag).
+    // gets true once the request has been handled (not a success flag). When
+    // the scene bundle is missing (logged), the overlay's wait for this scene
+    // is closed.
     static void LoadSceneAsync(const std::string& sceneName, std::function<void(bool)> callback,
                                Engine::LoadSceneMode mode, bool showLoading);
 

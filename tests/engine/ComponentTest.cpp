@@ -172,6 +172,49 @@ TEST_F(ComponentTest, ExceptionInAHookIsLoggedAndTheFrameGoesOn)
     EXPECT_EQ(log.count(Engine::LogLevel::Error, "update on \"Thrower\" failed: boom"), 1);
 }
 
+// A script host throws its own kinds, not std::exception: they stop neither
+// the frame nor the components after the thrower.
+TEST(ComponentHookTest, ExceptionOfAnyKindIsLoggedAndTheFrameGoesOn)
+{
+    struct ScriptError {};
+    struct Thrower : Engine::Component {
+        std::string hook;
+        void start() override { fail("start"); }
+        void fixedUpdate() override { fail("fixedUpdate"); }
+        void update() override { fail("update"); }
+        void lateUpdate() override { fail("lateUpdate"); }
+        void fail(const char* name)
+        {
+            if (hook == name)
+                throw ScriptError{};
+        }
+    };
+    struct Tally : Engine::Component {
+        int starts = 0, fixed = 0, updates = 0, lates = 0;
+        void start() override { ++starts; }
+        void fixedUpdate() override { ++fixed; }
+        void update() override { ++updates; }
+        void lateUpdate() override { ++lates; }
+    };
+    for (const char* hook : {"start", "fixedUpdate", "update", "lateUpdate"}) {
+        SCOPED_TRACE(hook);
+        Engine::LogCapture log;
+        Engine::SteppedRuntime engine;
+        engine.runtime.createObject("Thrower")->addComponent<Thrower>()->hook = hook;
+        auto* after = engine.runtime.createObject("After")->addComponent<Tally>();
+        int posted = 0;
+        engine.runtime.dispatcher()->post([&] { ++posted; });
+        EXPECT_NO_THROW(engine.step(0.02));
+        EXPECT_NO_THROW(engine.step(0.02));
+        EXPECT_EQ(after->starts, 1);
+        EXPECT_EQ(after->fixed, 2);
+        EXPECT_EQ(after->updates, 2);
+        EXPECT_EQ(after->lates, 2);
+        EXPECT_EQ(posted, 1);
+        EXPECT_GE(log.count(Engine::LogLevel::Error, std::string(hook) + " on \"Thrower\" failed"), 1);
+    }
+}
+
 TEST_F(ComponentTest, ComponentsAreFoundByType)
 {
     Engine::GameObject* object = make("A");

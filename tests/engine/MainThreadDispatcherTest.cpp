@@ -76,6 +76,22 @@ TEST(MainThreadDispatcherTest, AFailingActionIsLoggedAndTheRestStillRun)
     EXPECT_EQ(log.count(Engine::LogLevel::Error, "handler broke"), 1);
 }
 
+TEST(MainThreadDispatcherTest, AnActionThrowingAnyKindIsLoggedAndTheRestStillRun)
+{
+    struct ScriptError {}; // a script host's own kind, no std::exception
+    Engine::LogCapture log;
+    Engine::MainThreadDispatcher dispatcher;
+    int after = 0;
+    dispatcher.post([] { throw ScriptError{}; });
+    dispatcher.post([&] { ++after; });
+    dispatcher.postDelayed([] { throw 7; }, 0.0);
+    dispatcher.postDelayed([&] { ++after; }, 0.0);
+    EXPECT_NO_THROW(dispatcher.dispatch(0.0));
+    EXPECT_EQ(after, 2);
+    EXPECT_EQ(dispatcher.pendingCount(), 0u);
+    EXPECT_EQ(log.count(Engine::LogLevel::Error, "MainThreadDispatcher: action failed"), 2);
+}
+
 TEST(MainThreadDispatcherTest, ActionsPostedWhileDispatchingWaitForTheNextDispatch)
 {
     Engine::MainThreadDispatcher dispatcher;

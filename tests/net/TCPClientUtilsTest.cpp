@@ -389,12 +389,61 @@ TEST(TCPClientUtilsTest, LostConnectionReconnectsAndFailuresAddUp)
     EXPECT_FALSE(client.Connecting());
 }
 
+// A read error (the server resets the connection) loses the connection like a
+// close: the client reconnects after its pause, counts no failed attempt, and
+// the new connection reads frames from a clean state.
+TEST(TCPClientUtilsTest, ReadErrorReconnectsAfterThePause)
+{
+    LobbyTestServer server;
+    Recorder recorder;
+    constexpr auto kPause = 300ms;
+    TCPClientUtils client(loopbackSettings(server.port(), kPause));
+    client.InitSocket(recorder.onInited(), recorder.onReceive());
+    auto peer = server.accept(kLimit);
+    ASSERT_TRUE(peer);
+    ASSERT_TRUE(waitUntil([&] { return recorder.initedCount() == 1; }));
+    const Bytes first = envelope(5, 1);
+    // Half of a second frame is left unread when the connection breaks.
+    const Bytes second = LobbyTestServer::frame(envelope(9, 2));
+    ASSERT_TRUE(peer->send(concat({LobbyTestServer::frame(first), Bytes(second.begin(), second.begin() + 6)})));
+    ASSERT_TRUE(waitUntil([&] { return bytesRead() == 9 + 6; }));
+    const std::string readSoFar = TCPClientUtils::ErrorMessage.get();
+
+    const auto resetAt = std::chrono::steady_clock::now();
+    peer->reset();
+    auto again = server.accept(kLimit);
+    ASSERT_TRUE(again) << "no reconnect after the read error";
+    EXPECT_GE(std::chrono::steady_clock::now() - resetAt, kPause);
+    ASSERT_TRUE(waitUntil([&] { return recorder.initedCount() == 2; }));
+    EXPECT_EQ(recorder.inited, (std::vector<bool>{true, true}));
+    // The failed read recorded nothing (a close would have added an empty
+    // read), and no attempt failed.
+    EXPECT_EQ(TCPClientUtils::ErrorMessage.get(), readSoFar);
+
+    const Bytes third = envelope(4, 3);
+    ASSERT_TRUE(again->send(LobbyTestServer::frame(third)));
+    ASSERT_TRUE(waitUntil([&] { return recorder.frameCount() == 2; }));
+    client.SocketQuit();
+    ASSERT_EQ(recorder.frames.size(), 2u);
+    EXPECT_EQ(recorder.frames[0].envelope, first);
+    EXPECT_EQ(recorder.frames[1].envelope, third) << "the broken frame's bytes were dropped";
+}
+
 // Without a host in the settings the client takes GameConfig's, resolving a
 // name; a host that gives no address fails every attempt and ends the client.
 TEST(TCPClientUtilsTest, EndPointFromGameConfig)
 {
-    const std::string savedHost = GameConfig::TcpClient;
-    const int savedPort = GameConfig::TcpPort;
+    // Put back however the test ends: a failed ASSERT must not leave the
+    // lobby end point changed for the tests after it.
+    struct ConfigRestore {
+        std::string host = GameConfig::TcpClient;
+        int port = GameConfig::TcpPort;
+        ~ConfigRestore()
+        {
+            GameConfig::TcpClient = host;
+            GameConfig::TcpPort = port;
+        }
+    } restore;
     LobbyTestServer server;
     {
         GameConfig::TcpClient = "localhost";
@@ -419,8 +468,6 @@ TEST(TCPClientUtilsTest, EndPointFromGameConfig)
         EXPECT_EQ(log.count(Engine::LogLevel::Error, "cannot resolve lobby host"), 1);
         EXPECT_TRUE(TCPClientUtils::ErrorMessage.get().ends_with("\n[3]@连接超时:" + std::to_string(server.port())));
     }
-    GameConfig::TcpClient = savedHost;
-    GameConfig::TcpPort = savedPort;
 }
 
 TEST(TCPClientUtilsTest, SendWritesWholeFrames)

@@ -8,6 +8,7 @@
 #include <asio/ip/udp.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -20,11 +21,12 @@ namespace {
 using asio::ip::udp;
 using Bytes = std::vector<std::uint8_t>;
 
-// Waits for `done` for at most two seconds; the bound keeps a broken build from hanging.
+// Waits for `done` for at most ten seconds; the bound keeps a broken build from
+// hanging, and is far above what a loaded machine needs.
 template <class F>
 bool waitFor(F done)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
@@ -210,8 +212,11 @@ TEST(UDPClientUtilsTest, DeliversOnlyDatagramsFromTheServerEndPoint)
     ASSERT_TRUE(waitFor([&] { return inbox.size() == 2; }));
     EXPECT_TRUE(stranger.quiet());
     std::lock_guard lock(inbox.mutex);
-    EXPECT_EQ(inbox.got[0], (Bytes{1, 2, 3}));
-    EXPECT_EQ(inbox.got[1].size(), 3000u);
+    // UDP keeps no order: the two are told apart by size.
+    std::vector<Bytes> got = inbox.got;
+    std::sort(got.begin(), got.end(), [](const Bytes& a, const Bytes& b) { return a.size() < b.size(); });
+    EXPECT_EQ(got[0], (Bytes{1, 2, 3}));
+    EXPECT_EQ(got[1], Bytes(3000, 5));
 }
 
 TEST(UDPClientUtilsTest, ReceiveHandlerErrorIsLoggedAndReceivingGoesOn)

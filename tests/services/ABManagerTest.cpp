@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <set>
 
 #include "BundleWriter.h"
@@ -23,18 +25,11 @@ class ABManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedSettings = DownloadConfig::settings;
-        m_savedRoot = AssetbundleLoader::ROOT_PATH;
         AssetbundleLoader::ROOT_PATH = CLIENT_STREAMING_ASSETS_DIR;
         DownloadConfig::settings.retryDelaySeconds = 0.05;
         DownloadConfig::settings.maxAttempts = 2;
         LocaleManager::CurrentLocale = "zh-cn";
         LocaleManager::CurrentLocaleIndex = 3;
-    }
-    void TearDown() override
-    {
-        DownloadConfig::settings = m_savedSettings;
-        AssetbundleLoader::ROOT_PATH = m_savedRoot;
     }
 
     ABManager& manager() { return *ABManager::getInstance(); }
@@ -46,8 +41,12 @@ protected:
     }
     bool released(const std::shared_ptr<ABLoader::LoaderAsyncOperation>& w) { return !w->keepWaiting(); }
 
-    DownloadSettings m_savedSettings;
-    std::string m_savedRoot;
+    // The globals these tests change, put back after the engine is gone.
+    ServicesTest::Restore<DownloadSettings> m_settings{DownloadConfig::settings};
+    ServicesTest::Restore<std::string> m_root{AssetbundleLoader::ROOT_PATH};
+    ServicesTest::Restore<std::string> m_downloads{DownloadConfig::downLoadPath};
+    ServicesTest::Restore<std::string> m_locale{LocaleManager::CurrentLocale};
+    ServicesTest::Restore<int> m_localeIndex{LocaleManager::CurrentLocaleIndex};
     Engine::SteppedRuntime engine;
 };
 
@@ -254,12 +253,18 @@ TEST_F(ABManagerTest, MissingBundleIsLoggedRetriedWithinTheBoundAndForgotten)
     AssetbundleLoader::ROOT_PATH = root.path();
     readManifest();
     Engine::LogCapture capture;
-    bool called = false;
-    manager().LoadResAsync<TextAsset>("fonts/normal", "info", [&](std::shared_ptr<TextAsset>) { called = true; });
+    int calls = 0;
+    std::shared_ptr<TextAsset> got = std::make_shared<TextAsset>("x", "placeholder");
+    manager().LoadResAsync<TextAsset>("fonts/normal", "info", [&](std::shared_ptr<TextAsset> a) {
+        got = std::move(a);
+        ++calls;
+    });
     Loader* loader = ABLoader::LoadAB("fonts/normal");
     ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return loader->fetchCount() == 2 && !loader->request; }));
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return calls > 0; }));
     engine.steps(20);
-    EXPECT_FALSE(called);
+    EXPECT_EQ(calls, 1) << "the load of a bundle given up calls back, with none";
+    EXPECT_EQ(got, nullptr);
     EXPECT_EQ(capture.count(Engine::LogLevel::Error, "add dependencies error: " + root.path() + "/fonts/normal"), 2);
     EXPECT_EQ(Loader::abDic.count("fonts/normal"), 0u);
     // The file appears: the next request fetches again and succeeds.
@@ -270,10 +275,82 @@ TEST_F(ABManagerTest, MissingBundleIsLoggedRetriedWithinTheBoundAndForgotten)
     EXPECT_TRUE(loader->LoadedBundle);
 }
 
+// A copy of the built-in bundles without `missing`, as the streaming folder.
+void copyStreamingWithout(const ServicesTest::TempDir& root, const std::vector<std::string>& missing)
+{
+    std::filesystem::copy(CLIENT_STREAMING_ASSETS_DIR, root.path(), std::filesystem::copy_options::recursive);
+    for (const std::string& name : missing)
+        ASSERT_TRUE(std::filesystem::remove(root.file(name))) << name;
+}
+
+// A bundle given up fails the preload list that holds it: the done flag stays
+// clear, the failed flag is set, the chain stops, and a later call tries again.
+TEST_F(ABManagerTest, FailedBundleFailsItsPreloadList)
+{
+    ServicesTest::TempDir root;
+    copyStreamingWithout(root, {"ui/first"});
+    AssetbundleLoader::ROOT_PATH = root.path();
+    readManifest();
+    Engine::LogCapture capture;
+    manager().PreloadStartAppAssetbundles();
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return manager().isStartAppInitFailed(); }));
+    EXPECT_FALSE(manager().IsStartAppInited());
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "preload of the start app list failed: ui/first not loaded"), 1);
+    // The entries after the failed one were still fetched; the main list was not started.
+    EXPECT_TRUE(ABLoader::LoadAB("ui/start")->LoadedBundle);
+    engine.steps(20);
+    EXPECT_EQ(ABLoader::LoadAB("music/effects")->fetchCount(), 0);
+    EXPECT_FALSE(manager().isMainInitSuccessed());
+    EXPECT_FALSE(manager().isMainInitFailed());
+
+    // The bundle appears: a new call runs the whole chain to its end.
+    std::filesystem::copy_file(std::string(CLIENT_STREAMING_ASSETS_DIR) + "/ui/first", root.file("ui/first"));
+    manager().PreloadStartAppAssetbundles();
+    EXPECT_FALSE(manager().isStartAppInitFailed());
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return manager().isBattleInitSuccessed(); }));
+    EXPECT_TRUE(manager().IsStartAppInited());
+    EXPECT_TRUE(manager().isMainInitSuccessed());
+    EXPECT_FALSE(manager().isStartAppInitFailed());
+    EXPECT_FALSE(manager().isMainInitFailed());
+    EXPECT_FALSE(manager().isBattleInitFailed());
+}
+
+// Loads that need a bundle given up call back with none, and nothing that
+// depends on it is fetched or served.
+TEST_F(ABManagerTest, LoadsThatNeedAFailedBundleCallBackWithNone)
+{
+    ServicesTest::TempDir root;
+    copyStreamingWithout(root, {"images/head"});
+    AssetbundleLoader::ROOT_PATH = root.path();
+    readManifest();
+    struct Case {
+        const char* name;
+        std::string bundle;
+    };
+    const Case cases[] = {
+        {"the failed bundle itself", "images/head"},
+        {"a bundle depending on it", "ui/mainscenes"},
+    };
+    std::map<std::string, std::vector<std::shared_ptr<TextAsset>>> results;
+    for (const Case& c : cases)
+        manager().LoadResAsync<TextAsset>(c.bundle, "info",
+                                          [&results, bundle = c.bundle](std::shared_ptr<TextAsset> a) {
+                                              results[bundle].push_back(std::move(a));
+                                          });
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return results.size() == 2; }));
+    engine.steps(20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(results[c.bundle].size(), 1u);
+        EXPECT_EQ(results[c.bundle][0], nullptr);
+    }
+    EXPECT_EQ(ABLoader::LoadAB("ui/mainscenes")->fetchCount(), 0);
+    EXPECT_FALSE(ABLoader::LoadAB("ui/mainscenes")->LoadedBundle);
+}
+
 TEST_F(ABManagerTest, UpdatedBundleComesFromThePersistentFolder)
 {
     ServicesTest::TempDir persistent;
-    const std::string savedPath = DownloadConfig::downLoadPath;
     DownloadConfig::downLoadPath = persistent.path();
     std::string error;
     ASSERT_TRUE(BundlePack::writeBundle(persistent.file("fonts/normal"), {{"info.json", "updated"}}, error)) << error;
@@ -281,14 +358,17 @@ TEST_F(ABManagerTest, UpdatedBundleComesFromThePersistentFolder)
     VersionMgr versions;
     versions.GetClientVersion();
     readManifest();
-    std::vector<std::string> texts;
-    for (const char* bundle : {"fonts/normal", "images/ui"})
-        manager().LoadResAsync<TextAsset>(bundle, "info", [&](std::shared_ptr<TextAsset> a) { texts.push_back(a->text()); });
+    // Two independent loads: either may finish first, so the texts are kept by bundle.
+    std::map<std::string, std::string> texts;
+    for (const std::string bundle : {"fonts/normal", "images/ui"})
+        manager().LoadResAsync<TextAsset>(bundle, "info", [&texts, bundle](std::shared_ptr<TextAsset> a) {
+            texts[bundle] = a ? a->text() : "<none>";
+        });
     ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return texts.size() == 2; }));
-    EXPECT_EQ(texts[0], "updated");
-    EXPECT_EQ(texts[1], "{\"bundle\": \"images/ui\"}\n"); // not listed: the built-in copy
+    EXPECT_EQ(texts["fonts/normal"], "updated");
+    EXPECT_EQ(texts["images/ui"], "{\"bundle\": \"images/ui\"}\n"); // not listed: the built-in copy
+    ASSERT_TRUE(ABLoader::LoadAB("fonts/normal")->LoadedBundle);
     EXPECT_EQ(ABLoader::LoadAB("fonts/normal")->LoadedBundle->source(), persistent.file("fonts/normal"));
-    DownloadConfig::downLoadPath = savedPath;
 }
 
 TEST_F(ABManagerTest, MissingManifestEndsTheWaitingLoads)

@@ -3,16 +3,34 @@
 #include "services/AlertRequest.h"
 #include "services/NotificationConfig.h"
 
+#include "engine/Scene.h"
+
 namespace {
 
 class AlertRequestTest : public ServicesTest::EngineFixture {
 protected:
     void SetUp() override { engine->loader->addEmptyScene("AlertScene"); }
     int alertLoads() const { return engine->loader->loadCount("AlertScene"); }
+    std::size_t alertScenes()
+    {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < runtime().scenes().sceneCount(); ++i)
+            n += runtime().scenes().sceneAt(i)->name() == "AlertScene";
+        return n;
+    }
+    // As the hot-fix alert screen does: its mediator registers when the scene arrives.
+    void screenRegistersItsMediator()
+    {
+        runtime().scenes().addLoadedListener([this](Engine::Scene& scene, Engine::LoadSceneMode) {
+            if (scene.name() == "AlertScene" && !Mvc::Facade::getInstance().hasMediator("AlertMediator"))
+                registerMediator("AlertMediator");
+        });
+    }
 };
 
 TEST_F(AlertRequestTest, TwoQuickAlertsLoadTheSceneOnce)
 {
+    screenRegistersItsMediator();
     AlertRequest& alert = AlertRequest::Instance();
     alert.show(AlertRequest::ButtonType::Ok, [] {}, "first", "", "", true);
     alert.show(AlertRequest::ButtonType::Ok, [] {}, "second", "", "", true);
@@ -24,9 +42,37 @@ TEST_F(AlertRequestTest, TwoQuickAlertsLoadTheSceneOnce)
     EXPECT_EQ(alert.AlertText, "third");
 
     runtime().scenes().unloadSceneAsync("AlertScene");
+    Mvc::Facade::getInstance().removeMediator("AlertMediator");
     step();
     alert.show(AlertRequest::ButtonType::Ok, [] {}, "fourth", "", "", true);
     EXPECT_EQ(alertLoads(), 2) << "closed screen: the next alert opens it again";
+}
+
+// The screen's mediator went but its scene is still loaded (the screen closed
+// without unloading it, or the scene has no screen): nothing there can read
+// the request, so the alert loads a fresh scene in place of the stale one.
+TEST_F(AlertRequestTest, SceneLeftWithoutItsMediatorIsLoadedAgain)
+{
+    AlertRequest& alert = AlertRequest::Instance();
+    runtime().scenes().loadSceneAsync("AlertScene", Engine::LoadSceneMode::Additive);
+    step();
+    ASSERT_EQ(alertScenes(), 1u);
+    struct Case {
+        const char* name;
+        bool registeredOnce; // the screen came up and went again
+    };
+    for (const Case& c : {Case{"mediator went", true}, Case{"mediator never came", false}}) {
+        SCOPED_TRACE(c.name);
+        if (c.registeredOnce) {
+            registerMediator("AlertMediator");
+            Mvc::Facade::getInstance().removeMediator("AlertMediator");
+        }
+        const int loads = alertLoads();
+        alert.show(AlertRequest::ButtonType::Ok, [] {}, c.name, "", "", true);
+        EXPECT_EQ(alertLoads(), loads + 1);
+        steps(2);
+        EXPECT_EQ(alertScenes(), 1u) << "the stale scene gave way to the new one";
+    }
 }
 
 TEST_F(AlertRequestTest, OpenAlertScreenReadsTheFieldsWithoutALoad)

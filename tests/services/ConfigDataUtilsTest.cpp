@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -64,19 +65,29 @@ TEST_F(ConfigDataUtilsTest, ServerDayStartsAtMidnightUtcPlusEightWhateverTheDevi
     // 1700000000 is 2023-11-15 06:13:20 at UTC+8; that day began at 2023-11-14 16:00:00 UTC.
     const std::int64_t expected = 1699977600;
     const char* zones[] = {"UTC", "America/New_York", "Asia/Shanghai", "Pacific/Kiritimati"};
-    const char* previous = std::getenv("TZ");
-    const std::string saved = previous ? previous : "";
+    // The process's zone is put back however the test ends.
+    struct ZoneRestore {
+        std::optional<std::string> saved;
+        ZoneRestore()
+        {
+            if (const char* previous = std::getenv("TZ"))
+                saved = previous;
+        }
+        ~ZoneRestore()
+        {
+            if (saved)
+                ::setenv("TZ", saved->c_str(), 1);
+            else
+                ::unsetenv("TZ");
+            ::tzset();
+        }
+    } restore;
     for (const char* zone : zones) {
         SCOPED_TRACE(zone);
         ::setenv("TZ", zone, 1);
         ::tzset();
         EXPECT_EQ(utils.GetNowDay0Stamp(), expected);
     }
-    if (previous)
-        ::setenv("TZ", saved.c_str(), 1);
-    else
-        ::unsetenv("TZ");
-    ::tzset();
 }
 
 TEST_F(ConfigDataUtilsTest, PayListKeepsOrderAndAsksTheStoreOnce)
@@ -105,6 +116,30 @@ TEST_F(ConfigDataUtilsTest, PayListKeepsOrderAndAsksTheStoreOnce)
     ASSERT_TRUE(utils.setData(config(1700000000, {payItem("3", "gems_mid")})));
     ASSERT_EQ(utils.PayList().size(), 1u);
     EXPECT_EQ(utils.PayList()[0].Key(), "gems_mid");
+    EXPECT_EQ(queries.size(), 1u);
+}
+
+// The store is asked once per run; a later configuration rebuilds the pay
+// list from the server's values, and the store's names and prices of the
+// last reply are put back on the items it covers.
+TEST_F(ConfigDataUtilsTest, RebuiltPayListKeepsTheStoreDetails)
+{
+    ASSERT_TRUE(utils.setData(config(1700000000, {payItem("1", "gems_small"), payItem("2", "gems_big")})));
+    ASSERT_TRUE(utils.UpdatePayList(R"([
+        {"productId": "gems_big", "name": "Big", "formattedPrice": "$4.99", "description": "Many"},
+        {"productId": "gems_small", "name": "Small", "formattedPrice": "$0.99", "description": "Few"}])"));
+    for (int rebuild = 1; rebuild <= 2; ++rebuild) {
+        SCOPED_TRACE(rebuild);
+        ASSERT_TRUE(utils.setData(config(1700000000, {payItem("3", "gems_mid"), payItem("2", "gems_big")})));
+        ASSERT_EQ(utils.PayList().size(), 2u);
+        EXPECT_EQ(utils.PayList()[0].Key(), "gems_mid");
+        EXPECT_EQ(utils.PayList()[0].Name(), "Gems") << "not in the reply: the server's values";
+        EXPECT_EQ(utils.PayList()[0].Price(), "0.99");
+        EXPECT_EQ(utils.PayList()[1].Id(), "2");
+        EXPECT_EQ(utils.PayList()[1].Name(), "Big");
+        EXPECT_EQ(utils.PayList()[1].Price(), "$4.99");
+        EXPECT_EQ(utils.PayList()[1].Description(), "Many");
+    }
     EXPECT_EQ(queries.size(), 1u);
 }
 

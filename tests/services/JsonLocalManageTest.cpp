@@ -15,6 +15,7 @@ protected:
     void SetUp() override
     {
         m_savedPath = DownloadConfig::downLoadPath;
+        m_savedApp = VersionConfig::app_version;
         DownloadConfig::downLoadPath = m_dir.path();
         JsonLocalManage::ResetInstance();
     }
@@ -22,11 +23,13 @@ protected:
     {
         JsonLocalManage::ResetInstance();
         DownloadConfig::downLoadPath = m_savedPath;
+        VersionConfig::app_version = m_savedApp;
     }
     JsonLocalManage& records() { return JsonLocalManage::Instance(); }
 
     ServicesTest::TempDir m_dir;
     std::string m_savedPath;
+    std::string m_savedApp;
 };
 
 TEST_F(JsonLocalManageTest, RecordsAppendInCallOrder)

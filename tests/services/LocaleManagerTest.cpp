@@ -20,6 +20,8 @@ protected:
     {
         m_savedPath = DownloadConfig::downLoadPath;
         m_savedRoot = AssetbundleLoader::ROOT_PATH;
+        m_savedLocale = LocaleManager::CurrentLocale;
+        m_savedLocaleIndex = LocaleManager::CurrentLocaleIndex;
         DownloadConfig::downLoadPath = m_data.path();
         XMLManage::ResetInstance();
         LocaleManager::CurrentLocale = "zh-cn";
@@ -33,6 +35,9 @@ protected:
         for (auto handle : m_handles)
             LocaleManager::onLocaleChangeDelegate.remove(handle);
         LocaleManager::ClearLocaleVoiceNull = nullptr;
+        LocaleManager::SystemLocaleProvider = nullptr;
+        LocaleManager::CurrentLocale = m_savedLocale;
+        LocaleManager::CurrentLocaleIndex = m_savedLocaleIndex;
         LocaleManager::Tables.clear();
         XMLManage::ResetInstance();
         DownloadConfig::downLoadPath = m_savedPath;
@@ -48,6 +53,8 @@ protected:
     ServicesTest::TempDir m_data;
     std::string m_savedPath;
     std::string m_savedRoot;
+    std::string m_savedLocale;
+    int m_savedLocaleIndex = 0;
     int m_voiceResets = 0;
     std::vector<LocaleChangeDelegate::Handle> m_handles;
 };
@@ -167,10 +174,34 @@ TEST_F(LocaleManagerTest, OneMalformedRowDoesNotStopTheLoad)
 {
     Engine::LogCapture capture;
     ASSERT_TRUE(LocaleManager::InitLocaleFromData(R"({"system": [
-        ["c", "1", "[not json]"], ["c", "2"], "row", ["c", "3", "fine"]]})"));
-    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "row left out"), 3);
-    EXPECT_EQ(text("system", "c", "1"), "<none>");
+        ["c", "2"], "row", ["c", "3", "fine"]]})"));
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "row left out"), 2);
+    EXPECT_EQ(text("system", "c", "2"), "<none>");
     EXPECT_EQ(text("system", "c", "3"), "fine");
+}
+
+// A text in brackets is a list only when it is a JSON array; any other such
+// text is an ordinary text (a warning names the row), not a lost row.
+TEST_F(LocaleManagerTest, BracketedTextThatIsNoListStaysText)
+{
+    Engine::LogCapture capture;
+    ASSERT_TRUE(LocaleManager::InitLocaleFromData(R"({"system": [
+        ["c", "1", "[not json]"], ["c", "2", "[Boss] arrives [soon]"], ["c", "3", "[]]"],
+        ["c", "4", "[\"a\", \"b\"]"]]})"));
+    struct Case {
+        const char* id;
+        std::optional<std::string> text;
+        std::optional<std::vector<std::string>> list;
+    };
+    using L = std::vector<std::string>;
+    for (const Case& c : {Case{"1", "[not json]", std::nullopt}, Case{"2", "[Boss] arrives [soon]", std::nullopt},
+                          Case{"3", "[]]", std::nullopt}, Case{"4", "", L{"a", "b"}}}) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(LocaleManager::GetStringById("system", "c", c.id), c.text);
+        EXPECT_EQ(LocaleManager::GetStringsById("system", "c", c.id), c.list);
+    }
+    EXPECT_EQ(capture.count(Engine::LogLevel::Warning, "kept as plain text"), 3);
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error), 0);
 }
 
 TEST_F(LocaleManagerTest, ChangeLocaleReloadsStoresAndTellsListeners)
@@ -223,6 +254,30 @@ TEST_F(LocaleManagerTest, ChangeLocaleReloadsStoresAndTellsListeners)
         EXPECT_TRUE(logo("en-us"));
         EXPECT_EQ(text("cardname", "", "1001"), "Swordsman");
     }
+}
+
+// Two switches in quick succession: the first one's bundle reloads are
+// superseded, so the callbacks run once, for the newest locale.
+TEST_F(LocaleManagerTest, OnlyTheNewestOfTwoQuickSwitchesCallsBack)
+{
+    Engine::SteppedRuntime engine;
+    LocaleManager::StartupSelection();
+    std::vector<std::string> seen;
+    listen([&] { seen.push_back(LocaleManager::GetCurrentLocale()); });
+    LocaleManager::ChangeLocale("en-us");
+    engine.step(0.02);
+    LocaleManager::ChangeLocale("es-es");
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return !seen.empty(); }));
+    engine.steps(30, 0.02);
+    EXPECT_EQ(seen, std::vector<std::string>{"es-es"});
+    const auto& bundle = ABLoader::LoadAB("locale/images")->LoadedBundle;
+    ASSERT_TRUE(bundle);
+    EXPECT_TRUE(bundle->Find("logo-es-es"));
+    // A later single switch still calls back.
+    LocaleManager::ChangeLocale("en-us");
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return seen.size() == 2; }));
+    engine.steps(30, 0.02);
+    EXPECT_EQ(seen, (std::vector<std::string>{"es-es", "en-us"}));
 }
 
 TEST_F(LocaleManagerTest, FailedSwitchUndoesItself)

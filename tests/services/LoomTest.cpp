@@ -15,6 +15,20 @@ namespace {
 
 class LoomTest : public ServicesTest::EngineFixture {};
 
+// Polls `done` for up to a minute: pool threads may be slow to run on a loaded
+// machine, and the bound only keeps a broken build from hanging.
+template <class F>
+bool waitUntil(F done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 TEST_F(LoomTest, UndelayedActionFromAWorkerRunsNextFrameBeforeDelayedOnes)
 {
     Loom::Initialize();
@@ -116,7 +130,7 @@ TEST_F(LoomTest, NinthPoolActionWaitsForOneOfEightToFinish)
         });
     {
         std::unique_lock l(lock);
-        ASSERT_TRUE(changed.wait_for(l, std::chrono::seconds(10), [&] { return started == Loom::maxThreads; }));
+        ASSERT_TRUE(changed.wait_for(l, std::chrono::seconds(60), [&] { return started == Loom::maxThreads; }));
     }
     EXPECT_EQ(Loom::numThreads(), Loom::maxThreads);
 
@@ -134,9 +148,7 @@ TEST_F(LoomTest, NinthPoolActionWaitsForOneOfEightToFinish)
     changed.notify_all();
     caller.join();
     EXPECT_TRUE(ninthQueued.load());
-    for (int i = 0; i < 1000 && Loom::numThreads() != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(Loom::numThreads(), 0);
+    EXPECT_TRUE(waitUntil([] { return Loom::numThreads() == 0; }));
 }
 
 TEST_F(LoomTest, ThrowingPoolActionIsLoggedAndTheCountRecovers)
@@ -148,11 +160,8 @@ TEST_F(LoomTest, ThrowingPoolActionIsLoggedAndTheCountRecovers)
         done = true;
         throw std::runtime_error("pool boom");
     });
-    for (int i = 0; i < 2000 && (Loom::numThreads() != before || !done); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(Loom::numThreads(), before);
-    for (int i = 0; i < 2000 && log.count(Engine::LogLevel::Error, "pool boom") == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(waitUntil([&] { return Loom::numThreads() == before && done; }));
+    EXPECT_TRUE(waitUntil([&] { return log.count(Engine::LogLevel::Error, "pool boom") > 0; }));
     EXPECT_EQ(log.count(Engine::LogLevel::Error, "pool boom"), 1);
 }
 

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace ServicesTest {
 
@@ -59,6 +60,22 @@ protected:
 } // namespace ServicesTest
 
 namespace ServicesTest {
+
+// Puts a process-wide value back when the test ends, however it ends: a failed
+// ASSERT leaves the test early, and the tests after it must still find the
+// value as it was.
+template <class T>
+class Restore {
+public:
+    explicit Restore(T& value) : m_value(value), m_saved(value) {}
+    ~Restore() { m_value = std::move(m_saved); }
+    Restore(const Restore&) = delete;
+    Restore& operator=(const Restore&) = delete;
+
+private:
+    T& m_value;
+    T m_saved;
+};
 
 class TempDir {
 public:
@@ -117,12 +134,14 @@ inline bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds li
 namespace ServicesTest {
 
 // Steps frames of `seconds` until `done` holds; bundle reads finish on pool
-// threads, so each frame also gives them a moment. The frame bound only keeps
-// a broken build from hanging; tests never depend on how many frames it took.
+// threads, so each frame also gives them a moment. The bounds (frames, and a
+// minute of wall time) only keep a broken build from hanging: a loaded machine
+// may take any number of frames, and tests never depend on how many it took.
 inline bool stepUntil(Engine::SteppedRuntime& engine, const std::function<bool()>& done, double seconds = 0.02,
-                      int maxFrames = 5000)
+                      int maxFrames = 1000000, std::chrono::seconds limit = std::chrono::seconds(60))
 {
-    for (int i = 0; i < maxFrames; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < deadline; ++i) {
         if (done())
             return true;
         std::this_thread::sleep_for(std::chrono::microseconds(200));

@@ -117,6 +117,45 @@ TEST_F(SimpleLoaderAsyncTest, ScenesFromSceneBundles)
     EXPECT_EQ(engine.runtime.scenes().sceneCount(), 2u);
 }
 
+// A scene whose bundle is missing never comes to close its wait: the loader
+// closes it (logged), so later requests can show the overlay again. Waits of
+// other requests stay as they are.
+TEST_F(SimpleLoaderAsyncTest, MissingSceneBundleClosesItsWait)
+{
+    LoadingManager& overlay = LoadingManager::Instance();
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return overlay.canvas() != nullptr; }));
+    struct Case {
+        const char* name;
+        std::optional<std::string> before; // shown before the load: the wait key ("" for none)
+        bool showLoading;
+        bool shownAfter;
+    };
+    const Case cases[] = {
+        {"its own wait", std::nullopt, true, false},
+        {"a keyless wait of another request", "", false, true},
+        {"the wait for another scene", "MainScene", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.before)
+            overlay.show("", c.before->empty() ? std::nullopt : c.before);
+        Engine::LogCapture capture;
+        bool called = false;
+        SimpleLoader::LoadSceneAsync("NoSuchScene", [&](bool) { called = true; }, Engine::LoadSceneMode::Additive,
+                                     c.showLoading);
+        EXPECT_TRUE(overlay.Show());
+        ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return called; }));
+        EXPECT_EQ(overlay.Show(), c.shownAfter);
+        EXPECT_EQ(capture.count(Engine::LogLevel::Error, "scene NoSuchScene not loaded"), 1);
+        // Whatever stays shown is closed by its own request.
+        overlay.close(c.before && !c.before->empty() ? c.before : std::nullopt);
+        EXPECT_FALSE(overlay.Show());
+    }
+    overlay.show("later", "AlertScene");
+    EXPECT_TRUE(overlay.Show()) << "a later show is not ignored";
+    overlay.close("AlertScene");
+}
+
 TEST_F(SimpleLoaderAsyncTest, NamedBundleLoadsCallBackOnlyForPresentRequesters)
 {
     Engine::GameObject* requester = engine.runtime.createObject("Widget");
@@ -194,7 +233,7 @@ TEST_F(SimpleLoaderAsyncTest, TemplateFactoryParentsOnlyUnderAPresentParent)
 TEST(SimpleLoaderSyncTemplates, SpritesAndTemplatesFromOneFileBundles)
 {
     Engine::SteppedRuntime engine;
-    const std::string saved = AssetbundleLoader::ROOT_PATH;
+    ServicesTest::Restore<std::string> root(AssetbundleLoader::ROOT_PATH);
     AssetbundleLoader::ROOT_PATH = CLIENT_STREAMING_ASSETS_DIR;
     std::shared_ptr<Sprite> sprite = SimpleLoader::LoadSprite("Images/Icon", ".png");
     ASSERT_TRUE(sprite);
@@ -207,7 +246,6 @@ TEST(SimpleLoaderSyncTemplates, SpritesAndTemplatesFromOneFileBundles)
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->name(), "LoadingTip");
     EXPECT_EQ(SimpleLoader::InstantiateSceneObject("Templates/None", ""), nullptr);
-    AssetbundleLoader::ROOT_PATH = saved;
 }
 
 } // namespace

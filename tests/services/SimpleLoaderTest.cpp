@@ -20,6 +20,7 @@ protected:
     {
         m_savedPath = DownloadConfig::downLoadPath;
         m_savedRoot = AssetbundleLoader::ROOT_PATH;
+        m_savedApp = VersionConfig::app_version;
         DownloadConfig::downLoadPath = m_persistent.path();
         AssetbundleLoader::ROOT_PATH = m_streaming.path();
         VersionConfig::app_version = "1.38";
@@ -31,6 +32,7 @@ protected:
             AssetbundleLoader::RemoveAssetBundle(key);
         DownloadConfig::downLoadPath = m_savedPath;
         AssetbundleLoader::ROOT_PATH = m_savedRoot;
+        VersionConfig::app_version = m_savedApp;
     }
 
     void bundle(const std::string& root, const std::string& lowerPath, const std::string& entry, const std::string& bytes)
@@ -53,6 +55,7 @@ protected:
     ServicesTest::TempDir m_streaming;
     std::string m_savedPath;
     std::string m_savedRoot;
+    std::string m_savedApp;
     std::unique_ptr<VersionMgr> m_mgr;
 };
 

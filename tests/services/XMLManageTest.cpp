@@ -170,6 +170,10 @@ TEST_F(XMLManageTest, CrashDuringASaveLeavesThePreviousFile)
     // The child process may write at most a few bytes to any file: the save is
     // killed by SIGXFSZ in the middle of writing, as a crash would stop it.
     // Forked, not re-executed: the child must see this test's folder.
+    struct StyleRestore {
+        std::string saved = GTEST_FLAG_GET(death_test_style);
+        ~StyleRestore() { GTEST_FLAG_SET(death_test_style, saved); }
+    } restoreStyle; // the flag is process-wide: later tests keep their style
     GTEST_FLAG_SET(death_test_style, "fast");
     auto saveUnderTinyFileLimit = [&] {
         rlimit limit{};

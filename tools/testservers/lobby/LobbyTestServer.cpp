@@ -130,6 +130,16 @@ void LobbyPeer::close()
     }
 }
 
+void LobbyPeer::reset()
+{
+    if (m_fd < 0)
+        return;
+    // A zero linger time makes close send RST.
+    const linger abort{1, 0};
+    ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    close();
+}
+
 LobbyTestServer::LobbyTestServer(Mode mode)
 {
     m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -37,6 +37,9 @@ public:
     // True once the client has closed or shut down its side.
     [[nodiscard]] bool waitClosedByClient(std::chrono::milliseconds limit);
     void close();
+    // Closes with a reset instead of an orderly end: the client's next read
+    // fails with an error (connection reset) rather than reading 0 bytes.
+    void reset();
 
 private:
     bool readExact(std::uint8_t* out, std::size_t n, std::chrono::steady_clock::time_point deadline);
