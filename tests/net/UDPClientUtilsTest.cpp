@@ -367,7 +367,8 @@ TEST(UDPClientUtilsTest, OpeningFailuresReachTheCaller)
         SCOPED_TRACE("unresolvable");
         UDPClientUtils client;
         auto t = targetFor(peer);
-        t.host = "no-such-host.invalid";
+        // A label over 63 bytes: the resolver refuses the name without sending a query.
+        t.host = std::string(64, 'a') + ".invalid";
         EXPECT_THROW(client.InitSocket(t, nullptr, UDPClientUtils::OnUDPReceiveBytesDelegate{}), std::runtime_error);
         EXPECT_FALSE(client.IsConnected());
     }
