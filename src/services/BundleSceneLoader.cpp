@@ -4,6 +4,7 @@
 
 #include "services/AssetbundleLoader.h"
 #include "services/EngineTools.h"
+#include "services/JsonText.h"
 #include "services/detail/BundleFetch.h"
 
 namespace {
@@ -17,9 +18,11 @@ std::optional<nlohmann::json> describe(const std::shared_ptr<const AssetBundle>&
         EngineTools::LogError("scene bundle " + bundle->source() + " holds no scene " + name);
         return std::nullopt;
     }
-    nlohmann::json description = nlohmann::json::parse(asset->bytes, nullptr, false);
-    if (description.is_discarded() || !description.is_object()) {
-        EngineTools::LogError("scene " + name + " in " + bundle->source() + " is not a scene description");
+    std::string error;
+    std::optional<nlohmann::json> description = JsonText::Parse(asset->bytes, error);
+    if (!description || !description->is_object()) {
+        EngineTools::LogError("scene " + name + " in " + bundle->source() + " is not a scene description" +
+                              (description ? std::string() : " (" + error + ")"));
         return std::nullopt;
     }
     return description;
