@@ -107,6 +107,16 @@ bool writeFileAtomically(const std::string& path, std::string_view data, std::st
     return true;
 }
 
+std::string moveAside(const std::string& path, std::string& error)
+{
+    const std::string aside = path + ".damaged";
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+        error = describe("move aside", path, errno);
+        return {};
+    }
+    return aside;
+}
+
 bool readWholeFile(const std::string& path, std::string& out)
 {
     std::ifstream in(path, std::ios::binary);

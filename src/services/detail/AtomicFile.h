@@ -25,6 +25,11 @@ struct AtomicWriteOptions {
 [[nodiscard]] bool writeFileAtomically(const std::string& path, std::string_view data, std::string& error,
                                        const AtomicWriteOptions& options = {});
 
+// Moves a damaged file out of the way, to `path` + ".damaged" (replacing an
+// older one there), so it stays for inspection while a new file takes its
+// place. Returns the new name, or empty text with `error` set.
+[[nodiscard]] std::string moveAside(const std::string& path, std::string& error);
+
 // Reads the whole file; false when it cannot be opened or read.
 [[nodiscard]] bool readWholeFile(const std::string& path, std::string& out);
 
