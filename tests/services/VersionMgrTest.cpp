@@ -326,6 +326,106 @@ TEST_F(VersionMgrTest, UntrustedCertificateIsRefused)
     EXPECT_EQ(m_server->requestCount("/Android/1.38/update.txt"), 0);
 }
 
+TEST_F(VersionMgrTest, OnlyHttpsAddressesAreFetched)
+{
+    const std::string host = m_server->hostAndPort();
+    struct Case {
+        const char* name;
+        std::string protocol;
+        std::string updateFile;
+        std::string refused; // the address the error names
+    };
+    const std::vector<Case> cases = {
+        {"update file over http", "http", base() + ",1,1.39,R1", "http://" + host + "/Android/1.38/update.txt"},
+        {"base without a scheme", "https", host + ",1,1.39,R1", host + "/Android/1.39/R1/VersionFile.txt"},
+        {"base over http", "https", "http://" + host + ",1,1.39,R1",
+         "http://" + host + "/Android/1.39/R1/VersionFile.txt"},
+        {"base of another scheme", "https", "file://" + m_scratch.path() + ",1,1.39,R1",
+         "file://" + m_scratch.path() + "/Android/1.39/R1/VersionFile.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameConfig::Protocol = c.protocol;
+        serveUpdateFile(c.updateFile);
+        serveFiles({{"a.txt", "A"}});
+        ServicesTest::writeFile(m_scratch.file("Android/1.39/R1/VersionFile.txt"), "a.txt,00,v2\nR1");
+        m_mgr.reset();
+        Engine::LogCapture capture;
+        EXPECT_FALSE(runCheck().success);
+        EXPECT_EQ(capture.count(Engine::LogLevel::Error, "only https"), 1);
+        EXPECT_EQ(capture.count(Engine::LogLevel::Error, c.refused + ": only https"), 1);
+        EXPECT_EQ(m_server->requestCount(listPath()), 0);
+        EXPECT_FALSE(std::filesystem::exists(localList()));
+        EXPECT_FALSE(std::filesystem::exists(m_data->file("a.txt")));
+        EXPECT_EQ(VersionConfig::app_version, "1.38");
+    }
+    GameConfig::Protocol = "https";
+
+    // The download manager itself refuses them too, for every caller.
+    const int before = m_server->requestCount("/Android/1.38/update.txt");
+    Engine::LogCapture capture;
+    std::optional<bool> fetched;
+    DownloadMgr::getInstance()->Download(
+        "http://" + host + "/Android/1.38/update.txt", [&](std::shared_ptr<WebRequest> r) { fetched = r != nullptr; }, 0);
+    ASSERT_TRUE(pump([&] { return fetched.has_value(); }));
+    EXPECT_FALSE(*fetched);
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "http://" + host + "/Android/1.38/update.txt: only https"), 1);
+    EXPECT_EQ(m_server->requestCount("/Android/1.38/update.txt"), before);
+}
+
+TEST_F(VersionMgrTest, ListPathsAreEncodedSegmentBySegment)
+{
+    serveUpdateType1();
+    const std::string odd = "dir with space/a b?#%+.txt";
+    std::string list = odd + "," + VersionHelper::GetMd5OfBytes("odd") + ",v 2\n";
+    list += "plain/b.txt," + VersionHelper::GetMd5OfBytes("plain") + ",v2\n";
+    m_server->setFile(listPath(), list + kServerRes);
+    m_server->setFile(filePath("v%202", "dir%20with%20space/a%20b%3F%23%25%2B.txt"), "odd");
+    m_server->setFile(filePath("v2", "plain/b.txt"), "plain");
+    EXPECT_TRUE(runCheck().success);
+    EXPECT_EQ(ServicesTest::readFile(m_data->file(odd)), "odd");
+    EXPECT_EQ(ServicesTest::readFile(m_data->file("plain/b.txt")), "plain");
+    EXPECT_TRUE(m_mgr->CheckFileIsInVersionFile(odd));
+}
+
+TEST_F(VersionMgrTest, TricklingServerEndsTheAttempt)
+{
+    // 20 bytes a second stays under the lower limit for its whole window.
+    DownloadConfig::settings.lowSpeedBytesPerSecond = 1000;
+    DownloadConfig::settings.stallTimeoutSeconds = 1;
+    DownloadConfig::settings.totalTimeoutSeconds = 5;
+    DownloadConfig::settings.maxAttempts = 2;
+    serveUpdateType1();
+    serveFiles({{"slow.bin", std::string(100000, 's')}});
+    m_server->setFault(filePath("v2", "slow.bin"), Fault::Trickle);
+    Engine::LogCapture capture;
+    EXPECT_FALSE(runCheck().success);
+    EXPECT_EQ(m_server->requestCount(filePath("v2", "slow.bin")), 2);
+    EXPECT_EQ(capture.count(Engine::LogLevel::Warning, "too slow"), 2);
+    EXPECT_FALSE(std::filesystem::exists(m_data->file("slow.bin")));
+}
+
+TEST_F(VersionMgrTest, ACheckEndsAtItsTimeBound)
+{
+    // Each attempt is fast enough to go on, and there are attempts to spare;
+    // the check as a whole is not.
+    DownloadConfig::settings.lowSpeedBytesPerSecond = 1;
+    DownloadConfig::settings.stallTimeoutSeconds = 5;
+    DownloadConfig::settings.totalTimeoutSeconds = 60;
+    DownloadConfig::settings.checkTimeoutSeconds = 1.5;
+    DownloadConfig::settings.maxAttempts = 100;
+    serveUpdateType1();
+    serveFiles({{"slow.bin", std::string(100000, 's')}});
+    m_server->setFault(filePath("v2", "slow.bin"), Fault::Trickle);
+    Engine::LogCapture capture;
+    EXPECT_FALSE(runCheck().success);
+    EXPECT_GE(m_server->requestCount(filePath("v2", "slow.bin")), 1);
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "check ran longer than 1.5 s"), 1);
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "attempts"), 0);
+    EXPECT_FALSE(std::filesystem::exists(m_data->file("slow.bin")));
+    EXPECT_FALSE(std::filesystem::exists(localList()));
+}
+
 TEST_F(VersionMgrTest, UpdateTypesDecideTheCheck)
 {
     struct Case {
