@@ -396,12 +396,14 @@ void VersionMgr::DownloadUpdateFiles(int index, int attempt)
             const auto checkId = m_checkId;
             // Verify, then install: the bytes reach the file only when the
             // digest matches, through a temporary file renamed over the old copy.
-            m_worker.post([this, request, localPath = localPathOf(path), md5, index, attempt, alive, checkId] {
+            // Written only where the real location stays in the persistent
+            // folder: a symbolic link inside it cannot lead the write out.
+            m_worker.post([this, request, root = DownloadConfig::downLoadPath, path, md5, index, attempt, alive, checkId] {
                 InstallOutcome outcome = InstallOutcome::Installed;
                 std::string error;
                 if (!VersionHelper::Md5Equals(VersionHelper::GetMd5OfBytes(request->body()), md5))
                     outcome = InstallOutcome::DigestMismatch;
-                else if (!ServicesDetail::writeFileAtomically(localPath, request->body(), error))
+                else if (!ServicesDetail::writeFileAtomicallyInside(root, path, request->body(), error))
                     outcome = InstallOutcome::WriteFailed;
                 MainThreadQueue::post([this, alive, checkId, index, attempt, outcome, error] {
                     if (alive.expired() || checkId != m_checkId)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -292,6 +294,89 @@ TEST_F(VersionMgrTest, PathsLeavingTheDataFolderAreRefused)
     for (const std::string& path : m_server->requestLog())
         EXPECT_EQ(path.find("escaped"), std::string::npos) << path;
     EXPECT_FALSE(m_mgr->CheckFileIsInVersionFile("../" + outside));
+}
+
+TEST_F(VersionMgrTest, TheClientsOwnFilesAreNeverReplaced)
+{
+    const std::vector<std::string> own = {
+        "UserDefault.xml",      "userdefault.XML",   "UserDefault.xml.tmp", "credentials/deletetoken",
+        "Credentials/other",    "credentials",       "1.38-VersionFile.txt", "VersionFile.txt",
+        "link_timeout.json",    "a.txt.tmp",         "sub/b.TMP",
+    };
+    for (const std::string& path : own)
+        ServicesTest::writeFile(m_data->file(path == "credentials" ? "credentials/deletetoken" : path), "mine");
+    ::chmod(m_data->file("credentials/deletetoken").c_str(), 0600);
+    serveUpdateType1();
+    std::string list;
+    for (const std::string& path : own) {
+        list += path + "," + VersionHelper::GetMd5OfBytes("theirs") + ",v2\n";
+        m_server->setFile(filePath("v2", path), "theirs");
+    }
+    list += "ok.txt," + VersionHelper::GetMd5OfBytes("fine") + ",v2\n" + kServerRes;
+    m_server->setFile(listPath(), list);
+    m_server->setFile(filePath("v2", "ok.txt"), "fine");
+
+    Engine::LogCapture capture;
+    EXPECT_TRUE(runCheck().success);
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "refused path of the client's own files"),
+              static_cast<int>(own.size()));
+    EXPECT_EQ(ServicesTest::readFile(m_data->file("ok.txt")), "fine");
+    for (const std::string& path : own) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(m_server->requestCount(filePath("v2", path)), 0);
+        EXPECT_FALSE(m_mgr->CheckFileIsInVersionFile(path));
+        if (path != "credentials" && path != "1.38-VersionFile.txt") { // the check rewrites its own list
+            EXPECT_EQ(ServicesTest::readFile(m_data->file(path)), "mine");
+        }
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(m_data->file("credentials/deletetoken").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(VersionMgrTest, WritesStayInsideThePersistentFolder)
+{
+    ServicesTest::TempDir outside;
+    ServicesTest::writeFile(outside.file("target.txt"), "outside");
+    ServicesTest::writeFile(outside.file("temp-target.txt"), "outside");
+    std::filesystem::create_symlink(outside.path(), m_data->file("linked"));
+    std::filesystem::create_directories(m_data->file("real"));
+    std::filesystem::create_symlink(m_data->file("real"), m_data->file("inner"));
+    std::filesystem::create_symlink(outside.file("target.txt"), m_data->file("file-link.txt"));
+    std::filesystem::create_symlink(outside.file("temp-target.txt"), m_data->file("temp-link.txt.tmp"));
+    struct Case {
+        const char* name;
+        std::string path;
+        bool success;
+        std::string written; // where the new copy must be, when the check succeeds
+    };
+    const std::vector<Case> cases = {
+        {"into a folder linked outside", "linked/evil.txt", false, ""},
+        {"a new folder below a folder linked outside", "linked/new/evil.txt", false, ""},
+        {"into a folder linked inside", "inner/a.txt", true, "real/a.txt"},
+        {"over a file linked outside: the link is replaced", "file-link.txt", true, "file-link.txt"},
+        {"past a temporary name linked outside", "temp-link.txt", true, "temp-link.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(localList());
+        VersionConfig::app_version = "1.38";
+        serveUpdateType1();
+        serveFiles({{c.path, "new copy"}});
+        m_mgr.reset();
+        Engine::LogCapture capture;
+        EXPECT_EQ(runCheck().success, c.success);
+        if (c.success) {
+            EXPECT_EQ(ServicesTest::readFile(m_data->file(c.written)), "new copy");
+            EXPECT_FALSE(std::filesystem::is_symlink(m_data->file(c.written)));
+        } else {
+            EXPECT_EQ(capture.count(Engine::LogLevel::Error, "lies outside"), 1);
+        }
+        EXPECT_EQ(ServicesTest::readFile(outside.file("target.txt")), "outside");
+        EXPECT_EQ(ServicesTest::readFile(outside.file("temp-target.txt")), "outside");
+        EXPECT_FALSE(std::filesystem::exists(outside.file("evil.txt")));
+        EXPECT_FALSE(std::filesystem::exists(outside.file("new")));
+    }
 }
 
 TEST_F(VersionMgrTest, APartialVersionListIsNeverInstalled)
