@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 
 #include "BundleWriter.h"
 #include "PackPlan.h"
@@ -163,6 +165,60 @@ TEST(AssetBundleTest, PackStepRefusesBadPlansAndIsReproducible)
     auto table = AssetBundle::LoadFromFile(first.file("res/json/table.json"), error);
     ASSERT_TRUE(table) << error;
     EXPECT_EQ(table->Find("Table")->entryName, "Table.json");
+}
+
+TEST(AssetBundleTest, PackStepRefusesLinksAndFoldersOutsideData)
+{
+    ServicesTest::TempDir outside;
+    ServicesTest::writeFile(outside.file("asset.txt"), "outside asset");
+    ServicesTest::writeFile(outside.file("folder/inner.txt"), "outside folder");
+    const std::string outsideName = std::filesystem::path(outside.path()).filename().string();
+    struct Case {
+        const char* name;
+        std::string plan;
+        std::function<void(const ServicesTest::TempDir&)> lay; // links and files in data
+        std::string error;
+        bool outInsideData = false;
+    };
+    const std::string planOf = R"({"manifestBundle":"Android","bundles":[{"name":"x","folder":"b/x"}]})";
+    const std::vector<Case> cases = {
+        {"a linked file in a bundle folder", planOf,
+         [&](const auto& data) { std::filesystem::create_symlink(outside.file("asset.txt"), data.file("b/x/link.txt")); },
+         "symbolic link"},
+        {"a linked folder in a bundle folder", planOf,
+         [&](const auto& data) { std::filesystem::create_symlink(outside.file("folder"), data.file("b/x/sub")); },
+         "symbolic link"},
+        {"a bundle folder that is a link", R"({"manifestBundle":"Android","bundles":[{"name":"x","folder":"b/y"}]})",
+         [&](const auto& data) { std::filesystem::create_symlink(outside.file("folder"), data.file("b/y")); },
+         "symbolic link"},
+        {"a bundle folder above data",
+         R"({"manifestBundle":"Android","bundles":[{"name":"x","folder":"../)" + outsideName + R"("}]})",
+         [](const auto&) {}, "is not a plain path below"},
+        {"a bundle folder given whole",
+         R"({"manifestBundle":"Android","bundles":[{"name":"x","folder":")" + outside.path() + R"("}]})",
+         [](const auto&) {}, "is not a plain path below"},
+        {"a linked file in a one-file folder",
+         R"({"manifestBundle":"Android","bundles":[],"oneFile":["Res"]})",
+         [&](const auto& data) { std::filesystem::create_symlink(outside.file("asset.txt"), data.file("Res/a.json")); },
+         "symbolic link"},
+        {"an output folder inside data", planOf, [](const auto&) {}, "overlaps", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServicesTest::TempDir data;
+        ServicesTest::writeFile(data.file("b/x/one.txt"), "1");
+        ServicesTest::writeFile(data.file("Res/t.json"), "[]");
+        ServicesTest::writeFile(data.file("pack.json"), c.plan);
+        c.lay(data);
+        ServicesTest::TempDir out;
+        BundlePack::PackResult result;
+        std::string error;
+        EXPECT_FALSE(BundlePack::pack(data.path(), c.outInsideData ? data.file("b") : out.path(), result, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(ServicesTest::readFile(outside.file("asset.txt")), "outside asset");
+        EXPECT_EQ(ServicesTest::readFile(outside.file("folder/inner.txt")), "outside folder");
+        EXPECT_EQ(ServicesTest::readFile(data.file("b/x/one.txt")), "1");
+    }
 }
 
 } // namespace
