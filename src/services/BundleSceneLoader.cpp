@@ -6,6 +6,7 @@
 #include "services/EngineTools.h"
 #include "services/JsonText.h"
 #include "services/detail/BundleFetch.h"
+#include "services/detail/RelativePath.h"
 
 namespace {
 
@@ -35,6 +36,11 @@ std::string BundleSceneLoader::ScenePath(const std::string& sceneName) { return 
 void BundleSceneLoader::load(const std::string& name, Done done)
 {
     const std::string key = AssetbundleLoader::ToLower(ScenePath(name));
+    if (!ServicesDetail::isContainedRelativePath(key)) {
+        EngineTools::LogError("scene loader: refused scene name that leaves the data folders: " + name);
+        done(std::nullopt);
+        return;
+    }
     if (std::shared_ptr<const AssetBundle> cached = AssetbundleLoader::CachedAssetBundle(key)) {
         done(describe(cached, name));
         return;
