@@ -8,6 +8,7 @@
 #include "services/AssetbundleLoader.h"
 #include "services/EngineTools.h"
 #include "services/LocaleManager.h"
+#include "services/detail/RelativePath.h"
 
 std::string ABLoader::ChildName(const std::string& abName)
 {
@@ -87,6 +88,17 @@ Engine::Routine ABLoader::ABLoaderRequest::LoadAseetBundle(
         if (cached != abDic.end())
             callback(cached->second);
         co_await Engine::nextFrame;
+        co_return;
+    }
+    if (const std::string name = fileName(); !ServicesDetail::isContainedRelativePath(name)) {
+        // A name from the hot-fix side that would leave the data folders: no
+        // fetch and no retry; the waiters are released with no bundle.
+        EngineTools::LogError("bundle loader: refused bundle name that leaves the data folders: " + name);
+        {
+            std::lock_guard lock(m_lock);
+            m_bLoading = false;
+        }
+        callback(nullptr);
         co_return;
     }
     const std::uint64_t generation = m_generation;

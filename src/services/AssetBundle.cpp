@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "services/detail/BundleBudget.h"
+
 namespace {
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) noexcept
@@ -21,12 +23,80 @@ struct EntryCloser {
     void operator()(zip_file_t* f) const noexcept { zip_fclose(f); }
 };
 
+// Pieces of an entry are read at most this large, so an entry that claims
+// more than it holds costs no more than one piece.
+constexpr std::uint64_t kPieceBytes = std::uint64_t{1} << 20;
+
+// Unpacks one entry of `declared` bytes into `out`, piece by piece, each
+// piece counted in `budget` before it is made; false with `fault` when the
+// entry holds more or fewer bytes than it declares or fails its CRC.
+bool readEntry(zip_file_t* file, std::uint64_t declared, ServicesDetail::BundleBudget::Scope& budget,
+               std::string& out, std::string& fault)
+{
+    std::vector<std::string> pieces;
+    std::uint64_t read = 0;
+    std::uint64_t taken = 0; // for the pieces
+    for (;;) {
+        const std::uint64_t want = std::min(kPieceBytes, declared - read);
+        if (want == 0) {
+            // Reading past the end lets libzip check the entry's CRC, and
+            // shows an entry that holds more than it declares.
+            char probe = 0;
+            if (zip_fread(file, &probe, 1) != 0) {
+                fault = "more bytes than declared, or a bad checksum";
+                return false;
+            }
+            break;
+        }
+        budget.take(want);
+        taken += want;
+        std::string piece(static_cast<std::size_t>(want), '\0');
+        const zip_int64_t n = zip_fread(file, piece.data(), want);
+        if (n <= 0) {
+            fault = "fewer bytes than declared";
+            return false;
+        }
+        piece.resize(static_cast<std::size_t>(n));
+        read += static_cast<std::uint64_t>(n);
+        pieces.push_back(std::move(piece));
+    }
+    if (pieces.size() == 1) {
+        out = std::move(pieces.front());
+        return true;
+    }
+    // Joined once the entry is whole: for a moment the pieces and the joined
+    // copy, both counted.
+    budget.take(read);
+    out.reserve(static_cast<std::size_t>(read));
+    for (const std::string& piece : pieces)
+        out += piece;
+    pieces.clear();
+    budget.give(taken);
+    return true;
+}
+
 // Reads every entry of the archive (and closes it); false with `error` set on the first fault.
 bool readArchive(zip_t* raw, const std::string& source, std::string& error, std::vector<AssetBundle::Asset>& assets)
 {
     std::unique_ptr<zip_t, ArchiveCloser> archive(raw);
+    ServicesDetail::BundleBudget::Scope budget;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    std::uint64_t total = 0;
+    // The sizes the archive gives, summed first: a bundle that claims too
+    // much is refused before anything is unpacked.
+    std::uint64_t declared = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || st.name == nullptr) {
+            error = "bundle " + source + ": unreadable entry " + std::to_string(i);
+            return false;
+        }
+        declared += st.size;
+        if (declared > AssetBundle::kMaxUnpackedBytes) {
+            error = "bundle " + source + ": more than the allowed unpacked size";
+            return false;
+        }
+    }
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
@@ -37,24 +107,16 @@ bool readArchive(zip_t* raw, const std::string& source, std::string& error, std:
         std::string entryName = st.name;
         if (entryName.empty() || entryName.back() == '/')
             continue; // folder entry
-        total += st.size;
-        if (total > AssetBundle::kMaxUnpackedBytes) {
-            error = "bundle " + source + ": more than the allowed unpacked size";
-            return false;
-        }
         std::unique_ptr<zip_file_t, EntryCloser> file(zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(i), 0));
         if (!file) {
             error = "bundle " + source + ": cannot open entry " + entryName + ": " + zip_strerror(archive.get());
             return false;
         }
         AssetBundle::Asset asset;
-        asset.bytes.resize(static_cast<std::size_t>(st.size));
-        zip_int64_t read = asset.bytes.empty() ? 0 : zip_fread(file.get(), asset.bytes.data(), st.size);
-        // Reading past the end lets libzip check the entry's CRC.
-        char probe = 0;
-        zip_int64_t extra = zip_fread(file.get(), &probe, 1);
-        if (read != static_cast<zip_int64_t>(st.size) || extra != 0) {
-            error = "bundle " + source + ": damaged entry " + entryName + ": " + zip_file_strerror(file.get());
+        std::string fault;
+        if (!readEntry(file.get(), st.size, budget, asset.bytes, fault)) {
+            error = "bundle " + source + ": damaged entry " + entryName + ": " + fault + " (" +
+                    zip_file_strerror(file.get()) + ")";
             return false;
         }
         const std::size_t slash = entryName.rfind('/');
@@ -69,6 +131,15 @@ bool readArchive(zip_t* raw, const std::string& source, std::string& error, std:
 }
 
 } // namespace
+
+std::uint64_t AssetBundle::SetMaxBytesInFlight(std::uint64_t bytes) noexcept
+{
+    return ServicesDetail::BundleBudget::limit.exchange(bytes);
+}
+
+std::uint64_t AssetBundle::PeakBytesInFlight() noexcept { return ServicesDetail::BundleBudget::peak(); }
+
+void AssetBundle::ResetPeakBytesInFlight() noexcept { ServicesDetail::BundleBudget::resetPeak(); }
 
 AssetKind AssetBundle::KindOfExtension(std::string_view extension) noexcept
 {

@@ -7,6 +7,9 @@
 //
 // Every entry is read and checked (CRC) when the bundle is opened, off the main
 // thread; afterwards the bundle is immutable and may be read from any thread.
+// Memory follows what is read, never what an archive claims: entries are
+// unpacked piece by piece, and the opens of all threads together hold at most
+// about kMaxBytesInFlight (a later open waits for room).
 
 #include <cstdint>
 #include <memory>
@@ -32,8 +35,20 @@ public:
         std::string bytes;
     };
 
-    // Largest total of unpacked bytes a bundle may hold; larger ones are refused.
-    static constexpr std::uint64_t kMaxUnpackedBytes = std::uint64_t{1} << 30;
+    // Largest total of unpacked bytes a bundle may hold; larger ones are
+    // refused, by the sizes the archive gives before anything is unpacked and
+    // by the bytes actually unpacked. Also the largest bundle file read.
+    static constexpr std::uint64_t kMaxUnpackedBytes = std::uint64_t{256} << 20;
+    // Bytes that the opens of all threads may hold at once (file bytes read,
+    // entries unpacked so far). An open that would pass it waits until others
+    // end; the oldest open never waits, so one always goes on, and the total
+    // stays below this plus one bundle's worth.
+    static constexpr std::uint64_t kMaxBytesInFlight = std::uint64_t{512} << 20;
+    // The bound in force (tests lower it); returns the previous one.
+    static std::uint64_t SetMaxBytesInFlight(std::uint64_t bytes) noexcept;
+    // The most that opens held at once since the last reset (tests).
+    [[nodiscard]] static std::uint64_t PeakBytesInFlight() noexcept;
+    static void ResetPeakBytesInFlight() noexcept;
 
     // Opens the bundle file at `path` (a plain path or a "file://" address).
     // None, with `error` naming the file and the fault, when it is missing,

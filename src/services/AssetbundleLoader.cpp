@@ -8,6 +8,7 @@
 #include "services/EngineTools.h"
 #include "services/VersionMgr.h"
 #include "services/detail/BundleFetch.h"
+#include "services/detail/RelativePath.h"
 
 namespace {
 
@@ -15,6 +16,15 @@ bool listed(const std::string& path)
 {
     const VersionMgr* mgr = VersionMgr::Instance();
     return mgr != nullptr && mgr->CheckFileIsInVersionFile(path);
+}
+
+// True (logged) when `path` could name a file outside the data folders.
+bool refused(const std::string& path)
+{
+    if (ServicesDetail::isContainedRelativePath(path))
+        return false;
+    EngineTools::LogError("asset loader: refused resource path that leaves the data folders: " + path);
+    return true;
 }
 
 } // namespace
@@ -28,6 +38,8 @@ std::string AssetbundleLoader::ToLower(std::string text)
 
 std::string AssetbundleLoader::GetFilePath(const std::string& path)
 {
+    if (refused(path))
+        return {};
     if (listed(path))
         return "file://" + Download_Path() + "/" + path;
     return ROOT_PATH + "/" + path;
@@ -41,6 +53,8 @@ const std::string& AssetbundleLoader::RootFor(const std::string& lowerPath)
 std::shared_ptr<const AssetBundle> AssetbundleLoader::LoadAssetBundle(const std::string& path)
 {
     const std::string key = ToLower(path);
+    if (refused(key))
+        return nullptr;
     if (auto it = _assetbundleDic.find(key); it != _assetbundleDic.end() && it->second)
         return it->second;
     const std::string file = RootFor(key) + "/" + key;
@@ -85,6 +99,11 @@ Engine::Routine AssetbundleLoader::LoadAssetBundleAsync(std::string path,
     bLoading = true;
     LoadingGuard guard{&bLoading};
     const std::string key = ToLower(path);
+    if (refused(key)) {
+        if (callback)
+            callback(nullptr);
+        co_return;
+    }
     if (auto it = _assetbundleDic.find(key); it != _assetbundleDic.end() && it->second) {
         if (callback)
             callback(it->second);

@@ -6,6 +6,10 @@
 // local version list names the lower-case path, else from the streaming
 // assets. Loaded bundles stay cached by lower-case path.
 //
+// Paths come from the hot-fix side and from tables too: one that is not a
+// plain relative path (a ".." or empty component, absolute, a drive or a
+// scheme) is refused with a log line, so no load reads outside the two folders.
+//
 // Main thread only.
 
 #include <functional>
@@ -32,6 +36,7 @@ public:
     // The address of a named bundle or hot-fix file: "file://" + Download_Path
     // + "/" + path when the local version list names `path` exactly, else
     // ROOT_PATH + "/" + path. Without a VersionMgr nothing counts as listed.
+    // Empty text (logged) for a refused path.
     [[nodiscard]] static std::string GetFilePath(const std::string& path);
 
     // The folder a one-file bundle's lower-case path is read from.

@@ -6,16 +6,19 @@
 
 #include "services/AssetBundle.h"
 #include "services/EngineTools.h"
+#include "services/JsonText.h"
 
 std::optional<BundleManifest> BundleManifest::Parse(std::string_view json, const std::string& source)
 {
-    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("bundles") || !doc["bundles"].is_array()) {
-        EngineTools::LogError("manifest " + source + ": not a manifest object with a \"bundles\" array");
+    std::string parseError;
+    std::optional<nlohmann::json> doc = JsonText::Parse(json, parseError);
+    if (!doc || !doc->is_object() || !doc->contains("bundles") || !(*doc)["bundles"].is_array()) {
+        EngineTools::LogError("manifest " + source + ": not a manifest object with a \"bundles\" array" +
+                              (doc ? std::string() : " (" + parseError + ")"));
         return std::nullopt;
     }
     BundleManifest manifest;
-    for (const nlohmann::json& entry : doc["bundles"]) {
+    for (const nlohmann::json& entry : (*doc)["bundles"]) {
         if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string()) {
             EngineTools::LogError("manifest " + source + ": bundle entry without a \"name\" text");
             return std::nullopt;

@@ -4,7 +4,9 @@
 
 #include "services/AssetbundleLoader.h"
 #include "services/EngineTools.h"
+#include "services/JsonText.h"
 #include "services/detail/BundleFetch.h"
+#include "services/detail/RelativePath.h"
 
 namespace {
 
@@ -17,9 +19,11 @@ std::optional<nlohmann::json> describe(const std::shared_ptr<const AssetBundle>&
         EngineTools::LogError("scene bundle " + bundle->source() + " holds no scene " + name);
         return std::nullopt;
     }
-    nlohmann::json description = nlohmann::json::parse(asset->bytes, nullptr, false);
-    if (description.is_discarded() || !description.is_object()) {
-        EngineTools::LogError("scene " + name + " in " + bundle->source() + " is not a scene description");
+    std::string error;
+    std::optional<nlohmann::json> description = JsonText::Parse(asset->bytes, error);
+    if (!description || !description->is_object()) {
+        EngineTools::LogError("scene " + name + " in " + bundle->source() + " is not a scene description" +
+                              (description ? std::string() : " (" + error + ")"));
         return std::nullopt;
     }
     return description;
@@ -32,6 +36,11 @@ std::string BundleSceneLoader::ScenePath(const std::string& sceneName) { return 
 void BundleSceneLoader::load(const std::string& name, Done done)
 {
     const std::string key = AssetbundleLoader::ToLower(ScenePath(name));
+    if (!ServicesDetail::isContainedRelativePath(key)) {
+        EngineTools::LogError("scene loader: refused scene name that leaves the data folders: " + name);
+        done(std::nullopt);
+        return;
+    }
     if (std::shared_ptr<const AssetBundle> cached = AssetbundleLoader::CachedAssetBundle(key)) {
         done(describe(cached, name));
         return;

@@ -2,6 +2,7 @@
 
 #include "services/ColorUtils.h"
 #include "services/EngineTools.h"
+#include "services/JsonText.h"
 
 #include "engine/Clock.h"
 #include "engine/Runtime.h"
@@ -127,11 +128,14 @@ void ConfigDataUtils::QueryProducts()
 
 bool ConfigDataUtils::UpdatePayList(std::string_view productsJson)
 {
-    const nlohmann::json reply = nlohmann::json::parse(productsJson, nullptr, false);
-    if (reply.is_discarded() || !reply.is_array()) {
-        EngineTools::LogError("ConfigDataUtils: store products: not a JSON array; nothing merged");
+    std::string parseError;
+    const std::optional<nlohmann::json> parsed = JsonText::Parse(productsJson, parseError);
+    if (!parsed || !parsed->is_array()) {
+        EngineTools::LogError("ConfigDataUtils: store products: not a JSON array" +
+                              (parsed ? std::string() : " (" + parseError + ")") + "; nothing merged");
         return false;
     }
+    const nlohmann::json& reply = *parsed;
     for (std::size_t i = 0; i < reply.size(); ++i) {
         const nlohmann::json& product = reply[i];
         for (const char* key : {"productId", "name", "formattedPrice", "description"}) {

@@ -12,10 +12,16 @@ struct DownloadSettings {
     // store. Certificate and host name checks are never switched off.
     std::string caFile;
     long connectTimeoutMs = 10000;
-    // A transfer that moves less than 1 byte/s for this long is abandoned, so a
-    // stalled server ends in a failed request instead of a wait without end.
-    long stallTimeoutSeconds = 20;
-    long totalTimeoutSeconds = 600;
+    // An attempt that moves less than lowSpeedBytesPerSecond for
+    // stallTimeoutSeconds (whole seconds, at least 1) is abandoned and counts
+    // as a failed attempt, so a stalled or trickling server cannot hold a
+    // request for its whole total timeout.
+    long lowSpeedBytesPerSecond = 300;
+    long stallTimeoutSeconds = 10;
+    long totalTimeoutSeconds = 600; // one attempt
+    // One update check (its fetches, retries and pauses together) ends with
+    // failure once it has run this long.
+    double checkTimeoutSeconds = 1800.0;
     // Larger responses are refused; the biggest bundle is far below this.
     std::int64_t maxBodyBytes = std::int64_t{512} * 1024 * 1024;
 

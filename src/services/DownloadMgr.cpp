@@ -2,12 +2,16 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "services/DownloadConfig.h"
 #include "services/EngineTools.h"
 #include "services/MainThreadQueue.h"
+#include "services/detail/UrlText.h"
 
 namespace {
 
@@ -56,13 +60,34 @@ DownloadMgr::~DownloadMgr() { m_worker.stop(); }
 
 void DownloadMgr::Download(const std::string& url, Callback callback, double delay)
 {
+    Download(url, std::move(callback), delay, 0.0);
+}
+
+void DownloadMgr::Download(const std::string& url, Callback callback, double delay, double timeLimitSeconds)
+{
     EngineTools::Log("url: " + url);
     MainThreadQueue::bindToCurrentRuntime();
+    if (!ServicesDetail::isHttpsUrl(url)) {
+        // Checked here, not only by libcurl, which would guess "http" for an
+        // address without a scheme.
+        EngineTools::LogError("download refused: " + url + ": only https addresses are fetched");
+        MainThreadQueue::post([callback = std::move(callback)] {
+            if (callback)
+                callback(nullptr);
+        });
+        return;
+    }
     auto request = std::make_shared<WebRequest>(url);
     webRequest = request;
     // The settings are copied here: the main thread may change them later.
-    m_worker.post([this, request, callback = std::move(callback), delay, settings = DownloadConfig::settings]() mutable {
-        perform(*request, delay, settings);
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    if (timeLimitSeconds > 0)
+        deadline = std::chrono::steady_clock::now() +
+                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                       std::chrono::duration<double>(timeLimitSeconds));
+    m_worker.post([this, request, callback = std::move(callback), delay, deadline,
+                   settings = DownloadConfig::settings]() mutable {
+        perform(*request, delay, deadline, settings);
         if (m_worker.cancelled())
             return;
         request->m_done.store(true, std::memory_order_release);
@@ -73,11 +98,24 @@ void DownloadMgr::Download(const std::string& url, Callback callback, double del
     });
 }
 
-void DownloadMgr::perform(WebRequest& request, double delay, const DownloadSettings& settings)
+void DownloadMgr::perform(WebRequest& request, double delay,
+                          std::optional<std::chrono::steady_clock::time_point> deadline,
+                          const DownloadSettings& settings)
 {
     if (!m_worker.sleepFor(delay)) {
         request.m_error = "cancelled";
         return;
+    }
+    long timeoutMs = std::max(settings.totalTimeoutSeconds, 1L) * 1000;
+    if (deadline) {
+        const double leftMs =
+            std::chrono::duration<double, std::milli>(*deadline - std::chrono::steady_clock::now()).count();
+        if (leftMs < 1.0) {
+            request.m_error = "time limit reached before the request started";
+            EngineTools::LogWarning("download failed: " + request.url() + ": " + request.m_error);
+            return;
+        }
+        timeoutMs = std::min(timeoutMs, static_cast<long>(leftMs));
     }
     initCurlOnce();
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
@@ -91,8 +129,8 @@ void DownloadMgr::perform(WebRequest& request, double delay, const DownloadSetti
     curl_easy_setopt(c, CURLOPT_URL, request.url().c_str());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    // Only web addresses; a redirect may not leave HTTPS.
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    // HTTPS only, redirects included.
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
@@ -101,9 +139,10 @@ void DownloadMgr::perform(WebRequest& request, double delay, const DownloadSetti
     if (!settings.caFile.empty())
         curl_easy_setopt(c, CURLOPT_CAINFO, settings.caFile.c_str());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, settings.stallTimeoutSeconds);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, settings.totalTimeoutSeconds);
+    // Slower than the limit for the whole window: stalled or trickling.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, std::max(settings.lowSpeedBytesPerSecond, 1L));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, std::max(settings.stallTimeoutSeconds, 1L));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs);
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxBodyBytes));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &state);

@@ -20,7 +20,7 @@ void requireKey(const std::string& key)
 
 } // namespace
 
-std::string FileCredentialStore::DefaultFolder() { return DownloadConfig::downLoadPath + "/credentials"; }
+std::string FileCredentialStore::DefaultFolder() { return DownloadConfig::downLoadPath + "/" + kDefaultFolderName; }
 
 std::optional<std::string> FileCredentialStore::read(const std::string& key)
 {

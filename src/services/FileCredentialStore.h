@@ -13,6 +13,7 @@ public:
     explicit FileCredentialStore(std::string folder) : m_folder(std::move(folder)) {}
 
     // The default folder: "credentials" in the persistent data folder.
+    static inline const std::string kDefaultFolderName = "credentials";
     [[nodiscard]] static std::string DefaultFolder();
 
     [[nodiscard]] std::optional<std::string> read(const std::string& key) override;

@@ -27,6 +27,7 @@ class InterpreterDomain;
 class InterpreterMethod;
 class InterpreterType;
 class JsonLocalManage;
+class JsonText;
 class LoadingManager;
 class LocaleChangeDelegate;
 class LocaleManager;

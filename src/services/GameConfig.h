@@ -9,7 +9,8 @@
 
 class GameConfig {
 public:
-    // Scheme of the update address.
+    // Scheme of the update address; only "https" is fetched, any other ends
+    // the update check with an error.
     static inline std::string Protocol = "https";
     // Host of the update files, the receipt check and the native SDK's set-up.
     // The deployment names the real host; the built-in value keeps a

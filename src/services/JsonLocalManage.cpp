@@ -8,6 +8,7 @@
 
 #include "services/ConfigDataUtils.h"
 #include "services/EngineTools.h"
+#include "services/JsonText.h"
 #include "services/ResourcePathManager.h"
 #include "services/VersionConfig.h"
 #include "services/detail/AtomicFile.h"
@@ -38,7 +39,8 @@ std::string JsonLocalManage::Base64(const std::string& bytes)
 
 bool JsonLocalManage::Change(const std::string& error, const std::string& tips, const std::string& mCommand)
 {
-    const nlohmann::json record = {
+    // Ordered: the keys are written in the record's field order.
+    const nlohmann::ordered_json record = {
         {"error", Base64(error)},
         {"tips", tips},
         {"command", mCommand},
@@ -46,7 +48,7 @@ bool JsonLocalManage::Change(const std::string& error, const std::string& tips, 
         {"app_version", VersionConfig::app_version},
         {"res_version", VersionConfig::res_version},
     };
-    nlohmann::json records = nlohmann::json::array();
+    nlohmann::ordered_json records = nlohmann::ordered_json::array();
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
         std::string text;
@@ -54,11 +56,23 @@ bool JsonLocalManage::Change(const std::string& error, const std::string& tips, 
             EngineTools::LogError("connection records " + path + ": cannot be read; record dropped");
             return false;
         }
-        records = nlohmann::json::parse(text, nullptr, false);
-        if (records.is_discarded() || !records.is_array()) {
-            // Kept for inspection rather than overwritten.
-            EngineTools::LogError("connection records " + path + ": not a JSON array; record dropped");
-            return false;
+        std::string parseError;
+        std::optional<nlohmann::ordered_json> parsed = JsonText::ParseOrdered(text, parseError);
+        if (parsed && parsed->is_array()) {
+            records = std::move(*parsed);
+        } else {
+            // A file cut short by a crash (or any other damage) would refuse
+            // every later record: it is kept aside and a new array begins.
+            std::string moveError;
+            const std::string aside = ServicesDetail::moveAside(path, moveError);
+            if (aside.empty()) {
+                EngineTools::LogError("connection records " + path + ": not a JSON array and " + moveError +
+                                      "; record dropped");
+                return false;
+            }
+            EngineTools::LogError("connection records " + path + ": not a JSON array" +
+                                  (parsed ? std::string() : " (" + parseError + ")") + "; moved to " + aside +
+                                  ", a new file begins");
         }
     }
     records.push_back(record);

@@ -22,8 +22,10 @@ public:
 
     explicit JsonLocalManage(std::string filePath) : path(std::move(filePath)) {}
 
-    // Appends one record. A file that is not a JSON array is logged and left
-    // as it is (the record is dropped), as is any write failure; false then.
+    // Appends one record, its keys in the order of the fields above. A file
+    // that is not a JSON array (cut short by a crash, say) is logged, moved
+    // to "link_timeout.json.damaged" and replaced by a new array. False
+    // (logged) when the file cannot be read, moved or written.
     bool Change(const std::string& error, const std::string& tips, const std::string& mCommand);
     // Writes `newJson` as the whole file; false (logged) when it cannot be written.
     bool ResetJson(const std::string& newJson);

@@ -6,6 +6,7 @@
 #include "engine/Runtime.h"
 #include "services/ABManager.h"
 #include "services/EngineTools.h"
+#include "services/JsonText.h"
 #include "services/SimpleLoader.h"
 #include "services/XMLManage.h"
 
@@ -54,13 +55,15 @@ bool LocaleManager::select(const std::string& code)
 
 bool LocaleManager::buildTables(std::string_view json, const std::string& source, TableMap& out)
 {
-    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        EngineTools::LogError("locale file " + source + ": not a JSON object of tables");
+    std::string parseError;
+    std::optional<nlohmann::json> doc = JsonText::Parse(json, parseError);
+    if (!doc || !doc->is_object()) {
+        EngineTools::LogError("locale file " + source + ": not a JSON object of tables" +
+                              (doc ? std::string() : " (" + parseError + ")"));
         return false;
     }
     TableMap tables;
-    for (const auto& [type, rows] : doc.items()) {
+    for (const auto& [type, rows] : doc->items()) {
         LocaleTableData::LoadError error = LocaleTableData::LoadError::None;
         std::optional<LocaleTableData> table = LocaleTableData::FromRows(rows, source + " table " + type, error);
         if (!table)
@@ -73,13 +76,14 @@ bool LocaleManager::buildTables(std::string_view json, const std::string& source
 
 bool LocaleManager::addDialogueTable(std::string_view json, const std::string& source, TableMap& tables)
 {
-    nlohmann::json rows = nlohmann::json::parse(json, nullptr, false);
-    if (rows.is_discarded()) {
-        EngineTools::LogError("dialogue file " + source + ": not JSON");
+    std::string parseError;
+    std::optional<nlohmann::json> rows = JsonText::Parse(json, parseError);
+    if (!rows) {
+        EngineTools::LogError("dialogue file " + source + ": not JSON (" + parseError + ")");
         return false;
     }
     LocaleTableData::LoadError error = LocaleTableData::LoadError::None;
-    std::optional<LocaleTableData> table = LocaleTableData::FromRows(rows, source, error);
+    std::optional<LocaleTableData> table = LocaleTableData::FromRows(*rows, source, error);
     if (!table)
         return false;
     if (!tables.emplace(MAP_DIALOGUE_DESC, std::move(*table)).second) {

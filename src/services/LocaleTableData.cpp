@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "services/EngineTools.h"
+#include "services/JsonText.h"
 
 std::string LocaleTableData::TextForm(const nlohmann::json& value)
 {
@@ -15,12 +16,13 @@ std::optional<LocaleTableData::LineData> LocaleTableData::LineData::FromText(con
 {
     LineData line;
     if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
-        nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
-        if (list.is_discarded() || !list.is_array())
+        std::string error;
+        std::optional<nlohmann::json> list = JsonText::Parse(text, error);
+        if (!list || !list->is_array())
             return std::nullopt;
         std::vector<std::string> texts;
-        texts.reserve(list.size());
-        for (const nlohmann::json& element : list)
+        texts.reserve(list->size());
+        for (const nlohmann::json& element : *list)
             texts.push_back(TextForm(element));
         line.m_TextArray = std::move(texts);
     } else {

@@ -3,6 +3,7 @@
 #include "engine/ObjectTemplates.h"
 #include "engine/Runtime.h"
 #include "services/EngineTools.h"
+#include "services/JsonText.h"
 
 Engine::GameObject* ObjectTemplate::Instantiate(Engine::Transform* parent) const
 {
@@ -16,15 +17,15 @@ Engine::GameObject* ObjectTemplate::Instantiate(Engine::Transform* parent) const
 
 std::shared_ptr<ObjectTemplate> ObjectTemplate::FromAsset(const AssetBundle::Asset& asset)
 {
-    nlohmann::json description = nlohmann::json::parse(asset.bytes, nullptr, false);
     std::string error;
-    if (description.is_discarded()) {
-        EngineTools::LogError("template " + asset.entryName + " is not JSON");
+    std::optional<nlohmann::json> description = JsonText::Parse(asset.bytes, error);
+    if (!description) {
+        EngineTools::LogError("template " + asset.entryName + " is not JSON (" + error + ")");
         return nullptr;
     }
-    if (!Engine::ObjectTemplates::validate(description, error)) {
+    if (!Engine::ObjectTemplates::validate(*description, error)) {
         EngineTools::LogError("template " + asset.entryName + ": " + error);
         return nullptr;
     }
-    return std::make_shared<ObjectTemplate>(asset.name, std::move(description));
+    return std::make_shared<ObjectTemplate>(asset.name, std::move(*description));
 }

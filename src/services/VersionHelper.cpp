@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "services/EngineTools.h"
+#include "services/FileCredentialStore.h"
+#include "services/JsonLocalManage.h"
+#include "services/VersionConfig.h"
+#include "services/XMLManage.h"
 #include "services/detail/RelativePath.h"
 
 namespace {
@@ -67,6 +71,34 @@ struct FileCloser {
     void operator()(std::FILE* f) const noexcept { std::fclose(f); }
 };
 
+std::string lowerCase(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// True when `path` (contained, "/" separators) names a file of the client
+// itself. Compared without regard to case: some file systems ignore it.
+bool isPrivateClientPath(std::string_view path)
+{
+    const std::string lower = lowerCase(path);
+    const std::size_t slash = lower.find('/');
+    const std::string_view first = std::string_view(lower).substr(0, slash);
+    const std::string_view last = std::string_view(lower).substr(lower.rfind('/') + 1);
+    if (last.ends_with(".tmp"))
+        return true;
+    if (slash != std::string::npos)
+        return first == lowerCase(FileCredentialStore::kDefaultFolderName);
+    // Top level: the settings file, the records and their moved-aside or
+    // temporary copies, and every local version list ("<app>-VersionFile.txt").
+    return first.starts_with(lowerCase(XMLManage::kFileName)) || first.starts_with(lowerCase(JsonLocalManage::kFileName)) ||
+           first == lowerCase(FileCredentialStore::kDefaultFolderName) ||
+           first.ends_with(lowerCase(VersionConfig::VersionFileName));
+}
+
 } // namespace
 
 bool VersionHelper::ParseVersionFile(std::string_view text, VersionFileModel& model)
@@ -93,6 +125,10 @@ bool VersionHelper::ParseVersionFile(std::string_view text, VersionFileModel& mo
                 c = '/';
         if (!ServicesDetail::isContainedRelativePath(path)) {
             EngineTools::LogError("version list: refused path that leaves the data folder: " + path);
+            continue;
+        }
+        if (isPrivateClientPath(path)) {
+            EngineTools::LogError("version list: refused path of the client's own files: " + path);
             continue;
         }
         model.set(std::move(path), VersionFileInfo(std::string(fields[1]), std::string(fields[2])));

@@ -17,7 +17,11 @@ public:
     // entries before it stay, the resource version stays "0.0", and the result
     // is false, so the caller never installs such a partial list.
     // An entry whose path is absolute or leaves its folder is logged and left
-    // out; the rest of the list still counts.
+    // out; the rest of the list still counts. So is an entry naming one of
+    // the client's own files in the persistent data folder, which an update
+    // must never replace: the settings file, the connection records, the
+    // credentials folder, the local version lists, and any temporary file
+    // (".tmp") of the atomic writes.
     [[nodiscard]] static bool ParseVersionFile(std::string_view text, VersionFileModel& model);
 
     // The local version list: "path,md5,version\n" per entry in list order, then

@@ -14,6 +14,7 @@
 #include "services/VersionConfig.h"
 #include "services/VersionHelper.h"
 #include "services/detail/AtomicFile.h"
+#include "services/detail/UrlText.h"
 
 namespace {
 
@@ -66,13 +67,22 @@ VersionMgr::VersionResultFromServer parseUpdateFile(std::string_view body)
     result.versionType = type;
     result.appVersion = fields[2];
     result.serverResVersion = fields[3];
-    result.downloadBaseUrl = fields[0] + "/" + kPlatformFolder + "/" + fields[2];
+    result.downloadBaseUrl = fields[0] + "/" + kPlatformFolder + "/" + ServicesDetail::encodeUrlSegment(fields[2]);
     return result;
 }
 
 std::string localPathOf(const std::string& relativePath)
 {
     return DownloadConfig::downLoadPath + "/" + relativePath;
+}
+
+// Seconds as the shortest text that reads back the same ("1.5", "1800"),
+// whatever the process locale.
+std::string secondsText(double seconds)
+{
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, seconds);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
 } // namespace
@@ -157,6 +167,7 @@ void VersionMgr::beginCheck()
     }
     m_bChecking = true;
     ++m_checkId;
+    m_checkStart = std::chrono::steady_clock::now();
     m_bHotfixUpdated = false;
     m_actionUpdateFileCallback = [this](const VersionResultFromServer& result) { onUpdateFile(result); };
     requestUpdateFile(1);
@@ -180,6 +191,7 @@ void VersionMgr::CheckVersionFromServer(const std::string&, const std::string&, 
     m_bChecking = true;
     m_bUpdateFileOnly = true;
     ++m_checkId;
+    m_checkStart = std::chrono::steady_clock::now();
     m_actionUpdateFileCallback = std::move(callback);
     requestUpdateFile(1);
 }
@@ -201,9 +213,29 @@ double VersionMgr::delayForAttempt(int attempt)
     return std::min(delay, s.retryMaxDelaySeconds);
 }
 
+double VersionMgr::secondsLeft() const
+{
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_checkStart).count();
+    return DownloadConfig::settings.checkTimeoutSeconds - elapsed;
+}
+
 void VersionMgr::fetch(const std::string& url, std::string what, int attempt, std::function<void(int)> retry,
                        std::function<void(std::shared_ptr<WebRequest>)> onBody)
 {
+    if (!ServicesDetail::isHttpsUrl(url)) {
+        // Hot-fix code and data never come over plain HTTP; no retry helps.
+        EngineTools::LogError("hot update: refused " + what + ": only https addresses are fetched");
+        failCheck();
+        return;
+    }
+    const double left = secondsLeft();
+    if (left <= 0) {
+        EngineTools::LogError("hot update: the check ran longer than " +
+                              secondsText(DownloadConfig::settings.checkTimeoutSeconds) + " s; " + what +
+                              " not fetched");
+        failCheck();
+        return;
+    }
     DownloadMgr::getInstance()->Download(
         url,
         [this, alive = std::weak_ptr<bool>(m_alive), checkId = m_checkId, what = std::move(what), attempt,
@@ -216,27 +248,32 @@ void VersionMgr::fetch(const std::string& url, std::string what, int attempt, st
             }
             onBody(std::move(request));
         },
-        delayForAttempt(attempt));
+        delayForAttempt(attempt), left);
 }
 
 void VersionMgr::retryOrFail(const std::string& what, int attempt, const std::function<void(int)>& retry)
 {
     if (attempt >= DownloadConfig::settings.maxAttempts) {
         EngineTools::LogError("hot update: " + what + " failed after " + std::to_string(attempt) + " attempts");
-        if (m_bUpdateFileOnly) {
-            // CheckVersionFromServer: its callback learns that nothing came.
-            UpdateFileCallback callback = std::move(m_actionUpdateFileCallback);
-            m_actionUpdateFileCallback = nullptr;
-            m_bChecking = false;
-            m_bUpdateFileOnly = false;
-            if (callback)
-                callback(VersionResultFromServer{{}, {}, {}, -1});
-            return;
-        }
-        finish(false);
+        failCheck();
         return;
     }
     retry(attempt + 1);
+}
+
+void VersionMgr::failCheck()
+{
+    if (m_bUpdateFileOnly) {
+        // CheckVersionFromServer: its callback learns that nothing came.
+        UpdateFileCallback callback = std::move(m_actionUpdateFileCallback);
+        m_actionUpdateFileCallback = nullptr;
+        m_bChecking = false;
+        m_bUpdateFileOnly = false;
+        if (callback)
+            callback(VersionResultFromServer{{}, {}, {}, -1});
+        return;
+    }
+    finish(false);
 }
 
 void VersionMgr::requestUpdateFile(int attempt)
@@ -278,13 +315,15 @@ void VersionMgr::onUpdateFile(const VersionResultFromServer& result)
 
 std::string VersionMgr::versionListUrl() const
 {
-    return _serverResult.downloadBaseUrl + "/" + _serverResult.serverResVersion + "/" + VersionConfig::VersionFileName;
+    return _serverResult.downloadBaseUrl + "/" + ServicesDetail::encodeUrlSegment(_serverResult.serverResVersion) + "/" +
+           VersionConfig::VersionFileName;
 }
 
 std::string VersionMgr::fileUrl(const std::string& path) const
 {
     const VersionFileInfo* info = _versionFileOnServer->find(path);
-    return _serverResult.downloadBaseUrl + "/" + info->version() + "/" + path;
+    return _serverResult.downloadBaseUrl + "/" + ServicesDetail::encodeUrlSegment(info->version()) + "/" +
+           ServicesDetail::encodeUrlPath(path);
 }
 
 void VersionMgr::requestVersionList(int attempt)
@@ -357,12 +396,14 @@ void VersionMgr::DownloadUpdateFiles(int index, int attempt)
             const auto checkId = m_checkId;
             // Verify, then install: the bytes reach the file only when the
             // digest matches, through a temporary file renamed over the old copy.
-            m_worker.post([this, request, localPath = localPathOf(path), md5, index, attempt, alive, checkId] {
+            // Written only where the real location stays in the persistent
+            // folder: a symbolic link inside it cannot lead the write out.
+            m_worker.post([this, request, root = DownloadConfig::downLoadPath, path, md5, index, attempt, alive, checkId] {
                 InstallOutcome outcome = InstallOutcome::Installed;
                 std::string error;
                 if (!VersionHelper::Md5Equals(VersionHelper::GetMd5OfBytes(request->body()), md5))
                     outcome = InstallOutcome::DigestMismatch;
-                else if (!ServicesDetail::writeFileAtomically(localPath, request->body(), error))
+                else if (!ServicesDetail::writeFileAtomicallyInside(root, path, request->body(), error))
                     outcome = InstallOutcome::WriteFailed;
                 MainThreadQueue::post([this, alive, checkId, index, attempt, outcome, error] {
                     if (alive.expired() || checkId != m_checkId)

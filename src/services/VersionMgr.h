@@ -9,8 +9,12 @@
 // Main thread only. Downloads, digests and file writes run on background
 // threads; every step of a check resumes on the main thread in a later frame.
 // A check always ends in exactly one call of its callback, success or failure:
-// every fetch is retried with a bounded back-off (DownloadConfig::settings).
+// every fetch is retried with a bounded back-off, and the whole check is
+// bounded in time (DownloadConfig::settings). Only https addresses are
+// fetched: any other address, from GameConfig or from the update file, ends
+// the check with an error naming it, before anything is written.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,7 +31,7 @@ class VersionMgr {
 public:
     // The parsed update file "update.txt".
     struct VersionResultFromServer {
-        std::string downloadBaseUrl;  // field 1 + "/Android/" + field 3
+        std::string downloadBaseUrl;  // field 1 + "/Android/" + field 3 (percent-encoded)
         std::string appVersion;       // field 3
         std::string serverResVersion; // field 4
         // 0 = nothing to update, 1 = fetch the version list; -1 = the update
@@ -98,6 +102,11 @@ private:
                std::function<void(std::shared_ptr<WebRequest>)> onBody);
     // Retries `retry` with the next attempt's back-off, or ends the check.
     void retryOrFail(const std::string& what, int attempt, const std::function<void(int)>& retry);
+    // Ends the running request with failure: CheckVersionFromServer's callback
+    // gets type -1, a check's callback false.
+    void failCheck();
+    // Seconds the running check may still take; the bound starts with it.
+    [[nodiscard]] double secondsLeft() const;
     // `step`, skipped when this manager is gone by the time it runs.
     [[nodiscard]] std::function<void()> whileAlive(std::function<void()> step) const;
     [[nodiscard]] static double delayForAttempt(int attempt);
@@ -120,6 +129,7 @@ private:
     bool m_bChecking = false;
     bool m_bUpdateFileOnly = false;          // the running request is CheckVersionFromServer's
     std::uint64_t m_checkId = 0;             // arrivals of an older check are ignored
+    std::chrono::steady_clock::time_point m_checkStart; // of the running check
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // arrivals after destruction are ignored
     ServicesDetail::BackgroundWorker m_worker; // digests and installs; last, stopped first
 };

@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -19,9 +21,47 @@ namespace {
 
 constexpr const char* kRoot = "userDefaultRoot";
 
+// Empty when `text` may stand in the file as XML 1.0 text: UTF-8 (no
+// overlong forms, no surrogates), no control character but tab, line feed and
+// carriage return, no U+FFFE or U+FFFF; else what is wrong and where.
+std::string xmlTextProblem(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                return "control character " + std::to_string(c) + " at byte " + std::to_string(i);
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        std::uint32_t code = 0;
+        std::uint32_t least = 0;
+        if ((c & 0xE0) == 0xC0) {
+            length = 2, code = c & 0x1Fu, least = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            length = 3, code = c & 0x0Fu, least = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            length = 4, code = c & 0x07u, least = 0x10000;
+        }
+        bool valid = length != 0 && i + length <= text.size();
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            const auto b = static_cast<unsigned char>(text[i + k]);
+            valid = (b & 0xC0) == 0x80;
+            code = (code << 6) | (b & 0x3Fu);
+        }
+        if (!valid || code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return "bytes that are not UTF-8 at byte " + std::to_string(i);
+        if (code == 0xFFFE || code == 0xFFFF)
+            return "a character XML forbids at byte " + std::to_string(i);
+        i += length;
+    }
+    return {};
+}
+
 bool isXmlName(const std::string& name)
 {
-    if (name.empty())
+    if (name.empty() || !xmlTextProblem(name).empty())
         return false;
     auto nameStart = [](unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; };
     if (!nameStart(static_cast<unsigned char>(name[0])))
@@ -64,6 +104,21 @@ std::string innerText(const pugi::xml_node& node)
 std::string loadError(const std::string& path, const pugi::xml_parse_result& result)
 {
     return "settings file " + path + ": " + result.description() + " at offset " + std::to_string(result.offset);
+}
+
+// Empty when `doc` is a settings file; else why it is not.
+std::string damageOf(const pugi::xml_document& doc, const pugi::xml_parse_result& result)
+{
+    if (!result)
+        return std::string(result.description()) + " at offset " + std::to_string(result.offset);
+    const pugi::xml_node root = doc.document_element();
+    if (std::string_view(root.name()) != kRoot)
+        return std::string("root element is \"") + root.name() + "\", not " + kRoot;
+    for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_element)
+            return {};
+    // A new file always holds keys; none left means a save went wrong.
+    return "no keys under the root";
 }
 
 } // namespace
@@ -137,20 +192,23 @@ void XMLManage::Change(const std::string& nodeName, const std::string& val)
             EngineTools::LogError("settings: the account-deletion token could not be stored");
             return;
         }
+        // A token an older file still holds is dropped, not moved: it would
+        // replace the one just stored, or bring back the one just cleared.
         if (std::filesystem::exists(path, ec))
-            (void)takeTokenFromFile();
+            (void)takeTokenFromFile(false);
+        return;
+    }
+    if (const std::string problem = xmlTextProblem(val); !problem.empty()) {
+        EngineTools::LogError("settings: value of " + nodeName + " refused, it holds " + problem +
+                              " and would make " + path + " unreadable");
         return;
     }
     if (!std::filesystem::exists(path, ec))
         CreateXml();
     pugi::xml_document doc;
-    if (pugi::xml_parse_result result = doc.load_file(path.c_str()); !result) {
-        EngineTools::LogError(loadError(path, result));
+    if (!load(doc))
         return;
-    }
     pugi::xml_node root = doc.child(kRoot);
-    if (!root || !root.first_child())
-        return;
     pugi::xml_node node = root.child(nodeName.c_str());
     if (node) {
         while (node.first_child())
@@ -164,18 +222,44 @@ void XMLManage::Change(const std::string& nodeName, const std::string& val)
         EngineTools::LogError("settings file not saved: " + error);
 }
 
-std::string XMLManage::takeTokenFromFile()
+bool XMLManage::load(pugi::xml_document& doc)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        EngineTools::LogError("settings file " + path + ": missing");
+        return false;
+    }
+    const pugi::xml_parse_result result = doc.load_file(path.c_str());
+    const std::string damage = damageOf(doc, result);
+    if (damage.empty())
+        return true;
+    std::string error;
+    const std::string aside = ServicesDetail::moveAside(path, error);
+    if (aside.empty()) {
+        EngineTools::LogError("settings file " + path + " is damaged (" + damage + ") and " + error);
+        return false;
+    }
+    EngineTools::LogError("settings file " + path + " is damaged (" + damage + "); moved to " + aside +
+                          ", starting again with the defaults");
+    CreateXml();
+    doc.reset();
+    if (pugi::xml_parse_result fresh = doc.load_file(path.c_str()); !fresh) {
+        EngineTools::LogError(loadError(path, fresh));
+        return false;
+    }
+    return true;
+}
+
+std::string XMLManage::takeTokenFromFile(bool keep)
 {
     pugi::xml_document doc;
-    if (pugi::xml_parse_result result = doc.load_file(path.c_str()); !result) {
-        EngineTools::LogError(loadError(path, result));
+    if (!load(doc))
         return {};
-    }
     pugi::xml_node root = doc.child(kRoot);
     pugi::xml_node node = root ? root.child(kTokenKey.c_str()) : pugi::xml_node();
     if (!node)
         return {};
-    const std::string value = trim(innerText(node));
+    const std::string value = keep ? trim(innerText(node)) : std::string();
     if (!value.empty() && !m_credentials->write(kTokenKey, value)) {
         // Kept in the file until the store takes it: the token is not lost.
         EngineTools::LogError("settings: the account-deletion token could not be moved to the credential store");
@@ -197,14 +281,9 @@ std::string XMLManage::getVal(const std::string& nodeName)
         return std::filesystem::exists(path, ec) ? takeTokenFromFile() : std::string();
     }
     pugi::xml_document doc;
-    if (pugi::xml_parse_result result = doc.load_file(path.c_str()); !result) {
-        EngineTools::LogError(loadError(path, result));
+    if (!load(doc))
         return {};
-    }
-    pugi::xml_node root = doc.child(kRoot);
-    if (!root)
-        return {};
-    pugi::xml_node node = root.child(nodeName.c_str());
+    pugi::xml_node node = doc.child(kRoot).child(nodeName.c_str());
     return node ? trim(innerText(node)) : std::string();
 }
 
@@ -235,7 +314,8 @@ float XMLManage::getFloatValue(const std::string& nodeName, float defaultValue)
     float value = 0.0f;
     const char* first = text.data() + (text[0] == '+' ? 1 : 0);
     auto [end, ec] = std::from_chars(first, text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) {
+    // from_chars also reads "nan" and "inf", which no setting means.
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
         EngineTools::LogError("settings: value of " + nodeName + " is not a number; using the default");
         return defaultValue;
     }

@@ -227,4 +227,37 @@ TEST(PacketCodec, JsonParsesBothNameFormsAndSkipsUnknownNames)
     EXPECT_EQ(log.count("PlayerPacket"), 1);
 }
 
+// The protocol-buffers JSON reader bounds the nesting of objects itself (100
+// levels, unknown fields included) and skips arrays inside unknown fields
+// without recursing: deep text ends in a refusal or is skipped, never in a
+// stack overflow.
+TEST(PacketCodec, JsonNestedDeepNeverOverflows)
+{
+    struct Case {
+        const char* name;
+        std::size_t depth;
+        char open, close;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"unknown objects 50 deep are skipped", 50, '{', '}', true},
+        {"unknown objects 100 deep are refused", 100, '{', '}', false},
+        {"unknown objects 100,000 deep are refused", 100000, '{', '}', false},
+        {"unknown arrays 100,000 deep are skipped", 100000, '[', ']', true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string inner;
+        for (std::size_t i = 0; i < c.depth; ++i)
+            inner += c.open == '{' ? std::string("{\"a\":") : std::string(1, c.open);
+        inner += "1";
+        inner += std::string(c.depth, c.close);
+        PacketLogCapture log;
+        Packet::PlayerPacket player;
+        EXPECT_EQ(Packet::parseJson(R"({"aiOpen":1,"newerField":)" + inner + "}", player), c.accepted);
+        EXPECT_EQ(log.count("PlayerPacket"), c.accepted ? 0 : 1);
+        EXPECT_EQ(player.aiopen(), c.accepted ? 1 : 0);
+    }
+}
+
 } // namespace

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <filesystem>
+#include <functional>
 
 #include "BundleWriter.h"
 #include "PackPlan.h"
@@ -81,6 +87,108 @@ TEST(AssetBundleTest, MissingOrDamagedFilesGiveNone)
         EXPECT_NE(error.find("memory-copy"), std::string::npos) << error;
     }
     EXPECT_FALSE(AssetBundle::LoadFromFile(dir.file("absent"), error));
+}
+
+// Peak resident memory of this process so far, in MiB.
+long peakResidentMiB()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// `zip` with every size field of its one entry (local header and central
+// directory) claiming `claimed` unpacked bytes.
+std::string withClaimedSize(std::string zip, std::uint32_t claimed)
+{
+    auto put = [&](std::size_t at) {
+        for (int i = 0; i < 4; ++i)
+            zip[at + i] = static_cast<char>((claimed >> (8 * i)) & 0xff);
+    };
+    const std::size_t local = zip.find("PK\x03\x04");
+    const std::size_t central = zip.find("PK\x01\x02");
+    put(local + 22);
+    put(central + 24);
+    return zip;
+}
+
+TEST(AssetBundleTest, AClaimedSizeReservesNothing)
+{
+    ServicesTest::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(BundlePack::writeBundle(dir.file("small"), {{"t.txt", std::string(100, 'a')}}, error)) << error;
+    const std::string small = ServicesTest::readFile(dir.file("small"));
+    ASSERT_LT(small.size(), 300u);
+    const long before = peakResidentMiB();
+    struct Case {
+        const char* name;
+        std::uint32_t claimed;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"claims 1000 MiB", 1000u << 20, "more than the allowed unpacked size"},
+        {"claims 200 MiB", 200u << 20, "damaged entry t.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        error.clear();
+        EXPECT_FALSE(AssetBundle::LoadFromMemory(withClaimedSize(small, c.claimed), "claim", error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        ServicesTest::writeFile(dir.file("claim"), withClaimedSize(small, c.claimed));
+        EXPECT_FALSE(AssetBundle::LoadFromFile(dir.file("claim"), error));
+    }
+    // Nothing near the claims was ever held.
+    EXPECT_LT(peakResidentMiB() - before, 64);
+}
+
+TEST(AssetBundleTest, ASmallArchiveInflatingPastTheCapIsRefused)
+{
+    ServicesTest::TempDir dir;
+    std::string error;
+    // 300 MiB of zeros pack into about 300 KiB.
+    ASSERT_TRUE(BundlePack::writeBundle(dir.file("bomb"), {{"z.bin", std::string(std::size_t{300} << 20, '\0')}}, error))
+        << error;
+    const std::string bomb = ServicesTest::readFile(dir.file("bomb"));
+    ASSERT_LT(bomb.size(), std::size_t{1} << 20);
+    EXPECT_FALSE(AssetBundle::LoadFromMemory(bomb, "bomb", error));
+    EXPECT_NE(error.find("more than the allowed unpacked size"), std::string::npos) << error;
+}
+
+TEST(AssetBundleTest, OpensOnManyThreadsStayWithinTheBound)
+{
+    constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+    struct Bound {
+        std::uint64_t saved = AssetBundle::SetMaxBytesInFlight(4 * kMiB);
+        ~Bound() { AssetBundle::SetMaxBytesInFlight(saved); }
+    } bound;
+    // Two entries of 3 MiB that do not compress.
+    std::string noise(3 * kMiB, '\0');
+    std::uint64_t x = 88172645463325252u;
+    for (char& c : noise) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        c = static_cast<char>(x);
+    }
+    ServicesTest::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(BundlePack::writeBundle(dir.file("b"), {{"one.bin", noise}, {"two.bin", noise}}, error)) << error;
+    const std::string bytes = ServicesTest::readFile(dir.file("b"));
+
+    AssetBundle::ResetPeakBytesInFlight();
+    std::vector<std::thread> threads;
+    std::atomic<int> opened{0};
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&] {
+            std::string e;
+            if (auto bundle = AssetBundle::LoadFromMemory(bytes, "b", e); bundle && bundle->assets().size() == 2)
+                ++opened;
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(opened.load(), 8);
+    // The bound, passed by at most the one open that never waits: its first
+    // entry whole, the second's pieces and their joined copy.
+    EXPECT_LE(AssetBundle::PeakBytesInFlight(), 4 * kMiB + 9 * kMiB);
+    EXPECT_GE(AssetBundle::PeakBytesInFlight(), 6 * kMiB);
 }
 
 TEST(AssetBundleTest, BuiltManifestListsDependenciesFirst)
@@ -163,6 +271,60 @@ TEST(AssetBundleTest, PackStepRefusesBadPlansAndIsReproducible)
     auto table = AssetBundle::LoadFromFile(first.file("res/json/table.json"), error);
     ASSERT_TRUE(table) << error;
     EXPECT_EQ(table->Find("Table")->entryName, "Table.json");
+}
+
+TEST(AssetBundleTest, PackStepRefusesLinksAndFoldersOutsideData)
+{
+    ServicesTest::TempDir outside;
+    ServicesTest::writeFile(outside.file("asset.txt"), "outside asset");
+    ServicesTest::writeFile(outside.file("folder/inner.txt"), "outside folder");
+    const std::string outsideName = std::filesystem::path(outside.path()).filename().string();
+    struct Case {
+        const char* name;
+        std::string plan;
+        std::function<void(const ServicesTest::TempDir&)> lay; // links and files in data
+        std::string error;
+        bool outInsideData = false;
+    };
+    const std::string planOf = R"({"manifestBundle":"Android","bundles":[{"name":"x","folder":"b/x"}]})";
+    const std::vector<Case> cases = {
+        {"a linked file in a bundle folder", planOf,
+         [&](const auto& data) { std::filesystem::create_symlink(outside.file("asset.txt"), data.file("b/x/link.txt")); },
+         "symbolic link"},
+        {"a linked folder in a bundle folder", planOf,
+         [&](const auto& data) { std::filesystem::create_symlink(outside.file("folder"), data.file("b/x/sub")); },
+         "symbolic link"},
+        {"a bundle folder that is a link", R"({"manifestBundle":"Android","bundles":[{"name":"x","folder":"b/y"}]})",
+         [&](const auto& data) { std::filesystem::create_symlink(outside.file("folder"), data.file("b/y")); },
+         "symbolic link"},
+        {"a bundle folder above data",
+         R"({"manifestBundle":"Android","bundles":[{"name":"x","folder":"../)" + outsideName + R"("}]})",
+         [](const auto&) {}, "is not a plain path below"},
+        {"a bundle folder given whole",
+         R"({"manifestBundle":"Android","bundles":[{"name":"x","folder":")" + outside.path() + R"("}]})",
+         [](const auto&) {}, "is not a plain path below"},
+        {"a linked file in a one-file folder",
+         R"({"manifestBundle":"Android","bundles":[],"oneFile":["Res"]})",
+         [&](const auto& data) { std::filesystem::create_symlink(outside.file("asset.txt"), data.file("Res/a.json")); },
+         "symbolic link"},
+        {"an output folder inside data", planOf, [](const auto&) {}, "overlaps", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServicesTest::TempDir data;
+        ServicesTest::writeFile(data.file("b/x/one.txt"), "1");
+        ServicesTest::writeFile(data.file("Res/t.json"), "[]");
+        ServicesTest::writeFile(data.file("pack.json"), c.plan);
+        c.lay(data);
+        ServicesTest::TempDir out;
+        BundlePack::PackResult result;
+        std::string error;
+        EXPECT_FALSE(BundlePack::pack(data.path(), c.outInsideData ? data.file("b") : out.path(), result, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(ServicesTest::readFile(outside.file("asset.txt")), "outside asset");
+        EXPECT_EQ(ServicesTest::readFile(outside.file("folder/inner.txt")), "outside folder");
+        EXPECT_EQ(ServicesTest::readFile(data.file("b/x/one.txt")), "1");
+    }
 }
 
 } // namespace

@@ -53,6 +53,17 @@ TEST_F(JsonLocalManageTest, RecordsAppendInCallOrder)
     EXPECT_EQ(one[0]["time"], "2024-03-01 20:00:00");
     EXPECT_EQ(one[0]["app_version"], "1.38");
 
+    // The keys in the record's field order, not sorted.
+    const std::string text = records().GetJsonToString();
+    std::size_t at = 0;
+    for (const char* key : {"\"error\"", "\"tips\"", "\"command\"", "\"time\"", "\"app_version\"", "\"res_version\""}) {
+        SCOPED_TRACE(key);
+        const std::size_t found = text.find(key);
+        ASSERT_NE(found, std::string::npos) << text;
+        EXPECT_GE(found, at) << text;
+        at = found;
+    }
+
     ASSERT_TRUE(records().Change("second", "", "cmd.room"));
     nlohmann::json two = nlohmann::json::parse(records().GetJsonToString());
     ASSERT_EQ(two.size(), 2u);
@@ -63,7 +74,7 @@ TEST_F(JsonLocalManageTest, RecordsAppendInCallOrder)
     records().DeleteJson(); // no file: nothing
 }
 
-TEST_F(JsonLocalManageTest, Base64AndDamagedFiles)
+TEST_F(JsonLocalManageTest, Base64WithPadding)
 {
     struct Case {
         std::string in, out;
@@ -73,11 +84,37 @@ TEST_F(JsonLocalManageTest, Base64AndDamagedFiles)
         SCOPED_TRACE(c.in);
         EXPECT_EQ(JsonLocalManage::Base64(c.in), c.out);
     }
-    ASSERT_TRUE(records().ResetJson("{\"not\": \"an array\"}"));
-    Engine::LogCapture capture;
-    EXPECT_FALSE(records().Change("e", "t", "c"));
-    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "not a JSON array"), 1);
-    EXPECT_EQ(records().GetJsonToString(), "{\"not\": \"an array\"}");
+}
+
+TEST_F(JsonLocalManageTest, DamagedFileIsMovedAsideAndANewArrayBegins)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"half written", R"([{"error":"ZQ==","tips":"t","comm)"},
+        {"zero bytes", ""},
+        {"not an array", R"({"not": "an array"})"},
+        {"nested 100,000 deep", std::string(100000, '[') + std::string(100000, ']')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(records().ResetJson(c.text));
+        {
+            Engine::LogCapture capture;
+            EXPECT_TRUE(records().Change("e", "t", "c"));
+            EXPECT_EQ(capture.count(Engine::LogLevel::Error, "not a JSON array"), 1);
+        }
+        EXPECT_EQ(ServicesTest::readFile(m_dir.file("link_timeout.json.damaged")), c.text);
+        // Later records are kept again.
+        EXPECT_TRUE(records().Change("e2", "t2", "c2"));
+        const nlohmann::json now = nlohmann::json::parse(records().GetJsonToString());
+        ASSERT_TRUE(now.is_array());
+        ASSERT_EQ(now.size(), 2u);
+        EXPECT_EQ(now[0]["tips"], "t");
+        EXPECT_EQ(now[1]["tips"], "t2");
+    }
 }
 
 } // namespace

@@ -1,7 +1,12 @@
 #include "services/SimpleLoader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <optional>
+
+#include "BundleWriter.h"
 #include "ServicesTestSupport.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -246,6 +251,49 @@ TEST(SimpleLoaderSyncTemplates, SpritesAndTemplatesFromOneFileBundles)
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->name(), "LoadingTip");
     EXPECT_EQ(SimpleLoader::InstantiateSceneObject("Templates/None", ""), nullptr);
+}
+
+TEST_F(SimpleLoaderAsyncTest, PathsLeavingTheDataFoldersAreRefused)
+{
+    // A bundle outside the data folders, at a lower-case path (the loaders
+    // lower-case what they are given).
+    struct Outside {
+        std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("svc-escape-" + std::to_string(::getpid()));
+        ~Outside()
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        }
+    } outside;
+    std::string error;
+    ASSERT_TRUE(BundlePack::writeBundle((outside.folder / "secret.json").string(), {{"secret.json", "secret text"}}, error))
+        << error;
+    std::string up;
+    for (int i = 0; i < 40; ++i)
+        up += "../";
+    const std::string relative = outside.folder.relative_path().string() + "/secret.json";
+    const std::string evil = up + relative; // below "Res/", as the one-file loads take it
+    Engine::LogCapture capture;
+
+    EXPECT_EQ(SimpleLoader::LoadText(evil, true), std::nullopt);
+
+    std::optional<std::string> asyncText;
+    SimpleLoader::LoadTextAsync(evil, [&](const std::string& text) { asyncText = text; });
+
+    std::optional<std::string> namedText;
+    ABManager::getInstance()->LoadResAsync<TextAsset>(
+        up + relative, "secret", [&](std::shared_ptr<TextAsset> t) { namedText = t ? t->text() : std::string(); });
+
+    EXPECT_EQ(AssetbundleLoader::GetFilePath(up + relative), "");
+
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] {
+        return capture.count(Engine::LogLevel::Error, "refused") >= 4 && !AssetbundleLoader::IsLoading();
+    }));
+    engine.steps(10);
+    EXPECT_EQ(asyncText, std::nullopt);
+    EXPECT_NE(namedText, std::optional<std::string>("secret text"));
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "refused"), 4);
 }
 
 } // namespace

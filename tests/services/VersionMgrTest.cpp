@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -294,6 +296,89 @@ TEST_F(VersionMgrTest, PathsLeavingTheDataFolderAreRefused)
     EXPECT_FALSE(m_mgr->CheckFileIsInVersionFile("../" + outside));
 }
 
+TEST_F(VersionMgrTest, TheClientsOwnFilesAreNeverReplaced)
+{
+    const std::vector<std::string> own = {
+        "UserDefault.xml",      "userdefault.XML",   "UserDefault.xml.tmp", "credentials/deletetoken",
+        "Credentials/other",    "credentials",       "1.38-VersionFile.txt", "VersionFile.txt",
+        "link_timeout.json",    "a.txt.tmp",         "sub/b.TMP",
+    };
+    for (const std::string& path : own)
+        ServicesTest::writeFile(m_data->file(path == "credentials" ? "credentials/deletetoken" : path), "mine");
+    ::chmod(m_data->file("credentials/deletetoken").c_str(), 0600);
+    serveUpdateType1();
+    std::string list;
+    for (const std::string& path : own) {
+        list += path + "," + VersionHelper::GetMd5OfBytes("theirs") + ",v2\n";
+        m_server->setFile(filePath("v2", path), "theirs");
+    }
+    list += "ok.txt," + VersionHelper::GetMd5OfBytes("fine") + ",v2\n" + kServerRes;
+    m_server->setFile(listPath(), list);
+    m_server->setFile(filePath("v2", "ok.txt"), "fine");
+
+    Engine::LogCapture capture;
+    EXPECT_TRUE(runCheck().success);
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "refused path of the client's own files"),
+              static_cast<int>(own.size()));
+    EXPECT_EQ(ServicesTest::readFile(m_data->file("ok.txt")), "fine");
+    for (const std::string& path : own) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(m_server->requestCount(filePath("v2", path)), 0);
+        EXPECT_FALSE(m_mgr->CheckFileIsInVersionFile(path));
+        if (path != "credentials" && path != "1.38-VersionFile.txt") { // the check rewrites its own list
+            EXPECT_EQ(ServicesTest::readFile(m_data->file(path)), "mine");
+        }
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(m_data->file("credentials/deletetoken").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(VersionMgrTest, WritesStayInsideThePersistentFolder)
+{
+    ServicesTest::TempDir outside;
+    ServicesTest::writeFile(outside.file("target.txt"), "outside");
+    ServicesTest::writeFile(outside.file("temp-target.txt"), "outside");
+    std::filesystem::create_symlink(outside.path(), m_data->file("linked"));
+    std::filesystem::create_directories(m_data->file("real"));
+    std::filesystem::create_symlink(m_data->file("real"), m_data->file("inner"));
+    std::filesystem::create_symlink(outside.file("target.txt"), m_data->file("file-link.txt"));
+    std::filesystem::create_symlink(outside.file("temp-target.txt"), m_data->file("temp-link.txt.tmp"));
+    struct Case {
+        const char* name;
+        std::string path;
+        bool success;
+        std::string written; // where the new copy must be, when the check succeeds
+    };
+    const std::vector<Case> cases = {
+        {"into a folder linked outside", "linked/evil.txt", false, ""},
+        {"a new folder below a folder linked outside", "linked/new/evil.txt", false, ""},
+        {"into a folder linked inside", "inner/a.txt", true, "real/a.txt"},
+        {"over a file linked outside: the link is replaced", "file-link.txt", true, "file-link.txt"},
+        {"past a temporary name linked outside", "temp-link.txt", true, "temp-link.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(localList());
+        VersionConfig::app_version = "1.38";
+        serveUpdateType1();
+        serveFiles({{c.path, "new copy"}});
+        m_mgr.reset();
+        Engine::LogCapture capture;
+        EXPECT_EQ(runCheck().success, c.success);
+        if (c.success) {
+            EXPECT_EQ(ServicesTest::readFile(m_data->file(c.written)), "new copy");
+            EXPECT_FALSE(std::filesystem::is_symlink(m_data->file(c.written)));
+        } else {
+            EXPECT_EQ(capture.count(Engine::LogLevel::Error, "lies outside"), 1);
+        }
+        EXPECT_EQ(ServicesTest::readFile(outside.file("target.txt")), "outside");
+        EXPECT_EQ(ServicesTest::readFile(outside.file("temp-target.txt")), "outside");
+        EXPECT_FALSE(std::filesystem::exists(outside.file("evil.txt")));
+        EXPECT_FALSE(std::filesystem::exists(outside.file("new")));
+    }
+}
+
 TEST_F(VersionMgrTest, APartialVersionListIsNeverInstalled)
 {
     serveUpdateType1();
@@ -324,6 +409,106 @@ TEST_F(VersionMgrTest, UntrustedCertificateIsRefused)
     DownloadConfig::settings.maxAttempts = 1;
     EXPECT_FALSE(runCheck().success);
     EXPECT_EQ(m_server->requestCount("/Android/1.38/update.txt"), 0);
+}
+
+TEST_F(VersionMgrTest, OnlyHttpsAddressesAreFetched)
+{
+    const std::string host = m_server->hostAndPort();
+    struct Case {
+        const char* name;
+        std::string protocol;
+        std::string updateFile;
+        std::string refused; // the address the error names
+    };
+    const std::vector<Case> cases = {
+        {"update file over http", "http", base() + ",1,1.39,R1", "http://" + host + "/Android/1.38/update.txt"},
+        {"base without a scheme", "https", host + ",1,1.39,R1", host + "/Android/1.39/R1/VersionFile.txt"},
+        {"base over http", "https", "http://" + host + ",1,1.39,R1",
+         "http://" + host + "/Android/1.39/R1/VersionFile.txt"},
+        {"base of another scheme", "https", "file://" + m_scratch.path() + ",1,1.39,R1",
+         "file://" + m_scratch.path() + "/Android/1.39/R1/VersionFile.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameConfig::Protocol = c.protocol;
+        serveUpdateFile(c.updateFile);
+        serveFiles({{"a.txt", "A"}});
+        ServicesTest::writeFile(m_scratch.file("Android/1.39/R1/VersionFile.txt"), "a.txt,00,v2\nR1");
+        m_mgr.reset();
+        Engine::LogCapture capture;
+        EXPECT_FALSE(runCheck().success);
+        EXPECT_EQ(capture.count(Engine::LogLevel::Error, "only https"), 1);
+        EXPECT_EQ(capture.count(Engine::LogLevel::Error, c.refused + ": only https"), 1);
+        EXPECT_EQ(m_server->requestCount(listPath()), 0);
+        EXPECT_FALSE(std::filesystem::exists(localList()));
+        EXPECT_FALSE(std::filesystem::exists(m_data->file("a.txt")));
+        EXPECT_EQ(VersionConfig::app_version, "1.38");
+    }
+    GameConfig::Protocol = "https";
+
+    // The download manager itself refuses them too, for every caller.
+    const int before = m_server->requestCount("/Android/1.38/update.txt");
+    Engine::LogCapture capture;
+    std::optional<bool> fetched;
+    DownloadMgr::getInstance()->Download(
+        "http://" + host + "/Android/1.38/update.txt", [&](std::shared_ptr<WebRequest> r) { fetched = r != nullptr; }, 0);
+    ASSERT_TRUE(pump([&] { return fetched.has_value(); }));
+    EXPECT_FALSE(*fetched);
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "http://" + host + "/Android/1.38/update.txt: only https"), 1);
+    EXPECT_EQ(m_server->requestCount("/Android/1.38/update.txt"), before);
+}
+
+TEST_F(VersionMgrTest, ListPathsAreEncodedSegmentBySegment)
+{
+    serveUpdateType1();
+    const std::string odd = "dir with space/a b?#%+.txt";
+    std::string list = odd + "," + VersionHelper::GetMd5OfBytes("odd") + ",v 2\n";
+    list += "plain/b.txt," + VersionHelper::GetMd5OfBytes("plain") + ",v2\n";
+    m_server->setFile(listPath(), list + kServerRes);
+    m_server->setFile(filePath("v%202", "dir%20with%20space/a%20b%3F%23%25%2B.txt"), "odd");
+    m_server->setFile(filePath("v2", "plain/b.txt"), "plain");
+    EXPECT_TRUE(runCheck().success);
+    EXPECT_EQ(ServicesTest::readFile(m_data->file(odd)), "odd");
+    EXPECT_EQ(ServicesTest::readFile(m_data->file("plain/b.txt")), "plain");
+    EXPECT_TRUE(m_mgr->CheckFileIsInVersionFile(odd));
+}
+
+TEST_F(VersionMgrTest, TricklingServerEndsTheAttempt)
+{
+    // 20 bytes a second stays under the lower limit for its whole window.
+    DownloadConfig::settings.lowSpeedBytesPerSecond = 1000;
+    DownloadConfig::settings.stallTimeoutSeconds = 1;
+    DownloadConfig::settings.totalTimeoutSeconds = 5;
+    DownloadConfig::settings.maxAttempts = 2;
+    serveUpdateType1();
+    serveFiles({{"slow.bin", std::string(100000, 's')}});
+    m_server->setFault(filePath("v2", "slow.bin"), Fault::Trickle);
+    Engine::LogCapture capture;
+    EXPECT_FALSE(runCheck().success);
+    EXPECT_EQ(m_server->requestCount(filePath("v2", "slow.bin")), 2);
+    EXPECT_EQ(capture.count(Engine::LogLevel::Warning, "too slow"), 2);
+    EXPECT_FALSE(std::filesystem::exists(m_data->file("slow.bin")));
+}
+
+TEST_F(VersionMgrTest, ACheckEndsAtItsTimeBound)
+{
+    // Each attempt is fast enough to go on, and there are attempts to spare;
+    // the check as a whole is not.
+    DownloadConfig::settings.lowSpeedBytesPerSecond = 1;
+    DownloadConfig::settings.stallTimeoutSeconds = 5;
+    DownloadConfig::settings.totalTimeoutSeconds = 60;
+    DownloadConfig::settings.checkTimeoutSeconds = 1.5;
+    DownloadConfig::settings.maxAttempts = 100;
+    serveUpdateType1();
+    serveFiles({{"slow.bin", std::string(100000, 's')}});
+    m_server->setFault(filePath("v2", "slow.bin"), Fault::Trickle);
+    Engine::LogCapture capture;
+    EXPECT_FALSE(runCheck().success);
+    EXPECT_GE(m_server->requestCount(filePath("v2", "slow.bin")), 1);
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "check ran longer than 1.5 s"), 1);
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "attempts"), 0);
+    EXPECT_FALSE(std::filesystem::exists(m_data->file("slow.bin")));
+    EXPECT_FALSE(std::filesystem::exists(localList()));
 }
 
 TEST_F(VersionMgrTest, UpdateTypesDecideTheCheck)

@@ -71,6 +71,9 @@ TEST_F(XMLManageTest, NumbersWithDefaults)
     settings->Change("musicVolume", "0,25");
     settings->Change("effectVolume", "0.75");
     settings->Change("broken", "loud");
+    settings->Change("notANumber", "nan");
+    settings->Change("infinite", "inf");
+    settings->Change("negativeInfinite", "-Infinity");
     struct Case {
         const char* key;
         int intValue;
@@ -83,6 +86,9 @@ TEST_F(XMLManageTest, NumbersWithDefaults)
         {"effectVolume", 7, 0.75f, 1},
         {"missing", 7, 0.5f, 0},
         {"broken", 7, 0.5f, 2},
+        {"notANumber", 7, 0.5f, 2},
+        {"infinite", 7, 0.5f, 2},
+        {"negativeInfinite", 7, 0.5f, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -93,24 +99,81 @@ TEST_F(XMLManageTest, NumbersWithDefaults)
     }
 }
 
-TEST_F(XMLManageTest, DamagedOrMissingFiles)
+TEST_F(XMLManageTest, DamagedFileIsMovedAsideAndTheDefaultsReturn)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        bool readFirst; // the first use after the damage is a read, else a change
+    };
+    const std::vector<Case> cases = {
+        {"zero bytes", "", false},
+        {"white space only", "  \n", true},
+        {"half written", "<?xml version=\"1.0\"?>\n<userDefaultRoot>\n  <versionCode>1</versionCode>\n  <bg", false},
+        {"another root", "<settings><bgm>off</bgm></settings>", true},
+        {"a root without keys", "<?xml version=\"1.0\"?><userDefaultRoot/>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServicesTest::writeFile(settingsPath(), c.text);
+        auto settings = make(); // a restart finds the damaged file
+        {
+            Engine::LogCapture capture;
+            if (c.readFirst) {
+                EXPECT_EQ(settings->getVal("bgm"), "on");
+            }
+            settings->Change("Locale", "en-us");
+            EXPECT_EQ(capture.count(Engine::LogLevel::Error, "damaged"), 1);
+        }
+        EXPECT_EQ(settings->getVal("Locale"), "en-us");
+        EXPECT_EQ(keys(), (std::vector<std::string>{"versionCode", "bgm", "effect", "Locale"}));
+        // Kept for inspection under another name.
+        EXPECT_EQ(ServicesTest::readFile(settingsPath() + ".damaged"), c.text);
+    }
+}
+
+TEST_F(XMLManageTest, ValuesTheFileCannotHoldAreRefused)
 {
     auto settings = make();
-    // A root without children is left as it is.
-    ServicesTest::writeFile(settingsPath(), "<?xml version=\"1.0\"?><userDefaultRoot/>");
-    settings->Change("Locale", "en-us");
-    EXPECT_EQ(ServicesTest::readFile(settingsPath()), "<?xml version=\"1.0\"?><userDefaultRoot/>");
-
-    // A malformed file is reported and kept for inspection, never overwritten.
-    ServicesTest::writeFile(settingsPath(), "<userDefaultRoot><bgm>on</bgm>");
-    {
+    settings->Change("name", "kept");
+    const std::string before = ServicesTest::readFile(settingsPath());
+    struct Case {
+        const char* name;
+        std::string value;
+    };
+    const std::vector<Case> cases = {
+        {"NUL", std::string("a\0b", 3)},
+        {"control character", "a\x01b"},
+        {"escape character", "\x1b[31m"},
+        {"byte that is not UTF-8", "caf\xE9"},
+        {"UTF-8 cut short", "euro \xE2\x82"},
+        {"overlong form", "\xC0\xAF"},
+        {"surrogate", "\xED\xA0\x80"},
+        {"U+FFFE", "\xEF\xBF\xBE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Engine::LogCapture capture;
-        EXPECT_EQ(settings->getVal("bgm"), "");
-        settings->Change("bgm", "off");
-        EXPECT_EQ(capture.count(Engine::LogLevel::Error, "UserDefault.xml"), 2);
+        settings->Change("name", c.value);
+        EXPECT_EQ(capture.count(Engine::LogLevel::Error, "value of name refused"), 1);
+        EXPECT_EQ(ServicesTest::readFile(settingsPath()), before);
+        EXPECT_EQ(settings->getVal("name"), "kept");
     }
-    EXPECT_EQ(ServicesTest::readFile(settingsPath()), "<userDefaultRoot><bgm>on</bgm>");
+    // Keys that are not UTF-8 are no XML names.
+    EXPECT_THROW(settings->Change("caf\xE9", "x"), std::invalid_argument);
+    EXPECT_THROW(settings->Change(std::string("k\0", 2), "x"), std::invalid_argument);
 
+    // Text that XML escapes still goes through whole.
+    for (const std::string value : {"tab\tand\nline", "a & b < c > \"d\"", "中文 café"}) {
+        SCOPED_TRACE(value);
+        settings->Change("caf\xC3\xA9", value);
+        EXPECT_EQ(make()->getVal("caf\xC3\xA9"), value);
+    }
+}
+
+TEST_F(XMLManageTest, DeletedFile)
+{
+    auto settings = make();
     // A deleted file: reads do not recreate it, the next change does.
     std::filesystem::remove(settingsPath());
     {
@@ -146,6 +209,26 @@ TEST_F(XMLManageTest, DeletionTokenLivesInTheCredentialStoreOnly)
     EXPECT_EQ(settings->getVal("deletetoken"), "");
     for (const auto& line : capture.lines())
         EXPECT_EQ(line.text.find(token), std::string::npos) << line.text;
+}
+
+TEST_F(XMLManageTest, ATokenLeftInTheFileNeverComesBack)
+{
+    const std::string olderFile = "<userDefaultRoot><versionCode>1</versionCode><deletetoken>old-token</deletetoken>"
+                                  "</userDefaultRoot>";
+    auto settings = make();
+    // Cleared: neither the store's token nor the file's is left.
+    settings->Change("deletetoken", "stored-token");
+    ServicesTest::writeFile(settingsPath(), olderFile);
+    settings->Change("deletetoken", "");
+    EXPECT_EQ(settings->getVal("deletetoken"), "");
+    EXPECT_EQ(make()->getVal("deletetoken"), "");
+    EXPECT_EQ(keys(), (std::vector<std::string>{"versionCode"}));
+
+    // Replaced: the new token stays, the file's is dropped.
+    ServicesTest::writeFile(settingsPath(), olderFile);
+    settings->Change("deletetoken", "new-token");
+    EXPECT_EQ(settings->getVal("deletetoken"), "new-token");
+    EXPECT_EQ(ServicesTest::readFile(settingsPath()).find("old-token"), std::string::npos);
 }
 
 TEST_F(XMLManageTest, TokenLeftInAnOlderFileMovesToTheStore)

@@ -47,15 +47,69 @@ bool safeName(const std::string& name)
     return name.back() != '/';
 }
 
-// Every regular file below `folder`, as paths relative to it with "/", sorted.
-std::vector<std::string> filesBelow(const fs::path& folder)
+// True when the real path `inner` is `outer` or below it.
+bool isWithin(const fs::path& inner, const fs::path& outer)
 {
-    std::vector<std::string> files;
-    for (const auto& item : fs::recursive_directory_iterator(folder))
-        if (item.is_regular_file())
-            files.push_back(fs::relative(item.path(), folder).generic_string());
+    auto i = inner.begin();
+    for (auto o = outer.begin(); o != outer.end(); ++o, ++i)
+        if (i == inner.end() || *i != *o)
+            return false;
+    return true;
+}
+
+// The folder `relative` (a folder setting) below `data`: a safe relative
+// name, no link on the way, an existing folder inside `realData`. False
+// with `error` naming `what` otherwise.
+bool packedFolder(const fs::path& data, const fs::path& realData, const std::string& relative, const std::string& what,
+                  fs::path& folder, std::string& error)
+{
+    if (!safeName(relative)) {
+        error = what + ": folder \"" + relative + "\" is not a plain path below " + data.string();
+        return false;
+    }
+    fs::path step = data;
+    std::error_code ec;
+    for (const fs::path& part : fs::path(relative)) {
+        step /= part;
+        if (fs::is_symlink(step, ec)) {
+            error = what + ": " + step.string() + " is a symbolic link; links in data are refused";
+            return false;
+        }
+    }
+    if (!fs::is_directory(step, ec)) {
+        error = step.string() + ": folder of " + what + " is missing";
+        return false;
+    }
+    const fs::path real = fs::canonical(step, ec);
+    if (ec || !isWithin(real, realData)) {
+        error = what + ": folder " + step.string() + " lies outside " + data.string();
+        return false;
+    }
+    folder = step;
+    return true;
+}
+
+// Every regular file below `folder`, as paths relative to it with "/",
+// sorted; false with `error` at the first symbolic link (file or folder),
+// which is never followed.
+bool filesBelow(const fs::path& folder, std::vector<std::string>& files, std::string& error)
+{
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (it->is_symlink(ec)) {
+            error = it->path().string() + ": symbolic link; links in data are refused";
+            return false;
+        }
+        if (it->is_regular_file(ec))
+            files.push_back(fs::relative(it->path(), folder).generic_string());
+    }
+    if (ec) {
+        error = folder.string() + ": " + ec.message();
+        return false;
+    }
     std::sort(files.begin(), files.end());
-    return files;
+    return true;
 }
 
 bool findCycle(const std::map<std::string, std::vector<std::string>>& deps, std::string& cycle)
@@ -111,6 +165,22 @@ bool pack(const std::string& dataDir, const std::string& outDir, PackResult& res
 {
     const fs::path data(dataDir);
     const fs::path planPath = data / "pack.json";
+    std::error_code ec;
+    const fs::path realData = fs::canonical(data, ec);
+    if (ec) {
+        error = data.string() + ": " + ec.message();
+        return false;
+    }
+    // The output folder is emptied first: it may neither hold data/ nor lie in it.
+    const fs::path realOut = fs::weakly_canonical(outDir, ec);
+    if (ec || isWithin(realOut, realData) || isWithin(realData, realOut)) {
+        error = outDir + ": output folder overlaps " + data.string();
+        return false;
+    }
+    if (fs::is_symlink(planPath, ec)) {
+        error = planPath.string() + ": symbolic link; links in data are refused";
+        return false;
+    }
     std::string planText;
     if (!readFile(planPath, planText)) {
         error = planPath.string() + ": cannot read";
@@ -149,7 +219,10 @@ bool pack(const std::string& dataDir, const std::string& outDir, PackResult& res
             list.push_back(d.get<std::string>());
         }
         deps[name] = list;
-        named.push_back({name, data / b["folder"].get<std::string>()});
+        fs::path folder;
+        if (!packedFolder(data, realData, b["folder"].get<std::string>(), "bundle " + name, folder, error))
+            return false;
+        named.push_back({name, folder});
     }
     for (const auto& [name, list] : deps)
         for (const std::string& d : list)
@@ -162,7 +235,6 @@ bool pack(const std::string& dataDir, const std::string& outDir, PackResult& res
         return false;
     }
 
-    std::error_code ec;
     fs::remove_all(outDir, ec);
     fs::create_directories(outDir, ec);
     if (ec) {
@@ -172,12 +244,11 @@ bool pack(const std::string& dataDir, const std::string& outDir, PackResult& res
 
     nlohmann::json manifest = {{"bundles", nlohmann::json::array()}};
     for (const Named& bundle : named) {
-        if (!fs::is_directory(bundle.folder)) {
-            error = bundle.folder.string() + ": folder of bundle " + bundle.name + " is missing";
-            return false;
-        }
         std::vector<Entry> entries;
-        for (const std::string& file : filesBelow(bundle.folder)) {
+        std::vector<std::string> files;
+        if (!filesBelow(bundle.folder, files, error))
+            return false;
+        for (const std::string& file : files) {
             Entry entry{file, {}};
             if (!readFile(bundle.folder / file, entry.bytes)) {
                 error = (bundle.folder / file).string() + ": cannot read";
@@ -192,12 +263,16 @@ bool pack(const std::string& dataDir, const std::string& outDir, PackResult& res
     }
 
     for (const nlohmann::json& root : plan.value("oneFile", nlohmann::json::array())) {
-        if (!root.is_string() || !safeName(root.get<std::string>()) || !fs::is_directory(data / root.get<std::string>())) {
+        if (!root.is_string()) {
             error = planPath.string() + ": \"oneFile\" entry is not a folder below data: " + root.dump();
             return false;
         }
         const std::string top = root.get<std::string>();
-        for (const std::string& file : filesBelow(data / top)) {
+        fs::path folder;
+        std::vector<std::string> files;
+        if (!packedFolder(data, realData, top, "\"oneFile\" entry", folder, error) || !filesBelow(folder, files, error))
+            return false;
+        for (const std::string& file : files) {
             const std::string resourcePath = top + "/" + file;
             Entry entry{fs::path(file).filename().string(), {}};
             if (!readFile(data / resourcePath, entry.bytes)) {

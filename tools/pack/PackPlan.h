@@ -23,7 +23,10 @@ struct PackResult {
 
 // Packs `dataDir` into `outDir` (emptied first). False with `error` naming the
 // file and the fault on any problem: unknown dependency, cycle, unsafe name,
-// missing folder, unreadable file.
+// missing folder, unreadable file, a symbolic link anywhere below a packed
+// folder (or the folder itself one), a folder setting that leads outside
+// `dataDir`, an `outDir` that overlaps `dataDir`. Nothing is read or written
+// through a link, so the pack step never leaves data/ nor writes over it.
 [[nodiscard]] bool pack(const std::string& dataDir, const std::string& outDir, PackResult& result, std::string& error);
 
 // MD5 of a file as 32 lower-case hex digits; empty when it cannot be read.

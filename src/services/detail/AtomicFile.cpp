@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "services/detail/RelativePath.h"
+
 namespace ServicesDetail {
 
 namespace {
@@ -56,7 +58,55 @@ void syncFolderOf(const std::string& path)
     }
 }
 
+// True when the real path `inner` is `outer` or below it.
+bool isWithin(const std::filesystem::path& inner, const std::filesystem::path& outer)
+{
+    auto i = inner.begin();
+    for (auto o = outer.begin(); o != outer.end(); ++o, ++i)
+        if (i == inner.end() || *i != *o)
+            return false;
+    return true;
+}
+
 } // namespace
+
+bool writeFileAtomicallyInside(const std::string& root, const std::string& relativePath, std::string_view data,
+                               std::string& error, const AtomicWriteOptions& options)
+{
+    namespace fs = std::filesystem;
+    if (!isContainedRelativePath(relativePath)) {
+        error = "refused " + relativePath + ": not a path inside " + root;
+        return false;
+    }
+    std::error_code ec;
+    const fs::path realRoot = fs::canonical(root, ec);
+    if (ec) {
+        error = "resolve " + root + ": " + ec.message();
+        return false;
+    }
+    const fs::path relative(relativePath);
+    fs::path folder = realRoot;
+    for (const fs::path& part : relative.parent_path()) {
+        fs::path next = folder / part;
+        if (!fs::exists(fs::symlink_status(next, ec))) {
+            if (::mkdir(next.c_str(), options.exactMode ? options.folderMode : 0755) != 0 && errno != EEXIST) {
+                error = describe("create folder", next.string(), errno);
+                return false;
+            }
+        }
+        // Resolved after each step, so a link never leads a later step out.
+        const fs::path real = fs::canonical(next, ec);
+        if (ec || !isWithin(real, realRoot) || !fs::is_directory(real, ec)) {
+            error = "refused " + root + "/" + relativePath + ": folder " + next.string() +
+                    (ec ? ": " + ec.message() : " lies outside " + realRoot.string());
+            return false;
+        }
+        folder = real;
+    }
+    AtomicWriteOptions inside = options;
+    inside.createFolders = false;
+    return writeFileAtomically((folder / relative.filename()).string(), data, error, inside);
+}
 
 bool writeFileAtomically(const std::string& path, std::string_view data, std::string& error,
                          const AtomicWriteOptions& options)
@@ -64,9 +114,15 @@ bool writeFileAtomically(const std::string& path, std::string_view data, std::st
     if (options.createFolders && !createParents(path, options, error))
         return false;
     // One fixed temporary name per target: a crash leaves at most one stale
-    // temporary file, which the next write truncates and reuses.
+    // temporary file, which the next write removes first. The new one is
+    // made afresh (O_EXCL, O_NOFOLLOW), so nothing already at that name, a
+    // symbolic link included, is ever written through.
     const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, options.mode);
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
+        error = describe("remove", temp, errno);
+        return false;
+    }
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, options.mode);
     if (fd < 0) {
         error = describe("open", temp, errno);
         return false;
@@ -105,6 +161,16 @@ bool writeFileAtomically(const std::string& path, std::string_view data, std::st
     }
     syncFolderOf(path);
     return true;
+}
+
+std::string moveAside(const std::string& path, std::string& error)
+{
+    const std::string aside = path + ".damaged";
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+        error = describe("move aside", path, errno);
+        return {};
+    }
+    return aside;
 }
 
 bool readWholeFile(const std::string& path, std::string& out)

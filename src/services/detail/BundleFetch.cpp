@@ -5,6 +5,7 @@
 
 #include "engine/ThreadPool.h"
 #include "services/MainThreadQueue.h"
+#include "services/detail/BundleBudget.h"
 
 namespace ServicesDetail {
 
@@ -43,26 +44,40 @@ void BundleFetch::run(const std::shared_ptr<BundleFetch>& fetch)
     int code = 200;
     std::string error;
     std::shared_ptr<const AssetBundle> bundle;
+    // The file's bytes and then its unpacked entries count as one open.
+    BundleBudget::Scope budget;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    std::error_code ec;
+    const std::uint64_t size = file ? std::filesystem::file_size(path, ec) : 0;
     if (!file) {
         code = 404;
         error = "no bundle file at " + path;
+    } else if (ec || size > AssetBundle::kMaxUnpackedBytes) {
+        code = 500;
+        error = "bundle " + path + (ec ? ": " + ec.message() : std::string(": larger than any bundle may be"));
     } else {
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(path, ec);
-        fetch->m_size.store(ec ? 0 : static_cast<std::int64_t>(size), std::memory_order_relaxed);
+        fetch->m_size.store(static_cast<std::int64_t>(size), std::memory_order_relaxed);
+        budget.take(size);
         std::string bytes;
+        bytes.reserve(static_cast<std::size_t>(size));
         char buffer[1 << 16];
+        bool grew = false;
         for (;;) {
             const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
+            // Read no further than the size counted: a file that grows
+            // meanwhile is being written, not a bundle to open.
+            if (bytes.size() + n > size) {
+                grew = true;
+                break;
+            }
             bytes.append(buffer, n);
             fetch->m_read.store(static_cast<std::int64_t>(bytes.size()), std::memory_order_relaxed);
             if (n < sizeof buffer)
                 break;
         }
-        if (std::ferror(file.get())) {
+        if (grew || std::ferror(file.get())) {
             code = 500;
-            error = "read error in " + path;
+            error = (grew ? "bundle changed while read: " : "read error in ") + path;
         } else {
             bundle = AssetBundle::LoadFromMemory(bytes, path, error);
             if (!bundle)

@@ -254,6 +254,19 @@ void UpdateTestServer::serve(int fd)
                     break;
             }
         }
+    } else if (route.fault == Fault::Trickle) {
+        writeAll(ssl, header(200, "OK", route.body.size()));
+        // One byte per pause until the body is out, the client hangs up or
+        // the server stops; the pause also watches for the hang-up.
+        for (std::size_t i = 0; i < route.body.size() && !m_stopping.load(); ++i) {
+            if (waitReadable(fd, m_stopping, m_trickleIntervalMs.load())) {
+                int n = SSL_read(ssl, buffer, sizeof buffer);
+                if (n <= 0 && SSL_get_error(ssl, n) != SSL_ERROR_WANT_READ)
+                    break;
+            }
+            if (SSL_write(ssl, route.body.data() + i, 1) != 1)
+                break;
+        }
     } else {
         writeAll(ssl, header(200, "OK", route.body.size()) + route.body);
     }

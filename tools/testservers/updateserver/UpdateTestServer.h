@@ -2,9 +2,10 @@
 // A small HTTPS/1.1 file server on 127.0.0.1 for the hot-update tests. It
 // serves files set by the test and, per path and for a number of requests,
 // misbehaves: a body with wrong bytes (same length), a body cut off after
-// half its length, an error status, or headers followed by silence until the
-// client gives up. One thread per connection; stop() (or the destructor) ends
-// everything, stalled connections included.
+// half its length, an error status, headers followed by silence until the
+// client gives up, or the body one byte at a time. One thread per
+// connection; stop() (or the destructor) ends everything, stalled
+// connections included.
 
 #include <atomic>
 #include <condition_variable>
@@ -23,7 +24,7 @@ namespace TestServers {
 
 class UpdateTestServer {
 public:
-    enum class Fault { None, WrongBody, Truncated, Status, Stall };
+    enum class Fault { None, WrongBody, Truncated, Status, Stall, Trickle };
 
     explicit UpdateTestServer(const TestCertificates& certificates);
     ~UpdateTestServer();
@@ -43,6 +44,11 @@ public:
     // The next `times` requests of `path` (negative: all) get `fault`;
     // `status` is the answer of Fault::Status.
     void setFault(const std::string& path, Fault fault, int times = -1, int status = 500);
+
+    // Pause between the bytes of Fault::Trickle: 50 ms (20 bytes a second)
+    // unless set; the wait has a grain of 50 ms.
+    // Set before the requests it applies to.
+    void setTrickleInterval(int milliseconds) { m_trickleIntervalMs.store(milliseconds); }
 
     // Requests received for `path` so far.
     [[nodiscard]] int requestCount(const std::string& path) const;
@@ -66,6 +72,7 @@ private:
     int m_listenFd = -1;
     std::uint16_t m_port = 0;
     std::atomic<bool> m_stopping{false};
+    std::atomic<int> m_trickleIntervalMs{50};
     std::thread m_acceptThread;
 
     mutable std::mutex m_mutex;
