@@ -1,3 +1,4 @@
+#include "engine/JsonText.h"
 #include "engine/ObjectTemplates.h"
 
 #include "engine/Component.h"
@@ -110,12 +111,13 @@ bool ObjectTemplates::add(const std::string& name, nlohmann::json description)
 
 bool ObjectTemplates::addFromText(const std::string& name, std::string_view text)
 {
-    nlohmann::json description = nlohmann::json::parse(text, nullptr, false);
-    if (description.is_discarded()) {
-        Log::error("ObjectTemplates: template \"" + name + "\": not JSON");
+    std::string error;
+    std::optional<nlohmann::json> description = JsonText::Parse(text, error);
+    if (!description) {
+        Log::error("ObjectTemplates: template \"" + name + "\": not JSON (" + error + ")");
         return false;
     }
-    return add(name, std::move(description));
+    return add(name, std::move(*description));
 }
 
 bool ObjectTemplates::contains(std::string_view name) const { return m_templates.find(name) != m_templates.end(); }

@@ -1,3 +1,4 @@
+#include "engine/JsonText.h"
 #include "engine/PreferenceStore.h"
 
 #include "engine/Log.h"
@@ -69,10 +70,10 @@ void PreferenceStore::load()
     std::ifstream in(m_file, std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
-    const nlohmann::json doc = nlohmann::json::parse(buffer.str(), nullptr, false);
     std::string problem;
+    const nlohmann::json doc = JsonText::Parse(buffer.str(), problem).value_or(nlohmann::json::value_t::discarded);
     if (doc.is_discarded())
-        problem = "not JSON";
+        problem = "not JSON (" + problem + ")";
     else if (!doc.is_object())
         problem = "not a JSON object";
     else

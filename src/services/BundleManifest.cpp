@@ -6,12 +6,12 @@
 
 #include "services/AssetBundle.h"
 #include "services/EngineTools.h"
-#include "services/JsonText.h"
+#include "engine/JsonText.h"
 
 std::optional<BundleManifest> BundleManifest::Parse(std::string_view json, const std::string& source)
 {
     std::string parseError;
-    std::optional<nlohmann::json> doc = JsonText::Parse(json, parseError);
+    std::optional<nlohmann::json> doc = Engine::JsonText::Parse(json, parseError);
     if (!doc || !doc->is_object() || !doc->contains("bundles") || !(*doc)["bundles"].is_array()) {
         EngineTools::LogError("manifest " + source + ": not a manifest object with a \"bundles\" array" +
                               (doc ? std::string() : " (" + parseError + ")"));

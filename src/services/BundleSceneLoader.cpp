@@ -4,7 +4,7 @@
 
 #include "services/AssetbundleLoader.h"
 #include "services/EngineTools.h"
-#include "services/JsonText.h"
+#include "engine/JsonText.h"
 #include "services/detail/BundleFetch.h"
 #include "services/detail/RelativePath.h"
 
@@ -20,7 +20,7 @@ std::optional<nlohmann::json> describe(const std::shared_ptr<const AssetBundle>&
         return std::nullopt;
     }
     std::string error;
-    std::optional<nlohmann::json> description = JsonText::Parse(asset->bytes, error);
+    std::optional<nlohmann::json> description = Engine::JsonText::Parse(asset->bytes, error);
     if (!description || !description->is_object()) {
         EngineTools::LogError("scene " + name + " in " + bundle->source() + " is not a scene description" +
                               (description ? std::string() : " (" + error + ")"));

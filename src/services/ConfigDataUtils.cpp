@@ -2,7 +2,7 @@
 
 #include "services/ColorUtils.h"
 #include "services/EngineTools.h"
-#include "services/JsonText.h"
+#include "engine/JsonText.h"
 
 #include "engine/Clock.h"
 #include "engine/Runtime.h"
@@ -129,7 +129,7 @@ void ConfigDataUtils::QueryProducts()
 bool ConfigDataUtils::UpdatePayList(std::string_view productsJson)
 {
     std::string parseError;
-    const std::optional<nlohmann::json> parsed = JsonText::Parse(productsJson, parseError);
+    const std::optional<nlohmann::json> parsed = Engine::JsonText::Parse(productsJson, parseError);
     if (!parsed || !parsed->is_array()) {
         EngineTools::LogError("ConfigDataUtils: store products: not a JSON array" +
                               (parsed ? std::string() : " (" + parseError + ")") + "; nothing merged");

@@ -8,7 +8,7 @@
 
 #include "services/ConfigDataUtils.h"
 #include "services/EngineTools.h"
-#include "services/JsonText.h"
+#include "engine/JsonText.h"
 #include "services/ResourcePathManager.h"
 #include "services/VersionConfig.h"
 #include "services/detail/AtomicFile.h"
@@ -57,7 +57,7 @@ bool JsonLocalManage::Change(const std::string& error, const std::string& tips, 
             return false;
         }
         std::string parseError;
-        std::optional<nlohmann::ordered_json> parsed = JsonText::ParseOrdered(text, parseError);
+        std::optional<nlohmann::ordered_json> parsed = Engine::JsonText::ParseOrdered(text, parseError);
         if (parsed && parsed->is_array()) {
             records = std::move(*parsed);
         } else {

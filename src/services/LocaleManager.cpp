@@ -6,7 +6,7 @@
 #include "engine/Runtime.h"
 #include "services/ABManager.h"
 #include "services/EngineTools.h"
-#include "services/JsonText.h"
+#include "engine/JsonText.h"
 #include "services/SimpleLoader.h"
 #include "services/XMLManage.h"
 
@@ -56,7 +56,7 @@ bool LocaleManager::select(const std::string& code)
 bool LocaleManager::buildTables(std::string_view json, const std::string& source, TableMap& out)
 {
     std::string parseError;
-    std::optional<nlohmann::json> doc = JsonText::Parse(json, parseError);
+    std::optional<nlohmann::json> doc = Engine::JsonText::Parse(json, parseError);
     if (!doc || !doc->is_object()) {
         EngineTools::LogError("locale file " + source + ": not a JSON object of tables" +
                               (doc ? std::string() : " (" + parseError + ")"));
@@ -77,7 +77,7 @@ bool LocaleManager::buildTables(std::string_view json, const std::string& source
 bool LocaleManager::addDialogueTable(std::string_view json, const std::string& source, TableMap& tables)
 {
     std::string parseError;
-    std::optional<nlohmann::json> rows = JsonText::Parse(json, parseError);
+    std::optional<nlohmann::json> rows = Engine::JsonText::Parse(json, parseError);
     if (!rows) {
         EngineTools::LogError("dialogue file " + source + ": not JSON (" + parseError + ")");
         return false;

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "services/EngineTools.h"
-#include "services/JsonText.h"
+#include "engine/JsonText.h"
 
 std::string LocaleTableData::TextForm(const nlohmann::json& value)
 {
@@ -17,7 +17,7 @@ std::optional<LocaleTableData::LineData> LocaleTableData::LineData::FromText(con
     LineData line;
     if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
         std::string error;
-        std::optional<nlohmann::json> list = JsonText::Parse(text, error);
+        std::optional<nlohmann::json> list = Engine::JsonText::Parse(text, error);
         if (!list || !list->is_array())
             return std::nullopt;
         std::vector<std::string> texts;

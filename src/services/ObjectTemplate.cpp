@@ -3,7 +3,7 @@
 #include "engine/ObjectTemplates.h"
 #include "engine/Runtime.h"
 #include "services/EngineTools.h"
-#include "services/JsonText.h"
+#include "engine/JsonText.h"
 
 Engine::GameObject* ObjectTemplate::Instantiate(Engine::Transform* parent) const
 {
@@ -18,7 +18,7 @@ Engine::GameObject* ObjectTemplate::Instantiate(Engine::Transform* parent) const
 std::shared_ptr<ObjectTemplate> ObjectTemplate::FromAsset(const AssetBundle::Asset& asset)
 {
     std::string error;
-    std::optional<nlohmann::json> description = JsonText::Parse(asset.bytes, error);
+    std::optional<nlohmann::json> description = Engine::JsonText::Parse(asset.bytes, error);
     if (!description) {
         EngineTools::LogError("template " + asset.entryName + " is not JSON (" + error + ")");
         return nullptr;

@@ -61,11 +61,12 @@ TEST_F(ObjectTemplatesTest, MalformedTemplatesAreRejectedWithTheField)
     Engine::LogCapture log;
     struct Case {
         const char* name;
-        const char* text;
+        std::string text;
         const char* field;
     };
     const Case cases[] = {
         {"not json", "{", "not JSON"},
+        {"nested 100,000 deep", R"({"name": "A", "children": )" + std::string(100000, '[') + "]}", "nested deeper than"},
         {"no name", R"({"layer": 1})", "name: missing"},
         {"bad layer", R"({"name": "A", "layer": 40})", "layer:"},
         {"bad position", R"({"name": "A", "position": [1, 2]})", "position:"},

@@ -93,11 +93,12 @@ TEST_F(PreferenceStoreTest, CorruptFileIsKeptAsideAndTheStoreStartsEmpty)
 {
     struct Case {
         const char* name;
-        const char* text;
+        std::string text;
         const char* problem;
     };
     const Case cases[] = {
         {"truncated", "{\"k\": \"v", "not JSON"},
+        {"nested 100,000 deep", "{\"k\": " + std::string(100000, '[') + "}", "nested deeper than"},
         {"array", "[1, 2]", "not a JSON object"},
         {"number value", "{\"k\": 3}", "value of \"k\" is not text"},
     };

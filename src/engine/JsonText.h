@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace Engine {
+
 class JsonText {
 public:
     // Deepest nesting of arrays and objects accepted. The shipped content
@@ -32,3 +34,5 @@ public:
     // else false with the byte offset of the first bracket too deep.
     [[nodiscard]] static bool WithinDepth(std::string_view text, std::size_t maxDepth, std::size_t& offset) noexcept;
 };
+
+} // namespace Engine

@@ -1,4 +1,6 @@
-#include "services/JsonText.h"
+#include "engine/JsonText.h"
+
+namespace Engine {
 
 namespace {
 
@@ -57,3 +59,5 @@ std::optional<nlohmann::ordered_json> JsonText::ParseOrdered(std::string_view te
 {
     return parseLimited<nlohmann::ordered_json>(text, error, maxDepth);
 }
+
+} // namespace Engine
