@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "services/DownloadConfig.h"
+#include "services/EngineTools.h"
+#include "services/detail/RelativePath.h"
 
 ResourcePathManager& ResourcePathManager::Instance()
 {
@@ -19,6 +21,10 @@ std::string ResourcePathManager::GetStreamingAssetsPath(const std::string& fileP
 
 std::string ResourcePathManager::CheckFilePath(const std::string& persistentDataPath, const std::string& filePath) const
 {
+    if (!ServicesDetail::isContainedRelativePath(filePath)) {
+        EngineTools::LogError("resource path refused: it leaves the data folder: " + filePath);
+        return {};
+    }
     const std::string joined = (std::filesystem::path(persistentDataPath) / filePath).string();
     std::error_code ec;
     if (std::filesystem::exists(joined, ec))

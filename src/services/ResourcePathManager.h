@@ -15,7 +15,8 @@ public:
     // streaming assets.
     [[nodiscard]] std::string GetStreamingAssetsPath(const std::string& filePath) const;
     // persistentDataPath joined with filePath when that file exists, else
-    // GetPersistentDataPath() + filePath.
+    // GetPersistentDataPath() + filePath. Empty text (logged) for a filePath
+    // that is absolute or climbs out with "..".
     [[nodiscard]] std::string CheckFilePath(const std::string& persistentDataPath, const std::string& filePath) const;
     // CheckFilePath(GetPersistentDataPath(), path), with "AssetBundle/" + path
     // in place of path when isassetBundle is set.
