@@ -4,6 +4,7 @@
 // set-up and start | sending and stopping | connecting | receiving |
 // hexadecimal text
 
+#include "lockstep/Hex.h"
 #include "net/TCPClientUtils.h"
 
 #include "packet/LobbyFrameAssembler.h"
@@ -471,17 +472,10 @@ void TCPClientUtils::SocketReceive()
 
 std::string TCPClientUtils::bytestohexstring(std::span<const std::uint8_t> bytes, std::size_t bytelength)
 {
-    static constexpr char kDigits[] = "0123456789abcdef";
     if (bytelength > bytes.size())
         throw std::invalid_argument("bytestohexstring: length " + std::to_string(bytelength) + " beyond "
             + std::to_string(bytes.size()) + " bytes");
-    std::string text;
-    text.reserve(bytelength * 2);
-    for (std::size_t i = 0; i < bytelength; ++i) {
-        text.push_back(kDigits[bytes[i] >> 4]);
-        text.push_back(kDigits[bytes[i] & 0x0F]);
-    }
-    return text;
+    return LockStep::ToHex(bytes.first(bytelength));
 }
 
 int TCPClientUtils::hexCharToInt(char c) noexcept

@@ -1,3 +1,4 @@
+#include "lockstep/Hex.h"
 #include "net/UDPClientUtils.h"
 
 #include "services/EngineTools.h"
@@ -327,14 +328,7 @@ std::string UDPClientUtils::bytestohexstring(std::span<const std::uint8_t> bytes
     if (bytelength > bytes.size())
         throw std::invalid_argument("bytestohexstring: length " + std::to_string(bytelength) + " over " +
                                     std::to_string(bytes.size()) + " bytes");
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(bytelength * 2);
-    for (std::size_t i = 0; i < bytelength; ++i) {
-        text.push_back(kDigits[bytes[i] >> 4]);
-        text.push_back(kDigits[bytes[i] & 0x0F]);
-    }
-    return text;
+    return LockStep::ToHex(bytes.first(bytelength));
 }
 
 std::size_t UDPClientUtils::FreeBufferCount() const

@@ -1,3 +1,4 @@
+#include "lockstep/Hex.h"
 #include "services/VersionHelper.h"
 
 #include <openssl/evp.h>
@@ -33,18 +34,6 @@ std::vector<std::string_view> splitCommas(std::string_view line)
     }
 }
 
-std::string toHex(const unsigned char* digest, unsigned int length)
-{
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        hex.push_back(kDigits[digest[i] >> 4]);
-        hex.push_back(kDigits[digest[i] & 0x0f]);
-    }
-    return hex;
-}
-
 struct MdContextDeleter {
     void operator()(EVP_MD_CTX* ctx) const noexcept { EVP_MD_CTX_free(ctx); }
 };
@@ -64,7 +53,7 @@ std::string finishHex(EVP_MD_CTX* ctx)
     unsigned int length = 0;
     if (EVP_DigestFinal_ex(ctx, digest.data(), &length) != 1)
         return {};
-    return toHex(digest.data(), length);
+    return LockStep::ToHex(std::span<const std::uint8_t>(digest.data(), length));
 }
 
 struct FileCloser {

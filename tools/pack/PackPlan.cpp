@@ -1,3 +1,4 @@
+#include "lockstep/Hex.h"
 #include "PackPlan.h"
 
 #include <openssl/evp.h>
@@ -152,13 +153,7 @@ std::string md5OfFile(const std::string& path)
     unsigned int length = 0;
     if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1)
         return {};
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex.push_back(kHex[digest[i] >> 4]);
-        hex.push_back(kHex[digest[i] & 15]);
-    }
-    return hex;
+    return LockStep::ToHex(std::span<const std::uint8_t>(digest, length));
 }
 
 bool pack(const std::string& dataDir, const std::string& outDir, PackResult& result, std::string& error)
