@@ -14,25 +14,9 @@
 #include "services/VersionConfig.h"
 #include "services/XMLManage.h"
 #include "services/detail/RelativePath.h"
+#include "services/detail/TextFields.h"
 
 namespace {
-
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-std::vector<std::string_view> splitCommas(std::string_view line)
-{
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t comma = line.find(',', start);
-        if (comma == std::string_view::npos) {
-            fields.push_back(line.substr(start));
-            return fields;
-        }
-        fields.push_back(line.substr(start, comma - start));
-        start = comma + 1;
-    }
-}
 
 struct MdContextDeleter {
     void operator()(EVP_MD_CTX* ctx) const noexcept { EVP_MD_CTX_free(ctx); }
@@ -92,8 +76,8 @@ bool isPrivateClientPath(std::string_view path)
 
 bool VersionHelper::ParseVersionFile(std::string_view text, VersionFileModel& model)
 {
-    if (text.starts_with(kBom))
-        text.remove_prefix(kBom.size());
+    if (text.starts_with(ServicesDetail::kByteOrderMark))
+        text.remove_prefix(ServicesDetail::kByteOrderMark.size());
     std::size_t start = 0;
     for (;;) {
         std::size_t lf = text.find('\n', start);
@@ -103,7 +87,7 @@ bool VersionHelper::ParseVersionFile(std::string_view text, VersionFileModel& mo
         start = lf + 1;
         if (line.empty())
             continue;
-        std::vector<std::string_view> fields = splitCommas(line);
+        std::vector<std::string_view> fields = ServicesDetail::splitCommas(line);
         if (fields.size() < 3) {
             EngineTools::LogError("Can not parse last update file with content " + std::string(line));
             return false;

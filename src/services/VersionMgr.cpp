@@ -14,27 +14,12 @@
 #include "services/VersionConfig.h"
 #include "services/VersionHelper.h"
 #include "services/detail/AtomicFile.h"
+#include "services/detail/TextFields.h"
 #include "services/detail/UrlText.h"
 
 namespace {
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr const char* kPlatformFolder = "Android";
-
-std::vector<std::string> splitCommas(std::string_view text)
-{
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t comma = text.find(',', start);
-        if (comma == std::string_view::npos) {
-            fields.emplace_back(text.substr(start));
-            return fields;
-        }
-        fields.emplace_back(text.substr(start, comma - start));
-        start = comma + 1;
-    }
-}
 
 std::string_view trimSpaces(std::string_view s)
 {
@@ -56,7 +41,7 @@ VersionMgr::VersionResultFromServer parseUpdateFile(std::string_view body)
         if (c != '\r' && c != '\n')
             text.push_back(c);
     VersionMgr::VersionResultFromServer result;
-    std::vector<std::string> fields = splitCommas(text);
+    const std::vector<std::string_view> fields = ServicesDetail::splitCommas(text);
     std::int32_t type = 0;
     std::string_view typeText = fields.size() >= 4 ? trimSpaces(fields[1]) : std::string_view();
     auto [end, ec] = std::from_chars(typeText.data(), typeText.data() + typeText.size(), type);
@@ -65,9 +50,10 @@ VersionMgr::VersionResultFromServer parseUpdateFile(std::string_view body)
         return result;
     }
     result.versionType = type;
-    result.appVersion = fields[2];
-    result.serverResVersion = fields[3];
-    result.downloadBaseUrl = fields[0] + "/" + kPlatformFolder + "/" + ServicesDetail::encodeUrlSegment(fields[2]);
+    result.appVersion = std::string(fields[2]);
+    result.serverResVersion = std::string(fields[3]);
+    result.downloadBaseUrl =
+        std::string(fields[0]) + "/" + kPlatformFolder + "/" + ServicesDetail::encodeUrlSegment(fields[2]);
     return result;
 }
 
@@ -438,7 +424,7 @@ void VersionMgr::onFileInstalled(int index, int attempt, InstallOutcome outcome,
 void VersionMgr::completeCheck()
 {
     _lastVersionFile = _versionFileOnServer;
-    std::string text(kBom);
+    std::string text(ServicesDetail::kByteOrderMark);
     text += VersionHelper::ConvertVersionFileToString(*_lastVersionFile);
     std::string error;
     if (!ServicesDetail::writeFileAtomically(LocalVersionFilePath(), text, error)) {
