@@ -61,6 +61,8 @@ protected:
         GameData::g_map.reset();
         GameData::g_troopManager->Clear();
         GameData::g_bulletFactory->Clear();
+        UDPManager::g_gameMatchedPacket = nullptr;
+        NetErrorViewRequest::bIsOn.store(false);
     }
 
     void Start(const Packet::GameInitPacket& packet, std::int32_t playerId = 1001)
@@ -290,6 +292,35 @@ TEST_F(LockStepLogicTest, AfterTheEndCountersGoOnAndViewsStop)
     EXPECT_EQ(GameData::g_fixGameLogicTime.RawValue(), 5 * 273);
     EXPECT_TRUE(trace.empty());
     EXPECT_EQ(hero->renders, renders);
+}
+
+TEST_F(LockStepLogicTest, AfterTheEndTheExchangeStepsOncePerFrameLength)
+{
+    Frame(0.2F);
+    GameData::g_bBattleEnd.store(true);
+    // Without a server the first step goes straight to the final result, the
+    // next one closes the exchange.
+    Frame(kFrameLen);
+    EXPECT_EQ(net.EndStep(), BattleEndExchange::kStepFinal);
+    EXPECT_TRUE(net.ShowResult());
+    Frame(kFrameLen);
+    EXPECT_EQ(net.EndStep(), BattleEndExchange::kStepDone);
+}
+
+TEST_F(LockStepLogicTest, OnlineTheSilenceWatchRunsOnADueStepWithoutFrameRecord)
+{
+    auto matched = std::make_shared<Packet::GameMatchedPacket>();
+    matched->set_gameid(5);
+    UDPManager::g_gameMatchedPacket = matched;
+    net.SetReachability(std::make_shared<FixedReachability>(NetworkReachability::NotReachable));
+    net.SetClocks({[] { return std::int64_t{1'700'000'000'000}; }, [] { return 100.0; }});
+    Frame(0.05F); // nothing due yet
+    EXPECT_EQ(net.ReconnectTime(), 0.0);
+    Frame(0.2F);
+    // Nothing was ever received: the error view is requested and a reconnection tried.
+    EXPECT_EQ(GameData::g_uGameLogicFrame, 1);
+    EXPECT_EQ(net.ReconnectTime(), 100.0);
+    EXPECT_TRUE(NetErrorViewRequest::bIsOn.load());
 }
 
 TEST_F(LockStepLogicTest, LoadingClosesOnceTheJoinFrameIsReached)
