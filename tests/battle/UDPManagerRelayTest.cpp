@@ -150,14 +150,14 @@ protected:
     }
     void TearDown() override
     {
+        GameData::g_troopManager->LocalPlayer = nullptr;
+        GameData::g_troopManager->Clear();
         clients.clear();
         if (relay)
             relay->Stop();
         UDPManager::g_gameMatchedPacket = nullptr;
         GameConfig::TcpClient = m_savedHost;
         NetErrorViewRequest::bIsOn.store(false);
-        GameData::g_troopManager->LocalPlayer = nullptr;
-        GameData::g_troopManager->Clear();
         InterpreterDomain::setShared(nullptr);
     }
 
@@ -372,6 +372,10 @@ TEST_F(UDPManagerRelayTest, TheLoopRunsLiveOnTheRelay)
     config.framePeriodMs = 3;
     StartRelay(config);
     UDPManager net;
+    // The teams hold a player registered with `net`: they go before it, on every way out.
+    struct ClearTeams {
+        ~ClearTeams() { GameData::g_troopManager->Clear(); }
+    } clearTeams;
     net.SetClocks(ClientClocks(seconds));
     net.SetReachability(lan);
     net.Init(1001, nullptr, nullptr);
