@@ -13,6 +13,7 @@ protected:
         Packet::GameInitPacket start;
         net.Init(1001, &start, nullptr);
     }
+    void TearDown() override { ResetGlobals(); } // teams, bullets and map
     UDPManager net;
 };
 

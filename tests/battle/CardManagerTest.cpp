@@ -149,7 +149,17 @@ TEST(CardManager, InitReadsTheTableThroughTheAssetFront)
 {
     const std::filesystem::path root =
         std::filesystem::temp_directory_path() / ("cardmanager-" + std::to_string(::getpid()));
-    const std::string savedRoot = AssetbundleLoader::ROOT_PATH;
+    // The asset root, the cached bundle and the files go back whatever fails.
+    struct Restore {
+        std::filesystem::path root;
+        std::string savedRoot = AssetbundleLoader::ROOT_PATH;
+        ~Restore()
+        {
+            AssetbundleLoader::RemoveAssetBundle("res/json/basic_cards.json");
+            AssetbundleLoader::ROOT_PATH = savedRoot;
+            std::filesystem::remove_all(root);
+        }
+    } restore{root};
     AssetbundleLoader::ROOT_PATH = root.string();
     std::string error;
     ASSERT_TRUE(BundlePack::writeBundle((root / "res/json/basic_cards.json").string(),
@@ -158,9 +168,6 @@ TEST(CardManager, InitReadsTheTableThroughTheAssetFront)
     AssetbundleLoader::RemoveAssetBundle("res/json/basic_cards.json");
     EXPECT_EQ(CardManager::Instance().Init(), std::nullopt);
     EXPECT_EQ(Ids(CardManager::Instance().list()), (std::vector<int>{42}));
-    AssetbundleLoader::RemoveAssetBundle("res/json/basic_cards.json");
-    AssetbundleLoader::ROOT_PATH = savedRoot;
-    std::filesystem::remove_all(root);
 }
 
 TEST(CardBase, LevelsAreCumulativeAndLookedUpByNumber)

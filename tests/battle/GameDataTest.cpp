@@ -31,7 +31,11 @@ protected:
         GameData::g_nPickPurifyBotThreshold = Fix64(100);
         ClearConfig();
     }
-    void TearDown() override { ClearConfig(); }
+    void TearDown() override
+    {
+        ClearConfig();
+        GameData::g_fTimeScale = 1.0F;
+    }
 };
 
 // The entries of a complete "game_battle_config", with distinct values.
@@ -92,6 +96,10 @@ TEST_F(GameDataTest, EffectIdOutsideTheTableIsLoggedOnceAndAdditive)
     EXPECT_EQ(log.count(Engine::LogLevel::Warning, "effect id 45 "), 1);
     EXPECT_EQ(log.count(Engine::LogLevel::Warning, "effect id -1 "), 1);
     EXPECT_EQ(log.count(Engine::LogLevel::Warning, "effect id"), 3);
+    // The next battle logs it again.
+    GameData::Clear();
+    EXPECT_EQ(GameData::StateTypeOf(45), 1);
+    EXPECT_EQ(log.count(Engine::LogLevel::Warning, "effect id 45 "), 2);
 }
 
 TEST_F(GameDataTest, EnergyEntriesByRoomType)
@@ -185,7 +193,7 @@ TEST_F(GameDataTest, MissingKeysAndNonListsKeepEarlierValues)
     EXPECT_EQ(GameData::g_nAIPickTreasureLevel, 77);
 }
 
-TEST_F(GameDataTest, MalformedEntryChangesNothingAndReportsTheFailure)
+TEST_F(GameDataTest, MalformedEntryChangesNoTunableButStartsTheBattleAndReportsTheFailure)
 {
     struct Case {
         const char* name;
@@ -230,6 +238,7 @@ TEST_F(GameDataTest, MalformedEntryChangesNothingAndReportsTheFailure)
         SetUp();
         GameData::g_GameType.store(Packet::ROOM_3V3); // entry 1 of the by-room lists
         SetConfig("game_energy_recovery", List({"10", "11", "12", "13"}));
+        GameData::g_fTimeScale = 0.2F; // as the end of the earlier battle left it
         c.set();
         try {
             GameData::InitGameConfig();
@@ -237,7 +246,9 @@ TEST_F(GameDataTest, MalformedEntryChangesNothingAndReportsTheFailure)
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(c.needle), std::string::npos) << e.what();
         }
-        EXPECT_TRUE(GameData::g_bBattleEnd.load());
+        // A fresh battle's flags: not ended, normal speed.
+        EXPECT_FALSE(GameData::g_bBattleEnd.load());
+        EXPECT_EQ(GameData::g_fTimeScale, 1.0F);
         EXPECT_EQ(GameData::g_nEnergyRecovery, 4);
         EXPECT_EQ(GameData::g_nAIHeroHurtInFrame, 0);
         EXPECT_TRUE(GameData::g_listAIHeroHurt2.empty());

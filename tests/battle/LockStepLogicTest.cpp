@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <new>
+#include <stdexcept>
 
 // The replaced operators pair malloc with free; gcc cannot see that through
 // the inlined calls of this file.
@@ -59,6 +61,8 @@ protected:
         GameData::g_map.reset();
         GameData::g_troopManager->Clear();
         GameData::g_bulletFactory->Clear();
+        UDPManager::g_gameMatchedPacket = nullptr;
+        NetErrorViewRequest::bIsOn.store(false);
     }
 
     void Start(const Packet::GameInitPacket& packet, std::int32_t playerId = 1001)
@@ -122,6 +126,68 @@ TEST_F(LockStepLogicTest, ErrorInPlayersUpdateSkipsTheRestButMapAndFrameCount)
     local->throwInUpdate = false;
     Frame(kFrameLen);
     EXPECT_EQ(trace.size(), 14u - 1u); // the next frame runs whole (no bullet this time)
+}
+
+TEST_F(LockStepLogicTest, AnErrorInBulletsHandOutOrMapRulesIsLoggedAndTheFrameStillCounts)
+{
+    struct ThrowingBullet : BulletObject {
+        void OnLogic(LockStep::Fix64) override { throw std::runtime_error("bullet failed"); }
+    };
+    struct ThrowingMap : RecordingMap {
+        using RecordingMap::RecordingMap;
+        void OnLogic() override
+        {
+            RecordingMap::OnLogic();
+            throw std::runtime_error("map failed");
+        }
+    };
+    // A player of the start data whose operation cannot be applied.
+    struct RefusingPlayer : Player {
+        RefusingPlayer() : Player(1003, 0) { m_bFromStartData = true; }
+        void OnSyncLastLogicFrame(const Packet::GameOpToClient*) override { throw std::runtime_error("operation failed"); }
+    };
+    const Trace whole = {"hero.recordLastPos",        "local.SetLastLogicOpt()",  "local.OnSyncLastLogicFrame",
+                         "remote.SetLastLogicOpt()",  "remote.OnSyncLastLogicFrame", "local.updateLogic",
+                         "hero.updateLogic",          "remote.updateLogic",       "hero.AdjustPositionPrepare",
+                         "hero.AdjustPositionMove",   "local.LogicOnEnd",         "remote.LogicOnEnd",
+                         "map.OnLogic"};
+    struct Case {
+        const char* name;
+        std::function<void()> arm;
+        const char* error;
+        Trace expected;
+    };
+    const Case cases[] = {
+        {"a bullet", [] { BulletFactory::g_listBullets.push_back(std::make_unique<ThrowingBullet>()); },
+         "bullets: bullet failed", whole},
+        {"the hand-out of operations",
+         [] {
+             GameData::g_troopManager->m_listTroops.front()->addPlayer(std::make_unique<RefusingPlayer>());
+         },
+         "teams: operation failed",
+         {"hero.recordLastPos", "local.SetLastLogicOpt()", "local.OnSyncLastLogicFrame", "remote.SetLastLogicOpt()",
+          "remote.OnSyncLastLogicFrame", "map.OnLogic"}},
+        {"the map's rules", [this] { GameData::g_map = std::make_shared<ThrowingMap>(trace); },
+         "map rules: map failed", whole},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetGlobals();
+        trace.clear();
+        Start(Packet::GameInitPacket{});
+        c.arm();
+        Engine::LogCapture log;
+        EXPECT_NO_THROW(Frame(0.2F));
+        EXPECT_EQ(trace, c.expected);
+        EXPECT_EQ(log.count(Engine::LogLevel::Error, c.error), 1);
+        // The frame record was run and counted like any other.
+        EXPECT_EQ(GameData::g_uGameLogicFrame, 2);
+        EXPECT_EQ(GameData::g_fixGameLogicTime.RawValue(), 273);
+        EXPECT_EQ(net.HandledFrame(), 2);
+        EXPECT_NO_THROW(Frame(kFrameLen));
+        EXPECT_EQ(GameData::g_uGameLogicFrame, 3);
+        EXPECT_EQ(net.HandledFrame(), 3);
+    }
 }
 
 TEST_F(LockStepLogicTest, FirstLogicFrameAndSendingOnTheThirdFrameOfFiftyMilliseconds)
@@ -226,6 +292,35 @@ TEST_F(LockStepLogicTest, AfterTheEndCountersGoOnAndViewsStop)
     EXPECT_EQ(GameData::g_fixGameLogicTime.RawValue(), 5 * 273);
     EXPECT_TRUE(trace.empty());
     EXPECT_EQ(hero->renders, renders);
+}
+
+TEST_F(LockStepLogicTest, AfterTheEndTheExchangeStepsOncePerFrameLength)
+{
+    Frame(0.2F);
+    GameData::g_bBattleEnd.store(true);
+    // Without a server the first step goes straight to the final result, the
+    // next one closes the exchange.
+    Frame(kFrameLen);
+    EXPECT_EQ(net.EndStep(), BattleEndExchange::kStepFinal);
+    EXPECT_TRUE(net.ShowResult());
+    Frame(kFrameLen);
+    EXPECT_EQ(net.EndStep(), BattleEndExchange::kStepDone);
+}
+
+TEST_F(LockStepLogicTest, OnlineTheSilenceWatchRunsOnADueStepWithoutFrameRecord)
+{
+    auto matched = std::make_shared<Packet::GameMatchedPacket>();
+    matched->set_gameid(5);
+    UDPManager::g_gameMatchedPacket = matched;
+    net.SetReachability(std::make_shared<FixedReachability>(NetworkReachability::NotReachable));
+    net.SetClocks({[] { return std::int64_t{1'700'000'000'000}; }, [] { return 100.0; }});
+    Frame(0.05F); // nothing due yet
+    EXPECT_EQ(net.ReconnectTime(), 0.0);
+    Frame(0.2F);
+    // Nothing was ever received: the error view is requested and a reconnection tried.
+    EXPECT_EQ(GameData::g_uGameLogicFrame, 1);
+    EXPECT_EQ(net.ReconnectTime(), 100.0);
+    EXPECT_TRUE(NetErrorViewRequest::bIsOn.load());
 }
 
 TEST_F(LockStepLogicTest, LoadingClosesOnceTheJoinFrameIsReached)

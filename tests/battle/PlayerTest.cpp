@@ -7,6 +7,7 @@
 #include "battle/model/unit/UnitHero.h"
 #include "battle/modes/ai/PlayerAI.h"
 
+#include <limits>
 #include <typeinfo>
 
 namespace BattleTest {
@@ -35,6 +36,12 @@ TEST_F(PlayerTest, StartDataGivesHeroEnergyClockAndDeck)
         {"race none without hero card", 0, 0, 0, 250, 0, 0.0F, 0, 4 * 4096, 10240, 1, 1.0F},
         {"race none, negative hero card", 0, -5, 0, 0, 0, 0.0F, 3001, 4 * 4096, 5 * 4096, 1, 1.0F},
         {"explicit hero card", 1, 3002, -3, 0, 0, 0.0F, 3002, 4 * 4096, 5 * 4096, 1, 1.0F},
+        // No scene can show these scales: they count as no scale given.
+        {"boss scale NaN", 1, 0, 0, 0, 0, std::numeric_limits<float>::quiet_NaN(), 3001, 4 * 4096, 5 * 4096, 1, 1.0F},
+        {"boss scale infinite", 1, 0, 0, 0, 0, std::numeric_limits<float>::infinity(), 3001, 4 * 4096, 5 * 4096, 1,
+         1.0F},
+        {"boss scale minus infinity", 1, 0, 0, 0, 0, -std::numeric_limits<float>::infinity(), 3001, 4 * 4096,
+         5 * 4096, 1, 1.0F},
     };
     std::int32_t id = 2000;
     for (const Case& c : cases) {

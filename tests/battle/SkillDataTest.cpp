@@ -195,6 +195,11 @@ TEST_F(SkillDataTest, StoppingTwiceIsHarmlessAndTheViewHearsEachCall)
     BattleUnitObject& u = world.unit(world.team1(), At(0, 0), setup);
     RecordingUnitView view(calls, "caster");
     u.m_viewController = &view;
+    // The unit outlives the view: unbound on every way out of the test.
+    struct Unbind {
+        BattleUnitObject& unit;
+        ~Unbind() { unit.m_viewController = nullptr; }
+    } unbind{u};
     SkillData& skill = *u.m_normalAttack;
     ASSERT_NE(skill.InitSkillController(), nullptr);
     skill.start(nullptr, nullptr);
@@ -203,7 +208,6 @@ TEST_F(SkillDataTest, StoppingTwiceIsHarmlessAndTheViewHearsEachCall)
     EXPECT_TRUE(skill.Completed());
     skill.Stop();
     skill.Destroy();
-    u.m_viewController = nullptr;
     // Both nodes fire in frame 8: Attack with the first node's locked targets
     // (the caster); in frame 12 only the second fires, the last one: Attack again.
     EXPECT_EQ(calls, (Calls{"Bind [skill]21 HotFix_BattleView.Bolt", "Init 21 view", "OnStart none", "Attack caster",

@@ -87,10 +87,12 @@ protected:
         GameData::g_troopManager->LocalPlayer = nullptr;
         InterpreterDomain::setShared(nullptr);
         UDPManager::g_gameMatchedPacket = nullptr;
+        GameConfig::TcpClient = m_savedHost;
     }
 
     void Receive(Packet::OpCode op, const google::protobuf::MessageLite& m) { net.OnUDPClientReceiveData(envelope(op, m)); }
 
+    const std::string m_savedHost = GameConfig::TcpClient;
     std::shared_ptr<RecordingInterpreterDomain> domain = std::make_shared<RecordingInterpreterDomain>();
     UDPManager net;
     PlayerLocal player{kLocalId, 0, &net};
@@ -177,6 +179,48 @@ TEST_F(UDPManagerEndTest, ReplayKeepsItsRecordedResult)
     EXPECT_EQ(domain->callCount(kUpload, "Save"), 0);
 }
 
+TEST_F(UDPManagerEndTest, OnlyAResultOfTheBattlesOwnGameIsTaken)
+{
+    struct Case {
+        const char* name;
+        std::int32_t playerId;         // 0: a replay
+        std::optional<std::int32_t> matchedGame;
+        std::int32_t resultGame;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"local battle, result without a game", kLocalId, std::nullopt, 0, true},
+        {"local battle, result of the last online game", kLocalId, std::nullopt, kGameId, false},
+        {"replay, result without a game", 0, std::nullopt, 0, false},
+        {"replay, result of the last online game", 0, std::nullopt, kGameId, false},
+        {"online battle, its own result", kLocalId, kGameId, kGameId, true},
+        {"online battle, result of an earlier game", kLocalId, kGameId, kGameId - 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UDPManager::g_gameMatchedPacket = nullptr;
+        if (c.matchedGame) {
+            auto matched = std::make_shared<Packet::GameMatchedPacket>();
+            matched->set_gameid(*c.matchedGame); // no ip: no socket is opened
+            UDPManager::g_gameMatchedPacket = matched;
+        }
+        Packet::GameInitPacket start;
+        net.Init(c.playerId, c.matchedGame ? nullptr : &start, nullptr);
+        GameData::g_bBattleEnd.store(false);
+        Engine::LogCapture log;
+        Packet::GameResultPacket result;
+        result.set_gameid(c.resultGame);
+        *result.add_scores() = score(kLocalId, 1, 3);
+        Receive(Packet::GAME_RESULT, result);
+        EXPECT_EQ(GameData::g_bBattleEnd.load(), c.taken);
+        EXPECT_EQ(net.ShowResult(), c.taken);
+        EXPECT_EQ(net.EndStep(), c.taken ? BattleEndExchange::kStepFinal : BattleEndExchange::kStepNotAgreed);
+        EXPECT_EQ(net.GameResult() != nullptr, c.taken);
+        EXPECT_EQ(log.count(Engine::LogLevel::Warning, "GAME_RESULT of game " + std::to_string(c.resultGame)),
+                  c.taken ? 0 : 1);
+    }
+}
+
 // A battle server on 127.0.0.1 that the test drives by hand.
 class LoopbackBattleServer {
 public:
@@ -195,6 +239,8 @@ public:
     ~LoopbackBattleServer() { ::close(m_fd); }
 
     [[nodiscard]] int port() const { return m_port; }
+    // The port of the client that sent the last envelope taken (network order).
+    [[nodiscard]] in_port_t clientPort() const { return m_client.sin_port; }
 
     // The next envelope under `op` (others are skipped), within a bound.
     std::optional<Packet::NetPacket> next(Packet::OpCode op)
@@ -280,6 +326,64 @@ TEST_F(UDPManagerEndTest, OnlineEndAgainstABattleServer)
     EXPECT_EQ(net.EndStep(), 3);
     EXPECT_FALSE(UDPManager::g_gameMatchedPacket); // offline until the next match
     net.CloseUdpConnection();
+}
+
+TEST_F(UDPManagerEndTest, TheNextBattleClosesTheSocketOfTheLastOne)
+{
+    LoopbackBattleServer server;
+    GameConfig::TcpClient = "127.0.0.1";
+    auto matched = std::make_shared<Packet::GameMatchedPacket>();
+    matched->set_gameid(kGameId);
+    matched->set_ip("battle");
+    matched->set_port(server.port());
+    UDPManager::g_gameMatchedPacket = matched;
+    net.Init(kLocalId, nullptr, nullptr);
+    ASSERT_TRUE(net.IsSocketConnected());
+    net.SendCommand();
+    ASSERT_TRUE(server.next(Packet::GAME)); // the server now knows the client's address
+
+    // The battle ended without the exchange; the next one is local.
+    UDPManager::g_gameMatchedPacket = nullptr;
+    Packet::GameInitPacket start;
+    start.set_gametype(Packet::ROOM_SINGLE);
+    net.Init(kLocalId, &start, nullptr);
+    EXPECT_FALSE(net.IsSocketConnected());
+    GiveHero(player);
+    player.OnInit(&net);
+    GameData::g_uGameLogicFrame = GameData::g_uGameStartFrame + 1;
+    net.AddCommand();
+    ASSERT_EQ(net.CachedSendCommand().size(), 1u);
+
+    // The old socket's port is free again: a probe bound to it takes what the
+    // old server still sends there, and nothing reaches the manager.
+    const int probe = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(probe, 0);
+    struct ProbeCloser {
+        int fd;
+        ~ProbeCloser() { ::close(fd); }
+    } closer{probe};
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = server.clientPort();
+    ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0)
+        << "the last battle's socket is still open";
+    Packet::GamePacket late;
+    late.set_ackpacketid(1000);
+    Packet::GameResultPacket result;
+    result.set_gameid(kGameId);
+    *result.add_scores() = score(kLocalId, 1, 3);
+    server.send(Packet::GAME, late);
+    server.send(Packet::GAME_RESULT, result);
+    for (int i = 0; i < 2; ++i) {
+        pollfd p{probe, POLLIN, 0};
+        ASSERT_EQ(::poll(&p, 1, 10'000), 1) << "datagram " << i << " never reached the old port";
+        std::uint8_t buffer[2048];
+        ASSERT_GT(::recv(probe, buffer, sizeof buffer, 0), 0);
+    }
+    EXPECT_EQ(net.CachedSendCommand().size(), 1u);
+    EXPECT_FALSE(GameData::g_bBattleEnd.load());
+    EXPECT_FALSE(net.GameResult());
 }
 
 } // namespace

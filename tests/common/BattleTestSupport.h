@@ -10,11 +10,13 @@
 #include "battle/model/bullet/BulletFactory.h"
 #include "battle/model/bullet/BulletObject.h"
 #include "battle/model/card/CardBase.h"
+#include "battle/model/card/CardManager.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/player/PlayerLocal.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitHero.h"
+#include "battle/model/unit/UnitManager.h"
 #include "battle/core/MapObject.h"
 #include "battle/net/NetErrorViewRequest.h"
 #include "battle/net/UDPManager.h"
@@ -180,12 +182,15 @@ inline std::shared_ptr<const CardBase> CardRow(std::int32_t id, std::int32_t ene
                                             ",0,0,\"\",0,0,0,[],\"\",\"\"]");
 }
 
-// Puts the globals into the state before a battle's set-up.
+// Puts the globals into the state before a battle's set-up, with empty card
+// and unit tables: a test sees only the rows it loads itself.
 inline void ResetGlobals()
 {
     ResetBattle(Packet::ROOM_SINGLE);
     UDPManager::g_gameMatchedPacket = nullptr;
     NetErrorViewRequest::bIsOn.store(false);
+    (void)CardManager::Instance().InitAsync("[]");
+    (void)UnitManager::Instance().InitAsync("[]");
 }
 
 // Frame records numbered from `first`, each with one operation of `playerId`

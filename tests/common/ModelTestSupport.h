@@ -99,6 +99,7 @@ protected:
     {
         GameData::g_troopManager->Clear();
         GameData::g_map.reset();
+        ResetGlobals(); // the tables too
     }
 
     // The team of `id`, made when missing.

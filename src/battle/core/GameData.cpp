@@ -137,7 +137,7 @@ struct Staged {
     }
 };
 
-// Ids outside the effect-kind table already logged (main thread only).
+// Ids outside the effect-kind table already logged in this battle (main thread only).
 std::vector<int> g_loggedStateIds;
 
 } // namespace
@@ -261,7 +261,11 @@ void GameData::InitGameConfig()
             s.purifyThreshold = Fix64(intOf(entry(10), at(10)));
         }
     } catch (const ConfigError& e) {
-        throw std::runtime_error(std::string("GameData::InitGameConfig: ") + e.what() + "; nothing changed");
+        // The run flags still become those of a fresh battle: left ended, the
+        // loop would treat the battle that follows as over from its first frame.
+        g_bBattleEnd.store(false);
+        g_fTimeScale = 1.0F;
+        throw std::runtime_error(std::string("GameData::InitGameConfig: ") + e.what() + "; no tunable changed");
     }
     s.Commit();
 }
@@ -278,6 +282,7 @@ void GameData::Clear()
     g_bCloseLoading = false;
     ClearTeams();
     g_map.reset();
+    g_loggedStateIds.clear();
 }
 
 } // namespace HotFix_Common

@@ -35,15 +35,17 @@ public:
 
     // Per-battle set-up from the server configuration values, after g_GameType
     // holds the battle's room type. Everything is read into a staging copy
-    // first: a malformed entry changes nothing and throws std::runtime_error
-    // naming the key and the entry.
+    // first: a malformed entry changes no tunable and throws std::runtime_error
+    // naming the key and the entry; the end flag and the time scale are those
+    // of a fresh battle either way.
     static void InitGameConfig();
     // Reset when the battle scene (or the card preview) closes: the team
     // manager's teams go too.
     static void Clear();
 
     // The combining kind of an effect id: 1 additive, 2 percentage, 0 for id 0.
-    // An id outside the table is logged once and combines additively.
+    // An id outside the table is logged once per battle (Clear forgets them)
+    // and combines additively.
     [[nodiscard]] static int StateTypeOf(int effectId);
 
     static constexpr int kStateTypeCount = 45;

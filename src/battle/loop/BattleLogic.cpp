@@ -10,9 +10,30 @@
 #include "services/EngineTools.h"
 
 #include "lockstep/Assert.h"
+
+#include <exception>
 #include <string>
+#include <string_view>
 
 namespace HotFix_Common {
+
+namespace {
+
+// Runs one step of the logic frame. The frame record is already taken from the
+// queue, so an error that left the frame would skip its count and put this
+// client one frame behind its peers: it is logged and the frame goes on.
+template <class Step>
+void runStep(std::string_view name, Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception& e) {
+        EngineTools::LogError("BattleLogic::frameLockLogic: frame " + std::to_string(GameData::g_uGameLogicFrame) +
+                              ": " + std::string(name) + ": " + e.what() + "; the rest of that step skipped");
+    }
+}
+
+} // namespace
 
 BattleLogic::BattleLogic(UDPManager* manager) : m_udpManager(manager ? manager : &UDPManager::Instance()) {}
 
@@ -78,10 +99,13 @@ void BattleLogic::frameLockLogic(const Packet::SingleFramePacket& packet)
     // Frames 1 to the start frame pass without simulation on a map that waits.
     if (map && map->IsGameStartNeedWait && GameData::g_uGameLogicFrame <= GameData::g_uGameStartFrame)
         return;
-    GameData::g_bulletFactory->updateLogic(GameData::g_fixFrameLen);
-    GameData::g_troopManager->updateLogic(GameData::g_fixFrameLen, &packet);
-    if (GameData::g_map)
-        GameData::g_map->OnLogic();
+    // Each step is contained on its own, as the team manager contains the teams' update.
+    runStep("bullets", [] { GameData::g_bulletFactory->updateLogic(GameData::g_fixFrameLen); });
+    runStep("teams", [&packet] { GameData::g_troopManager->updateLogic(GameData::g_fixFrameLen, &packet); });
+    runStep("map rules", [] {
+        if (GameData::g_map)
+            GameData::g_map->OnLogic();
+    });
 }
 
 void BattleLogic::recordLastPos() { GameData::g_troopManager->recordLastPos(); }

@@ -125,6 +125,16 @@ bool UDPManager::IsOnline() const { return g_gameMatchedPacket != nullptr && !Ga
 void UDPManager::Init(std::int32_t playerId, const Packet::GameInitPacket* gameInitPacket,
                       std::shared_ptr<const HotFix_Common::MapInfo> mapInfo)
 {
+    // The socket of an earlier battle goes first, whatever this battle is: its
+    // server's late packets would otherwise reach the state reset below (an
+    // acknowledgement empties the pending records, a result ends the battle).
+    // Disconnect waits for a receive handler that is under way.
+    if (m_UDPClientUtils) {
+        m_UDPClientUtils->Disconnect();
+        m_UDPClientUtils.reset();
+    }
+    const auto matched = g_gameMatchedPacket;
+    m_nBattleGameId.store(playerId == 0 ? kNoBattleGame : matched ? matched->gameid() : 0);
     m_endExchange.Reset();
     m_nPlayerId = playerId;
     m_nHeartBeatId = 0;
@@ -161,10 +171,7 @@ void UDPManager::Init(std::int32_t playerId, const Packet::GameInitPacket* gameI
     }
     GameData::g_bReplayMode = false;
 
-    const auto matched = g_gameMatchedPacket;
     if (!gameInitPacket && matched && !matched->ip().empty()) {
-        if (m_UDPClientUtils)
-            m_UDPClientUtils->Disconnect();
         m_serverAddress.reset(); // a new battle resolves the host again
         OpenSocket(false);
     }
@@ -360,8 +367,16 @@ void UDPManager::OnUDPClientReceiveData(const Packet::NetPacket& netPacket)
         break;
     case Packet::GAME_RESULT: {
         Packet::GameResultPacket result;
-        if (Packet::parseOpData(netPacket, result))
-            m_endExchange.OnGameResult(std::move(result));
+        if (!Packet::parseOpData(netPacket, result))
+            break;
+        if (const std::int64_t battle = m_nBattleGameId.load(); result.gameid() != battle) {
+            EngineTools::LogWarning("UDPManager: GAME_RESULT of game " + std::to_string(result.gameid()) +
+                                    (battle == kNoBattleGame ? std::string(" in a replay")
+                                                             : " in the battle of game " + std::to_string(battle)) +
+                                    " dropped");
+            break;
+        }
+        m_endExchange.OnGameResult(std::move(result));
         break;
     }
     case Packet::GAME_END:

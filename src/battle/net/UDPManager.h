@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -76,7 +77,9 @@ public:
 
     // --- Battle set-up (main thread) ---
     // `gameInitPacket` none for an online battle (the server sends it); `mapInfo`
-    // none for a new empty descriptor.
+    // none for a new empty descriptor. Closes the socket of an earlier battle
+    // first, and takes the matched game's id as the battle's (0 without a match):
+    // a GAME_RESULT of another game is dropped.
     void Init(std::int32_t playerId, const Packet::GameInitPacket* gameInitPacket, std::shared_ptr<const MapInfo> mapInfo);
     void InitLogData(const Packet::GameInitPacket& gameInitPacket);
     // Called when the battle starts: a start packet that arrives afterwards no
@@ -192,6 +195,10 @@ private:
     BattleEndExchange m_endExchange{m_endHost};
     std::int32_t m_nHeartBeatId = 0;
     std::atomic<bool> m_bBattleBegun{false};
+    // The game id that results of this battle carry, set by Init; read on the
+    // socket's thread. A replay takes no result from a server.
+    static constexpr std::int64_t kNoBattleGame = std::numeric_limits<std::int64_t>::min();
+    std::atomic<std::int64_t> m_nBattleGameId{kNoBattleGame};
 
     mutable std::mutex m_lock;
     std::int32_t m_nHandledFrame = 0;

@@ -1,6 +1,5 @@
 #include "BattleRelay.h"
 
-#include "NetPacket.pb.h"
 #include "packet/BattleDatagram.h"
 #include "packet/PacketCodec.h"
 
@@ -11,8 +10,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <span>
 #include <deque>
+#include <span>
+#include <string>
+#include <utility>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -43,10 +44,15 @@ struct Relay::Impl {
         std::int64_t lastRecvStamp = 0;
         std::int32_t reportedFrame = 0;
         std::map<int, int> received;
+        std::map<int, int> sent;
+        bool loaded = false;   // has shown that it holds the start data
         bool prepared = false;
+        bool left = false;     // sent GAME_TO_EXIT
+        std::optional<std::int32_t> progress;
+        std::optional<Packet::GameResultPacket> result;
     };
 
-    explicit Impl(RelayConfig c) : config(c), rng(c.seed) {}
+    explicit Impl(RelayConfig c) : config(std::move(c)), rng(config.seed) {}
 
     RelayConfig config;
     asio::io_context io;
@@ -65,6 +71,9 @@ struct Relay::Impl {
     std::vector<Packet::SingleFramePacket> frames;
     std::mt19937 rng;
     bool silent = false;
+    bool started = false;
+    bool endTaken = false;
+    std::optional<Packet::GameResultPacket> finalResult;
     std::optional<std::pair<std::string, udp::endpoint>> heldBack;
 
     void Receive()
@@ -76,6 +85,34 @@ struct Relay::Impl {
                 Take(n);
             Receive();
         });
+    }
+
+    // The player id a datagram names, from its message; none when it does not parse.
+    static std::optional<std::int32_t> PlayerOf(const Packet::NetPacket& envelope)
+    {
+        const auto id = [&envelope](auto message) -> std::optional<std::int32_t> {
+            if (!Packet::parseOpData(envelope, message))
+                return std::nullopt;
+            return message.playerid();
+        };
+        switch (envelope.opcode()) {
+        case Packet::GAME:
+            return id(Packet::GamePacketToServer{});
+        case Packet::GAME_INIT:
+            return id(Packet::PlayerInitPacket{});
+        case Packet::GAME_ENTER: // the hot-fix side's hello before it holds the start data
+        case Packet::GAME_PREPARED:
+        case Packet::GAME_RECONNECTED:
+            return id(Packet::GameEnterPacket{});
+        case Packet::GAME_TO_END:
+        case Packet::GAME_TO_EXIT:
+        case Packet::GAME_END:
+            return id(Packet::GameEndPacket{});
+        case Packet::GAME_RESULT:
+            return id(Packet::GameResultPacket{});
+        default:
+            return std::nullopt;
+        }
     }
 
     void Take(std::size_t n)
@@ -90,73 +127,139 @@ struct Relay::Impl {
         std::lock_guard lock(mutex);
         if (std::uniform_real_distribution<double>(0.0, 1.0)(rng) < config.dropRate)
             return; // lost on the way in
-        std::int32_t playerId = 0;
-        switch (envelope.opcode()) {
-        case Packet::GAME: {
-            Packet::GamePacketToServer packet;
-            if (!Packet::parseOpData(envelope, packet))
-                return;
-            playerId = packet.playerid();
-            Peer& peer = peers[playerId];
-            peer.lastClientStamp = packet.clientsendstamp();
-            peer.lastRecvStamp = received;
-            peer.reportedFrame = packet.currentframe();
-            for (const Packet::GameOpToServer& op : packet.ops()) {
-                if (op.packetid() <= peer.lastTaken)
-                    continue;
-                Packet::GameOpToClient out;
-                out.set_playerid(playerId);
-                out.set_x(op.x());
-                out.set_y(op.y());
-                out.set_cardid(op.cardid());
-                out.set_placecardx(op.placecardx());
-                out.set_placecardy(op.placecardy());
-                out.set_slotid(op.slotid());
-                out.set_changecard(op.changecard());
-                out.set_packetid(op.packetid());
-                out.set_command(op.command());
-                peer.pending.push_back(std::move(out));
-                peer.lastTaken = op.packetid();
-            }
-            break;
-        }
-        case Packet::GAME_RECONNECTED:
-        case Packet::GAME_PREPARED: {
-            Packet::GameEnterPacket packet;
-            if (!Packet::parseOpData(envelope, packet))
-                return;
-            playerId = packet.playerid();
-            break;
-        }
-        case Packet::GAME_INIT: {
-            Packet::PlayerInitPacket packet;
-            if (!Packet::parseOpData(envelope, packet))
-                return;
-            playerId = packet.playerid();
-            break;
-        }
-        default:
+        const std::optional<std::int32_t> playerId = PlayerOf(envelope);
+        if (!playerId)
             return;
-        }
-        Peer& peer = peers[playerId];
+        Peer& peer = peers[*playerId];
         if (!peer.known || peer.endpoint != sender) {
             if (peer.known)
                 ++peer.endpointChanges;
             peer.endpoint = sender;
             peer.known = true;
         }
-        ++peer.received[static_cast<int>(envelope.opcode())];
-        if (envelope.opcode() == Packet::GAME_PREPARED)
-            peer.prepared = true;
-        if (envelope.opcode() == Packet::GAME_PREPARED && AllPrepared()) {
-            // The start handshake: every expected player is ready.
-            Packet::NetPacket start;
-            start.set_opcode(Packet::GAME_START);
-            const std::string bytes = start.SerializeAsString();
-            for (auto& [id, p] : peers)
-                if (p.prepared && !silent)
-                    Send(bytes, p.endpoint);
+        const Packet::OpCode op = envelope.opcode();
+        ++peer.received[static_cast<int>(op)];
+        switch (op) {
+        case Packet::GAME:
+            TakeGame(*playerId, peer, envelope, received);
+            break;
+        case Packet::GAME_INIT: {
+            Packet::PlayerInitPacket report;
+            (void)Packet::parseOpData(envelope, report);
+            peer.loaded = true;
+            peer.progress = report.progress();
+            BroadcastProgress();
+            break;
         }
+        case Packet::GAME_PREPARED:
+            peer.loaded = true;
+            peer.prepared = true;
+            if (started) {
+                SendTo(peer, Packet::GAME_START, nullptr); // the one sent at the start may be lost
+            } else if (AllPrepared()) {
+                started = true;
+                for (auto& [id, p] : peers)
+                    if (p.prepared)
+                        SendTo(p, Packet::GAME_START, nullptr);
+            }
+            break;
+        case Packet::GAME_TO_END:
+        case Packet::GAME_TO_EXIT: {
+            if (op == Packet::GAME_TO_END)
+                endTaken = true;
+            else {
+                peer.left = true;
+                peer.pending.clear();
+            }
+            Packet::GameEndToClientPacket taken;
+            taken.set_gameid(config.gameId);
+            taken.set_frame(static_cast<std::int32_t>(frames.size()));
+            SendTo(peer, Packet::GAME_END, &taken);
+            break;
+        }
+        case Packet::GAME_RESULT: {
+            Packet::GameResultPacket result;
+            (void)Packet::parseOpData(envelope, result);
+            if (!peer.result)
+                peer.result = result;
+            if (!finalResult)
+                finalResult = Ranked(std::move(result));
+            SendTo(peer, Packet::GAME_RESULT, &*finalResult);
+            break;
+        }
+        default:
+            break; // GAME_ENTER, GAME_RECONNECTED and the closing GAME_END: counted, the address noted
+        }
+        if (!peer.loaded)
+            SendStart(peer);
+    }
+
+    void TakeGame(std::int32_t playerId, Peer& peer, const Packet::NetPacket& envelope, std::int64_t received)
+    {
+        Packet::GamePacketToServer packet;
+        (void)Packet::parseOpData(envelope, packet);
+        peer.lastClientStamp = packet.clientsendstamp();
+        peer.lastRecvStamp = received;
+        peer.reportedFrame = packet.currentframe();
+        if (peer.left)
+            return;
+        for (const Packet::GameOpToServer& op : packet.ops()) {
+            if (op.packetid() <= peer.lastTaken)
+                continue;
+            Packet::GameOpToClient out;
+            out.set_playerid(playerId);
+            out.set_x(op.x());
+            out.set_y(op.y());
+            out.set_cardid(op.cardid());
+            out.set_placecardx(op.placecardx());
+            out.set_placecardy(op.placecardy());
+            out.set_slotid(op.slotid());
+            out.set_changecard(op.changecard());
+            out.set_packetid(op.packetid());
+            out.set_command(op.command());
+            peer.pending.push_back(std::move(out));
+            peer.lastTaken = op.packetid();
+        }
+    }
+
+    // The start data; a player that joins a running battle learns how far it got.
+    void SendStart(Peer& peer)
+    {
+        Packet::GameInitPacket start = config.start;
+        if (started)
+            start.set_currentframe(static_cast<std::int32_t>(frames.size()));
+        SendTo(peer, Packet::GAME_INIT, &start);
+    }
+
+    void BroadcastProgress()
+    {
+        Packet::PlayerInitProgressPacket progress;
+        for (const auto& [id, p] : peers) {
+            if (!p.progress)
+                continue;
+            Packet::PlayerInitPacket* entry = progress.add_players();
+            entry->set_gameid(config.gameId);
+            entry->set_playerid(id);
+            entry->set_progress(*p.progress);
+        }
+        for (auto& [id, p] : peers)
+            if (p.known)
+                SendTo(p, Packet::GAME_INIT_PROGRESS, &progress);
+    }
+
+    // The final result: this game's id and the figures only the server knows.
+    Packet::GameResultPacket Ranked(Packet::GameResultPacket result) const
+    {
+        result.set_gameid(config.gameId);
+        for (Packet::GameResultPacket::PlayerScorePacket& entry : *result.mutable_scores()) {
+            const std::int32_t change = entry.win() == 1 ? 1 : -1;
+            entry.set_ladder(config.ladder);
+            entry.set_star(config.star);
+            entry.set_changestars(change);
+            entry.set_newstar(config.star + change);
+            entry.set_newladder(config.ladder - change);
+        }
+        return result;
     }
 
     bool AllPrepared() const
@@ -183,7 +286,9 @@ struct Relay::Impl {
     void Tick()
     {
         std::lock_guard lock(mutex);
-        if (config.maxFrames == 0 || static_cast<int>(frames.size()) < config.maxFrames) {
+        if (!started)
+            return; // no frame record before the start
+        if (!endTaken && (config.maxFrames == 0 || static_cast<int>(frames.size()) < config.maxFrames)) {
             Packet::SingleFramePacket frame;
             frame.set_frame(static_cast<std::int32_t>(frames.size()) + 1);
             for (auto& [id, peer] : peers) {
@@ -208,15 +313,26 @@ struct Relay::Impl {
             const int last = std::min(static_cast<int>(frames.size()), first + config.maxFramesPerPacket);
             for (int i = first; i < last; ++i)
                 *packet.add_frames() = frames[static_cast<std::size_t>(i)];
-            Packet::NetPacket envelope;
-            envelope.set_opcode(Packet::GAME);
-            envelope.set_opdata(packet.SerializeAsString());
-            Send(envelope.SerializeAsString(), peer.endpoint);
+            SendTo(peer, Packet::GAME, &packet);
         }
         if (heldBack) {
             Raw(heldBack->first, heldBack->second);
             heldBack.reset();
         }
+    }
+
+    // One envelope to a player, through the faults; `message` none for an
+    // operation whose body is not read.
+    void SendTo(Peer& peer, Packet::OpCode op, const google::protobuf::MessageLite* message)
+    {
+        if (silent)
+            return;
+        ++peer.sent[static_cast<int>(op)];
+        Packet::NetPacket envelope;
+        envelope.set_opcode(op);
+        if (message)
+            envelope.set_opdata(message->SerializeAsString());
+        Send(envelope.SerializeAsString(), peer.endpoint);
     }
 
     // Applies the configured faults to one outgoing datagram.
@@ -242,6 +358,12 @@ struct Relay::Impl {
     {
         std::error_code ignored;
         socket.send_to(asio::buffer(bytes), to, 0, ignored);
+    }
+
+    const Peer* Find(std::int32_t playerId) const
+    {
+        const auto peer = peers.find(playerId);
+        return peer == peers.end() ? nullptr : &peer->second;
     }
 };
 
@@ -290,6 +412,18 @@ void Relay::SetFaults(double dropRate, double reorderRate, double duplicateRate)
     m_impl->config.duplicateRate = duplicateRate;
 }
 
+bool Relay::Started() const
+{
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->started;
+}
+
+bool Relay::EndTaken() const
+{
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->endTaken;
+}
+
 int Relay::FrameCount() const
 {
     std::lock_guard lock(m_impl->mutex);
@@ -310,25 +444,55 @@ std::vector<RelayedOp> Relay::FrameOps(int frame) const
 int Relay::ReceivedCount(std::int32_t playerId, int opCode) const
 {
     std::lock_guard lock(m_impl->mutex);
-    const auto peer = m_impl->peers.find(playerId);
-    if (peer == m_impl->peers.end())
+    const Impl::Peer* peer = m_impl->Find(playerId);
+    if (!peer)
         return 0;
-    const auto count = peer->second.received.find(opCode);
-    return count == peer->second.received.end() ? 0 : count->second;
+    const auto count = peer->received.find(opCode);
+    return count == peer->received.end() ? 0 : count->second;
+}
+
+int Relay::SentCount(std::int32_t playerId, int opCode) const
+{
+    std::lock_guard lock(m_impl->mutex);
+    const Impl::Peer* peer = m_impl->Find(playerId);
+    if (!peer)
+        return 0;
+    const auto count = peer->sent.find(opCode);
+    return count == peer->sent.end() ? 0 : count->second;
 }
 
 std::int32_t Relay::AckOf(std::int32_t playerId) const
 {
     std::lock_guard lock(m_impl->mutex);
-    const auto peer = m_impl->peers.find(playerId);
-    return peer == m_impl->peers.end() ? 0 : peer->second.lastTaken;
+    const Impl::Peer* peer = m_impl->Find(playerId);
+    return peer ? peer->lastTaken : 0;
 }
 
 int Relay::EndpointChanges(std::int32_t playerId) const
 {
     std::lock_guard lock(m_impl->mutex);
-    const auto peer = m_impl->peers.find(playerId);
-    return peer == m_impl->peers.end() ? 0 : peer->second.endpointChanges;
+    const Impl::Peer* peer = m_impl->Find(playerId);
+    return peer ? peer->endpointChanges : 0;
+}
+
+std::optional<std::int32_t> Relay::ProgressOf(std::int32_t playerId) const
+{
+    std::lock_guard lock(m_impl->mutex);
+    const Impl::Peer* peer = m_impl->Find(playerId);
+    return peer ? peer->progress : std::nullopt;
+}
+
+std::optional<Packet::GameResultPacket> Relay::ResultOf(std::int32_t playerId) const
+{
+    std::lock_guard lock(m_impl->mutex);
+    const Impl::Peer* peer = m_impl->Find(playerId);
+    return peer ? peer->result : std::nullopt;
+}
+
+std::optional<Packet::GameResultPacket> Relay::FinalResult() const
+{
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->finalResult;
 }
 
 } // namespace BattleRelay

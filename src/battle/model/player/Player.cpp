@@ -22,6 +22,7 @@
 #include "battle/view/PlayerView.h"
 #include "battle/view/UnitController.h"
 
+#include "packet/PacketChecks.h"
 #include "services/EngineTools.h"
 
 #include <algorithm>
@@ -95,7 +96,7 @@ void Player::init(const Packet::PlayerPacket* playerPacket)
         GameData::g_GameType.load() == Packet::ROOM_ADVENTURE ? GameData::g_nInitEnergy : p.energy();
     m_nEnergy = energy;
     m_intEnergy = energy;
-    m_fBossScale = p.bossscale() == 0.0F ? 1.0F : p.bossscale();
+    m_fBossScale = Packet::heroScale(p.bossscale()); // 0, NaN and the infinities give 1
     m_strBossSkin = p.bossskin();
     const Fix64 base(GameData::g_nEnergyRecovery);
     m_energyFreq = p.energyfreq() >= 1 ? base * Fix64(p.energyfreq()) / 100 : base;

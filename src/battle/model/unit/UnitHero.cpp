@@ -6,6 +6,8 @@
 #include "battle/model/player/PlayerLocal.h"
 #include "battle/core/PendingCommands.h"
 
+#include "packet/PacketChecks.h"
+
 namespace HotFix_Common {
 
 using LockStep::Fix64;
@@ -26,9 +28,13 @@ void UnitHero::SetLogicLastDirection(const Packet::GameOpToClient* op)
     }
     if (op->x() != 0 || op->y() != 0) {
         // Components as whole hundredths, divided in single precision as
-        // every client divides them.
-        const FixVector3 direction{Fix64(static_cast<float>(op->x()) / 100.0F), Fix64::Zero,
-                                   Fix64(static_cast<float>(op->y()) / 100.0F)};
+        // every client divides them. A peer's component beyond the joystick's
+        // range is held at the edge, as on every client: unclamped, 10^8 or
+        // 2^31 overflows the normalisation and ends the frame part-applied.
+        const std::int32_t x = Packet::clampJoystick(op->x());
+        const std::int32_t y = Packet::clampJoystick(op->y());
+        const FixVector3 direction{Fix64(static_cast<float>(x) / 100.0F), Fix64::Zero,
+                                   Fix64(static_cast<float>(y) / 100.0F)};
         m_v3CurrentFaceDirection = direction.GetNormalized();
         m_fixCurrentMoveSpeed = m_fixBaseMoveSpeed;
         stopSkill();
