@@ -100,6 +100,10 @@ TEST(SkillBase, LoadErrors)
          "Json/basic_cards_unit.json: skill 9, column 4: skill controller must be an object, got an array"},
         {"a skin delay that is no number", Skill(9, json::array(), {{4, R"({"skin_delay":"soon"})"}}),
          "Json/basic_cards_unit.json: skill 9, column 4: skill controller \"skin_delay\" must be a number, got \"soon\""},
+        {"an infinite skin delay", Skill(9, json::array(), {{4, R"({"skin_delay":"inf"})"}}),
+         "Json/basic_cards_unit.json: skill 9, column 4: skill controller \"skin_delay\" must be a number, got \"inf\""},
+        {"a length beyond single precision", Skill(9, json::array(), {{5, 3.5e38}}),
+         "Json/basic_cards_unit.json: skill 9, column 5: cell is beyond single precision: 3.5e+38"},
         {"a node list that is no array", Skill(9, 4),
          "Json/basic_cards_unit.json: skill 9, column 12: node list must be an array, got the number 4"},
     };

@@ -165,6 +165,12 @@ TEST(SkillTargetBase, LoadErrorsNameSkillNodeAndColumn)
         {"a text hit offset", Node({{3, "0.5"}}),
          "Json/basic_cards_unit.json: skill 7, node (id 1), column 3: cell must be a number, got the text \"0.5\""},
         {"an object as row", json::object(), "Json/basic_cards_unit.json: skill 7: node row must be an array, got an object"},
+        {"an attack index beyond single precision", Node({{2, 1e39}}),
+         "Json/basic_cards_unit.json: skill 7, node (id 1), column 2: cell is beyond single precision: 1e+39"},
+        {"a hit offset beyond single precision", Node({{3, json::array({0.5, -1e300})}}),
+         "Json/basic_cards_unit.json: skill 7, node (id 1), column 3: hit offset is beyond single precision: -1e+300"},
+        {"a hit skin cut short by unreadable text", Node({{4, R"({"hit":"a","buff":"{broken"})"}}),
+         "Json/basic_cards_unit.json: skill 7, node (id 1), column 4: hit skin \"buff\" is not JSON text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

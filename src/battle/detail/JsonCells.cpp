@@ -73,6 +73,14 @@ std::int32_t CellInt(const nlohmann::json& cell, std::string_view what)
 
 float CellFloat(const nlohmann::json& cell, std::string_view what)
 {
+    if (cell.is_number_float()) {
+        // Beyond single precision the float would be infinite, and an
+        // infinity becomes the most negative Fix64.
+        const double v = cell.get<double>();
+        if (!(std::fabs(v) <= std::numeric_limits<float>::max()))
+            throw Error(what, "number " + cell.dump() + " is beyond single precision");
+        return static_cast<float>(v);
+    }
     if (cell.is_number())
         return cell.get<float>();
     if (cell.is_string()) {

@@ -22,7 +22,7 @@ namespace HotFix_Common::detail {
 [[nodiscard]] nlohmann::json CellObject(const nlohmann::json& cell, std::string_view what);
 // A JSON integer in the 32-bit range, or a string holding a decimal integer.
 [[nodiscard]] std::int32_t CellInt(const nlohmann::json& cell, std::string_view what);
-// A JSON number (or a string holding one) as a single-precision float.
+// A JSON number (or a string holding one) as a finite single-precision float.
 [[nodiscard]] float CellFloat(const nlohmann::json& cell, std::string_view what);
 // The text of a cell: a string as it stands, null as "", anything else its JSON text.
 [[nodiscard]] std::string CellText(const nlohmann::json& cell);

@@ -13,9 +13,9 @@ std::vector<HitSkin> HitSkin::GetHitSkin(std::string_view text)
     std::vector<HitSkin> list;
     if (text.empty())
         return list;
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded())
-        return list;
+    // Text the reader rejects fails the load: ending the list there would
+    // drop the skins after the fault without a word.
+    const json root = SkillRowReader::parse(text, "hit skin");
     if (!root.is_object())
         throw SkillRowError("hit skin must be an object, got " + SkillRowReader::kindName(root));
     if (const auto hit = root.find("hit"); hit != root.end()) {
@@ -25,15 +25,11 @@ std::vector<HitSkin> HitSkin::GetHitSkin(std::string_view text)
     }
     if (const auto buffCell = root.find("buff"); buffCell != root.end()) {
         const std::string buffText = SkillRowReader::text(*buffCell);
-        const json buff = json::parse(buffText, nullptr, false);
-        if (buff.is_discarded())
-            return list;
+        const json buff = SkillRowReader::parse(buffText, "hit skin \"buff\"");
         if (!buff.is_object())
             throw SkillRowError("hit skin \"buff\" must be an object, got " + SkillRowReader::kindName(buff));
         if (const auto names = buff.find("skin"); names != buff.end()) {
-            const json array = json::parse(SkillRowReader::text(*names), nullptr, false);
-            if (array.is_discarded())
-                return list;
+            const json array = SkillRowReader::parse(SkillRowReader::text(*names), "hit skin \"buff\" \"skin\"");
             if (!array.is_array())
                 throw SkillRowError("hit skin \"buff\" \"skin\" must be an array, got " +
                                     SkillRowReader::kindName(array));

@@ -4,6 +4,7 @@
 #include "battle/model/skill/SkillRowReader.h"
 
 #include <charconv>
+#include <cmath>
 #include <system_error>
 
 namespace HotFix_Common {
@@ -26,7 +27,7 @@ SkillControllerData::SkillControllerData(std::string_view text)
         float v = 0.0f;
         const char* end = delay.data() + delay.size();
         const auto [ptr, ec] = std::from_chars(delay.data(), end, v);
-        if (ec != std::errc() || ptr != end)
+        if (ec != std::errc() || ptr != end || !std::isfinite(v))
             throw SkillRowError("skill controller \"skin_delay\" must be a number, got \"" + delay + '"');
         skin_delay = v;
     }

@@ -1,6 +1,7 @@
 // sim-float: unit-table numbers read as floats before they become Fix64, view values of hit skins, controllers, sounds
 #include "battle/model/skill/SkillRowReader.h"
 
+#include <cmath>
 #include <limits>
 
 namespace HotFix_Common {
@@ -95,7 +96,12 @@ float SkillRowReader::number(const json& cell, std::string_view what)
 {
     if (!cell.is_number())
         fail(what, "must be a number, got " + kindName(cell));
-    return static_cast<float>(cell.get<double>());
+    // Beyond single precision the float would be infinite, and an infinity
+    // becomes the most negative Fix64.
+    const double v = cell.get<double>();
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max()))
+        fail(what, "is beyond single precision: " + cell.dump());
+    return static_cast<float>(v);
 }
 
 bool SkillRowReader::boolean(const json& cell, std::string_view what)

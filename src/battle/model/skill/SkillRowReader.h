@@ -7,7 +7,7 @@
 //
 // Kinds: an integer cell takes any JSON number converted by the JSON reader
 // (fractions truncated toward zero) within the signed 32-bit range; a float
-// cell any number, as single precision; the text of a cell is a string's
+// cell any number within single precision, as single precision; the text of a cell is a string's
 // characters, an array's or object's JSON text, or the empty text for null.
 
 #include "battle/model/skill/SkillRowError.h"

@@ -6,6 +6,7 @@
 #include "battle/model/skill/SkillBase.h"
 #include "battle/model/skill/SkillRowCell.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace HotFix_Common {
@@ -46,12 +47,19 @@ UnitBase::UnitBase(std::string_view text)
     m_unitArmor = IntAt(row, 12);
     // The scale multiplies the body sizes, so it is read first; sizes are
     // computed in single precision as every client does.
+    // An infinite float would become the most negative Fix64.
     m_unitScale = detail::CellFloat(row[13], Column(13)) * 1.1F;
+    if (!std::isfinite(m_unitScale))
+        throw std::runtime_error(Column(13) + ": scale " + row[13].dump() + " times 1.1 is beyond single precision");
     const nlohmann::json sizes = detail::CellArray(row[10], Column(10));
     if (sizes.size() < 5)
         throw std::runtime_error(Column(10) + ": fewer than 5 body sizes");
     const auto size = [&](std::size_t i) {
-        return Fix64(m_unitScale * (detail::CellFloat(sizes[i], Column(10)) / 75.0F));
+        const float value = m_unitScale * (detail::CellFloat(sizes[i], Column(10)) / 75.0F);
+        if (!std::isfinite(value))
+            throw std::runtime_error(Column(10) + ": size " + sizes[i].dump() +
+                                     " times the scale is beyond single precision");
+        return Fix64(value);
     };
     m_unitY = size(0);
     m_unitHeight = size(1);
