@@ -258,6 +258,26 @@ TEST_F(PlayerTest, SurrenderKillsTheHeroOnce)
     EXPECT_THROW(Player(1, 0).SetHeroUnitId(3001), std::logic_error);
 }
 
+TEST_F(PlayerTest, AUnitChangingSidesIsNotKeptAmongTheRemovedUnits)
+{
+    Player& a = Make(Entry(1003, 1, 1, {}));
+    Player& b = Make(Entry(1004, 2, 1, {}));
+    UnitCreateParams ucp(101, CardType::Soldier);
+    const auto unit = a.createUnit(ucp, 1, nullptr, nullptr, 0).front();
+    ASSERT_EQ(unit.use_count(), 2); // a's unit list and this test
+    for (int i = 0; i < 3; ++i) {
+        unit->SetPlayer(&b, false, false);
+        EXPECT_EQ(unit.use_count(), 2) << "b's unit list and this test";
+        unit->SetPlayer(&a, false, false);
+        EXPECT_EQ(unit.use_count(), 2);
+    }
+    EXPECT_EQ(std::count(b.m_listUnits.begin(), b.m_listUnits.end(), unit), 0);
+    // A unit that leaves for good stays readable: the team manager keeps it.
+    a.RemoveUnit(*unit);
+    EXPECT_EQ(std::count(a.m_listUnits.begin(), a.m_listUnits.end(), unit), 0);
+    EXPECT_EQ(unit.use_count(), 2);
+}
+
 TEST_F(PlayerTest, KilledUnitsLeaveOnlyOnceTheirSkillIsDone)
 {
     Player& p = Make(Entry(1003, 1, 1, {}));
