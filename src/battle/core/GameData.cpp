@@ -1,6 +1,7 @@
 // sim-float: float globals (time scale, camera), the loop's float clocks over engine frame time, render fraction, joystick vector
 #include "battle/core/GameData.h"
 
+#include "battle/detail/LogOnce.h"
 #include "battle/detail/TextNumbers.h"
 #include "battle/core/MapObject.h"
 
@@ -9,7 +10,6 @@
 #include "services/ConfigDataUtils.h"
 #include "services/EngineTools.h"
 
-#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -135,9 +135,6 @@ struct Staged {
     }
 };
 
-// Ids outside the effect-kind table already logged (main thread only).
-std::vector<int> g_loggedStateIds;
-
 } // namespace
 
 std::atomic<Packet::RoomType> GameData::g_GameType{Packet::TYPE_UNKNOWN};
@@ -216,11 +213,9 @@ int GameData::StateTypeOf(int effectId)
 {
     if (effectId >= 0 && effectId < kStateTypeCount)
         return stateType[static_cast<std::size_t>(effectId)];
-    if (std::find(g_loggedStateIds.begin(), g_loggedStateIds.end(), effectId) == g_loggedStateIds.end()) {
-        g_loggedStateIds.push_back(effectId);
-        EngineTools::LogWarning("GameData::stateType: effect id " + std::to_string(effectId) +
-                                " outside the table, combined additively");
-    }
+    const std::string line =
+        "GameData::stateType: effect id " + std::to_string(effectId) + " outside the table, combined additively";
+    detail::LogOnce::Warning(line, line);
     return 1;
 }
 

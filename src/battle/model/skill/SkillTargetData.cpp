@@ -1,6 +1,7 @@
 #include "battle/model/skill/SkillTargetData.h"
 
 #include "battle/core/GameData.h"
+#include "battle/detail/LogOnce.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/bullet/BulletObject.h"
 #include "battle/model/card/CardLevel.h"
@@ -232,7 +233,8 @@ std::vector<TargetObject> SkillTargetData::getTargets()
         if (!aim) {
             // The definitions give this shape to skills cast at a unit; without
             // one there is no direction to draw the line in.
-            EngineTools::LogWarning("SkillTargetData: Line of " + nodeName(row) + " has no start target; no targets");
+            const std::string line = "SkillTargetData: Line of " + nodeName(row) + " has no start target; no targets";
+            detail::LogOnce::Warning(line, line);
             break;
         }
         const FixVector3 u = (aim->m_fixv3LogicPosition - s).GetNormalized();
@@ -245,7 +247,8 @@ std::vector<TargetObject> SkillTargetData::getTargets()
     case TargetPosType::Fan: {
         BattleUnitObject* locked = unit.m_lockedAttackUnit;
         if (!locked) {
-            EngineTools::LogWarning("SkillTargetData: Fan of " + nodeName(row) + " has no locked unit; no targets");
+            const std::string line = "SkillTargetData: Fan of " + nodeName(row) + " has no locked unit; no targets";
+            detail::LogOnce::Warning(line, line);
             break;
         }
         const Fix64 c = UnitWidthUtils::PolarCoordinate(s, locked->m_fixv3LogicPosition).y;

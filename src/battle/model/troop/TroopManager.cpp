@@ -1,6 +1,7 @@
 #include "battle/model/troop/TroopManager.h"
 
 #include "battle/core/GameData.h"
+#include "battle/detail/LogOnce.h"
 #include "battle/model/unit/ArmorType.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/buff/HaloManager.h"
@@ -103,14 +104,13 @@ void TroopManager::updateLogic(Fix64 dt, const Packet::SingleFramePacket* packet
         for (const Packet::GameOpToClient& op : packet->ops()) {
             const std::int32_t id = op.playerid();
             const Player* owner = getPlayer(id);
-            if ((owner && owner->m_bFromStartData) ||
-                std::find(m_listLoggedOpIds.begin(), m_listLoggedOpIds.end(), id) != m_listLoggedOpIds.end())
+            if (owner && owner->m_bFromStartData)
                 continue;
             // Only players of the start data take operations from a frame record.
-            m_listLoggedOpIds.push_back(id);
-            EngineTools::LogWarning("TroopManager: frame " + std::to_string(packet->frame()) +
-                                    ": operation for player id " + std::to_string(id) +
-                                    ", which is no player of the start data, ignored");
+            const std::string what = "operation for player id " + std::to_string(id) +
+                                     ", which is no player of the start data, ignored";
+            detail::LogOnce::Warning("TroopManager: " + what,
+                                     "TroopManager: frame " + std::to_string(packet->frame()) + ": " + what);
         }
         for (const auto& troop : m_listTroops) {
             for (const auto& player : troop->m_listPlayer) {
@@ -138,8 +138,9 @@ void TroopManager::updateLogic(Fix64 dt, const Packet::SingleFramePacket* packet
     } catch (const std::exception& e) {
         // The rest of the world step is skipped for this frame; the map's rules
         // still run and the frame still counts.
-        EngineTools::LogError(std::string("TroopManager::updateLogic: frame ") +
-                              std::to_string(GameData::g_uGameLogicFrame) + ": " + e.what());
+        detail::LogOnce::Error(std::string("TroopManager::updateLogic: ") + e.what(),
+                               std::string("TroopManager::updateLogic: frame ") +
+                                   std::to_string(GameData::g_uGameLogicFrame) + ": " + e.what());
     }
 }
 
@@ -170,7 +171,6 @@ void TroopManager::Clear()
     m_nTotalDieTimes = 0;
     m_nTotalKillUnitEnergy = 0;
     m_nTotalDestroyTowerTimes = 0;
-    m_listLoggedOpIds.clear();
 }
 
 void TroopManager::ClearTroopList()
