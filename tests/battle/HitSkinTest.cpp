@@ -1,7 +1,7 @@
 // The hit-skin cell: hit and buff skins, their defaults and the bare names.
 
 #include "battle/model/skill/HitSkin.h"
-#include "battle/model/skill/SkillRowError.h"
+#include "battle/detail/SkillRowError.h"
 
 #include <gtest/gtest.h>
 

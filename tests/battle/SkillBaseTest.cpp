@@ -2,7 +2,7 @@
 // check of its target tree when the table is read.
 
 #include "battle/model/skill/SkillBase.h"
-#include "battle/model/skill/SkillRowError.h"
+#include "battle/detail/SkillRowError.h"
 
 #include "SkillRowsSupport.h"
 

@@ -2,7 +2,7 @@
 // the defaults, and the load errors that name table, skill, node and column.
 
 #include "battle/model/skill/SkillBase.h"
-#include "battle/model/skill/SkillRowError.h"
+#include "battle/detail/SkillRowError.h"
 #include "battle/model/skill/SkillTargetBase.h"
 
 #include "SkillRowsSupport.h"

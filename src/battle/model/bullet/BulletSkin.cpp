@@ -3,7 +3,7 @@
 
 #include "battle/core/GameData.h"
 #include "battle/model/card/Level_BulletSkin.h"
-#include "battle/model/skill/SkillRowReader.h"
+#include "battle/detail/SkillRowReader.h"
 
 namespace HotFix_Common {
 

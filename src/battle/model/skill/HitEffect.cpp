@@ -1,6 +1,6 @@
 #include "battle/model/skill/HitEffect.h"
 
-#include "battle/model/skill/SkillRowReader.h"
+#include "battle/detail/SkillRowReader.h"
 
 namespace HotFix_Common {
 

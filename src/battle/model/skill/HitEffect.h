@@ -5,7 +5,7 @@
 
 #include "lockstep/Fix64.h"
 
-#include "battle/model/skill/SkillRowCell.h"
+#include "battle/detail/SkillRowCell.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -1,6 +1,6 @@
 #include "battle/model/skill/MakeUnitBase.h"
 
-#include "battle/model/skill/SkillRowReader.h"
+#include "battle/detail/SkillRowReader.h"
 
 namespace HotFix_Common {
 

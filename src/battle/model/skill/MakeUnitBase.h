@@ -4,7 +4,7 @@
 // depends on its first element; the executor and the hurt objects carry it
 // out. Plain data, shared read-only with its definition row.
 
-#include "battle/model/skill/SkillRowCell.h"
+#include "battle/detail/SkillRowCell.h"
 
 #include <nlohmann/json_fwd.hpp>
 

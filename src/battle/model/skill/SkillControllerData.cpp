@@ -1,7 +1,7 @@
 // sim-float: unit-table numbers read as floats before they become Fix64, view values of hit skins, controllers, sounds
 #include "battle/model/skill/SkillControllerData.h"
 
-#include "battle/model/skill/SkillRowReader.h"
+#include "battle/detail/SkillRowReader.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,7 +2,7 @@
 #include "battle/model/skill/SkillTargetBase.h"
 
 #include "battle/core/GameData.h"
-#include "battle/model/skill/SkillRowReader.h"
+#include "battle/detail/SkillRowReader.h"
 
 namespace HotFix_Common {
 

@@ -4,7 +4,7 @@
 #include "battle/core/GameData.h"
 #include "battle/detail/JsonCells.h"
 #include "battle/model/skill/SkillBase.h"
-#include "battle/model/skill/SkillRowCell.h"
+#include "battle/detail/SkillRowCell.h"
 
 #include <cmath>
 #include <stdexcept>

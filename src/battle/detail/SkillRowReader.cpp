@@ -1,5 +1,5 @@
 // sim-float: unit-table numbers read as floats before they become Fix64, view values of hit skins, controllers, sounds
-#include "battle/model/skill/SkillRowReader.h"
+#include "battle/detail/SkillRowReader.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "battle/model/skill/SkillRowError.h"
+#include "battle/detail/SkillRowError.h"
 
 namespace HotFix_Common {
 

@@ -10,7 +10,7 @@
 // cell any number within single precision, as single precision; the text of a cell is a string's
 // characters, an array's or object's JSON text, or the empty text for null.
 
-#include "battle/model/skill/SkillRowError.h"
+#include "battle/detail/SkillRowError.h"
 
 #include <nlohmann/json.hpp>
 
