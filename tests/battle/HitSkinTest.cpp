@@ -1,7 +1,7 @@
 // The hit-skin cell: hit and buff skins, their defaults and the bare names.
 
 #include "battle/model/skill/HitSkin.h"
-#include "battle/detail/SkillRowError.h"
+#include "battle/detail/TableCellError.h"
 
 #include <gtest/gtest.h>
 
@@ -72,10 +72,11 @@ TEST(HitSkin, TextTheReaderRejectsIsALoadError)
     };
     // A list cut short would lose the skins after the fault without a word.
     const Case cases[] = {
-        {"the cell", "not json", "hit skin is not JSON text"},
-        {"the buff object", R"({"hit":"a","buff":"{broken"})", "hit skin \"buff\" is not JSON text"},
+        // The reader's own reason follows in brackets.
+        {"the cell", "not json", "hit skin is not JSON text ("},
+        {"the buff object", R"({"hit":"a","buff":"{broken"})", "hit skin \"buff\" is not JSON text ("},
         {"the buff names", R"({"hit":"a","buff":{"skin":"[\"s1\","}})",
-         "hit skin \"buff\" \"skin\" is not JSON text"},
+         "hit skin \"buff\" \"skin\" is not JSON text ("},
         {"an array", "[1,2]", "hit skin must be an object, got an array"},
         {"a text height", R"({"hit":{"h":"tall"}})", "hit skin \"h\" must be a number, got the text \"tall\""},
         {"a height beyond single precision", R"({"hit":{"h":1e39}})", "hit skin \"h\" is beyond single precision: 1e+39"},
@@ -87,8 +88,12 @@ TEST(HitSkin, TextTheReaderRejectsIsALoadError)
         try {
             (void)HitSkin::GetHitSkin(c.text);
             ADD_FAILURE() << "no error";
-        } catch (const HotFix_Common::SkillRowError& e) {
-            EXPECT_EQ(e.detail(), c.message);
+        } catch (const HotFix_Common::detail::TableCellError& e) {
+            const std::string message = c.message;
+            if (message.ends_with('('))
+                EXPECT_TRUE(e.detail().starts_with(message)) << e.detail();
+            else
+                EXPECT_EQ(e.detail(), message);
         }
     }
 }

@@ -104,7 +104,7 @@ TEST_F(PlayerTest, MissingCardsOrUnitsFailTheSetUpBeforeThePlayerJoins)
         {"card without unit row", Entry(7, 1, 1, {101, 102}), "deck card 1: unit id 102 is not in the unit table"},
         {"hero without unit row", Entry(7, 1, 3, {101}), "hero: unit id 3003 is not in the unit table"},
         {"hero row of a building", Entry(7, 1, 2, {101}), "hero: unit id 3002 is no soldier or hero"},
-        {"malformed effects", badEffects, "unit_effects: level effect: malformed JSON"},
+        {"malformed effects", badEffects, "unit_effects: level effect is not JSON text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

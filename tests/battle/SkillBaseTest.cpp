@@ -2,7 +2,7 @@
 // check of its target tree when the table is read.
 
 #include "battle/model/skill/SkillBase.h"
-#include "battle/detail/SkillRowError.h"
+#include "battle/detail/TableCellError.h"
 
 #include "SkillRowsSupport.h"
 
@@ -11,7 +11,7 @@
 namespace {
 
 using HotFix_Common::SkillBase;
-using HotFix_Common::SkillRowError;
+using HotFix_Common::detail::TableCellError;
 using nlohmann::json;
 using SkillRows::Node;
 using SkillRows::Skill;
@@ -21,7 +21,7 @@ std::string loadError(const json& row)
     try {
         SkillBase skill(row.dump());
         return "no error";
-    } catch (const SkillRowError& e) {
+    } catch (const TableCellError& e) {
         return e.what();
     }
 }
