@@ -12,6 +12,11 @@
 // single answers come back by value. A nested query can therefore never
 // invalidate a caller's list.
 //
+// Index (the operations live in two sources):
+//   TroopManager.cpp         the world step, teams and players, halos,
+//                            counters, weight list
+//   TroopManagerQueries.cpp  target queries
+//
 // Main thread only.
 
 #include "battle/model/troop/TargetFilter.h"
