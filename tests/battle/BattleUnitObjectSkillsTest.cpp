@@ -268,7 +268,8 @@ TEST_F(UnitSkillsTest, TheUnitTableReadsSkillsAndFailsOnABrokenTree)
     EXPECT_EQ(row->m_unitAddAttributes, std::vector<HitEffect>{HitEffect(3, Fix64(5))});
     const auto error = UnitManager::Instance().InitAsync(table(bad));
     ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find("Json/basic_cards_unit.json: skill 9, node 1 (id 2), column 21: parent 5 is no earlier node"),
+    EXPECT_NE(error->find("Json/basic_cards_unit.json: row 0, skill 9, node 1 (id 2), column 21: "
+                          "parent 5 is no earlier node"),
               std::string::npos)
         << *error;
     EXPECT_TRUE(UnitManager::Instance().getUnitBaseById(910)) << "the table loaded before stays";

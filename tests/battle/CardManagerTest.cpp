@@ -63,12 +63,16 @@ TEST(CardManager, AFailedLoadKeepsThePreviousTableAndNamesTheRow)
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"not JSON", "[[1,", "malformed JSON"},
-        {"not an array", "{}", "not an array of rows"},
-        {"short row", "[" + Row(2, 1, 0, 1) + ",[3,0,1]]", "row 1: card row: 3 positions"},
-        {"kind outside 1 to 4", "[" + Row(4, 5, 0, 1) + "]", "row 0: kind 5 is not 1 to 4"},
-        {"energy not an integer", R"([[5,0,1,0,0,"x",0,0,"",1,0,0,[],"",""]])", "row 0: position 5: not an integer"},
-        {"level entry too short", R"([[6,0,1,0,0,1,0,0,"",1,0,0,[[1]],"",""]])", "row 0: position 12 level entry 0"},
+        {"not JSON", "[[1,", "Json/basic_cards.json: card table is not JSON text"},
+        {"not an array", "{}", "Json/basic_cards.json: card table must be an array of rows, got an object"},
+        {"short row", "[" + Row(2, 1, 0, 1) + ",[3,0,1]]",
+         "Json/basic_cards.json: row 1, column 3: card row has 3 cells, needs at least 15"},
+        {"kind outside 1 to 4", "[" + Row(4, 5, 0, 1) + "]",
+         "Json/basic_cards.json: row 0, column 2: kind 5 is not 1 to 4"},
+        {"energy not an integer", R"([[5,0,1,0,0,"x",0,0,"",1,0,0,[],"",""]])",
+         "Json/basic_cards.json: row 0, column 5: cell must be an integer, got the text \"x\""},
+        {"level entry too short", R"([[6,0,1,0,0,1,0,0,"",1,0,0,[[1]],"",""]])",
+         "Json/basic_cards.json: row 0, column 12: level entry 0 has 1 elements, needs at least 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,5 @@
 #include "battle/core/GameData.h"
+#include "battle/loop/BattleWorld.h"
 
 #include "BattleTestSupport.h"
 
@@ -96,10 +97,11 @@ TEST_F(GameDataTest, EffectIdOutsideTheTableIsLoggedOnceAndAdditive)
     EXPECT_EQ(log.count(Engine::LogLevel::Warning, "effect id 45 "), 1);
     EXPECT_EQ(log.count(Engine::LogLevel::Warning, "effect id -1 "), 1);
     EXPECT_EQ(log.count(Engine::LogLevel::Warning, "effect id"), 3);
-    // The next battle logs it again.
-    GameData::Clear();
+    // The battle's end counts the repeat; the next battle logs it again.
+    ResetBattle(Packet::ROOM_SINGLE);
+    EXPECT_EQ(log.count(Engine::LogLevel::Warning, "effect id 45 outside the table, combined additively: 2 times"), 1);
     EXPECT_EQ(GameData::StateTypeOf(45), 1);
-    EXPECT_EQ(log.count(Engine::LogLevel::Warning, "effect id 45 "), 2);
+    EXPECT_EQ(log.count(Engine::LogLevel::Warning, "effect id 45 "), 3);
 }
 
 TEST_F(GameDataTest, EnergyEntriesByRoomType)

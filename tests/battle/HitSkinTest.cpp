@@ -1,7 +1,7 @@
 // The hit-skin cell: hit and buff skins, their defaults and the bare names.
 
 #include "battle/model/skill/HitSkin.h"
-#include "battle/model/skill/SkillRowError.h"
+#include "battle/detail/TableCellError.h"
 
 #include <gtest/gtest.h>
 
@@ -62,15 +62,40 @@ TEST(HitSkin, BareNamesAndDefaults)
     EXPECT_TRUE(buff.IsNull());
 }
 
-TEST(HitSkin, TextTheReaderRejectsEndsTheParse)
+TEST(HitSkin, TextTheReaderRejectsIsALoadError)
 {
     EXPECT_TRUE(HitSkin::GetHitSkin("").empty());
-    EXPECT_TRUE(HitSkin::GetHitSkin("not json").empty());
-    const auto skins = HitSkin::GetHitSkin(R"({"hit":"a","buff":"{broken"})");
-    ASSERT_EQ(skins.size(), 1u);
-    EXPECT_EQ(skins[0].Skin(), "a");
-    EXPECT_THROW((void)HitSkin::GetHitSkin("[1,2]"), HotFix_Common::SkillRowError);
-    EXPECT_THROW((void)HitSkin::GetHitSkin(R"({"hit":{"h":"tall"}})"), HotFix_Common::SkillRowError);
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* message;
+    };
+    // A list cut short would lose the skins after the fault without a word.
+    const Case cases[] = {
+        // The reader's own reason follows in brackets.
+        {"the cell", "not json", "hit skin is not JSON text ("},
+        {"the buff object", R"({"hit":"a","buff":"{broken"})", "hit skin \"buff\" is not JSON text ("},
+        {"the buff names", R"({"hit":"a","buff":{"skin":"[\"s1\","}})",
+         "hit skin \"buff\" \"skin\" is not JSON text ("},
+        {"an array", "[1,2]", "hit skin must be an object, got an array"},
+        {"a text height", R"({"hit":{"h":"tall"}})", "hit skin \"h\" must be a number, got the text \"tall\""},
+        {"a height beyond single precision", R"({"hit":{"h":1e39}})", "hit skin \"h\" is beyond single precision: 1e+39"},
+        {"a size beyond single precision", R"({"hit":{"size":[0,-4e38,0]}})",
+         "hit skin size is beyond single precision: -4e+38"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            (void)HitSkin::GetHitSkin(c.text);
+            ADD_FAILURE() << "no error";
+        } catch (const HotFix_Common::detail::TableCellError& e) {
+            const std::string message = c.message;
+            if (message.ends_with('('))
+                EXPECT_TRUE(e.detail().starts_with(message)) << e.detail();
+            else
+                EXPECT_EQ(e.detail(), message);
+        }
+    }
 }
 
 } // namespace

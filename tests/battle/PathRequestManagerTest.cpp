@@ -1,6 +1,7 @@
 #include "battle/model/nav/PathRequestManager.h"
 
 #include "PathfindingTestGrid.h"
+#include "battle/detail/LogOnce.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/testing/SteppedRuntime.h"
@@ -58,10 +59,13 @@ void expectNoGridDefaults(const char* when)
     bool called = false;
     PathRequest request{p, rawVec(0, 0, 0), [&](const std::vector<FixVector3>&, bool, Fix64) { called = true; }};
     PathRequestManager::RequestPath(request);
+    // As the first ask of a battle: the line is written once a battle.
+    HotFix_Common::detail::LogOnce::EndBattle();
     LogCapture log;
     const PathResult sync = PathRequestManager::RequestPathSync(request);
     EXPECT_FALSE(sync.success);
     EXPECT_TRUE(sync.path.empty());
+    EXPECT_FALSE(PathRequestManager::RequestPathSync(request).success);
     EXPECT_EQ(log.count(LogLevel::Error, "PathRequestManager"), 1);
     if (PathRequestManager* facade = PathRequestManager::Instance())
         facade->Update();

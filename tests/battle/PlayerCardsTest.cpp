@@ -303,11 +303,32 @@ TEST_F(PlayerCardsTest, ADrawWithAnEmptyDrawOrderCostsNothing)
 
 TEST_F(PlayerCardsTest, TheReadyRandomCardOfASingleBattle)
 {
-    Player& p = WithHand({101});
+    // The first pick of a human player draws once among the cards of AI
+    // catalog bit 8192, in table order 103 (energy 2) then 101 (energy 3), and
+    // takes the draw modulo 2. The draw is bits 16 to 47 of seed x 1103515245
+    // + 12345: seed 1 draws 16838 (even), seed 3 draws 50515 (odd).
+    struct Case {
+        std::uint32_t seed;
+        std::uint64_t stateAfter; // the generator after exactly one draw
+        std::int32_t card;
+    };
+    const Case cases[] = {{3, 3310558080u, 101}, {1, 1103527590u, 103}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        GameData::g_troopManager->Clear();
+        Player& fresh = Make(Entry(1003, 1, 1, {101}));
+        LockStep::SRandom::seed(c.seed);
+        Step();
+        ASSERT_EQ(fresh.m_listNextRandomCard.size(), 1u);
+        EXPECT_EQ(fresh.m_listNextRandomCard[0]->m_cardBase->m_nCardId, c.card);
+        EXPECT_EQ(LockStep::SRandom::randSeed, c.stateAfter);
+    }
+    Player& p = *GameData::g_troopManager->getPlayer(1003);
+    for (int i = 0; i < 3; ++i)
+        Step();
     ASSERT_EQ(p.m_listNextRandomCard.size(), 1u);
     const auto ready = p.m_listNextRandomCard[0];
-    // The first pick of a human player: AI catalog bit 8192 only (103, 101).
-    EXPECT_TRUE(ready->m_cardBase->m_nCardId == 103 || ready->m_cardBase->m_nCardId == 101);
+    EXPECT_EQ(ready->m_cardBase->m_nCardId, 103);
     EXPECT_EQ(p.m_nPickBoxTimes, 1);
     EXPECT_NE(ready->battleUnitObject, nullptr);
     // It shares its slot id with the next card added to the deck.

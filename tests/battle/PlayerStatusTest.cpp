@@ -89,16 +89,24 @@ TEST_F(PlayerStatusTest, ScoresPerModeInSinglePrecision)
         Packet::RoomType room;
         std::int32_t kills, unitEnergy, deaths, towers;
         std::int32_t totalKills, totalEnergy, totalDeaths, totalTowers;
-        float score;
+        std::uint32_t score; // the single-precision bits
     };
-    const auto kt = 1.0F / 3.0F;
+    // Worked by hand in single precision, each step rounded to nearest:
+    // 1/3 is 0x3EAAAAAB (0.333333343); 5 x that is 1.66666675, 10 x that is
+    // 3.33333349, 15 x 3/9 is exactly 5.
     const std::vector<Case> cases = {
-        {"2v2 without any count", Packet::ROOM_2V2, 0, 0, 0, 0, 0, 0, 0, 0, 5.0F},
-        {"2v2", Packet::ROOM_2V2, 1, 3, 1, 0, 3, 9, 2, 0, 5.0F * kt + 15.0F * kt + 5.0F * (1.0F - 0.5F)},
-        {"3v3", Packet::ROOM_3V3, 1, 3, 1, 2, 3, 9, 2, 4,
-         10.0F * kt + 10.0F * 0.5F + 10.0F * kt + 5.0F * (1.0F - 0.5F)},
-        {"3v3 treasure", Packet::ROOM_3V3_TREASURE, 1, 3, 0, 0, 3, 9, 0, 0, 10.0F * kt + 20.0F * kt + 5.0F},
-        {"single", Packet::ROOM_SINGLE, 3, 12, 0, 0, 3, 12, 0, 0, 72.0F},
+        // 5 x (1 - 0).
+        {"2v2 without any count", Packet::ROOM_2V2, 0, 0, 0, 0, 0, 0, 0, 0, 0x40A00000}, // 5
+        // 1.66666675 + 5 = 6.66666698, + 5 x 0.5 = 9.16666698.
+        {"2v2", Packet::ROOM_2V2, 1, 3, 1, 0, 3, 9, 2, 0, 0x4112AAAB},
+        // 3.33333349 + 5 = 8.33333397, + 3.33333349 = 11.666667, + 2.5 =
+        // 14.1666679: one step above the nearest float to 85/6 (0x4162AAAB),
+        // as the sum runs left to right.
+        {"3v3", Packet::ROOM_3V3, 1, 3, 1, 2, 3, 9, 2, 4, 0x4162AAAC},
+        // 3.33333349 + 6.66666698 = 10, + 5 = 15.
+        {"3v3 treasure", Packet::ROOM_3V3_TREASURE, 1, 3, 0, 0, 3, 9, 0, 0, 0x41700000},
+        // 12 + 3 x 20 = 72.
+        {"single", Packet::ROOM_SINGLE, 3, 12, 0, 0, 3, 12, 0, 0, 0x42900000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,7 +123,7 @@ TEST_F(PlayerStatusTest, ScoresPerModeInSinglePrecision)
         all.m_nTotalDestroyTowerTimes = c.totalTowers;
         // Bit for bit: the same operations in the same order in single precision.
         const float score = p.Score();
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(score), std::bit_cast<std::uint32_t>(c.score));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(score), c.score) << score;
     }
 }
 
@@ -134,10 +142,11 @@ TEST_F(PlayerStatusTest, SharesAreZeroWhenTheOwnCountOrTheTotalIsZero)
     EXPECT_EQ(p.Score(), 5.0F);
     // Team score: the players' scores summed in team order.
     Player& a = Make(Entry(1003, 1, 1, {}));
-    Player& b = Make(Entry(1004, 1, 1, {}));
+    Make(Entry(1004, 1, 1, {}));
     a.m_nKillTimes = 1;
     all.m_nTotalKillTimes = 2;
-    EXPECT_EQ(Team(1).TotalScore(), a.Score() + b.Score());
+    // a: 5 x 1/2 + 15 x 0 + 5 x (1 - 0) = 7.5; b: 5 x (1 - 0) = 5.
+    EXPECT_EQ(Team(1).TotalScore(), 12.5F);
 }
 
 } // namespace

@@ -111,7 +111,7 @@ TEST_F(PlayerTest, MissingCardsOrUnitsFailTheSetUpBeforeThePlayerJoins)
         {"card without unit row", Entry(7, 1, 1, {101, 102}), "deck card 1: unit id 102 is not in the unit table"},
         {"hero without unit row", Entry(7, 1, 3, {101}), "hero: unit id 3003 is not in the unit table"},
         {"hero row of a building", Entry(7, 1, 2, {101}), "hero: unit id 3002 is no soldier or hero"},
-        {"malformed effects", badEffects, "unit_effects: level effect: malformed JSON"},
+        {"malformed effects", badEffects, "unit_effects: level effect is not JSON text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,10 +259,100 @@ TEST_F(PlayerTest, RespawnRebuildsTheHeroOnThe76thCall)
 
 TEST_F(PlayerTest, SurrenderKillsTheHeroOnce)
 {
-    Player& p = Make(Entry(1003, 1, 1, {}));
-    p.Surrender(true);
-    EXPECT_TRUE(p.m_hero->m_bKilled);
+    Packet::GameOpToClient surrender;
+    surrender.set_command(Packet::Surrender);
+    struct Case {
+        const char* name;
+        std::int32_t id;
+        bool byOperation; // else by the setter
+    };
+    const Case cases[] = {{"by the setter", 1003, false}, {"by operations", 1004, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player& p = Make(Entry(c.id, 1, 1, {}));
+        surrender.set_playerid(c.id);
+        const std::vector<Packet::GameOpToClient> ops{surrender};
+        const auto give = [&] {
+            if (c.byOperation)
+                Step(&ops);
+            else
+                p.Surrender(true);
+        };
+        const auto first = p.m_hero;
+        give();
+        EXPECT_TRUE(p.m_bSurrender);
+        EXPECT_TRUE(first->m_bKilled);
+        // Once: a hero made afterwards lives through every later surrender.
+        p.makeHero();
+        const auto second = p.m_hero;
+        ASSERT_NE(second, first);
+        give();
+        give();
+        EXPECT_FALSE(second->m_bKilled);
+        EXPECT_TRUE(p.m_bSurrender);
+    }
     EXPECT_THROW(Player(1, 0).SetHeroUnitId(3001), std::logic_error);
+}
+
+TEST_F(PlayerTest, AMovingOperationSteersTheHeroAndAStillOneStopsIt)
+{
+    Player& p = Make(Entry(1003, 1, 1, {}));
+    const auto hero = p.m_hero;
+    ASSERT_TRUE(hero);
+    // Hero 3001 moves 300 table units a second: 300 / 75 = 4 world units.
+    const Fix64 speed = Fix64::FromRaw(4 * 4096);
+    struct Case {
+        const char* name;
+        std::int32_t x, y;           // joystick hundredths
+        std::int64_t faceX, faceZ;   // raw
+        std::int64_t speedRaw;
+    };
+    const Case cases[] = {
+        {"east", 100, 0, 4096, 0, speed.RawValue()},
+        // (-1, 1) over its length: the root of raw 8192 is raw 5792, the
+        // reciprocal 2^24 / 5792 truncates to 2896, and each component is
+        // 4096 x 2896 >> 12.
+        {"north-west", -100, 100, -2896, 2896, speed.RawValue()},
+        {"still", 0, 0, 0, 0, 0},
+        {"south, half tilted", 0, -50, 0, -4096, speed.RawValue()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Packet::GameOpToClient op;
+        op.set_playerid(1003);
+        op.set_x(c.x);
+        op.set_y(c.y);
+        const std::vector<Packet::GameOpToClient> ops{op};
+        Step(&ops);
+        EXPECT_EQ(hero->m_v3CurrentFaceDirection.x.RawValue(), c.faceX);
+        EXPECT_EQ(hero->m_v3CurrentFaceDirection.y.RawValue(), 0);
+        EXPECT_EQ(hero->m_v3CurrentFaceDirection.z.RawValue(), c.faceZ);
+        EXPECT_EQ(hero->m_fixCurrentMoveSpeed.RawValue(), c.speedRaw);
+    }
+    // A frame without a record leaves the hero as the last operation set it.
+    Step();
+    EXPECT_EQ(hero->m_v3CurrentFaceDirection.z.RawValue(), -4096);
+    EXPECT_EQ(hero->m_fixCurrentMoveSpeed, speed);
+}
+
+TEST_F(PlayerTest, AUnitChangingSidesIsNotKeptAmongTheRemovedUnits)
+{
+    Player& a = Make(Entry(1003, 1, 1, {}));
+    Player& b = Make(Entry(1004, 2, 1, {}));
+    UnitCreateParams ucp(101, CardType::Soldier);
+    const auto unit = a.createUnit(ucp, 1, nullptr, nullptr, 0).front();
+    ASSERT_EQ(unit.use_count(), 2); // a's unit list and this test
+    for (int i = 0; i < 3; ++i) {
+        unit->SetPlayer(&b, false, false);
+        EXPECT_EQ(unit.use_count(), 2) << "b's unit list and this test";
+        unit->SetPlayer(&a, false, false);
+        EXPECT_EQ(unit.use_count(), 2);
+    }
+    EXPECT_EQ(std::count(b.m_listUnits.begin(), b.m_listUnits.end(), unit), 0);
+    // A unit that leaves for good stays readable: the team manager keeps it.
+    a.RemoveUnit(*unit);
+    EXPECT_EQ(std::count(a.m_listUnits.begin(), a.m_listUnits.end(), unit), 0);
+    EXPECT_EQ(unit.use_count(), 2);
 }
 
 TEST_F(PlayerTest, KilledUnitsLeaveOnlyOnceTheirSkillIsDone)

@@ -2,7 +2,7 @@
 // check of its target tree when the table is read.
 
 #include "battle/model/skill/SkillBase.h"
-#include "battle/model/skill/SkillRowError.h"
+#include "battle/detail/TableCellError.h"
 
 #include "SkillRowsSupport.h"
 
@@ -11,7 +11,7 @@
 namespace {
 
 using HotFix_Common::SkillBase;
-using HotFix_Common::SkillRowError;
+using HotFix_Common::detail::TableCellError;
 using nlohmann::json;
 using SkillRows::Node;
 using SkillRows::Skill;
@@ -21,7 +21,7 @@ std::string loadError(const json& row)
     try {
         SkillBase skill(row.dump());
         return "no error";
-    } catch (const SkillRowError& e) {
+    } catch (const TableCellError& e) {
         return e.what();
     }
 }
@@ -100,6 +100,10 @@ TEST(SkillBase, LoadErrors)
          "Json/basic_cards_unit.json: skill 9, column 4: skill controller must be an object, got an array"},
         {"a skin delay that is no number", Skill(9, json::array(), {{4, R"({"skin_delay":"soon"})"}}),
          "Json/basic_cards_unit.json: skill 9, column 4: skill controller \"skin_delay\" must be a number, got \"soon\""},
+        {"an infinite skin delay", Skill(9, json::array(), {{4, R"({"skin_delay":"inf"})"}}),
+         "Json/basic_cards_unit.json: skill 9, column 4: skill controller \"skin_delay\" must be a number, got \"inf\""},
+        {"a length beyond single precision", Skill(9, json::array(), {{5, 3.5e38}}),
+         "Json/basic_cards_unit.json: skill 9, column 5: cell is beyond single precision: 3.5e+38"},
         {"a node list that is no array", Skill(9, 4),
          "Json/basic_cards_unit.json: skill 9, column 12: node list must be an array, got the number 4"},
     };

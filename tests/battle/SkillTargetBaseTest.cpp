@@ -2,7 +2,7 @@
 // the defaults, and the load errors that name table, skill, node and column.
 
 #include "battle/model/skill/SkillBase.h"
-#include "battle/model/skill/SkillRowError.h"
+#include "battle/detail/TableCellError.h"
 #include "battle/model/skill/SkillTargetBase.h"
 
 #include "SkillRowsSupport.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-using HotFix_Common::SkillRowError;
+using HotFix_Common::detail::TableCellError;
 using HotFix_Common::SkillTargetBase;
 using LockStep::Fix64;
 using nlohmann::json;
@@ -165,14 +165,24 @@ TEST(SkillTargetBase, LoadErrorsNameSkillNodeAndColumn)
         {"a text hit offset", Node({{3, "0.5"}}),
          "Json/basic_cards_unit.json: skill 7, node (id 1), column 3: cell must be a number, got the text \"0.5\""},
         {"an object as row", json::object(), "Json/basic_cards_unit.json: skill 7: node row must be an array, got an object"},
+        {"an attack index beyond single precision", Node({{2, 1e39}}),
+         "Json/basic_cards_unit.json: skill 7, node (id 1), column 2: cell is beyond single precision: 1e+39"},
+        {"a hit offset beyond single precision", Node({{3, json::array({0.5, -1e300})}}),
+         "Json/basic_cards_unit.json: skill 7, node (id 1), column 3: hit offset is beyond single precision: -1e+300"},
+        {"a hit skin cut short by unreadable text", Node({{4, R"({"hit":"a","buff":"{broken"})"}}),
+         "Json/basic_cards_unit.json: skill 7, node (id 1), column 4: hit skin \"buff\" is not JSON text ("},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         try {
             make(c.row);
             ADD_FAILURE() << "no error";
-        } catch (const SkillRowError& e) {
-            EXPECT_EQ(std::string(e.what()), c.message);
+        } catch (const TableCellError& e) {
+            // A message ending in "(" is followed by the JSON reader's reason.
+            if (c.message.ends_with('('))
+                EXPECT_TRUE(std::string(e.what()).starts_with(c.message)) << e.what();
+            else
+                EXPECT_EQ(std::string(e.what()), c.message);
         }
     }
 }

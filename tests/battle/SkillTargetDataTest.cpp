@@ -19,6 +19,14 @@ using SkillRows::Skill;
 
 constexpr int kMarker = 11; // an additive effect id the tests store to see who was hit
 
+// The node's targets now, in a list of their own.
+std::vector<TargetObject> TargetsOf(SkillTargetData& node)
+{
+    std::vector<TargetObject> out;
+    node.getTargets(out);
+    return out;
+}
+
 // A skill of reach 10 (750 table pixels) whose one node has the given cells.
 json ReachSkill(std::initializer_list<std::pair<int, json>> node)
 {
@@ -46,7 +54,7 @@ protected:
         setup.width = width;
         return world.unit(world.team2(), at, setup);
     }
-    static std::vector<std::string> select(BattleUnitObject& c) { return World::Names(c.m_normalAttack->getMainTarget()->getTargets()); }
+    static std::vector<std::string> select(BattleUnitObject& c) { return World::Names(TargetsOf(*c.m_normalAttack->getMainTarget())); }
 
     World world;
 };
@@ -60,7 +68,7 @@ TEST_F(SkillTargetDataTest, SingleTakesTheNearestFirstMetAndSkipsInvisibleEnemie
     EXPECT_EQ(select(c), std::vector<std::string>{"a"}) << "equal distances: the one listed first";
     a.setStatus(Status::Invisible, 1);
     EXPECT_EQ(select(c), std::vector<std::string>{"b"});
-    const auto targets = c.m_normalAttack->getMainTarget()->getTargets();
+    const auto targets = TargetsOf(*c.m_normalAttack->getMainTarget());
     ASSERT_EQ(targets.size(), 1u);
     EXPECT_EQ(targets[0].m_distance, Fix64(3));
 }
@@ -114,7 +122,7 @@ TEST_F(SkillTargetDataTest, LineWithoutStartTargetAndFanWithoutLockedUnitSelectN
         fresh.unit(fresh.team2(), At(3, 0), NamedUnit("e"));
         u.SetLockedAttackUnit(nullptr);
         LogCapture log;
-        EXPECT_TRUE(World::Names(u.m_normalAttack->getMainTarget()->getTargets()).empty());
+        EXPECT_TRUE(World::Names(TargetsOf(*u.m_normalAttack->getMainTarget())).empty());
         EXPECT_EQ(log.count(LogLevel::Warning, c.log), 1);
     }
 }
@@ -149,7 +157,7 @@ TEST_F(SkillTargetDataTest, FanBoundsWrapAroundAndAreInclusive)
         u.SetLockedAttackUnit(&locked);
         std::vector<std::string> expected{"locked"};
         expected.insert(expected.end(), c.taken.begin(), c.taken.end());
-        EXPECT_EQ(World::Names(u.m_normalAttack->getMainTarget()->getTargets()), expected);
+        EXPECT_EQ(World::Names(TargetsOf(*u.m_normalAttack->getMainTarget())), expected);
     }
 }
 
@@ -163,6 +171,26 @@ TEST_F(SkillTargetDataTest, CircleTakesEveryCandidateTheTreasureTeamIncluded)
     world.unit(world.team1(), At(1, 0), NamedUnit("friend"));
     EXPECT_EQ(select(c), (std::vector<std::string>{"box", "e1", "e3"}));
     EXPECT_EQ(c.m_normalAttack->getMainTarget()->AttackDistance(), Fix64(4));
+}
+
+TEST_F(SkillTargetDataTest, AQueryRefillsTheCallersListInItsOwnRoom)
+{
+    // Circle of the skill's reach 10, then an effective race 1 that drops "orc".
+    BattleUnitObject& c = caster({{10, 4}, {16, 1}});
+    enemy("x", At(6, 0));
+    enemy("orc", At(4, 0), 1, 2);
+    enemy("y", At(3, 0));
+    enemy("out of reach", At(20, 0));
+    SkillTargetData& node = *c.m_normalAttack->getMainTarget();
+    std::vector<TargetObject> out(5, TargetObject(nullptr, Fix64(7))); // stale entries
+    out.reserve(16);
+    const TargetObject* room = out.data();
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        node.getTargets(out);
+        EXPECT_EQ(World::Names(out), (std::vector<std::string>{"x", "y"}));
+        EXPECT_EQ(out.data(), room) << "the caller's storage, not a new one";
+    }
 }
 
 TEST_F(SkillTargetDataTest, ReachOfShapesWithoutOwnDistanceIsTheSkills)
@@ -214,7 +242,7 @@ TEST_F(SkillTargetDataTest, EffectiveFiltersCutTheShapesResult)
         fresh.unit(fresh.team2(), At(3, 0), NamedUnit("building", 2));
         fresh.unit(fresh.team2(), At(4, 0), NamedUnit("orc", 1, 2));
         fresh.unit(fresh.team2(), At(5, 0), NamedUnit("no armour", 0));
-        EXPECT_EQ(World::Names(u.m_normalAttack->getMainTarget()->getTargets()), c.taken);
+        EXPECT_EQ(World::Names(TargetsOf(*u.m_normalAttack->getMainTarget())), c.taken);
     }
 }
 

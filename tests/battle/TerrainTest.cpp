@@ -221,6 +221,51 @@ TEST(Terrain, SizesRoundTheCellCountAndCentresFollowThePosition)
     EXPECT_EQ(t.NodeFormXY(9, 11)->worldPosition, FixVector3(raw(14 * 4096 + 2048), units(2), raw(1 * 4096 + 2048)));
 }
 
+TEST(Terrain, InitAgainDropsTheOldCellsAndStartsANewGridVersion)
+{
+    struct Case {
+        const char* name;
+        float sizeX; // world units; cells are 1 unit wide
+        float sizeY;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"a bigger map", 12, 9, true},
+        {"a smaller map", 2, 2, true},
+        {"broken settings", 0, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const auto t = PathTest::makeTerrain(4, 3, std::vector<std::uint8_t>(12, 3));
+        ASSERT_TRUE(t->IsGridBuilt());
+        const std::uint32_t built = t->GridVersion();
+        t->setPath({t->NodeFormXY(1, 1)});
+        t->gridWorldSize = {c.sizeX, c.sizeY};
+        EXPECT_EQ(t->Init(), c.ok);
+        EXPECT_TRUE(t->grid.empty());
+        EXPECT_TRUE(t->m_path.empty());
+        EXPECT_FALSE(t->IsGridBuilt());
+        EXPECT_NE(t->GridVersion(), built);
+        // No cell of the old array is handed out under the new sizes.
+        EXPECT_EQ(t->NodeFromWorldPoint(FixVector3(units(5), Fix64(), units(4))), nullptr);
+        EXPECT_EQ(t->NodeFormXY(3, 2), nullptr);
+        if (!c.ok)
+            continue;
+        // Built again, the grid has the new sizes.
+        t->data.assign(static_cast<std::size_t>(t->MaxSize()), 1);
+        t->StartBuild(nullptr);
+        while (t->StepCreateGrid()) {
+        }
+        EXPECT_EQ(t->grid.size(), static_cast<std::size_t>(c.sizeX * c.sizeY));
+        const Node* far = t->NodeFromWorldPoint(FixVector3(units(50), Fix64(), units(50)));
+        ASSERT_NE(far, nullptr);
+        EXPECT_EQ(far->gridX, static_cast<int>(c.sizeX) - 1);
+        EXPECT_EQ(far->gridY, static_cast<int>(c.sizeY) - 1);
+        EXPECT_FALSE(far->buildable);
+    }
+}
+
 TEST(Terrain, NodeFromWorldPointClampsToTheEdgesAndIgnoresHeight)
 {
     const auto t = PathTest::makeTerrain(10, 6, std::vector<std::uint8_t>(60, 3));

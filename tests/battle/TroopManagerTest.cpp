@@ -72,6 +72,29 @@ TEST_F(TroopManagerTest, AFaultInOneTeamSkipsTheRestOfTheWorldStepForThatFrameOn
                             "1.LogicOnEnd", "2.LogicOnEnd"}));
 }
 
+TEST_F(TroopManagerTest, AFaultOfEveryFrameIsOneLineAndACountAtTheBattlesEnd)
+{
+    Trace trace;
+    Engine::LogCapture capture;
+    for (int battle = 1; battle <= 2; ++battle) {
+        SCOPED_TRACE(battle);
+        auto* a = static_cast<EndRecordingPlayer*>(Team(1).addPlayer(std::make_unique<EndRecordingPlayer>(trace, 1)));
+        auto unit = std::make_shared<FaultyUnit>(trace, "a");
+        a->AddUnit(unit);
+        unit->fail = true;
+        for (int frame = 0; frame < 5; ++frame)
+            Step();
+        // The first frame's line only, each battle afresh.
+        EXPECT_EQ(capture.count(Engine::LogLevel::Error, "TroopManager::updateLogic: frame 1: a failed"), battle);
+        EXPECT_EQ(capture.count(Engine::LogLevel::Error, "a failed"), 2 * battle - 1);
+        ResetBattle(Packet::ROOM_SINGLE);
+        EXPECT_EQ(capture.count(Engine::LogLevel::Error, "TroopManager::updateLogic: a failed: 5 times in this battle"),
+                  battle);
+        GameData::g_map = map;
+    }
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error), 4) << "nothing else goes to the error log";
+}
+
 TEST_F(TroopManagerTest, GuardedFaultsThrowInsteadOfDereferencingNothing)
 {
     // A unit without a team asking for its nearest enemy, a missing unit row:

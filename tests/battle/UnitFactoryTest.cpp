@@ -48,6 +48,48 @@ TEST_F(UnitFactoryTest, TheRowKindAndTheCardTypePickTheClass)
     EXPECT_EQ(preview->m_strUniqueId, "1_3001_1");
 }
 
+TEST_F(UnitFactoryTest, TheUnitTableRefusesNumbersBeyondSinglePrecision)
+{
+    // Soldier 950 as the scenario's soldiers, with the scale (column 13) and
+    // the body sizes (column 10) given.
+    const auto table = [](const std::string& sizes, const std::string& scale) {
+        return R"([[950, "s950", "s", 1, "", 75, 100, 1, 150, 0, )" + sizes + ", 1, 1, " + scale +
+               R"(, 0, 0, 0, 0, 450, 0, 0, [], 0, 0, 0, []]])";
+    };
+    struct Case {
+        const char* name;
+        std::string sizes;
+        std::string scale;
+        const char* error; // none: loads
+    };
+    const Case cases[] = {
+        {"an ordinary row", "[0, 50, 150, 30, 5]", "2", nullptr},
+        {"a scale beyond single precision", "[0, 50, 30, 30, 5]", "1e39",
+         "Json/basic_cards_unit.json: row 0, column 13: cell is beyond single precision: 1e+39"},
+        {"a scale that the factor 1.1 takes beyond it", "[0, 50, 30, 30, 5]", "3.2e38",
+         "Json/basic_cards_unit.json: row 0, column 13: scale 3.2e+38 times 1.1 is beyond single precision"},
+        {"a body size beyond single precision", "[0, -1e39, 30, 30, 5]", "1",
+         "Json/basic_cards_unit.json: row 0, column 10: body size is beyond single precision: -1e+39"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadTables();
+        Engine::LogCapture capture;
+        const std::optional<std::string> error = UnitManager::Instance().InitAsync(table(c.sizes, c.scale));
+        if (!c.error) {
+            ASSERT_EQ(error, std::nullopt);
+            // 2 x 1.1 x (150 / 75) = 4.4 in single precision, 18022.4 raw steps.
+            EXPECT_EQ(UnitManager::Instance().getUnitBaseById(950)->m_unitBodyWidth.RawValue(), 18022);
+            continue;
+        }
+        ASSERT_TRUE(error.has_value());
+        EXPECT_NE(error->find(c.error), std::string::npos) << *error;
+        EXPECT_EQ(capture.count(Engine::LogLevel::Error, c.error), 1);
+        EXPECT_EQ(UnitManager::Instance().getUnitBaseById(950), nullptr) << "the table loaded before stays";
+        EXPECT_NE(UnitManager::Instance().getUnitBaseById(101), nullptr);
+    }
+}
+
 TEST_F(UnitFactoryTest, TargetObjects)
 {
     EXPECT_TRUE(TargetObject(nullptr, Fix64::Zero).IsNull());

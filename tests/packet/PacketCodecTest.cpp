@@ -149,6 +149,12 @@ TEST(PacketCodec, UnknownFieldsAreDroppedAtEveryDepth)
          "08 05 32 02 08 02"},
         {"newer field two levels down", bytesOf({0x32, 0x07, 0x12, 0x05, 0x08, 0x01, 0xf8, 0x01, 0x01}),
          "32 04 12 02 08 01"},
+        // frames (6) > players (3) > playerId 1 and a newer field 50.
+        {"newer field inside a player of a frame record",
+         bytesOf({0x32, 0x07, 0x1a, 0x05, 0x08, 0x01, 0x90, 0x03, 0x01}), "32 04 1a 02 08 01"},
+        // frames (6) > players (3) > cards (17) > cardId 1 and a newer field 4.
+        {"newer field inside a card of a player of a frame record",
+         bytesOf({0x32, 0x09, 0x1a, 0x07, 0x8a, 0x01, 0x04, 0x08, 0x01, 0x20, 0x05}), "32 07 1a 05 8a 01 02 08 01"},
         {"known number with another wire type", bytesOf({0x0a, 0x01, 0x00, 0x10, 0x02}), "10 02"},
         {"fixed-width newer fields", bytesOf({0x79, 1, 2, 3, 4, 5, 6, 7, 8, 0x7d, 1, 2, 3, 4, 0x08, 0x01}), "08 01"},
     };

@@ -2,73 +2,110 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <set>
+#include <string>
 
 namespace {
 
+// The value the naming rule gives a constant's name: "<mediator>_NAME" is the
+// mediator's name, "<mediator>_<EVENT>" is "<mediator>.<EVENT>", and a plain
+// name (no underscore, or an upper-case first word) stands for itself.
+std::string ByTheRule(std::string_view name)
+{
+    const std::size_t cut = name.find('_');
+    if (cut == std::string_view::npos)
+        return std::string(name);
+    const std::string_view head = name.substr(0, cut);
+    const bool plain =
+        std::none_of(head.begin(), head.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; });
+    if (plain)
+        return std::string(name);
+    const std::string_view tail = name.substr(cut + 1);
+    return tail == "NAME" ? std::string(head) : std::string(head) + "." + std::string(tail);
+}
+
 TEST(NotificationConfigTest, EveryNameAsTheHotFixSideHasIt)
 {
-    using N = NotificationConfig;
-    const std::pair<std::string_view, const char*> table[] = {
-        {N::UDP_INITED, "UDP_INITED"},
-        {N::UDP_ENTER_GAME, "UDP_ENTER_GAME"},
-        {N::AlertMediator_NAME, "AlertMediator"},
-        {N::CardInfoMediator_Name, "CardInfoMediator"},
-        {N::ArenaMediator_MATCH_CANCEL, "ArenaMediator.MATCH_CANCEL"},
-        {N::Battle1V1LoadMediator_NAME, "Battle1V1LoadMediator"},
-        {N::Battle1V1LoadMediator_GAME_INIT, "Battle1V1LoadMediator.GAME_INIT"},
-        {N::Battle1V1LoadMediator_GAME_INIT_PROGRESS, "Battle1V1LoadMediator.GAME_INIT_PROGRESS"},
-        {N::Battle1V1LoadMediator_GAME_INIT_SUCCESSED, "Battle1V1LoadMediator.GAME_INIT_SUCCESSED"},
-        {N::Battle1V1LoadMediator_CLOSE, "Battle1V1LoadMediator.CLOSE"},
-        {N::BattleLoadMediator_NAME, "BattleLoadMediator"},
-        {N::BattleLoadMediator_GAME_INIT, "BattleLoadMediator.GAME_INIT"},
-        {N::BattleLoadMediator_GAME_INIT_PROGRESS, "BattleLoadMediator.GAME_INIT_PROGRESS"},
-        {N::BattleLoadMediator_GAME_INIT_SUCCESSED, "BattleLoadMediator.GAME_INIT_SUCCESSED"},
-        {N::BattleLoadMediator_CLOSE, "BattleLoadMediator.CLOSE"},
-        {N::BattleLogDetail_UPDATE_PLAYER_INFO, "BattleLogDetail.UPDATE_PLAYER_INFO"},
-        {N::Battle3V3LoadMediator_NAME, "Battle3V3LoadMediator"},
-        {N::Battle3V3LoadMediator_GAME_INIT, "Battle3V3LoadMediator.GAME_INIT"},
-        {N::Battle3V3LoadMediator_GAME_INIT_PROGRESS, "Battle3V3LoadMediator.GAME_INIT_PROGRESS"},
-        {N::Battle3V3LoadMediator_GAME_INIT_SUCCESSED, "Battle3V3LoadMediator.GAME_INIT_SUCCESSED"},
-        {N::Battle3V3LoadMediator_CLOSE, "Battle3V3LoadMediator.CLOSE"},
-        {N::Battle2V2LoadMediator_NAME, "Battle2V2LoadMediator"},
-        {N::Battle2V2LoadMediator_GAME_INIT, "Battle2V2LoadMediator.GAME_INIT"},
-        {N::Battle2V2LoadMediator_GAME_INIT_PROGRESS, "Battle2V2LoadMediator.GAME_INIT_PROGRESS"},
-        {N::Battle2V2LoadMediator_GAME_INIT_SUCCESSED, "Battle2V2LoadMediator.GAME_INIT_SUCCESSED"},
-        {N::Battle2V2LoadMediator_CLOSE, "Battle2V2LoadMediator.CLOSE"},
-        {N::BattleHelpMediator_CLOSE, "BattleHelpMediator.CLOSE"},
-        {N::BattleNetworkErrorMediator_NAME, "BattleNetworkErrorMediator"},
-        {N::Battle3V3ResultMediator_NAME, "Battle3V3ResultMediator"},
-        {N::BattleTdResultMediator_NAME, "BattleTdResultMediator"},
-        {N::BattleLogResultMediator_NAME, "BattleLogResultMediator"},
-        {N::BattleWinMediator_NAME, "BattleWinMediator"},
-        {N::BattleLoseMediator_NAME, "BattleLoseMediator"},
-        {N::BattleMediator_NAME, "BattleMediator"},
-        {N::BattleMediator_LOG_SAVE_SUCCESS, "BattleMediator.LOG_SAVE_SUCCESS"},
-        {N::QuestUpdate, "QuestUpdate"},
-        {N::SERVICE_LINK_ERROR, "SERVICE_LINK_ERROR"},
-        {N::LoginMediator_PLATFORM_LOGIN_SUCCESSED, "LoginMediator.PLATFORM_LOGIN_SUCCESSED"},
-        {N::NavHelpMediator_NAME, "NavHelpMediator"},
-        {N::NavHelpMediator_NEXT_DIALOGUE, "NavHelpMediator.NEXT_DIALOGUE"},
-        {N::NavHelpMediator_WINDOW_OPEN, "NavHelpMediator.WINDOW_OPEN"},
-        {N::SDKManagerMediator_NAME, "SDKManagerMediator"},
-        {N::SDKManagerMediator_ON_PAY, "SDKManagerMediator.ON_PAY"},
-        {N::SDKManagerMediator_ON_CHECK_ORDER, "SDKManagerMediator.ON_CHECK_ORDER"},
-        {N::SDKManagerMediator_ON_LUNCH_APP_MARKET, "SDKManagerMediator.ON_LUNCH_APP_MARKET"},
-        {N::SDKManagerMediator_ON_QUERY_PRODUCTS, "SDKManagerMediator.ON_QUERY_PRODUCTS"},
-        {N::InAppPurchasingManagerMediator_NAME, "InAppPurchasingManagerMediator"},
-        {N::InAppPurchasingManagerMediator_ON_PAY_SUCCESSED, "InAppPurchasingManagerMediator.ON_PAY_SUCCESSED"},
-        {N::MainMediator_PREPARE_ENTER_ARENA, "NavHelpMediator.MainMediator_PREPARE_ENTER_ARENA"},
-        {N::MainMediator_ENTER_ARENA, "NavHelpMediator.MainMediator_ENTER_ARENA"},
-        {N::ZERO_UPDATE_GAME, "ZERO_UPDATE_GAME"},
+    struct Entry {
+        std::string_view name;  // the constant's own name
+        std::string_view value; // what it holds
     };
+#define ENTRY(constant) Entry{#constant, NotificationConfig::constant}
+    const Entry entries[] = {
+        ENTRY(UDP_INITED),
+        ENTRY(UDP_ENTER_GAME),
+        ENTRY(AlertMediator_NAME),
+        ENTRY(ArenaMediator_MATCH_CANCEL),
+        ENTRY(Battle1V1LoadMediator_NAME),
+        ENTRY(Battle1V1LoadMediator_GAME_INIT),
+        ENTRY(Battle1V1LoadMediator_GAME_INIT_PROGRESS),
+        ENTRY(Battle1V1LoadMediator_GAME_INIT_SUCCESSED),
+        ENTRY(Battle1V1LoadMediator_CLOSE),
+        ENTRY(BattleLoadMediator_NAME),
+        ENTRY(BattleLoadMediator_GAME_INIT),
+        ENTRY(BattleLoadMediator_GAME_INIT_PROGRESS),
+        ENTRY(BattleLoadMediator_GAME_INIT_SUCCESSED),
+        ENTRY(BattleLoadMediator_CLOSE),
+        ENTRY(BattleLogDetail_UPDATE_PLAYER_INFO),
+        ENTRY(Battle3V3LoadMediator_NAME),
+        ENTRY(Battle3V3LoadMediator_GAME_INIT),
+        ENTRY(Battle3V3LoadMediator_GAME_INIT_PROGRESS),
+        ENTRY(Battle3V3LoadMediator_GAME_INIT_SUCCESSED),
+        ENTRY(Battle3V3LoadMediator_CLOSE),
+        ENTRY(Battle2V2LoadMediator_NAME),
+        ENTRY(Battle2V2LoadMediator_GAME_INIT),
+        ENTRY(Battle2V2LoadMediator_GAME_INIT_PROGRESS),
+        ENTRY(Battle2V2LoadMediator_GAME_INIT_SUCCESSED),
+        ENTRY(Battle2V2LoadMediator_CLOSE),
+        ENTRY(BattleHelpMediator_CLOSE),
+        ENTRY(BattleNetworkErrorMediator_NAME),
+        ENTRY(Battle3V3ResultMediator_NAME),
+        ENTRY(BattleTdResultMediator_NAME),
+        ENTRY(BattleLogResultMediator_NAME),
+        ENTRY(BattleWinMediator_NAME),
+        ENTRY(BattleLoseMediator_NAME),
+        ENTRY(BattleMediator_NAME),
+        ENTRY(BattleMediator_LOG_SAVE_SUCCESS),
+        ENTRY(QuestUpdate),
+        ENTRY(SERVICE_LINK_ERROR),
+        ENTRY(LoginMediator_PLATFORM_LOGIN_SUCCESSED),
+        ENTRY(NavHelpMediator_NAME),
+        ENTRY(NavHelpMediator_NEXT_DIALOGUE),
+        ENTRY(NavHelpMediator_WINDOW_OPEN),
+        ENTRY(SDKManagerMediator_NAME),
+        ENTRY(SDKManagerMediator_ON_PAY),
+        ENTRY(SDKManagerMediator_ON_CHECK_ORDER),
+        ENTRY(SDKManagerMediator_ON_LUNCH_APP_MARKET),
+        ENTRY(SDKManagerMediator_ON_QUERY_PRODUCTS),
+        ENTRY(InAppPurchasingManagerMediator_NAME),
+        ENTRY(InAppPurchasingManagerMediator_ON_PAY_SUCCESSED),
+        ENTRY(ZERO_UPDATE_GAME),
+    };
+    // The three that depart from the rule, as the hot-fix side has them.
+    const Entry departures[] = {
+        ENTRY(CardInfoMediator_Name),
+        ENTRY(MainMediator_PREPARE_ENTER_ARENA),
+        ENTRY(MainMediator_ENTER_ARENA),
+    };
+#undef ENTRY
     std::set<std::string_view> distinct;
-    for (const auto& [constant, text] : table) {
-        SCOPED_TRACE(text);
-        EXPECT_EQ(constant, text);
-        distinct.insert(constant);
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(std::string(e.name));
+        EXPECT_EQ(e.value, ByTheRule(e.name));
+        distinct.insert(e.value);
     }
-    EXPECT_EQ(std::size(table), 51u);
+    const std::string_view departed[] = {"CardInfoMediator", "NavHelpMediator.MainMediator_PREPARE_ENTER_ARENA",
+                                         "NavHelpMediator.MainMediator_ENTER_ARENA"};
+    for (std::size_t i = 0; i < std::size(departures); ++i) {
+        SCOPED_TRACE(std::string(departures[i].name));
+        EXPECT_NE(departures[i].value, ByTheRule(departures[i].name));
+        EXPECT_EQ(departures[i].value, departed[i]);
+        distinct.insert(departures[i].value);
+    }
+    // 51 names, no two alike: a notification can never reach the wrong mediator.
+    EXPECT_EQ(std::size(entries) + std::size(departures), 51u);
     EXPECT_EQ(distinct.size(), 51u);
 }
 

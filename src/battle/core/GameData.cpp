@@ -1,6 +1,7 @@
 // sim-float: float globals (time scale, camera), the loop's float clocks over engine frame time, render fraction, joystick vector
 #include "battle/core/GameData.h"
 
+#include "battle/detail/LogOnce.h"
 #include "battle/detail/TextNumbers.h"
 #include "battle/core/MapObject.h"
 
@@ -137,9 +138,6 @@ struct Staged {
     }
 };
 
-// Ids outside the effect-kind table already logged in this battle (main thread only).
-std::vector<int> g_loggedStateIds;
-
 } // namespace
 
 std::atomic<Packet::RoomType> GameData::g_GameType{Packet::TYPE_UNKNOWN};
@@ -218,11 +216,9 @@ int GameData::StateTypeOf(int effectId)
 {
     if (effectId >= 0 && effectId < kStateTypeCount)
         return stateType[static_cast<std::size_t>(effectId)];
-    if (std::find(g_loggedStateIds.begin(), g_loggedStateIds.end(), effectId) == g_loggedStateIds.end()) {
-        g_loggedStateIds.push_back(effectId);
-        EngineTools::LogWarning("GameData::stateType: effect id " + std::to_string(effectId) +
-                                " outside the table, combined additively");
-    }
+    const std::string line =
+        "GameData::stateType: effect id " + std::to_string(effectId) + " outside the table, combined additively";
+    detail::LogOnce::Warning(line, line);
     return 1;
 }
 
@@ -282,7 +278,6 @@ void GameData::Clear()
     g_bCloseLoading = false;
     ClearTeams();
     g_map.reset();
-    g_loggedStateIds.clear();
 }
 
 } // namespace HotFix_Common

@@ -44,8 +44,7 @@ public:
     static void Clear();
 
     // The combining kind of an effect id: 1 additive, 2 percentage, 0 for id 0.
-    // An id outside the table is logged once per battle (Clear forgets them)
-    // and combines additively.
+    // An id outside the table is logged once a battle and combines additively.
     [[nodiscard]] static int StateTypeOf(int effectId);
 
     static constexpr int kStateTypeCount = 45;

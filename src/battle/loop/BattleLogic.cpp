@@ -2,6 +2,7 @@
 
 #include "battle/core/GameData.h"
 #include "battle/detail/BattleHost.h"
+#include "battle/detail/LogOnce.h"
 #include "battle/model/bullet/BulletFactory.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/core/MapObject.h"
@@ -76,6 +77,7 @@ void BattleLogic::stopBattle()
     m_bFireWar = false;
     s_uGameLogicFrame = GameData::g_uGameLogicFrame;
     gameEnd();
+    detail::LogOnce::EndBattle();
 }
 
 void BattleLogic::gameEnd()

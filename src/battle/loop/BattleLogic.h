@@ -30,6 +30,8 @@ public:
     void startBattle();
     // Once per rendered frame: the loop, unless paused.
     void updateLogic();
+    // Ends the run (gameEnd) and writes the counts of the faults that came
+    // back during the battle (LogOnce::EndBattle).
     void stopBattle();
     void gameEnd();
     void pauseBattleLogic();

@@ -1,6 +1,7 @@
 #include "battle/loop/BattleWorld.h"
 
 #include "battle/core/GameData.h"
+#include "battle/detail/LogOnce.h"
 #include "battle/model/bullet/BulletFactory.h"
 #include "battle/model/troop/TroopManager.h"
 
@@ -24,6 +25,7 @@ void GameData::ClearTeams() { g_troopManager->ClearTroopList(); }
 
 void ResetBattle(Packet::RoomType room)
 {
+    detail::LogOnce::EndBattle();
     GameData::Clear();
     GameData::g_troopManager->Clear();
     GameData::g_bulletFactory->Clear();

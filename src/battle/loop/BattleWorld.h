@@ -9,8 +9,9 @@
 
 namespace HotFix_Common {
 
-// GameData::Clear, the teams, players and units emptied, the bullets dropped,
-// and the run flags of a fresh battle: not ended, not a replay, not paused,
+// The repeated-fault counts of the battle before written and forgotten
+// (LogOnce::EndBattle), GameData::Clear, the teams, players and units
+// emptied, the bullets dropped, and the run flags of a fresh battle: not ended, not a replay, not paused,
 // room type `room`, logic frame 1, logic time 0.
 void ResetBattle(Packet::RoomType room);
 

@@ -3,21 +3,23 @@
 
 #include "battle/core/GameData.h"
 #include "battle/model/card/Level_BulletSkin.h"
-#include "battle/model/skill/SkillRowReader.h"
+#include "battle/detail/TableCells.h"
 
 namespace HotFix_Common {
 
+using detail::TableCellError;
+using detail::TableCells;
 using nlohmann::json;
 
 namespace {
 
 std::vector<std::int32_t> integers(const json& cell, const char* what)
 {
-    const json array = SkillRowReader::parseArray(cell, what);
+    const json array = TableCells::parseArray(cell, what);
     std::vector<std::int32_t> out;
     out.reserve(array.size());
     for (const json& v : array)
-        out.push_back(SkillRowReader::integer(v, what));
+        out.push_back(TableCells::integer(v, what));
     return out;
 }
 
@@ -27,19 +29,19 @@ BulletSkin::BulletSkin(std::string_view text)
 {
     if (text.empty())
         return;
-    const json o = SkillRowReader::parseObject(text, "bullet skin");
+    const json o = TableCells::parseObjectText(text, "bullet skin");
     if (!o.contains("skin"))
-        throw SkillRowError("bullet skin has no \"skin\"");
-    m_skin = SkillRowReader::text(o["skin"]);
+        throw TableCellError("bullet skin has no \"skin\"");
+    m_skin = TableCells::text(o["skin"]);
     if (o.contains("png"))
-        m_bPng = SkillRowReader::boolean(o["png"], "bullet skin \"png\"");
+        m_bPng = TableCells::boolean(o["png"], "bullet skin \"png\"");
     if (o.contains("hit"))
-        m_hit = SkillRowReader::text(o["hit"]);
+        m_hit = TableCells::text(o["hit"]);
     if (o.contains("offset")) {
-        const json offset = SkillRowReader::parseArray(o["offset"], "bullet skin \"offset\"");
+        const json offset = TableCells::parseArray(o["offset"], "bullet skin \"offset\"");
         const float ratio = static_cast<float>(GameData::g_nDistanceRatio);
-        m_offset.x = SkillRowReader::number(SkillRowReader::at(offset, 0, "bullet skin \"offset\""), "bullet offset") / ratio;
-        m_offset.y = SkillRowReader::number(SkillRowReader::at(offset, 1, "bullet skin \"offset\""), "bullet offset") / ratio;
+        m_offset.x = TableCells::number(TableCells::at(offset, 0, "bullet skin \"offset\""), "bullet offset") / ratio;
+        m_offset.y = TableCells::number(TableCells::at(offset, 1, "bullet skin \"offset\""), "bullet offset") / ratio;
     }
     if (o.contains("split")) {
         m_type = BulletType::SPLIT;
@@ -53,11 +55,11 @@ BulletSkin::BulletSkin(std::string_view text)
     m_hitSplit = integers(o["hit_split"], "bullet skin \"hit_split\"");
     if (o.contains("hit_split_hurt"))
         m_hitSplitHurt = LockStep::Fix64(
-            static_cast<float>(SkillRowReader::integer(o["hit_split_hurt"], "bullet skin \"hit_split_hurt\"")) / 100.0f);
+            static_cast<float>(TableCells::integer(o["hit_split_hurt"], "bullet skin \"hit_split_hurt\"")) / 100.0f);
     m_hitSplitType = BulletSplitType::Angle;
     if (o.contains("hit_split_type"))
         m_hitSplitType = static_cast<BulletSplitType>(
-            SkillRowReader::integer(o["hit_split_type"], "bullet skin \"hit_split_type\""));
+            TableCells::integer(o["hit_split_type"], "bullet skin \"hit_split_type\""));
 }
 
 void BulletSkin::Combine(const Level_BulletSkin* level)

@@ -32,7 +32,7 @@ public:
     // An empty text keeps every default. Otherwise a JSON object: "skin"
     // (required), "png", "hit", "offset" [x, y] (divided by the distance
     // ratio), "split" (sets the type SPLIT), "hit_split" with "hit_split_hurt"
-    // (a percentage) and "hit_split_type". Throws SkillRowError for a malformed
+    // (a percentage) and "hit_split_type". Throws TableCellError for a malformed
     // object.
     explicit BulletSkin(std::string_view text);
 

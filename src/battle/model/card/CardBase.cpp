@@ -1,56 +1,63 @@
 #include "battle/model/card/CardBase.h"
 
-#include "battle/detail/JsonCells.h"
+#include "battle/detail/TableCells.h"
 #include "battle/model/unit/UnitManager.h"
 
 #include "services/LocaleManager.h"
 
 namespace HotFix_Common {
 
-namespace {
-
-std::int32_t IntAt(const nlohmann::json& row, std::size_t index)
-{
-    const std::string what = detail::Position(index);
-    return detail::CellInt(detail::At(row, index, what), what);
-}
-
-} // namespace
+using detail::TableCellError;
+using detail::TableCells;
 
 CardBase::CardBase(std::string_view text)
 {
-    const nlohmann::json row = detail::CellArray(detail::ParseJson(text, "card row"), "card row");
-    if (row.size() < 15)
-        throw std::runtime_error("card row: " + std::to_string(row.size()) + " positions, at least 15 expected");
-    m_nCardId = IntAt(row, 0);
-    m_cardType = static_cast<CardType>(IntAt(row, 2));
-    m_nCardColor = IntAt(row, 3);
-    m_RaceType = IntAt(row, 4);
-    m_nCardEnergy = IntAt(row, 5);
-    m_nCardNumber = IntAt(row, 6);
-    m_sCardSkillDescription = detail::CellText(row[8]);
-    m_bCardInList = IntAt(row, 9) == 1;
-    m_nAICatalog = IntAt(row, 10);
-    m_nAISort = IntAt(row, 11);
-    const nlohmann::json levels = detail::CellArray(row[12], detail::Position(12));
-    const CardLevel* previous = nullptr;
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        const std::string what = detail::Position(12) + " level entry " + std::to_string(i);
-        const nlohmann::json entry = detail::CellArray(levels[i], what);
-        if (entry.size() < 3)
-            throw std::runtime_error(what + ": fewer than 3 elements");
-        try {
-            auto level = std::make_shared<const CardLevel>(previous, detail::CellInt(entry[0], what),
-                                                           detail::CellText(entry[1]), detail::CellText(entry[2]),
-                                                           m_nCardId);
-            previous = level.get();
-            m_cardLevelList.push_back(std::move(level));
-        } catch (const std::runtime_error& e) {
-            throw std::runtime_error(what + ": " + e.what());
+    const nlohmann::json row = TableCells::parseArray(TableCells::parse(text, "card row"), "card row");
+    std::int32_t column = -1;
+    const auto cell = [&](std::int32_t c) -> const nlohmann::json& {
+        column = c;
+        return TableCells::at(row, static_cast<std::size_t>(c), "card row");
+    };
+    const auto integer = [&](std::int32_t c) { return TableCells::integerOrText(cell(c), "cell"); };
+    try {
+        if (row.size() < 15) {
+            column = static_cast<std::int32_t>(row.size());
+            throw TableCellError("card row has " + std::to_string(row.size()) + " cells, needs at least 15");
         }
+        m_nCardId = integer(0);
+        m_cardType = static_cast<CardType>(integer(2));
+        m_nCardColor = integer(3);
+        m_RaceType = integer(4);
+        m_nCardEnergy = integer(5);
+        m_nCardNumber = integer(6);
+        m_sCardSkillDescription = TableCells::text(cell(8));
+        m_bCardInList = integer(9) == 1;
+        m_nAICatalog = integer(10);
+        m_nAISort = integer(11);
+        const nlohmann::json levels = TableCells::parseArray(cell(12), "level list");
+        const CardLevel* previous = nullptr;
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const std::string what = "level entry " + std::to_string(i);
+            const nlohmann::json entry = TableCells::parseArray(levels[i], what);
+            static_cast<void>(TableCells::at(entry, 2, what));
+            const std::int32_t number = TableCells::integerOrText(entry[0], what);
+            try {
+                auto level = std::make_shared<const CardLevel>(previous, number, TableCells::text(entry[1]),
+                                                               TableCells::text(entry[2]), m_nCardId);
+                previous = level.get();
+                m_cardLevelList.push_back(std::move(level));
+            } catch (const TableCellError& e) {
+                // The level's own cells name no location: the entry is it.
+                throw TableCellError(what + ": " + e.detail());
+            }
+        }
+        m_sVoice = TableCells::text(cell(13));
+        m_sBattleView = TableCells::text(cell(14));
+    } catch (TableCellError& e) {
+        if (column >= 0)
+            e.setColumn(column);
+        throw;
     }
-    m_sVoice = detail::CellText(row[13]);
-    m_sBattleView = detail::CellText(row[14]);
 }
 
 std::shared_ptr<const CardLevel> CardBase::getLevelEffect(std::int32_t level) const

@@ -22,8 +22,8 @@ class UnitBase;
 
 class CardBase {
 public:
-    // Reads one row: a JSON array of at least 15 positions. A malformed row
-    // throws std::runtime_error naming the position.
+    // Reads one row: a JSON array of at least 15 cells. A malformed row
+    // throws TableCellError naming the column.
     explicit CardBase(std::string_view text);
 
     // The level of a card level: none for level 0 or a card without levels;

@@ -1,6 +1,6 @@
 #include "battle/model/card/CardLevelBulletSkin.h"
 
-#include "battle/detail/JsonCells.h"
+#include "battle/detail/TableCells.h"
 
 namespace HotFix_Common {
 
@@ -8,10 +8,11 @@ CardLevelBulletSkin::CardLevelBulletSkin(std::string_view bulletSkin)
 {
     if (bulletSkin.empty() || bulletSkin == "null")
         return;
+    using detail::TableCells;
     const nlohmann::json entries =
-        detail::CellArray(detail::ParseJson(bulletSkin, "level bullet skins"), "level bullet skins");
+        TableCells::parseArray(TableCells::parse(bulletSkin, "level bullet skins"), "level bullet skins");
     for (const nlohmann::json& entry : entries) {
-        auto skin = std::make_shared<Level_BulletSkin>(detail::CellText(entry));
+        auto skin = std::make_shared<Level_BulletSkin>(TableCells::text(entry));
         if (skin->m_catalog == 1)
             m_normalSkillBulletSkin = std::move(skin);
         else if (skin->m_catalog == 2)

@@ -1,7 +1,7 @@
 #include "battle/model/card/CardLevelEffect.h"
 
 #include "battle/core/GameData.h"
-#include "battle/detail/JsonCells.h"
+#include "battle/detail/TableCells.h"
 
 #include "services/EngineTools.h"
 
@@ -11,6 +11,7 @@ namespace HotFix_Common {
 
 namespace {
 
+using detail::TableCells;
 using LockStep::Fix64;
 
 bool IsEmptyText(std::string_view text) { return text.empty() || text == "null"; }
@@ -21,35 +22,36 @@ CardLevelEffect::CardLevelEffect(std::string_view effectText)
 {
     if (IsEmptyText(effectText))
         return;
-    const nlohmann::json effects = detail::CellArray(detail::ParseJson(effectText, "level effect"), "level effect");
+    const nlohmann::json effects =
+        TableCells::parseArray(TableCells::parse(effectText, "level effect"), "level effect");
     if (effects.size() != 3) {
         EngineTools::LogError("effects.Count != 3");
         return;
     }
-    const nlohmann::json self = detail::CellArray(effects[0], "level effect unit effects");
+    const nlohmann::json self = TableCells::parseArray(effects[0], "level effect unit effects");
     for (std::size_t i = 0; i < self.size(); ++i) {
         const std::string what = "level effect unit effect " + std::to_string(i);
-        const nlohmann::json entry = detail::CellArray(self[i], what);
+        const nlohmann::json entry = TableCells::parseArray(self[i], what);
         LevelEffect_Unit e;
-        e.m_id = detail::CellInt(detail::At(entry, 0, what), what);
-        e.m_value = Fix64(detail::CellInt(detail::At(entry, 1, what), what));
+        e.m_id = TableCells::integerOrText(TableCells::at(entry, 0, what), what);
+        e.m_value = Fix64(TableCells::integerOrText(TableCells::at(entry, 1, what), what));
         // Distances and speeds are in table units.
         if (e.m_id == 17 || e.m_id == 18)
             e.m_value = e.m_value / GameData::g_nDistanceRatio;
         m_effectSelf.push_back(e);
     }
-    const nlohmann::json skill = detail::CellArray(effects[1], "level effect skill effects");
+    const nlohmann::json skill = TableCells::parseArray(effects[1], "level effect skill effects");
     for (std::size_t i = 0; i < skill.size(); ++i) {
         const std::string what = "level effect skill effect " + std::to_string(i);
-        const nlohmann::json entry = detail::CellArray(skill[i], what);
+        const nlohmann::json entry = TableCells::parseArray(skill[i], what);
         LevelEffect_Skill e;
-        e.m_type = detail::CellInt(detail::At(entry, 0, what), what);
-        e.m_target = detail::CellInt(detail::At(entry, 1, what), what);
-        e.m_id = detail::CellInt(detail::At(entry, 2, what), what);
-        e.m_value = detail::CellInt(detail::At(entry, 3, what), what);
+        e.m_type = TableCells::integerOrText(TableCells::at(entry, 0, what), what);
+        e.m_target = TableCells::integerOrText(TableCells::at(entry, 1, what), what);
+        e.m_id = TableCells::integerOrText(TableCells::at(entry, 2, what), what);
+        e.m_value = TableCells::integerOrText(TableCells::at(entry, 3, what), what);
         m_effectSkill.push_back(e);
     }
-    const nlohmann::json makeUnit = detail::CellArray(effects[2], "level effect make-unit effect");
+    const nlohmann::json makeUnit = TableCells::parseArray(effects[2], "level effect make-unit effect");
     if (makeUnit.size() == 3)
         m_effectMakeUnit = std::make_shared<CardLevelEffect>(makeUnit.dump());
 }

@@ -21,7 +21,7 @@ public:
     CardLevelEffect() = default;
     // Empty (or "null") text: no entries. An array of another length than 3
     // logs "effects.Count != 3" and gives no entries. Malformed JSON or a
-    // malformed entry throws std::runtime_error naming the element.
+    // malformed entry throws TableCellError naming the element.
     explicit CardLevelEffect(std::string_view effectText);
 
     // A deep copy; a source without a make-unit effect gives a copy whose

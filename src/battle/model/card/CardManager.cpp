@@ -1,6 +1,6 @@
 #include "battle/model/card/CardManager.h"
 
-#include "battle/detail/JsonCells.h"
+#include "battle/detail/TableCells.h"
 
 #include "lockstep/SRandom.h"
 
@@ -54,25 +54,36 @@ std::optional<std::string> CardManager::InitAsync(std::string_view dataJson)
 {
     std::array<std::vector<std::shared_ptr<const CardBase>>, 4> sorted;
     std::size_t index = 0;
+    using detail::TableCellError;
+    using detail::TableCells;
     try {
-        const nlohmann::json table = detail::ParseJson(dataJson, "card table");
+        const nlohmann::json table = TableCells::parse(dataJson, "card table");
         if (!table.is_array())
-            throw std::runtime_error("card table: not an array of rows");
+            throw TableCellError("card table must be an array of rows, got " + TableCells::kindName(table));
         for (; index < table.size(); ++index) {
             try {
                 // The first element is read as a plain value and discarded.
-                const nlohmann::json row = detail::CellArray(table[index], "card row");
+                const nlohmann::json row = TableCells::parseArray(table[index], "card row");
                 if (!row.empty())
                     static_cast<void>(row[0].dump());
                 auto card = std::make_shared<const CardBase>(row.dump());
                 const auto kind = static_cast<std::int32_t>(card->m_cardType);
-                if (kind < 1 || kind > 4)
-                    throw std::runtime_error("kind " + std::to_string(kind) + " is not 1 to 4");
+                if (kind < 1 || kind > 4) {
+                    TableCellError e("kind " + std::to_string(kind) + " is not 1 to 4");
+                    e.setColumn(2);
+                    throw e;
+                }
                 sorted[static_cast<std::size_t>(kind - 1)].push_back(std::move(card));
-            } catch (const std::exception& e) {
-                throw std::runtime_error("row " + std::to_string(index) + ": " + e.what());
+            } catch (TableCellError& e) {
+                e.setRow(static_cast<std::int32_t>(index));
+                throw;
             }
         }
+    } catch (TableCellError& e) {
+        e.setTable(kTablePath);
+        std::string error = std::string("CardManager: ") + e.what();
+        EngineTools::LogError(error);
+        return error;
     } catch (const std::exception& e) {
         std::string error = std::string("CardManager: \"") + kTablePath + "\" " + e.what();
         EngineTools::LogError(error);

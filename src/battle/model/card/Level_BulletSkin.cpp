@@ -1,19 +1,21 @@
 // sim-float: view scales, table values read as floats, joystick hundredths in single precision, result scores, developer colour
 #include "battle/model/card/Level_BulletSkin.h"
 
-#include "battle/detail/JsonCells.h"
+#include "battle/detail/TableCells.h"
 
 namespace HotFix_Common {
+
+using detail::TableCells;
 
 namespace {
 
 std::vector<std::int32_t> IntList(const nlohmann::json& cell, std::string_view what)
 {
-    const nlohmann::json list = detail::CellArray(cell, what);
+    const nlohmann::json list = TableCells::parseArray(cell, what);
     std::vector<std::int32_t> out;
     out.reserve(list.size());
     for (const nlohmann::json& v : list)
-        out.push_back(detail::CellInt(v, what));
+        out.push_back(TableCells::integerOrText(v, what));
     return out;
 }
 
@@ -23,11 +25,14 @@ Level_BulletSkin::Level_BulletSkin(std::string_view text)
 {
     if (text.empty() || text == "null")
         return;
-    const nlohmann::json entry = detail::CellArray(detail::ParseJson(text, "level bullet skin"), "level bullet skin");
-    m_catalog = detail::CellInt(detail::At(entry, 0, "level bullet skin"), "level bullet skin catalog");
-    const nlohmann::json object = detail::CellObject(detail::At(entry, 1, "level bullet skin"), "level bullet skin");
+    const nlohmann::json entry =
+        TableCells::parseArray(TableCells::parse(text, "level bullet skin"), "level bullet skin");
+    m_catalog =
+        TableCells::integerOrText(TableCells::at(entry, 0, "level bullet skin"), "level bullet skin catalog");
+    const nlohmann::json object =
+        TableCells::parseObject(TableCells::at(entry, 1, "level bullet skin"), "level bullet skin");
     if (object.contains("skin"))
-        m_skin = detail::CellText(object["skin"]);
+        m_skin = TableCells::text(object["skin"]);
     if (object.contains("split")) {
         m_type = 3;
         m_split = IntList(object["split"], "level bullet skin split");
@@ -38,11 +43,12 @@ Level_BulletSkin::Level_BulletSkin(std::string_view text)
     if (object.contains("hit_split_hurt")) {
         // A percentage turned into a factor in single precision, as every
         // client converts it.
-        const float percent = static_cast<float>(detail::CellInt(object["hit_split_hurt"], "hit_split_hurt"));
+        const float percent =
+            static_cast<float>(TableCells::integerOrText(object["hit_split_hurt"], "hit_split_hurt"));
         m_hitSplitHurt = LockStep::Fix64(percent / 100.0F);
     }
     if (object.contains("hit_split_type"))
-        m_hitSplitType = detail::CellInt(object["hit_split_type"], "hit_split_type");
+        m_hitSplitType = TableCells::integerOrText(object["hit_split_type"], "hit_split_type");
 }
 
 void Level_BulletSkin::Concat(const Level_BulletSkin* bullet)

@@ -15,7 +15,7 @@ namespace HotFix_Common {
 
 class Level_BulletSkin {
 public:
-    // Empty text: every field unset. Malformed text throws std::runtime_error.
+    // Empty text: every field unset. Malformed text throws TableCellError.
     explicit Level_BulletSkin(std::string_view text);
 
     // Fills the unset fields from `bullet` (nothing for none).

@@ -1,5 +1,7 @@
 #include "battle/model/nav/PathRequestManager.h"
 
+#include "battle/detail/LogOnce.h"
+
 #include "services/EngineTools.h"
 
 #include <vector>
@@ -66,7 +68,8 @@ PathResult PathRequestManager::RequestPathSync(const PathRequest& request)
 {
     if (Pathfinding* search = Search())
         return search->FindPath(request);
-    EngineTools::LogError("PathRequestManager: route asked before the navigation grid exists");
+    const char* line = "PathRequestManager: route asked before the navigation grid exists";
+    detail::LogOnce::Error(line, line);
     PathResult failed;
     failed.callback = request.callback;
     return failed;

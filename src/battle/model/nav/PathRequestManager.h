@@ -43,8 +43,8 @@ public:
     void FinishedProcessingPath(PathResult result);
 
     // ---- Routes -------------------------------------------------------------
-    // The search's result; without a grid a failure result and an error line
-    // (callers must only ask once the grid exists).
+    // The search's result; without a grid a failure result and an error line,
+    // once a battle (callers must only ask once the grid exists).
     [[nodiscard]] static PathResult RequestPathSync(const PathRequest& request);
     // Searches now; the result reaches request.callback on the next Update.
     // Nothing happens without a grid.

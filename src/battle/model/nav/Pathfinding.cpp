@@ -162,40 +162,39 @@ std::vector<FixVector3> Pathfinding::RetracePath(Node* startNode, Node* endNode,
     return waypoints;
 }
 
-FixVector3 Pathfinding::GetNewPosition(const FixVector3& start, const FixVector3& direction, Fix64 distance)
+Pathfinding::Walk Pathfinding::WalkUntil(const FixVector3& start, const FixVector3& direction, Fix64 distance,
+                                         bool stopOnWalkable)
 {
+    Walk walk{start, start, false};
     const Fix64 half = grid.nodeDiameter / 2;
     if (grid.grid.empty() || half <= Fix64())
-        return start;
-    FixVector3 current = start;
+        return walk;
     Fix64 left = distance;
     for (std::int32_t steps = 0; left > Fix64() && steps < kMaxWalkSteps; ++steps) {
         const Fix64 step = Fix64::Min(half, left);
-        const FixVector3 next(current.x + direction.x * step, start.y, current.z + direction.z * step);
-        if (!grid.NodeFromWorldPoint(next)->walkable)
-            break;
-        current = next;
+        const FixVector3 next(walk.last.x + direction.x * step, start.y, walk.last.z + direction.z * step);
+        if (grid.NodeFromWorldPoint(next)->walkable == stopOnWalkable) {
+            walk.stop = next;
+            walk.stopped = true;
+            return walk;
+        }
+        walk.last = next;
         left = left - step;
     }
-    return current;
+    return walk;
+}
+
+FixVector3 Pathfinding::GetNewPosition(const FixVector3& start, const FixVector3& direction, Fix64 distance)
+{
+    // Stops before the first step onto an unwalkable cell.
+    return WalkUntil(start, direction, distance, false).last;
 }
 
 FixVector3 Pathfinding::GetNewPosition2(const FixVector3& start, const FixVector3& direction, Fix64 distance)
 {
-    const Fix64 half = grid.nodeDiameter / 2;
-    if (grid.grid.empty() || half <= Fix64())
-        return start;
-    FixVector3 current = start;
-    Fix64 left = distance;
-    for (std::int32_t steps = 0; left > Fix64() && steps < kMaxWalkSteps; ++steps) {
-        const Fix64 step = Fix64::Min(half, left);
-        const FixVector3 next(current.x + direction.x * step, start.y, current.z + direction.z * step);
-        if (grid.NodeFromWorldPoint(next)->walkable)
-            return next;
-        current = next;
-        left = left - step;
-    }
-    return start;
+    // Stops on the first step onto a walkable cell.
+    const Walk walk = WalkUntil(start, direction, distance, true);
+    return walk.stopped ? walk.stop : start;
 }
 
 bool Pathfinding::CheckWalkable(const FixVector3& pos)

@@ -67,6 +67,19 @@ public:
     [[nodiscard]] Terrain& Grid() noexcept { return grid; }
 
 private:
+    // Where a walk ended: `last` the last point it stood on (start at first),
+    // `stop` the point whose cell ended it, when one did.
+    struct Walk {
+        LockStep::FixVector3 last;
+        LockStep::FixVector3 stop;
+        bool stopped = false;
+    };
+    // The one stepping loop of the two walks: half-cell steps (the last one
+    // shorter) from `start` along x and z of `direction`, y kept, until the
+    // distance is walked or a step lands on a cell whose walkable flag equals
+    // `stopOnWalkable`. Without cells no step is taken.
+    [[nodiscard]] Walk WalkUntil(const LockStep::FixVector3& start, const LockStep::FixVector3& direction,
+                                 LockStep::Fix64 distance, bool stopOnWalkable);
     void PrepareOpenSet();
     std::vector<LockStep::FixVector3> RetracePath(Node* startNode, Node* endNode, const LockStep::FixVector3& pathEnd);
 

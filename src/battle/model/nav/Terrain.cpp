@@ -63,6 +63,12 @@ bool Terrain::Init()
 {
     if (m_onObject)
         position = transform().position();
+    // Cells of an earlier grid must not outlive its sizes: every lookup
+    // indexes the cell array by the sizes derived here.
+    grid.clear();
+    m_path.clear();
+    ++m_gridVersion;
+    m_buildState = BuildState::Idle;
     gridSizeX = gridSizeY = 0;
     nodeDiameter = gridWidth = gridHeight = m_fixNodeRadius = Fix64();
     m_initOk = false;

@@ -63,7 +63,8 @@ public:
     void deserialize(const nlohmann::json& fields) override;
 
     // ---- Set-up and building ----------------------------------------------
-    // Derives the sizes from the settings. A node radius that is not above 0
+    // Drops the cells of any earlier grid (a new grid version; build again)
+    // and derives the sizes from the settings. A node radius that is not above 0
     // (or too small for a fixed-point step), an extent that is not above 0, or
     // a grid above kMaxCells is rejected with an error line: returns false and
     // leaves an empty grid.
@@ -81,8 +82,8 @@ public:
     void StartBuild(ProgressCallback callback);
     bool StepCreateGrid();
     [[nodiscard]] bool IsGridBuilt() const noexcept { return m_buildState == BuildState::Built; }
-    // Changes whenever the cell array is made anew; searches drop references
-    // into an older one.
+    // Changes at every Init and whenever the cell array is made anew; searches
+    // drop references into an older one.
     [[nodiscard]] std::uint32_t GridVersion() const noexcept { return m_gridVersion; }
     // A new number for the marks of the search about to run: 1 to 2^31 - 1.
     // Kept with the cells, not with a search object: any search on this grid

@@ -311,15 +311,22 @@ void Player::AddUnit(std::shared_ptr<BattleUnitObject> unit)
 
 void Player::RemoveUnit(BattleUnitObject& unit)
 {
+    // Skills, links and records may still point at it: it stays readable
+    // until the battle's end.
+    GameData::g_troopManager->KeepRemovedUnit(TakeUnit(unit));
+}
+
+std::shared_ptr<BattleUnitObject> Player::TakeUnit(BattleUnitObject& unit)
+{
+    std::shared_ptr<BattleUnitObject> taken;
     const auto it = std::find_if(m_listUnits.begin(), m_listUnits.end(), [&](const auto& u) { return u.get() == &unit; });
     if (it != m_listUnits.end()) {
-        // Skills, links and records may still point at it: it stays readable
-        // until the battle's end.
-        GameData::g_troopManager->KeepRemovedUnit(*it);
+        taken = std::move(*it);
         m_listUnits.erase(it);
     }
     GameData::g_troopManager->RemoveUnitFromOrderByWeight(&unit);
     RemoveUnitFromFogWar(unit);
+    return taken;
 }
 
 void Player::AddUnitToFogWar(BattleUnitObject& unit)

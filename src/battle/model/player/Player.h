@@ -126,6 +126,10 @@ public:
     // From the unit list, the weight list and the fog of war; the unit stays
     // readable (kept by the team manager) until the battle's end.
     void RemoveUnit(BattleUnitObject& unit);
+    // The same, but the unit is handed back instead of kept: it lives on
+    // with another player (BattleUnitObject::SetPlayer). None when it is not
+    // in the unit list.
+    std::shared_ptr<BattleUnitObject> TakeUnit(BattleUnitObject& unit);
     void AddUnitToFogWar(BattleUnitObject& unit);
     void RemoveUnitFromFogWar(BattleUnitObject& unit);
     // `amount` units side by side along +x from ucp.position (ucp ends with

@@ -1,16 +1,19 @@
 #include "battle/model/skill/HitEffect.h"
 
-#include "battle/model/skill/SkillRowReader.h"
+#include "battle/detail/TableCells.h"
 
 namespace HotFix_Common {
 
-HitEffect::HitEffect(std::string_view text) : HitEffect(SkillRowCell{SkillRowReader::parseArrayText(text, "hit effect row")})
+using detail::TableCells;
+
+HitEffect::HitEffect(std::string_view text)
+    : HitEffect(detail::TableCell{TableCells::parseArrayText(text, "hit effect row")})
 {
 }
 
-HitEffect::HitEffect(SkillRowCell row)
-    : m_id(SkillRowReader::integer(SkillRowReader::at(row.json, 0, "hit effect row"), "hit effect id")),
-      m_value(SkillRowReader::integer(SkillRowReader::at(row.json, 1, "hit effect row"), "hit effect value"))
+HitEffect::HitEffect(detail::TableCell row)
+    : m_id(TableCells::integer(TableCells::at(row.json, 0, "hit effect row"), "hit effect id")),
+      m_value(TableCells::integer(TableCells::at(row.json, 1, "hit effect row"), "hit effect value"))
 {
 }
 

@@ -5,7 +5,7 @@
 
 #include "lockstep/Fix64.h"
 
-#include "battle/model/skill/SkillRowCell.h"
+#include "battle/detail/TableCell.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -17,9 +17,9 @@ namespace HotFix_Common {
 class HitEffect {
 public:
     // A row [id, value] of two integers; the value becomes a whole number.
-    // Throws SkillRowError for a short row or a cell of the wrong kind.
+    // Throws TableCellError for a short row or a cell of the wrong kind.
     explicit HitEffect(std::string_view text);
-    explicit HitEffect(SkillRowCell row);
+    explicit HitEffect(detail::TableCell row);
     HitEffect(std::int32_t id, LockStep::Fix64 value) noexcept : m_id(id), m_value(value) {}
 
     [[nodiscard]] std::int32_t id() const noexcept { return m_id; }

@@ -25,8 +25,8 @@ public:
 
     // The skins of a hit-skin cell: the "hit" skin first, then one "buff" skin
     // per name of the buff object's "skin" array. Text the JSON reader rejects
-    // ends the parse with the skins read so far; a value of the wrong kind
-    // throws SkillRowError.
+    // (the cell, the buff object or its "skin" array) and a value of the
+    // wrong kind throw TableCellError.
     [[nodiscard]] static std::vector<HitSkin> GetHitSkin(std::string_view text);
     // Reads the keys of a skin object into this skin; a text that is no JSON
     // is a bare skin name.

@@ -2,6 +2,7 @@
 #include "battle/model/skill/HurtObject.h"
 
 #include "battle/core/GameData.h"
+#include "battle/detail/LogOnce.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/skill/HitSkin.h"
 #include "battle/model/player/Player.h"
@@ -67,10 +68,11 @@ void HurtObject::start()
         return;
     // The splash needs the maker's team and the units need its player.
     if (!m_target || !m_maker || !m_maker->m_player || !m_maker->m_player->m_troop) {
-        EngineTools::LogWarning("HurtObject: a hit of skill " + std::to_string(row.ID()) + " node " +
-                                std::to_string(row.stTargetId()) +
-                                (m_target ? " without a maker" : " without a target") +
-                                " skips its splash and its units");
+        const std::string line = "HurtObject: a hit of skill " + std::to_string(row.ID()) + " node " +
+                                 std::to_string(row.stTargetId()) +
+                                 (m_target ? " without a maker" : " without a target") +
+                                 " skips its splash and its units";
+        detail::LogOnce::Warning(line, line);
         return;
     }
 

@@ -1,24 +1,26 @@
 #include "battle/model/skill/MakeUnitBase.h"
 
-#include "battle/model/skill/SkillRowReader.h"
+#include "battle/detail/TableCells.h"
 
 namespace HotFix_Common {
+
+using detail::TableCells;
 
 namespace {
 
 std::int32_t cell(const nlohmann::json& row, std::size_t index, const char* name)
 {
-    return SkillRowReader::integer(SkillRowReader::at(row, index, "make-unit row"), name);
+    return TableCells::integer(TableCells::at(row, index, "make-unit row"), name);
 }
 
 } // namespace
 
 MakeUnitBase::MakeUnitBase(std::string_view text)
-    : MakeUnitBase(SkillRowCell{SkillRowReader::parseArrayText(text, "make-unit row")})
+    : MakeUnitBase(detail::TableCell{TableCells::parseArrayText(text, "make-unit row")})
 {
 }
 
-MakeUnitBase::MakeUnitBase(SkillRowCell cellRow)
+MakeUnitBase::MakeUnitBase(detail::TableCell cellRow)
 {
     const nlohmann::json& row = cellRow.json;
     m_type = static_cast<MakeUnitType>(cell(row, 0, "make-unit type"));

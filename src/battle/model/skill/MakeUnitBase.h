@@ -4,7 +4,7 @@
 // depends on its first element; the executor and the hurt objects carry it
 // out. Plain data, shared read-only with its definition row.
 
-#include "battle/model/skill/SkillRowCell.h"
+#include "battle/detail/TableCell.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -22,10 +22,10 @@ public:
 
     // [1, unitId, amount], [2, unitId, amount, level],
     // [3, race, amount, level, cardType], [4, race, amount, level]; any other
-    // type keeps only the type and makes nothing. Throws SkillRowError for a
+    // type keeps only the type and makes nothing. Throws TableCellError for a
     // row shorter than its type's layout or a cell that is no integer.
     explicit MakeUnitBase(std::string_view text);
-    explicit MakeUnitBase(SkillRowCell row);
+    explicit MakeUnitBase(detail::TableCell row);
 
     // The type as stored: values outside 1..4 are kept as they are.
     [[nodiscard]] MakeUnitType Type() const noexcept { return m_type; }

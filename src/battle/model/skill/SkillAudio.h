@@ -11,7 +11,7 @@ namespace HotFix_Common {
 
 class SkillAudio {
 public:
-    // Throws SkillRowError for a row shorter than two cells or a frame that is
+    // Throws TableCellError for a row shorter than two cells or a frame that is
     // no integer.
     explicit SkillAudio(std::string_view text);
 

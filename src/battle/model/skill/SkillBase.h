@@ -37,15 +37,17 @@ enum class BreakCD : std::int32_t { Default = 0, Reset = 1, Stop = 2 };
 class SkillBase {
 public:
     static constexpr std::size_t kCells = 13;
+    // The table whose unit rows hold the skill rows; load errors name it.
+    static constexpr const char* kTable = "Json/basic_cards_unit.json";
     // m_skillCatalog values.
     static constexpr std::int32_t kCatalogNormalAttack = 1;
     static constexpr std::int32_t kCatalogMainSkill = 2;
 
-    // Throws SkillRowError naming the table, the skill, the node and the
+    // Throws TableCellError naming the table, the skill, the node and the
     // column for a short row, a cell of the wrong kind, a nested row shorter
     // than its layout, or a node whose parent id names no earlier node.
     explicit SkillBase(std::string_view text);
-    explicit SkillBase(SkillRowCell row);
+    explicit SkillBase(detail::TableCell row);
 
     [[nodiscard]] std::int32_t skillId() const noexcept { return m_skillId; }
     [[nodiscard]] const std::string& skillName() const noexcept { return m_skillName; }

@@ -14,7 +14,7 @@ public:
     SkillControllerData() = default;
     // A JSON object with the optional keys "ctrl", "name" (the animation),
     // "skin" and "skin_delay" (a text holding a float); an empty text keeps
-    // the defaults. Throws SkillRowError for text that is no object or a
+    // the defaults. Throws TableCellError for text that is no object or a
     // skin_delay that is no number.
     explicit SkillControllerData(std::string_view text);
 

@@ -36,24 +36,20 @@ std::int32_t armorOf(const BattleUnitObject& u) noexcept { return u.m_unitBase ?
 std::int32_t raceOf(const BattleUnitObject& u) noexcept { return u.m_unitBase ? u.m_unitBase->m_unitRace : 0; }
 CardType unitTypeOf(const BattleUnitObject& u) noexcept { return u.m_unitBase ? u.m_unitBase->m_unitType : CardType::None; }
 
-// Locked targets of a soldier's normal attack still within reach.
-std::vector<TargetObject> inReach(const SkillTargetData& node, const BattleUnitObject& caster,
-                                  const std::vector<TargetObject>& locked)
+// Keeps, in order, the locked targets of a soldier's normal attack still within reach.
+void keepInReach(const SkillTargetData& node, const BattleUnitObject& caster, std::vector<TargetObject>& locked)
 {
     const SkillTargetBase& row = node.skillTargetBase();
     const Fix64 extra = row.targetPos() == TargetPosType::Circle ? row.stTargetDistance()
                                                                   : caster.m_unitBase->m_unitExtraAtkDistance;
-    std::vector<TargetObject> kept;
-    for (const TargetObject& t : locked) {
+    std::erase_if(locked, [&](const TargetObject& t) {
         if (!t.m_target)
-            continue;
+            return true;
         const auto polar = UnitWidthUtils::PolarCoordinate(caster.m_fixv3LogicPosition, t.m_target->m_fixv3LogicPosition);
         const Fix64 width = t.m_target->m_unitBase ? t.m_target->m_unitBase->m_unitWidth : Fix64::Zero;
         const Fix64 edge = polar.x - caster.m_fixAttackDistance - width * UnitWidthUtils::WidthScale(polar, unitTypeOf(*t.m_target));
-        if (edge <= extra)
-            kept.push_back(t);
-    }
-    return kept;
+        return edge > extra;
+    });
 }
 
 bool isAmountId(std::int32_t id) noexcept
@@ -197,14 +193,14 @@ void SkillFix::doAction(SkillTargetData& node, const TargetObject* targetObject,
         targets = node.ListLockedTargets();
         const bool firesBullets = row.stBulletSpeed() > Fix64::Zero;
         if (targets.empty()) {
-            targets = node.getTargets();
+            node.getTargets(targets);
         } else if (firesBullets) {
             // The bullets fly at the units locked at the start.
         } else if (unitTypeOf(caster) == CardType::Soldier && caster.m_unitBase->m_unitAtkDistance > Fix64::Zero &&
                    node.Skill()->catalog() == SkillBase::kCatalogNormalAttack) {
-            targets = inReach(node, caster, targets);
+            keepInReach(node, caster, targets);
         } else {
-            targets = node.getTargets();
+            node.getTargets(targets);
         }
     }
 

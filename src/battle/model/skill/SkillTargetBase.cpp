@@ -2,11 +2,14 @@
 #include "battle/model/skill/SkillTargetBase.h"
 
 #include "battle/core/GameData.h"
-#include "battle/model/skill/SkillRowReader.h"
+#include "battle/detail/TableCells.h"
+#include "battle/model/skill/SkillBase.h"
 
 namespace HotFix_Common {
 
 using LockStep::Fix64;
+using detail::TableCellError;
+using detail::TableCells;
 using nlohmann::json;
 
 namespace {
@@ -20,41 +23,42 @@ std::vector<HitEffect> effectRows(const json& cell)
         return out;
     out.reserve(cell.size());
     for (const json& row : cell)
-        out.emplace_back(SkillRowCell{row});
+        out.emplace_back(detail::TableCell{row});
     return out;
 }
 
 } // namespace
 
 SkillTargetBase::SkillTargetBase(std::int32_t id, std::string_view text)
-    : SkillTargetBase(id, SkillRowCell{[&] {
+    : SkillTargetBase(id, detail::TableCell{[&] {
           try {
-              return SkillRowReader::parseArrayText(text, "node row");
-          } catch (SkillRowError& e) {
+              return TableCells::parseArrayText(text, "node row");
+          } catch (TableCellError& e) {
               e.setSkillId(id);
+              e.setTable(SkillBase::kTable);
               throw;
           }
       }()})
 {
 }
 
-SkillTargetBase::SkillTargetBase(std::int32_t id, SkillRowCell cellRow) : m_nId(id)
+SkillTargetBase::SkillTargetBase(std::int32_t id, detail::TableCell cellRow) : m_nId(id)
 {
     const json& row = cellRow.json;
     std::int32_t column = -1;
     const auto cell = [&](std::int32_t c) -> const json& {
         column = c;
-        return SkillRowReader::at(row, static_cast<std::size_t>(c), "node row");
+        return TableCells::at(row, static_cast<std::size_t>(c), "node row");
     };
-    const auto integer = [&](std::int32_t c) { return SkillRowReader::integer(cell(c), "cell"); };
-    const auto number = [&](std::int32_t c) { return Fix64(SkillRowReader::number(cell(c), "cell")); };
+    const auto integer = [&](std::int32_t c) { return TableCells::integer(cell(c), "cell"); };
+    const auto number = [&](std::int32_t c) { return Fix64(TableCells::number(cell(c), "cell")); };
     const Fix64 ratio(GameData::g_nDistanceRatio);
     try {
         // A short row fails before any cell is read, whichever cell is missing.
         if (!row.is_array() || row.size() < kCells) {
             column = row.is_array() ? static_cast<std::int32_t>(row.size()) : -1;
-            throw SkillRowError(row.is_array() ? "node row has " + std::to_string(row.size()) + " cells, needs 28"
-                                               : "node row must be an array, got " + SkillRowReader::kindName(row));
+            throw TableCellError(row.is_array() ? "node row has " + std::to_string(row.size()) + " cells, needs 28"
+                                               : "node row must be an array, got " + TableCells::kindName(row));
         }
         // The node and parent ids first: a later error then names the node.
         m_stTargetId = integer(20);
@@ -64,20 +68,20 @@ SkillTargetBase::SkillTargetBase(std::int32_t id, SkillRowCell cellRow) : m_nId(
         m_stAttackIndex = number(2);
         if (const json& hits = cell(3); hits.is_array()) {
             for (const json& h : hits)
-                m_stHitIndex.emplace_back(SkillRowReader::number(h, "hit offset"));
+                m_stHitIndex.emplace_back(TableCells::number(h, "hit offset"));
         } else {
-            m_stHitIndex.emplace_back(SkillRowReader::number(hits, "cell"));
+            m_stHitIndex.emplace_back(TableCells::number(hits, "cell"));
         }
-        m_hitSkin = HitSkin::GetHitSkin(SkillRowReader::text(cell(4)));
+        m_hitSkin = HitSkin::GetHitSkin(TableCells::text(cell(4)));
         m_stHitEffects = effectRows(cell(5));
         if (const json& makes = cell(6); makes.is_array()) {
             for (const json& m : makes)
-                m_stMakeUnits.emplace_back(SkillRowCell{m});
+                m_stMakeUnits.emplace_back(detail::TableCell{m});
         }
         m_stBeatBackDistance = Fix64(integer(7)) / 250.0f;
         // Integer division first: the speed is a whole number of world units.
         m_stBulletSpeed = Fix64(integer(8) / GameData::g_nDistanceRatio);
-        m_bulletSkin = HotFix_Common::BulletSkin(SkillRowReader::text(cell(9)));
+        m_bulletSkin = HotFix_Common::BulletSkin(TableCells::text(cell(9)));
         m_stTargetPos = integer(10);
         m_stTargetDistance = Fix64(integer(11)) / ratio;
         // A fan's cell is its full angle in degrees; other shapes give a radius.
@@ -95,15 +99,16 @@ SkillTargetBase::SkillTargetBase(std::int32_t id, SkillRowCell cellRow) : m_nId(
         m_stHurtType = integer(23);
         m_stForceOnParent = integer(24) == 1;
         m_nBuffCanRemove = integer(25);
-        if (std::string audio = SkillRowReader::text(cell(26)); audio != "null")
+        if (std::string audio = TableCells::text(cell(26)); audio != "null")
             m_stHitAudio = std::move(audio);
         m_hitAttributes = effectRows(cell(27));
-    } catch (SkillRowError& e) {
+    } catch (TableCellError& e) {
         if (column >= 0)
             e.setColumn(column);
         if (column != 20 && row.is_array() && row.size() >= kCells)
             e.setNodeId(m_stTargetId);
         e.setSkillId(id);
+        e.setTable(SkillBase::kTable);
         throw;
     }
 }

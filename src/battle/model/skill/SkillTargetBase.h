@@ -34,11 +34,11 @@ class SkillTargetBase {
 public:
     static constexpr std::size_t kCells = 28;
 
-    // `id` is the owning skill's id. Throws SkillRowError (naming the node id
+    // `id` is the owning skill's id. Throws TableCellError (naming the node id
     // when cell 20 was read, and the column) for a row shorter than 28 cells,
     // a cell of the wrong kind or a nested row shorter than its layout.
     SkillTargetBase(std::int32_t id, std::string_view text);
-    SkillTargetBase(std::int32_t id, SkillRowCell row);
+    SkillTargetBase(std::int32_t id, detail::TableCell row);
 
     [[nodiscard]] std::int32_t ID() const noexcept { return m_nId; }
     [[nodiscard]] std::int32_t stTargetId() const noexcept { return m_stTargetId; }

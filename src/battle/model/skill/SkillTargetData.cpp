@@ -1,6 +1,7 @@
 #include "battle/model/skill/SkillTargetData.h"
 
 #include "battle/core/GameData.h"
+#include "battle/detail/LogOnce.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/bullet/BulletObject.h"
 #include "battle/model/card/CardLevel.h"
@@ -119,7 +120,7 @@ void SkillTargetData::start(const TargetObject* target, Player* replaceMaker)
     BattleUnitObject& unit = caster();
     // A magic unit keeps the targets it was placed on.
     if (unit.m_type != CardType::Magic) {
-        m_listLockedTargets = getTargets();
+        getTargets(m_listLockedTargets);
         if (!m_listLockedTargets.empty())
             unit.SetLockedAttackUnit(m_listLockedTargets.front().m_target);
     }
@@ -194,8 +195,9 @@ TargetFilter SkillTargetData::Filter() const noexcept
     return f;
 }
 
-std::vector<TargetObject> SkillTargetData::getTargets()
+void SkillTargetData::getTargets(std::vector<TargetObject>& out)
 {
+    out.clear();
     BattleUnitObject& unit = caster();
     const SkillTargetBase& row = *m_skillTargetBase;
     const TargetPosType shape = row.targetPos();
@@ -204,11 +206,10 @@ std::vector<TargetObject> SkillTargetData::getTargets()
         m_fixTargetDis != Fix64::Zero)
         d = m_fixTargetDis;
 
-    // A copy: the team manager's result list is refilled by the next query,
-    // and Cross takes entries out as its arms claim them.
-    std::vector<TargetObject> candidates;
+    // The node's own scratch list, never the caller's: Cross takes entries
+    // out of it as its arms claim them. The shapes write straight into `out`.
+    std::vector<TargetObject>& candidates = m_listCandidates;
     GameData::g_troopManager->getTargetInSkillRange(unit, Filter(), d, candidates);
-    std::vector<TargetObject> chosen;
     const FixVector3 s = unit.m_fixv3LogicPosition;
     const Fix64 explode = row.stTargetExplode();
 
@@ -224,7 +225,7 @@ std::vector<TargetObject> SkillTargetData::getTargets()
                 best = &c;
         }
         if (best)
-            chosen.emplace_back(best->m_target, best->m_distance);
+            out.emplace_back(best->m_target, best->m_distance);
         break;
     }
     case TargetPosType::Line: {
@@ -232,20 +233,22 @@ std::vector<TargetObject> SkillTargetData::getTargets()
         if (!aim) {
             // The definitions give this shape to skills cast at a unit; without
             // one there is no direction to draw the line in.
-            EngineTools::LogWarning("SkillTargetData: Line of " + nodeName(row) + " has no start target; no targets");
+            const std::string line = "SkillTargetData: Line of " + nodeName(row) + " has no start target; no targets";
+            detail::LogOnce::Warning(line, line);
             break;
         }
         const FixVector3 u = (aim->m_fixv3LogicPosition - s).GetNormalized();
         const FixVector3 e = s + u * d;
         for (const TargetObject& c : candidates)
             if (c.m_target && onSegment(s, e, *c.m_target, explode))
-                chosen.push_back(c);
+                out.push_back(c);
         break;
     }
     case TargetPosType::Fan: {
         BattleUnitObject* locked = unit.m_lockedAttackUnit;
         if (!locked) {
-            EngineTools::LogWarning("SkillTargetData: Fan of " + nodeName(row) + " has no locked unit; no targets");
+            const std::string line = "SkillTargetData: Fan of " + nodeName(row) + " has no locked unit; no targets";
+            detail::LogOnce::Warning(line, line);
             break;
         }
         const Fix64 c = UnitWidthUtils::PolarCoordinate(s, locked->m_fixv3LogicPosition).y;
@@ -259,7 +262,7 @@ std::vector<TargetObject> SkillTargetData::getTargets()
             const bool inside = (lo <= a && a <= hi) || (lo < Fix64::Zero && a - full >= lo) ||
                                 (lo >= Fix64::Zero && hi > full && a + full <= hi);
             if (inside)
-                chosen.push_back(t);
+                out.push_back(t);
         }
         break;
     }
@@ -271,7 +274,7 @@ std::vector<TargetObject> SkillTargetData::getTargets()
             // unit is taken by two arms.
             for (std::size_t i = candidates.size(); i-- > 0;) {
                 if (candidates[i].m_target && onSegment(s, e, *candidates[i].m_target, explode)) {
-                    chosen.push_back(candidates[i]);
+                    out.push_back(candidates[i]);
                     candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(i));
                 }
             }
@@ -280,23 +283,20 @@ std::vector<TargetObject> SkillTargetData::getTargets()
     }
     case TargetPosType::Circle:
     default:
-        chosen = candidates;
+        out = candidates;
         break;
     }
 
-    std::vector<TargetObject> result;
-    result.reserve(chosen.size());
+    // The effective filters, in place and in order.
     const std::int32_t effectiveRace = row.stEffectiveRace();
     const std::int32_t effectiveArmor = row.stEffectiveArmor();
-    for (const TargetObject& t : chosen) {
+    std::erase_if(out, [&](const TargetObject& t) {
         const std::int32_t armor = t.m_target ? armorOf(*t.m_target) : 0;
         const std::int32_t race = t.m_target ? raceOf(*t.m_target) : 0;
         const bool raceOk = effectiveRace == 0 || effectiveRace == race;
         const bool armorOk = effectiveArmor == 0 || (armor != 0 && (armor & effectiveArmor) == armor);
-        if (raceOk && armorOk)
-            result.push_back(t);
-    }
-    return result;
+        return !(raceOk && armorOk);
+    });
 }
 
 bool SkillTargetData::checkTargetArmor(std::int32_t armor) const noexcept

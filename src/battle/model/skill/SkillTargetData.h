@@ -65,7 +65,9 @@ public:
     // ---- Selection -----------------------------------------------------------
     // The node's targets now: candidates of its side within reach that pass
     // its armour and race, cut to its shape, then the effective filters.
-    [[nodiscard]] std::vector<TargetObject> getTargets();
+    // Fills a caller-owned list (cleared first), as the team queries do: with
+    // warm capacities a query allocates nothing.
+    void getTargets(std::vector<TargetObject>& out);
     // Line, Fan, Circle: the node's own distance; other shapes the skill's.
     [[nodiscard]] LockStep::Fix64 AttackDistance() const noexcept;
     [[nodiscard]] bool checkTargetArmor(std::int32_t armor) const noexcept;
@@ -129,6 +131,7 @@ private:
     LockStep::Fix64 m_fixAttackIdx; // s
     HotFix_Common::BulletSkin m_bulletSkin;
     std::vector<TargetObject> m_listLockedTargets;
+    std::vector<TargetObject> m_listCandidates; // scratch of getTargets: the team manager's answer
     SkillTargetHitViewUtils* m_HitViewUtils = nullptr; // set by the unit's view; none when headless
     // Bullets this node fired and may reuse. Shared: a killed bullet that the
     // bullet list drops stays alive here until it is reused or released.

@@ -12,6 +12,11 @@
 // single answers come back by value. A nested query can therefore never
 // invalidate a caller's list.
 //
+// Index (the operations live in two sources):
+//   TroopManager.cpp         the world step, teams and players, halos,
+//                            counters, weight list
+//   TroopManagerQueries.cpp  target queries
+//
 // Main thread only.
 
 #include "battle/model/troop/TargetFilter.h"
@@ -51,7 +56,8 @@ public:
     // id (none without a record; others get none), then, guarded: every team,
     // the halos, the two separation passes and each team's end of frame. An
     // error in the guarded part ends it for this frame and goes to the error
-    // log; the frame goes on.
+    // log, once per battle for each message (LogOnce); the frame goes on. An
+    // operation for a player outside the start data is one warning per id.
     void updateLogic(LockStep::Fix64 dt, const Packet::SingleFramePacket* packet);
     void recordLastPos();
     void updateRenderPosition(RenderFraction interpolation);
@@ -174,7 +180,6 @@ private:
     std::vector<Troop*> m_listTroopPtrs;            // m_listTroops in order, for the queries
     std::vector<Player*> m_ListPlayer;              // getAllPlayer cache
     std::vector<std::shared_ptr<BattleUnitObject>> m_listRemovedUnits;
-    std::vector<std::int32_t> m_listLoggedOpIds;    // ids of stray operations already logged
 };
 
 } // namespace HotFix_Common

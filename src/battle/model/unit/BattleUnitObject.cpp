@@ -206,9 +206,11 @@ void BattleUnitObject::SetPlayer(Player* player, bool, bool)
     if (player == m_player)
         return;
     // Owned through the lists: keep this unit alive while it changes hands.
+    // Taken, not removed: the unit lives on, so the team manager does not
+    // keep it among the removed ones.
     const std::shared_ptr<BattleUnitObject> self = shared_from_this();
     if (m_player)
-        m_player->RemoveUnit(*this);
+        m_player->TakeUnit(*this);
     m_fixActuallyDuration = Fix64::Zero;
     m_fixDuration = Fix64::Zero;
     stopSkill();

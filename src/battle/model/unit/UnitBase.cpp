@@ -2,83 +2,90 @@
 #include "battle/model/unit/UnitBase.h"
 
 #include "battle/core/GameData.h"
-#include "battle/detail/JsonCells.h"
+#include "battle/detail/TableCell.h"
+#include "battle/detail/TableCells.h"
 #include "battle/model/skill/SkillBase.h"
-#include "battle/model/skill/SkillRowCell.h"
 
-#include <stdexcept>
+#include <cmath>
 
 namespace HotFix_Common {
 
-namespace {
-
+using detail::TableCellError;
+using detail::TableCells;
 using LockStep::Fix64;
-
-std::string Column(std::size_t index) { return "column " + std::to_string(index); }
-
-std::int32_t IntAt(const nlohmann::json& row, std::size_t index)
-{
-    return detail::CellInt(detail::At(row, index, Column(index)), Column(index));
-}
-
-// A table distance: the integer divided by the distance ratio.
-Fix64 DistanceAt(const nlohmann::json& row, std::size_t index)
-{
-    return Fix64(IntAt(row, index)) / GameData::g_nDistanceRatio;
-}
-
-} // namespace
 
 UnitBase::UnitBase(std::string_view text)
 {
-    const nlohmann::json row = detail::CellArray(detail::ParseJson(text, "unit row"), "unit row");
-    if (row.size() < 21)
-        throw std::runtime_error("unit row: " + std::to_string(row.size()) + " columns, at least 21 expected");
-    m_id = IntAt(row, 0);
-    m_unitName = detail::CellText(row[1]);
-    m_unitSkin = detail::CellText(row[2]);
-    m_unitType = static_cast<CardType>(IntAt(row, 3));
-    m_unitAtkDistance = DistanceAt(row, 5);
-    m_unitHp = IntAt(row, 6);
-    m_unitMoveSpeed = DistanceAt(row, 8);
-    m_unitLiveDuration = IntAt(row, 9);
-    m_unitRace = IntAt(row, 11);
-    m_unitArmor = IntAt(row, 12);
-    // The scale multiplies the body sizes, so it is read first; sizes are
-    // computed in single precision as every client does.
-    m_unitScale = detail::CellFloat(row[13], Column(13)) * 1.1F;
-    const nlohmann::json sizes = detail::CellArray(row[10], Column(10));
-    if (sizes.size() < 5)
-        throw std::runtime_error(Column(10) + ": fewer than 5 body sizes");
-    const auto size = [&](std::size_t i) {
-        return Fix64(m_unitScale * (detail::CellFloat(sizes[i], Column(10)) / 75.0F));
+    const nlohmann::json row = TableCells::parseArray(TableCells::parse(text, "unit row"), "unit row");
+    std::int32_t column = -1;
+    const auto cell = [&](std::int32_t c) -> const nlohmann::json& {
+        column = c;
+        return TableCells::at(row, static_cast<std::size_t>(c), "unit row");
     };
-    m_unitY = size(0);
-    m_unitHeight = size(1);
-    m_unitBodyWidth = size(2);
-    m_unitWidth = size(3);
-    m_unitWeight = detail::CellInt(sizes[4], Column(10));
-    m_unitVisionDistance = DistanceAt(row, 18);
-    m_unitExtraAtkDistance = DistanceAt(row, 19);
-    m_unitAntiStealth = IntAt(row, 20) == 1;
-    if (row.size() > 22)
-        m_nAICatalog = IntAt(row, 22);
-    if (row.size() > 23)
-        m_nAISort = IntAt(row, 23);
-    if (row.size() > 24)
-        m_bAIAvoid = IntAt(row, 24);
-    if (row.size() > 21 && !detail::CellText(row[21]).empty()) {
-        for (const nlohmann::json& pair : detail::CellArray(row[21], Column(21)))
-            m_unitAddAttributes.emplace_back(SkillRowCell{detail::CellArray(pair, Column(21))});
-    }
-    // A malformed skill row throws SkillRowError naming the skill, node and column.
-    if (row.size() > 25) {
-        for (const nlohmann::json& skill : detail::CellArray(row[25], Column(25))) {
-            if (skill.is_array())
-                m_unitSkills.push_back(std::make_shared<const SkillBase>(SkillRowCell{skill}));
-            else
-                m_unitSkills.push_back(std::make_shared<const SkillBase>(detail::CellText(skill)));
+    const auto integer = [&](std::int32_t c) { return TableCells::integerOrText(cell(c), "cell"); };
+    // A table distance: the integer divided by the distance ratio.
+    const auto distance = [&](std::int32_t c) { return Fix64(integer(c)) / GameData::g_nDistanceRatio; };
+    try {
+        if (row.size() < 21) {
+            column = static_cast<std::int32_t>(row.size());
+            throw TableCellError("unit row has " + std::to_string(row.size()) + " cells, needs at least 21");
         }
+        m_id = integer(0);
+        m_unitName = TableCells::text(cell(1));
+        m_unitSkin = TableCells::text(cell(2));
+        m_unitType = static_cast<CardType>(integer(3));
+        m_unitAtkDistance = distance(5);
+        m_unitHp = integer(6);
+        m_unitMoveSpeed = distance(8);
+        m_unitLiveDuration = integer(9);
+        m_unitRace = integer(11);
+        m_unitArmor = integer(12);
+        // The scale multiplies the body sizes, so it is read first; sizes are
+        // computed in single precision as every client does. An infinite
+        // float would become the most negative Fix64.
+        m_unitScale = TableCells::numberOrText(cell(13), "cell") * 1.1F;
+        if (!std::isfinite(m_unitScale))
+            throw TableCellError("scale " + row[13].dump() + " times 1.1 is beyond single precision");
+        const nlohmann::json sizes = TableCells::parseArray(cell(10), "body sizes");
+        static_cast<void>(TableCells::at(sizes, 4, "body sizes"));
+        const auto size = [&](std::size_t i) {
+            const float value = m_unitScale * (TableCells::numberOrText(sizes[i], "body size") / 75.0F);
+            if (!std::isfinite(value))
+                throw TableCellError("body size " + sizes[i].dump() + " times the scale is beyond single precision");
+            return Fix64(value);
+        };
+        m_unitY = size(0);
+        m_unitHeight = size(1);
+        m_unitBodyWidth = size(2);
+        m_unitWidth = size(3);
+        m_unitWeight = TableCells::integerOrText(sizes[4], "body weight");
+        m_unitVisionDistance = distance(18);
+        m_unitExtraAtkDistance = distance(19);
+        m_unitAntiStealth = integer(20) == 1;
+        if (row.size() > 22)
+            m_nAICatalog = integer(22);
+        if (row.size() > 23)
+            m_nAISort = integer(23);
+        if (row.size() > 24)
+            m_bAIAvoid = integer(24);
+        if (row.size() > 21 && !TableCells::text(cell(21)).empty()) {
+            for (const nlohmann::json& pair : TableCells::parseArray(row[21], "attribute list"))
+                m_unitAddAttributes.emplace_back(detail::TableCell{TableCells::parseArray(pair, "attribute")});
+        }
+        // A malformed skill row names the skill, its node and its own column.
+        if (row.size() > 25) {
+            for (const nlohmann::json& skill : TableCells::parseArray(cell(25), "skill list")) {
+                if (skill.is_array())
+                    m_unitSkills.push_back(std::make_shared<const SkillBase>(detail::TableCell{skill}));
+                else
+                    m_unitSkills.push_back(std::make_shared<const SkillBase>(TableCells::text(skill)));
+            }
+        }
+    } catch (TableCellError& e) {
+        // The column of this row, unless the error lies inside a skill row.
+        if (column >= 0 && !e.skillId() && !e.nodeIndex() && !e.nodeId())
+            e.setColumn(column);
+        throw;
     }
 }
 

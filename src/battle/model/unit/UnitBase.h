@@ -27,7 +27,7 @@ public:
     // A row with every field at its default; the reader fills it.
     UnitBase() = default;
     // Reads one row: a JSON array of at least 21 columns. A malformed row
-    // throws std::runtime_error naming the column.
+    // throws TableCellError naming the column (a skill's, for its rows).
     explicit UnitBase(std::string_view text);
 
     std::int32_t m_id = 0;

@@ -1,6 +1,6 @@
 #include "battle/model/unit/UnitManager.h"
 
-#include "battle/detail/JsonCells.h"
+#include "battle/detail/TableCells.h"
 #include "battle/model/card/CardManager.h"
 #include "battle/model/unit/UnitBase.h"
 
@@ -32,14 +32,25 @@ std::optional<std::string> UnitManager::InitAsync(std::string_view dataJson)
 {
     std::vector<std::shared_ptr<const UnitBase>> rows;
     std::size_t index = 0;
+    using detail::TableCellError;
+    using detail::TableCells;
+    bool inRows = false;
     try {
         const nlohmann::json table =
-            detail::CellArray(detail::ParseJson(dataJson, "unit table"), "unit table");
+            TableCells::parseArray(TableCells::parse(dataJson, "unit table"), "unit table");
+        inRows = true;
         for (; index < table.size(); ++index) {
-            auto row = std::make_shared<UnitBase>(detail::CellText(table[index]));
+            auto row = std::make_shared<UnitBase>(TableCells::text(table[index]));
             row->m_cardBase = CardManager::Instance().getCardById(row->m_id);
             rows.push_back(std::move(row));
         }
+    } catch (TableCellError& e) {
+        if (inRows)
+            e.setRow(static_cast<std::int32_t>(index));
+        e.setTable("Json/basic_cards_unit.json");
+        std::string error = e.what();
+        EngineTools::LogError(error);
+        return error;
     } catch (const std::exception& e) {
         std::string error = "\"Json/basic_cards_unit.json\" row " + std::to_string(index) + ": " + e.what();
         EngineTools::LogError(error);

@@ -1,25 +1,29 @@
 #pragma once
-// The load error of the skill rows of the unit table: a short row, a cell of
-// the wrong kind or an array shorter than its layout. The message names the
-// table, the skill, the node and the column, so a broken table is mended from
-// the log line alone. The row readers fill in the location as the error
-// passes out through them (column, then node, then skill).
+// The load error of a definition table (card rows, unit rows and the skill
+// rows inside them): a short row, a cell of the wrong kind, an array shorter
+// than its layout, text the JSON reader rejects. The message names the table,
+// the row, the skill, the node and the column, as far as they are known, so a
+// broken table is mended from the log line alone:
+//   "Json/basic_cards_unit.json: row 4, skill 101, node 2 (id 3), column 5: ..."
+// The readers throw it with what was expected; the row constructors and the
+// table loaders fill in the location as it passes out through them (column,
+// then node, then skill, then row and table).
 
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
-namespace HotFix_Common {
+namespace HotFix_Common::detail {
 
-class SkillRowError : public std::runtime_error {
+class TableCellError : public std::runtime_error {
 public:
-    static constexpr const char* kTable = "Json/basic_cards_unit.json";
-
-    explicit SkillRowError(std::string detail);
+    explicit TableCellError(std::string detail);
 
     [[nodiscard]] const char* what() const noexcept override { return m_message.c_str(); }
     [[nodiscard]] const std::string& detail() const noexcept { return m_detail; }
+    [[nodiscard]] const std::string& table() const noexcept { return m_table; }
+    [[nodiscard]] std::optional<std::int32_t> row() const noexcept { return m_row; }
     [[nodiscard]] std::optional<std::int32_t> skillId() const noexcept { return m_skillId; }
     [[nodiscard]] std::optional<std::int32_t> nodeIndex() const noexcept { return m_nodeIndex; }
     [[nodiscard]] std::optional<std::int32_t> nodeId() const noexcept { return m_nodeId; }
@@ -30,11 +34,15 @@ public:
     void setNodeId(std::int32_t nodeId);
     void setNodeIndex(std::int32_t nodeIndex);
     void setSkillId(std::int32_t skillId);
+    void setRow(std::int32_t row);
+    void setTable(std::string table);
 
 private:
     void compose();
 
     std::string m_detail;
+    std::string m_table; // empty: not known yet
+    std::optional<std::int32_t> m_row;
     std::optional<std::int32_t> m_skillId;
     std::optional<std::int32_t> m_nodeIndex;
     std::optional<std::int32_t> m_nodeId;
@@ -42,4 +50,4 @@ private:
     std::string m_message;
 };
 
-} // namespace HotFix_Common
+} // namespace HotFix_Common::detail

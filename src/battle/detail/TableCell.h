@@ -4,10 +4,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-namespace HotFix_Common {
+namespace HotFix_Common::detail {
 
-struct SkillRowCell {
+struct TableCell {
     const nlohmann::json& json;
 };
 
-} // namespace HotFix_Common
+} // namespace HotFix_Common::detail

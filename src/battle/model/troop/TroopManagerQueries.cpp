@@ -1,0 +1,318 @@
+// The target queries of TroopManager: the units a skill node, a whole skill
+// or a unit's vision can reach, walked in team, player and unit order.
+// Declared in the target queries section of TroopManager.h.
+
+#include "battle/model/troop/TroopManager.h"
+
+#include "battle/model/player/Player.h"
+#include "battle/model/troop/Troop.h"
+#include "battle/model/unit/BattleUnitObject.h"
+#include "battle/model/unit/UnitBase.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace HotFix_Common {
+
+namespace {
+
+using LockStep::Fix64;
+using LockStep::FixVector3;
+
+bool Attackable(const BattleUnitObject& u) { return !u.m_bKilled && u.canBeAttacked(); }
+
+bool Invisible(const BattleUnitObject& u) { return u.checkStatus(Status::Invisible); }
+
+bool ArmorPasses(const BattleUnitObject& u, std::int32_t mask)
+{
+    const std::int32_t armor = u.m_unitBase ? u.m_unitBase->m_unitArmor : 0;
+    return armor != 0 && (mask == 0 || (armor & mask) == armor);
+}
+
+bool RacePasses(const BattleUnitObject& u, std::int32_t race)
+{
+    return race == 0 || (u.m_unitBase && u.m_unitBase->m_unitRace == race);
+}
+
+bool AntiStealth(const BattleUnitObject& u) { return u.m_unitBase && u.m_unitBase->m_unitAntiStealth; }
+
+bool Excluded(std::span<BattleUnitObject* const> list, const BattleUnitObject* u)
+{
+    return !list.empty() && std::find(list.begin(), list.end(), u) != list.end();
+}
+
+// Below this raw offset on every axis no square of a difference wraps and no
+// square root overflows, so the bound below holds.
+constexpr std::int64_t kBoundedRaw = std::int64_t{1} << 30;
+// From this raw offset on, the rounding of the squares and of the root loses
+// less than two raw steps.
+constexpr std::int64_t kBoundFrom = 8192;
+
+// A lower bound of FixVector3::Distance(a, b) as it is computed: the root is
+// taken by Newton steps from above, which never fall below the integer root,
+// and the truncated squares lose less than one raw step each; so from
+// kBoundFrom on the distance is at least the largest axis offset less 2 raw.
+// None (no bound) when the offsets are large enough for the computation to
+// wrap or fail: the plain computation decides those.
+std::optional<Fix64> DistanceLowerBound(const FixVector3& a, const FixVector3& b)
+{
+    const auto offset = [](Fix64 p, Fix64 q) {
+        const std::int64_t d = (p - q).RawValue();
+        return d < 0 ? (d == std::numeric_limits<std::int64_t>::min() ? kBoundedRaw : -d) : d;
+    };
+    const std::int64_t dx = offset(a.x, b.x);
+    const std::int64_t dy = offset(a.y, b.y);
+    const std::int64_t dz = offset(a.z, b.z);
+    if (dx >= kBoundedRaw || dy >= kBoundedRaw || dz >= kBoundedRaw)
+        return std::nullopt;
+    const std::int64_t largest = std::max({dx, dy, dz});
+    if (largest < kBoundFrom)
+        return Fix64::Zero;
+    return Fix64::FromRaw(largest - 2);
+}
+
+} // namespace
+
+// ---- Target queries ---------------------------------------------------------------
+
+Troop& TroopManager::TeamOf(const BattleUnitObject& unit, const char* query) const
+{
+    if (!unit.m_player || !unit.m_player->m_troop)
+        throw std::runtime_error(std::string("TroopManager::") + query + ": unit " + unit.m_strUniqueId +
+                                 " belongs to no team");
+    return *unit.m_player->m_troop;
+}
+
+const std::vector<Troop*>* TroopManager::TroopsFor(Troop& own, TargetType side)
+{
+    switch (side) {
+    case TargetType::All:
+        return &m_listTroopPtrs;
+    case TargetType::Friend:
+        return &getFriendTroop(own);
+    case TargetType::Enemy:
+        return &getEnemyTroop(own);
+    default:
+        return nullptr;
+    }
+}
+
+void TroopManager::AppendNode(BattleUnitObject& unit, const std::vector<Troop*>& troops, const TargetFilter& node,
+                              Fix64 attackDistance, std::vector<TargetObject>& out) const
+{
+    for (const Troop* troop : troops)
+        for (const auto& player : troop->m_listPlayer)
+            for (const auto& candidate : player->m_listUnits) {
+                BattleUnitObject& c = *candidate;
+                if (!Attackable(c) || !ArmorPasses(c, node.m_stTargetArmor) || !RacePasses(c, node.m_stTargetRace))
+                    continue;
+                const Fix64 edge = TargetObject::EdgeDistance(unit.m_fixv3LogicPosition, c);
+                if (edge <= attackDistance)
+                    out.emplace_back(&c, edge);
+            }
+}
+
+void TroopManager::getTargetInSkillRange(BattleUnitObject& unit, const TargetFilter& node, Fix64 attackDistance,
+                                         std::vector<TargetObject>& out)
+{
+    getTargetInSkillRange(unit, std::span<const TargetFilter>(&node, 1), attackDistance, out);
+}
+
+void TroopManager::getTargetInSkillRange(BattleUnitObject& unit, std::span<const TargetFilter> nodes,
+                                         Fix64 attackDistance, std::vector<TargetObject>& out)
+{
+    out.clear();
+    for (const TargetFilter& node : nodes) {
+        if (node.m_stTarget == TargetType::Self) {
+            out.emplace_back(&unit, &unit);
+            continue;
+        }
+        if (const std::vector<Troop*>* troops = TroopsFor(TeamOf(unit, "getTargetInSkillRange"), node.m_stTarget))
+            AppendNode(unit, *troops, node, attackDistance, out);
+    }
+}
+
+TargetObject TroopManager::getNearestTargetInSkillRange(BattleUnitObject& unit, std::span<const TargetFilter> nodes,
+                                                        Fix64 attackDistance)
+{
+    TargetObject best(nullptr, Fix64::Zero);
+    if (nodes.empty())
+        return best;
+    // The same entries in the same order as the list query, without the list.
+    const bool enemySkill = nodes.front().m_stTarget == TargetType::Enemy;
+    const bool seesAll = AntiStealth(unit);
+    const auto consider = [&](BattleUnitObject& c, Fix64 distance) {
+        if (enemySkill && Invisible(c) && !seesAll)
+            return;
+        if (!best.m_target || distance < best.m_distance) {
+            best.m_target = &c;
+            best.m_distance = distance;
+        }
+    };
+    for (const TargetFilter& node : nodes) {
+        if (node.m_stTarget == TargetType::Self) {
+            consider(unit, TargetObject(&unit, &unit).m_distance);
+            continue;
+        }
+        const std::vector<Troop*>* troops = TroopsFor(TeamOf(unit, "getNearestTargetInSkillRange"), node.m_stTarget);
+        if (!troops)
+            continue;
+        for (const Troop* troop : *troops)
+            for (const auto& player : troop->m_listPlayer)
+                for (const auto& candidate : player->m_listUnits) {
+                    BattleUnitObject& c = *candidate;
+                    if (!Attackable(c) || !ArmorPasses(c, node.m_stTargetArmor) ||
+                        !RacePasses(c, node.m_stTargetRace))
+                        continue;
+                    const Fix64 edge = TargetObject::EdgeDistance(unit.m_fixv3LogicPosition, c);
+                    if (edge <= attackDistance)
+                        consider(c, edge);
+                }
+    }
+    return best;
+}
+
+void TroopManager::getTargetsInRange(BattleUnitObject& unit, Troop& troop, FixVector3 position, TargetType targetType,
+                                     Fix64 attackDistance, std::int32_t armor, std::int32_t race, bool anti_stealth,
+                                     std::span<BattleUnitObject* const> excludeList, std::vector<TargetObject>& out)
+{
+    out.clear();
+    if (targetType == TargetType::Self) {
+        out.emplace_back(&unit, &unit);
+        return;
+    }
+    const std::vector<Troop*>* troops = TroopsFor(troop, targetType);
+    if (!troops)
+        return;
+    for (const Troop* t : *troops)
+        for (const auto& player : t->m_listPlayer)
+            for (const auto& candidate : player->m_listUnits) {
+                BattleUnitObject& c = *candidate;
+                if (!Attackable(c) || !ArmorPasses(c, armor) || !RacePasses(c, race) || Excluded(excludeList, &c) ||
+                    (!anti_stealth && Invisible(c)))
+                    continue;
+                const Fix64 edge = TargetObject::EdgeDistance(position, c);
+                if (edge <= attackDistance)
+                    out.emplace_back(&c, edge);
+            }
+}
+
+TargetObject TroopManager::getNearestTarget(Troop& troop, FixVector3 position,
+                                            std::span<BattleUnitObject* const> excludeList)
+{
+    TargetObject best(nullptr, Fix64::Zero);
+    for (const Troop* t : getEnemyTroop(troop))
+        for (const auto& player : t->m_listPlayer)
+            for (const auto& candidate : player->m_listUnits) {
+                BattleUnitObject& c = *candidate;
+                if (best.m_target && m_bPrefilter) {
+                    const std::optional<Fix64> bound = DistanceLowerBound(position, c.m_fixv3LogicPosition);
+                    if (bound && *bound >= best.m_distance)
+                        continue;
+                }
+                if (Invisible(c) || Excluded(excludeList, &c) || !Attackable(c))
+                    continue;
+                const Fix64 distance = FixVector3::Distance(position, c.m_fixv3LogicPosition);
+                if (!best.m_target || distance < best.m_distance) {
+                    best.m_target = &c;
+                    best.m_distance = distance;
+                }
+            }
+    return best;
+}
+
+TargetObject TroopManager::getNearestTargetInVision(BattleUnitObject& unit, Fix64 vision)
+{
+    const Fix64 range = vision == Fix64::Zero ? unit.m_fixVisionDistance : vision;
+    const TargetFilter* filter = unit.NormalAttackFilter();
+    const bool seesAll = AntiStealth(unit);
+    const FixVector3 from = unit.m_fixv3LogicPosition;
+    TargetObject best(nullptr, Fix64::Zero);
+    for (const Troop* t : getEnemyTroop(TeamOf(unit, "getNearestTargetInVision")))
+        for (const auto& player : t->m_listPlayer)
+            for (const auto& candidate : player->m_listUnits) {
+                BattleUnitObject& c = *candidate;
+                // The bound first: a candidate it rules out could not win
+                // whatever the other tests say, and it is the cheapest test.
+                if (m_bPrefilter) {
+                    const std::optional<Fix64> bound = DistanceLowerBound(from, c.m_fixv3LogicPosition);
+                    if (bound && (*bound > range || (best.m_target && *bound >= best.m_distance)))
+                        continue;
+                }
+                if (!Attackable(c) || (!seesAll && Invisible(c)))
+                    continue;
+                if (filter && (!ArmorPasses(c, filter->m_stTargetArmor) || !RacePasses(c, filter->m_stTargetRace)))
+                    continue;
+                const Fix64 distance = FixVector3::Distance(from, c.m_fixv3LogicPosition);
+                if (distance <= range && (!best.m_target || distance < best.m_distance)) {
+                    best.m_target = &c;
+                    best.m_distance = distance;
+                }
+            }
+    return best;
+}
+
+TargetObject TroopManager::getTargetInRectRange(BattleUnitObject& unit, std::int32_t x1, std::int32_t x2,
+                                                std::int32_t y1, std::int32_t y2)
+{
+    const TargetFilter* filter = unit.NormalAttackFilter();
+    if (!filter)
+        throw std::runtime_error("TroopManager::getTargetInRectRange: unit " + unit.m_strUniqueId +
+                                 " has no normal attack");
+    const bool seesAll = AntiStealth(unit);
+    const Fix64 left(x1);
+    const Fix64 right(x2);
+    const Fix64 bottom(y1);
+    const Fix64 top(y2);
+    TargetObject best(nullptr, Fix64::Zero);
+    for (const Troop* t : getEnemyTroop(TeamOf(unit, "getTargetInRectRange")))
+        for (const auto& player : t->m_listPlayer)
+            for (const auto& candidate : player->m_listUnits) {
+                BattleUnitObject& c = *candidate;
+                if (!Attackable(c) || (!seesAll && Invisible(c)) || !ArmorPasses(c, filter->m_stTargetArmor) ||
+                    !RacePasses(c, filter->m_stTargetRace))
+                    continue;
+                const FixVector3 p = c.m_fixv3LogicPosition;
+                if (!(left < p.x && p.x < right && bottom < p.z && p.z < top))
+                    continue;
+                const Fix64 distance = FixVector3::Distance(unit.m_fixv3LogicPosition, p);
+                if (distance < unit.m_fixVisionDistance && (!best.m_target || distance < best.m_distance)) {
+                    best.m_target = &c;
+                    best.m_distance = distance;
+                }
+            }
+    return best;
+}
+
+TargetObject TroopManager::GetNearestBuilding(FixVector3 pos)
+{
+    TargetObject best(nullptr, Fix64::Zero);
+    for (const Troop* t : m_listTroopPtrs)
+        for (const auto& player : t->m_listPlayer)
+            for (const auto& candidate : player->m_listUnits) {
+                BattleUnitObject& c = *candidate;
+                if (c.m_bKilled || !c.m_unitBase ||
+                    (c.m_unitBase->m_unitType != CardType::ArsenalTower &&
+                     c.m_unitBase->m_unitType != CardType::Building))
+                    continue;
+                const Fix64 distance = FixVector3::Distance(pos, c.m_fixv3LogicPosition);
+                if (!best.m_target || distance < best.m_distance) {
+                    best.m_target = &c;
+                    best.m_distance = distance;
+                }
+            }
+    return best;
+}
+
+const std::vector<Troop*>* TroopManager::getTargetTroops(BattleUnitObject& unit, const TargetFilter& node)
+{
+    if (node.m_stTarget != TargetType::All && node.m_stTarget != TargetType::Friend &&
+        node.m_stTarget != TargetType::Enemy)
+        return nullptr;
+    return TroopsFor(TeamOf(unit, "getTargetTroops"), node.m_stTarget);
+}
+
+} // namespace HotFix_Common
