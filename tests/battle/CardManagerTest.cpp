@@ -64,6 +64,8 @@ TEST(CardManager, AFailedLoadKeepsThePreviousTableAndNamesTheRow)
     };
     const std::vector<Case> cases = {
         {"not JSON", "[[1,", "Json/basic_cards.json: card table is not JSON text"},
+        {"nested 100,000 deep", std::string(100000, '['),
+         "Json/basic_cards.json: card table is not JSON text (nested deeper than 128 levels"},
         {"not an array", "{}", "Json/basic_cards.json: card table must be an array of rows, got an object"},
         {"short row", "[" + Row(2, 1, 0, 1) + ",[3,0,1]]",
          "Json/basic_cards.json: row 1, column 3: card row has 3 cells, needs at least 15"},

@@ -67,7 +67,7 @@ TEST(HitSkin, TextTheReaderRejectsIsALoadError)
     EXPECT_TRUE(HitSkin::GetHitSkin("").empty());
     struct Case {
         const char* name;
-        const char* text;
+        std::string text;
         const char* message;
     };
     // A list cut short would lose the skins after the fault without a word.
@@ -78,6 +78,9 @@ TEST(HitSkin, TextTheReaderRejectsIsALoadError)
         {"the buff names", R"({"hit":"a","buff":{"skin":"[\"s1\","}})",
          "hit skin \"buff\" \"skin\" is not JSON text ("},
         {"an array", "[1,2]", "hit skin must be an object, got an array"},
+        {"nested 100,000 deep", std::string(100000, '['), "hit skin is not JSON text (nested deeper than 128 levels at byte 128)"},
+        {"an entry nested 100,000 deep", R"({"hit":")" + std::string(100000, '{') + R"("})",
+         "hit skin entry nested deeper than 128 levels at byte 128"},
         {"a text height", R"({"hit":{"h":"tall"}})", "hit skin \"h\" must be a number, got the text \"tall\""},
         {"a height beyond single precision", R"({"hit":{"h":1e39}})", "hit skin \"h\" is beyond single precision: 1e+39"},
         {"a size beyond single precision", R"({"hit":{"size":[0,-4e38,0]}})",

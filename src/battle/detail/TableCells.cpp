@@ -3,6 +3,8 @@
 
 #include "battle/detail/TextNumbers.h"
 
+#include "engine/JsonText.h"
+
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -50,11 +52,11 @@ double floatWithinRange(const json& cell, std::string_view what)
 
 json TableCells::parse(std::string_view text, std::string_view what)
 {
-    try {
-        return json::parse(text);
-    } catch (const json::exception& e) {
-        fail(what, std::string("is not JSON text (") + e.what() + ")");
-    }
+    std::string error;
+    std::optional<json> parsed = Engine::JsonText::Parse(text, error);
+    if (!parsed)
+        fail(what, "is not JSON text (" + error + ")");
+    return std::move(*parsed);
 }
 
 json TableCells::parseArray(const json& cell, std::string_view what)

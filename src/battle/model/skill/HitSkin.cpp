@@ -4,6 +4,8 @@
 #include "battle/core/GameData.h"
 #include "battle/detail/TableCells.h"
 
+#include "engine/JsonText.h"
+
 namespace HotFix_Common {
 
 using detail::TableCellError;
@@ -49,6 +51,11 @@ HitSkin& HitSkin::Create(std::string_view text)
 {
     if (text.empty())
         return *this;
+    std::size_t tooDeepAt = 0;
+    if (!Engine::JsonText::WithinDepth(text, Engine::JsonText::kMaxDepth, tooDeepAt))
+        throw TableCellError("hit skin entry nested deeper than " + std::to_string(Engine::JsonText::kMaxDepth) +
+                             " levels at byte " + std::to_string(tooDeepAt));
+    // Text that is no JSON at all is a skin's name.
     const json o = json::parse(text, nullptr, false);
     if (o.is_discarded()) {
         m_skin = std::string(text);
