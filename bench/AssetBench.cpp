@@ -4,6 +4,7 @@
 // bundles (fetched off the main thread, one after another, across frames)
 // beside opening the same eight bundle files directly.
 
+#include "engine/testing/SteppedRuntime.h"
 #include "services/ABLoader.h"
 #include "services/ABManager.h"
 #include "services/AssetBundle.h"
@@ -11,8 +12,6 @@
 #include "services/SimpleLoader.h"
 #include "services/TextAsset.h"
 #include "services/VersionHelper.h"
-
-#include "engine/testing/SteppedRuntime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -74,7 +73,8 @@ void BM_DigestCheck500Files(benchmark::State& state)
             upToDate += VersionHelper::GetMd5Val(set.paths[i]) == set.digests[i] ? 1 : 0;
         benchmark::DoNotOptimize(upToDate);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kFiles * static_cast<std::int64_t>(kFileBytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kFiles *
+                            static_cast<std::int64_t>(kFileBytes));
 }
 BENCHMARK(BM_DigestCheck500Files)->Unit(benchmark::kMillisecond);
 
@@ -93,11 +93,12 @@ void BM_ReadOnly500Files(benchmark::State& state)
         }
         benchmark::DoNotOptimize(total);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kFiles * static_cast<std::int64_t>(kFileBytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kFiles *
+                            static_cast<std::int64_t>(kFileBytes));
 }
 BENCHMARK(BM_ReadOnly500Files)->Unit(benchmark::kMillisecond);
 
-const std::vector<std::string> kChain = {"fonts/normal", "images/ui",    "ui/start",         "images/head",
+const std::vector<std::string> kChain = {"fonts/normal", "images/ui", "ui/start",         "images/head",
                                          "images/items", "materials", "templates/common", "ui/mainscenes"};
 
 void BM_LoadBundleWithDependencies(benchmark::State& state)
@@ -115,9 +116,8 @@ void BM_LoadBundleWithDependencies(benchmark::State& state)
         for (const std::string& name : kChain)
             ABLoader::LoadAB(name)->RemoveAssetbundle();
         bool loaded = false;
-        manager->LoadResAsync<TextAsset>("ui/mainscenes", "info", [&](std::shared_ptr<TextAsset> asset) {
-            loaded = asset != nullptr;
-        });
+        manager->LoadResAsync<TextAsset>("ui/mainscenes", "info",
+                                         [&](std::shared_ptr<TextAsset> asset) { loaded = asset != nullptr; });
         while (!loaded) {
             engine.step(0.0);
             ++frames;

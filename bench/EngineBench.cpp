@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kComponents = 10'000;
 constexpr int kRoutines = 1'000;
-constexpr int kPerObject = 10;  // components per scene object
+constexpr int kPerObject = 10; // components per scene object
 
 struct Ticker : Engine::Component {
     std::uint64_t ticks = 0;
@@ -52,7 +52,7 @@ void BM_EngineFrame(benchmark::State& state)
     for (int i = 0; i < kRoutines; ++i)
         host->startRoutine(everyFrame(routineTicks));
     clock->advance(1.0 / 60.0);
-    runtime.frame();  // components start
+    runtime.frame(); // components start
     for (auto _ : state) {
         clock->advance(1.0 / 60.0);
         runtime.frame();

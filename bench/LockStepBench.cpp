@@ -10,13 +10,12 @@
 
 #include "LocalBattle.h"
 
-#include "battle/loop/BattleLogic.h"
+#include "NetPacket.pb.h"
 #include "battle/core/GameData.h"
+#include "battle/loop/BattleLogic.h"
 #include "battle/loop/LockStepLogic.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/net/UDPManager.h"
-
-#include "NetPacket.pb.h"
 #include "packet/PacketCodec.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build clang lld pkg-config git ca-certificates
+  build-essential cmake ninja-build clang clang-format lld pkg-config git ca-certificates python3
   libgtest-dev libgmock-dev libbenchmark-dev
   protobuf-compiler libprotobuf-dev
   libasio-dev nlohmann-json3-dev libpugixml-dev

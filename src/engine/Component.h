@@ -75,11 +75,11 @@ private:
     friend class RoutineScheduler;
 
     GameObject* m_gameObject = nullptr;
-    std::size_t m_slot = 0;          // index in the runtime's update list
-    std::size_t m_routineCount = 0;  // routines hosted here, so destroying skips the search
+    std::size_t m_slot = 0;         // index in the runtime's update list
+    std::size_t m_routineCount = 0; // routines hosted here, so destroying skips the search
     bool m_enabled = true;
     bool m_awoken = false;
-    bool m_running = false;  // onEnable ran and onDisable has not
+    bool m_running = false; // onEnable ran and onDisable has not
     bool m_started = false;
     bool m_destroyPending = false;
 };

@@ -66,8 +66,8 @@ void GameObject::dontDestroyOnLoad() { m_runtime->dontDestroyOnLoad(this); }
 std::unique_ptr<GameObject> GameObject::takeFromOwner()
 {
     auto& siblings = m_parent ? m_parent->m_children : m_scene->m_roots;
-    const auto it =
-        std::find_if(siblings.begin(), siblings.end(), [this](const std::unique_ptr<GameObject>& o) { return o.get() == this; });
+    const auto it = std::find_if(siblings.begin(), siblings.end(),
+                                 [this](const std::unique_ptr<GameObject>& o) { return o.get() == this; });
     std::unique_ptr<GameObject> owned = std::move(*it);
     siblings.erase(it);
     return owned;

@@ -42,7 +42,7 @@ public:
     [[nodiscard]] int layer() const noexcept { return m_layer; }
     // 0 to 31; throws std::invalid_argument otherwise.
     void setLayer(int layer);
-    void setLayerRecursively(int layer);  // this object and every descendant
+    void setLayerRecursively(int layer); // this object and every descendant
 
     // --- hierarchy -----------------------------------------------------------
     [[nodiscard]] Transform& transform() noexcept { return m_transform; }

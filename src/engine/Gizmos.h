@@ -27,7 +27,10 @@ public:
         Vector3 to;
         Color color;
     };
-    void line(const Vector3& from, const Vector3& to, const Color& color) override { m_lines.push_back({from, to, color}); }
+    void line(const Vector3& from, const Vector3& to, const Color& color) override
+    {
+        m_lines.push_back({from, to, color});
+    }
     [[nodiscard]] const std::vector<Line>& lines() const noexcept { return m_lines; }
     void clear() noexcept { m_lines.clear(); }
 

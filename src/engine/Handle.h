@@ -26,10 +26,8 @@ public:
             m_life = object->lifeToken();
     }
     template <class U>
-        requires std::convertible_to<U*, T*>
-    Handle(const Handle<U>& other) noexcept : m_object(other.m_object), m_life(other.m_life)
-    {
-    }
+    requires std::convertible_to<U*, T*> Handle(const Handle<U>& other)
+    noexcept : m_object(other.m_object), m_life(other.m_life) {}
 
     [[nodiscard]] T* get() const noexcept { return m_life.expired() ? nullptr : m_object; }
     [[nodiscard]] bool alive() const noexcept { return m_object && !m_life.expired(); }

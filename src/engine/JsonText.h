@@ -6,12 +6,12 @@
 // the stack long after the parse; such text is refused before it is parsed.
 // Any thread; no state.
 
+#include <nlohmann/json.hpp>
+
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace Engine {
 

@@ -45,8 +45,7 @@ Vector3 Matrix4x4::multiplyPoint(const Vector3& p) const noexcept
 
 Vector3 Matrix4x4::multiplyVector(const Vector3& v) const noexcept
 {
-    return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z,
-            at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
+    return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z, at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
             at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z};
 }
 

@@ -15,14 +15,15 @@ struct Matrix4x4 {
 
     [[nodiscard]] static Matrix4x4 identity() noexcept { return {}; }
     // Translation * rotation * scale.
-    [[nodiscard]] static Matrix4x4 trs(const Vector3& translation, const Quaternion& rotation, const Vector3& scale) noexcept;
+    [[nodiscard]] static Matrix4x4 trs(const Vector3& translation, const Quaternion& rotation,
+                                       const Vector3& scale) noexcept;
 
     [[nodiscard]] float at(int row, int column) const noexcept { return m[static_cast<std::size_t>(column * 4 + row)]; }
     float& at(int row, int column) noexcept { return m[static_cast<std::size_t>(column * 4 + row)]; }
 
     [[nodiscard]] Matrix4x4 operator*(const Matrix4x4& o) const noexcept;
-    [[nodiscard]] Vector3 multiplyPoint(const Vector3& p) const noexcept;   // affine: w taken as 1
-    [[nodiscard]] Vector3 multiplyVector(const Vector3& v) const noexcept;  // no translation
+    [[nodiscard]] Vector3 multiplyPoint(const Vector3& p) const noexcept;  // affine: w taken as 1
+    [[nodiscard]] Vector3 multiplyVector(const Vector3& v) const noexcept; // no translation
     [[nodiscard]] bool operator==(const Matrix4x4&) const noexcept = default;
 };
 

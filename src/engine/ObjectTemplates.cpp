@@ -1,9 +1,9 @@
-#include "engine/JsonText.h"
 #include "engine/ObjectTemplates.h"
 
 #include "engine/Component.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 

@@ -1,9 +1,10 @@
-#include "engine/JsonText.h"
 #include "engine/PreferenceStore.h"
 
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -11,7 +12,6 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace Engine {
 
@@ -31,8 +31,8 @@ bool writeAtomically(const std::filesystem::path& path, const std::string& text,
         error = std::strerror(errno);
         return false;
     }
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
-                         ::fsync(::fileno(f)) == 0;
+    const bool written =
+        std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
     const int savedErrno = errno;
     if (std::fclose(f) != 0 || !written) {
         error = std::strerror(written ? errno : savedErrno);

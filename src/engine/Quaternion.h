@@ -13,7 +13,8 @@ struct Quaternion {
 
     constexpr Quaternion() noexcept = default;
     constexpr Quaternion(float xValue, float yValue, float zValue, float wValue) noexcept
-        : x(xValue), y(yValue), z(zValue), w(wValue) {}
+        : x(xValue), y(yValue), z(zValue), w(wValue)
+    {}
 
     [[nodiscard]] static constexpr Quaternion identity() noexcept { return {}; }
     // Rotation of `degrees` about `axis` (normalised here).
@@ -23,10 +24,8 @@ struct Quaternion {
 
     [[nodiscard]] constexpr Quaternion operator*(const Quaternion& o) const noexcept
     {
-        return {w * o.x + x * o.w + y * o.z - z * o.y,
-                w * o.y + y * o.w + z * o.x - x * o.z,
-                w * o.z + z * o.w + x * o.y - y * o.x,
-                w * o.w - x * o.x - y * o.y - z * o.z};
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
+                w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
     }
     [[nodiscard]] Vector3 operator*(const Vector3& v) const noexcept;
     [[nodiscard]] constexpr Quaternion inverse() const noexcept { return {-x, -y, -z, w}; }

@@ -43,14 +43,14 @@ struct RoutineState {
 // What a suspended routine waits for.
 struct RoutineWait {
     struct Frame {
-        std::uint64_t after;  // resumes in a frame numbered above this
+        std::uint64_t after; // resumes in a frame numbered above this
     };
     struct Seconds {
         std::uint64_t after;
-        double until;  // game time
+        double until; // game time
     };
     struct EndOfFrame {
-        std::uint64_t frame;  // resumes at the end of this frame (or a later one)
+        std::uint64_t frame; // resumes at the end of this frame (or a later one)
     };
     struct Until {
         std::function<bool()> condition;

@@ -43,8 +43,8 @@ private:
         bool stopRequested = false;
     };
 
-    void resumeDue();         // after the updates
-    void resumeEndOfFrame();  // after rendering
+    void resumeDue();        // after the updates
+    void resumeEndOfFrame(); // after rendering
     void destroyAll();
     void resume(std::size_t index);
     void finish(std::size_t index);

@@ -33,9 +33,7 @@ std::atomic<std::uint64_t> g_runs{0};
 Runtime* Runtime::current() noexcept { return g_current.load(std::memory_order_acquire); }
 
 Runtime::Runtime(RuntimeConfig config)
-    : m_config(std::move(config)),
-      m_mainThread(std::this_thread::get_id()),
-      m_runId(g_runs.fetch_add(1) + 1),
+    : m_config(std::move(config)), m_mainThread(std::this_thread::get_id()), m_runId(g_runs.fetch_add(1) + 1),
       m_clock(m_config.clock ? m_config.clock : std::make_shared<SystemClock>()),
       m_renderer(m_config.renderer ? m_config.renderer : std::make_shared<HeadlessRenderer>()),
       m_dispatcher(std::make_shared<MainThreadDispatcher>())
@@ -94,7 +92,8 @@ void Runtime::guarded(Component& component, const char* hook, F&& f)
     try {
         f();
     } catch (const std::exception& e) {
-        Log::error(component.typeName() + "." + hook + " on \"" + component.gameObject().name() + "\" failed: " + e.what());
+        Log::error(component.typeName() + "." + hook + " on \"" + component.gameObject().name() +
+                   "\" failed: " + e.what());
     } catch (...) {
         // A script host throws kinds of its own; none may stop the frame.
         Log::error(component.typeName() + "." + hook + " on \"" + component.gameObject().name() +

@@ -12,8 +12,7 @@
 namespace Engine {
 
 SceneManager::SceneManager(Runtime& runtime, std::string firstSceneName)
-    : m_runtime(runtime),
-      m_persistent(new Scene("DontDestroyOnLoad", true)),
+    : m_runtime(runtime), m_persistent(new Scene("DontDestroyOnLoad", true)),
       m_arrivals(std::make_shared<std::vector<Arrival>>())
 {
     m_scenes.emplace_back(new Scene(std::move(firstSceneName), false));

@@ -73,9 +73,9 @@ private:
     };
 
     // Runtime's frame steps.
-    void beginFrame();      // pump the loader, build the arrived scenes
-    void finishUnloads();   // after the deferred destroys
-    void destroyAll();      // shutdown
+    void beginFrame();    // pump the loader, build the arrived scenes
+    void finishUnloads(); // after the deferred destroys
+    void destroyAll();    // shutdown
     void build(Arrival& arrival);
 
     Runtime& m_runtime;

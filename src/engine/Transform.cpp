@@ -10,10 +10,7 @@ namespace Engine {
 
 std::weak_ptr<const void> Transform::lifeToken() const noexcept { return m_owner->lifeToken(); }
 
-Transform* Transform::parent() const noexcept
-{
-    return m_owner->m_parent ? &m_owner->m_parent->m_transform : nullptr;
-}
+Transform* Transform::parent() const noexcept { return m_owner->m_parent ? &m_owner->m_parent->m_transform : nullptr; }
 
 std::size_t Transform::childCount() const noexcept { return m_owner->m_children.size(); }
 

@@ -23,7 +23,7 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     [[nodiscard]] GameObject& gameObject() const noexcept { return *m_owner; }
-    [[nodiscard]] std::weak_ptr<const void> lifeToken() const noexcept;  // the owner's: for Handle<Transform>
+    [[nodiscard]] std::weak_ptr<const void> lifeToken() const noexcept; // the owner's: for Handle<Transform>
 
     // --- hierarchy ---------------------------------------------------------
     [[nodiscard]] Transform* parent() const noexcept;
@@ -32,14 +32,14 @@ public:
     // Throws std::invalid_argument when `parent` is this object or below it.
     void setParent(Transform* parent, bool worldPositionStays = true);
     [[nodiscard]] std::size_t childCount() const noexcept;
-    [[nodiscard]] Transform* child(std::size_t index) const noexcept;  // null past the end
+    [[nodiscard]] Transform* child(std::size_t index) const noexcept; // null past the end
     [[nodiscard]] Transform* root() noexcept;
     // First direct child with that name, or null.
     [[nodiscard]] Transform* findChild(std::string_view name) const noexcept;
     // Descendant by a slash-separated path of child names ("Panel/Title"); an
     // empty path is this transform; null when any step is missing.
     [[nodiscard]] Transform* find(std::string_view path) const noexcept;
-    [[nodiscard]] bool isChildOf(const Transform& ancestor) const noexcept;  // true for itself too
+    [[nodiscard]] bool isChildOf(const Transform& ancestor) const noexcept; // true for itself too
 
     // --- local values --------------------------------------------------------
     [[nodiscard]] const Vector3& localPosition() const noexcept { return m_localPosition; }

@@ -1,7 +1,8 @@
 #include "engine/TypeName.h"
 
-#include <cstdlib>
 #include <cxxabi.h>
+
+#include <cstdlib>
 #include <memory>
 
 namespace Engine {

@@ -22,15 +22,33 @@ struct Vector3 {
     [[nodiscard]] constexpr Vector3 operator-() const noexcept { return {-x, -y, -z}; }
     [[nodiscard]] constexpr Vector3 operator*(float s) const noexcept { return {x * s, y * s, z * s}; }
     [[nodiscard]] constexpr Vector3 operator/(float s) const noexcept { return {x / s, y / s, z / s}; }
-    constexpr Vector3& operator+=(const Vector3& o) noexcept { x += o.x; y += o.y; z += o.z; return *this; }
-    constexpr Vector3& operator-=(const Vector3& o) noexcept { x -= o.x; y -= o.y; z -= o.z; return *this; }
+    constexpr Vector3& operator+=(const Vector3& o) noexcept
+    {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    constexpr Vector3& operator-=(const Vector3& o) noexcept
+    {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
     [[nodiscard]] constexpr bool operator==(const Vector3&) const noexcept = default;
 
     [[nodiscard]] float magnitude() const noexcept { return std::sqrt(x * x + y * y + z * z); }
 };
 
-[[nodiscard]] constexpr Vector3 scale(const Vector3& a, const Vector3& b) noexcept { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-[[nodiscard]] constexpr float dot(const Vector3& a, const Vector3& b) noexcept { return a.x * b.x + a.y * b.y + a.z * b.z; }
+[[nodiscard]] constexpr Vector3 scale(const Vector3& a, const Vector3& b) noexcept
+{
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+[[nodiscard]] constexpr float dot(const Vector3& a, const Vector3& b) noexcept
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 [[nodiscard]] constexpr Vector3 cross(const Vector3& a, const Vector3& b) noexcept
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};

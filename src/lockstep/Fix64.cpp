@@ -167,15 +167,9 @@ std::string ShortestDoubleText(double value)
 
 } // namespace
 
-void Fix64::ThrowSqrtError()
-{
-    throw FixedPointException(FixedPointError::Arithmetic, "sqrt error");
-}
+void Fix64::ThrowSqrtError() { throw FixedPointException(FixedPointError::Arithmetic, "sqrt error"); }
 
-void Fix64::ThrowSqrtOverflow()
-{
-    throw FixedPointException(FixedPointError::Arithmetic, "Overflow");
-}
+void Fix64::ThrowSqrtOverflow() { throw FixedPointException(FixedPointError::Arithmetic, "Overflow"); }
 
 void Fix64::ThrowBadAsinInput(std::uint64_t magnitudeRaw)
 {

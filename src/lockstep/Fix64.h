@@ -124,8 +124,7 @@ public:
     explicit constexpr Fix64(I value) noexcept
         : m_rawValue(static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(value))
                                                << FRACTIONAL_PLACES))
-    {
-    }
+    {}
 
     // value x 4096 formed in single precision (exact), truncated toward zero.
     // +infinity (infinite or overflowing input) gives the most negative raw;
@@ -157,15 +156,9 @@ public:
         return static_cast<std::int32_t>(f);
     }
     // raw rounded to single precision (nearest, ties to even), then x 2^-12.
-    explicit constexpr operator float() const noexcept
-    {
-        return static_cast<float>(m_rawValue) * 0.000244140625f;
-    }
+    explicit constexpr operator float() const noexcept { return static_cast<float>(m_rawValue) * 0.000244140625f; }
     // raw converted to double, then x 2^-12 (exact below 2^53 raw).
-    explicit constexpr operator double() const noexcept
-    {
-        return static_cast<double>(m_rawValue) * 0.000244140625;
-    }
+    explicit constexpr operator double() const noexcept { return static_cast<double>(m_rawValue) * 0.000244140625; }
 
     // ---- Operators ---------------------------------------------------------
     friend constexpr Fix64 operator+(Fix64 a, Fix64 b) noexcept
@@ -227,21 +220,45 @@ public:
     // exactly, a float or double by the truncating rule), then the Fix64
     // operation runs in operand order.
     template <detail::FixMixedOperand T>
-    friend constexpr Fix64 operator+(Fix64 a, T b) noexcept { return a + Fix64(b); }
+    friend constexpr Fix64 operator+(Fix64 a, T b) noexcept
+    {
+        return a + Fix64(b);
+    }
     template <detail::FixMixedOperand T>
-    friend constexpr Fix64 operator+(T a, Fix64 b) noexcept { return Fix64(a) + b; }
+    friend constexpr Fix64 operator+(T a, Fix64 b) noexcept
+    {
+        return Fix64(a) + b;
+    }
     template <detail::FixMixedOperand T>
-    friend constexpr Fix64 operator-(Fix64 a, T b) noexcept { return a - Fix64(b); }
+    friend constexpr Fix64 operator-(Fix64 a, T b) noexcept
+    {
+        return a - Fix64(b);
+    }
     template <detail::FixMixedOperand T>
-    friend constexpr Fix64 operator-(T a, Fix64 b) noexcept { return Fix64(a) - b; }
+    friend constexpr Fix64 operator-(T a, Fix64 b) noexcept
+    {
+        return Fix64(a) - b;
+    }
     template <detail::FixMixedOperand T>
-    friend constexpr Fix64 operator*(Fix64 a, T b) noexcept { return a * Fix64(b); }
+    friend constexpr Fix64 operator*(Fix64 a, T b) noexcept
+    {
+        return a * Fix64(b);
+    }
     template <detail::FixMixedOperand T>
-    friend constexpr Fix64 operator*(T a, Fix64 b) noexcept { return Fix64(a) * b; }
+    friend constexpr Fix64 operator*(T a, Fix64 b) noexcept
+    {
+        return Fix64(a) * b;
+    }
     template <detail::FixMixedOperand T>
-    friend constexpr Fix64 operator/(Fix64 a, T b) noexcept { return a / Fix64(b); }
+    friend constexpr Fix64 operator/(Fix64 a, T b) noexcept
+    {
+        return a / Fix64(b);
+    }
     template <detail::FixMixedOperand T>
-    friend constexpr Fix64 operator/(T a, Fix64 b) noexcept { return Fix64(a) / b; }
+    friend constexpr Fix64 operator/(T a, Fix64 b) noexcept
+    {
+        return Fix64(a) / b;
+    }
 
     // a op= b is a = a op b.
     constexpr Fix64& operator+=(Fix64 b) noexcept { return *this = *this + b; }
@@ -249,21 +266,39 @@ public:
     constexpr Fix64& operator*=(Fix64 b) noexcept { return *this = *this * b; }
     constexpr Fix64& operator/=(Fix64 b) noexcept { return *this = *this / b; }
     template <detail::FixMixedOperand T>
-    constexpr Fix64& operator+=(T b) noexcept { return *this = *this + Fix64(b); }
+    constexpr Fix64& operator+=(T b) noexcept
+    {
+        return *this = *this + Fix64(b);
+    }
     template <detail::FixMixedOperand T>
-    constexpr Fix64& operator-=(T b) noexcept { return *this = *this - Fix64(b); }
+    constexpr Fix64& operator-=(T b) noexcept
+    {
+        return *this = *this - Fix64(b);
+    }
     template <detail::FixMixedOperand T>
-    constexpr Fix64& operator*=(T b) noexcept { return *this = *this * Fix64(b); }
+    constexpr Fix64& operator*=(T b) noexcept
+    {
+        return *this = *this * Fix64(b);
+    }
     template <detail::FixMixedOperand T>
-    constexpr Fix64& operator/=(T b) noexcept { return *this = *this / Fix64(b); }
+    constexpr Fix64& operator/=(T b) noexcept
+    {
+        return *this = *this / Fix64(b);
+    }
 
     // Comparisons by raw value; < and > also against an int or float, which is
     // converted first.
     friend constexpr auto operator<=>(const Fix64&, const Fix64&) noexcept = default;
     template <detail::FixComparedOperand T>
-    friend constexpr bool operator<(Fix64 a, T b) noexcept { return a.m_rawValue < Fix64(b).m_rawValue; }
+    friend constexpr bool operator<(Fix64 a, T b) noexcept
+    {
+        return a.m_rawValue < Fix64(b).m_rawValue;
+    }
     template <detail::FixComparedOperand T>
-    friend constexpr bool operator>(Fix64 a, T b) noexcept { return a.m_rawValue > Fix64(b).m_rawValue; }
+    friend constexpr bool operator>(Fix64 a, T b) noexcept
+    {
+        return a.m_rawValue > Fix64(b).m_rawValue;
+    }
 
     [[nodiscard]] constexpr bool Equals(Fix64 other) const noexcept { return m_rawValue == other.m_rawValue; }
     // -1, 0 or 1 by raw order.
@@ -391,10 +426,7 @@ public:
     [[nodiscard]] static constexpr Fix64 Atan2(Fix64 F1, Fix64 F2);
 
     // (deg / 360) x PITimes2: 90 gives raw 6434, 1 gives raw 69.
-    [[nodiscard]] static constexpr Fix64 Deg2Rad(Fix64 deg) noexcept
-    {
-        return (deg / Fix64(360)) * FromRaw(PiTimes2);
-    }
+    [[nodiscard]] static constexpr Fix64 Deg2Rad(Fix64 deg) noexcept { return (deg / Fix64(360)) * FromRaw(PiTimes2); }
     // ((rad / Two) / PI) x 360.
     [[nodiscard]] static constexpr Fix64 Rad2Deg(Fix64 rad) noexcept
     {

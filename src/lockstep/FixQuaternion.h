@@ -16,7 +16,8 @@ namespace LockStep {
 
 // Any engine quaternion with public float members x, y, z and w.
 template <class Q>
-concept FloatQuaternionLike = requires(Q q) {
+concept FloatQuaternionLike = requires(Q q)
+{
     requires std::same_as<decltype(q.x), float>;
     requires std::same_as<decltype(q.y), float>;
     requires std::same_as<decltype(q.z), float>;
@@ -30,12 +31,10 @@ public:
     // Each component by the truncating float rule of Fix64.
     constexpr FixQuaternion(float inX, float inY, float inZ, float inW) noexcept
         : x(Fix64(inX)), y(Fix64(inY)), z(Fix64(inZ)), w(Fix64(inW))
-    {
-    }
+    {}
     template <FloatQuaternionLike Q>
     explicit constexpr FixQuaternion(const Q& q) noexcept : x(Fix64(q.x)), y(Fix64(q.y)), z(Fix64(q.z)), w(Fix64(q.w))
-    {
-    }
+    {}
 
     // (0, 0, 0, 1)
     [[nodiscard]] static constexpr FixQuaternion identity() noexcept

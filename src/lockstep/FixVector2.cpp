@@ -2,9 +2,6 @@
 
 namespace LockStep {
 
-std::string FixVector2::ToString() const
-{
-    return "x:" + x.ToString() + " y:" + y.ToString();
-}
+std::string FixVector2::ToString() const { return "x:" + x.ToString() + " y:" + y.ToString(); }
 
 } // namespace LockStep

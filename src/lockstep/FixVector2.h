@@ -15,7 +15,8 @@ namespace LockStep {
 
 // Any engine vector with public float members x and y.
 template <class V>
-concept FloatVector2Like = requires(V v) {
+concept FloatVector2Like = requires(V v)
+{
     requires std::same_as<decltype(v.x), float>;
     requires std::same_as<decltype(v.y), float>;
 };

@@ -2,13 +2,10 @@
 
 namespace LockStep {
 
-std::string FixVector3::ToString() const
-{
-    return "x:" + x.ToString() + " y:" + y.ToString() + " z:" + z.ToString();
-}
+std::string FixVector3::ToString() const { return "x:" + x.ToString() + " y:" + y.ToString() + " z:" + z.ToString(); }
 
 std::optional<std::array<FixVector3, 2>> FixVector3::CrossPointOf2Circles(FixVector3 c1, Fix64 r1, FixVector3 c2,
-                                                                         Fix64 r2)
+                                                                          Fix64 r2)
 {
     const Fix64 dx = c2.x - c1.x;
     const Fix64 dz = c2.z - c1.z;

@@ -21,7 +21,8 @@ namespace LockStep {
 
 // Any engine vector with public float members x, y and z.
 template <class V>
-concept FloatVector3Like = requires(V v) {
+concept FloatVector3Like = requires(V v)
+{
     requires std::same_as<decltype(v.x), float>;
     requires std::same_as<decltype(v.y), float>;
     requires std::same_as<decltype(v.z), float>;
@@ -45,8 +46,7 @@ public:
     // Whole numbers, each x 4096.
     constexpr FixVector3(std::int32_t inX, std::int32_t inY, std::int32_t inZ) noexcept
         : x(Fix64(inX)), y(Fix64(inY)), z(Fix64(inZ))
-    {
-    }
+    {}
     // Configuration values, each by the truncating float rule of Fix64.
     constexpr FixVector3(float inX, float inY, float inZ) noexcept : x(Fix64(inX)), y(Fix64(inY)), z(Fix64(inZ)) {}
     // Not provided: three doubles would otherwise silently pick the integer form.
@@ -54,8 +54,7 @@ public:
     // An engine vector, each component by the float rule.
     template <FloatVector3Like V>
     explicit constexpr FixVector3(const V& v) noexcept : x(Fix64(v.x)), y(Fix64(v.y)), z(Fix64(v.z))
-    {
-    }
+    {}
 
     // The ground projection (x, z); y is dropped.
     constexpr operator FixVector2() const noexcept { return {x, z}; }
@@ -157,8 +156,7 @@ public:
 
     // A step of at most maxDistanceDelta from current toward target; target
     // itself when it is that close.
-    [[nodiscard]] static constexpr FixVector3 MoveTowards(FixVector3 current, FixVector3 target,
-                                                          Fix64 maxDistanceDelta)
+    [[nodiscard]] static constexpr FixVector3 MoveTowards(FixVector3 current, FixVector3 target, Fix64 maxDistanceDelta)
     {
         const FixVector3 d = target - current;
         const Fix64 m = Magnitude(d);
@@ -204,7 +202,7 @@ public:
     // The two intersections of the circles (c1, r1) and (c2, r2), both with
     // y = 0; none when the circles do not meet.
     [[nodiscard]] static std::optional<std::array<FixVector3, 2>> CrossPointOf2Circles(FixVector3 c1, Fix64 r1,
-                                                                                      FixVector3 c2, Fix64 r2);
+                                                                                       FixVector3 c2, Fix64 r2);
 
     // ---- Tests and text ----------------------------------------------------------
     [[nodiscard]] static constexpr bool IsZero(FixVector3 v) noexcept

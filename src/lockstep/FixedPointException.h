@@ -24,8 +24,7 @@ class FixedPointException : public std::runtime_error {
 public:
     FixedPointException(FixedPointError kind, const std::string& message, std::string paramName = {})
         : std::runtime_error(message), m_kind(kind), m_paramName(std::move(paramName))
-    {
-    }
+    {}
 
     [[nodiscard]] FixedPointError kind() const noexcept { return m_kind; }
     // Name of the offending parameter for ArgumentOutOfRange, else empty.

@@ -77,7 +77,7 @@ private:
     // Per notification name, the interested mediators in registration order.
     std::map<std::string, std::vector<std::weak_ptr<Mediator>>, std::less<>> m_observers;
 
-    mutable std::mutex m_bindingLock;  // guards the two functions below
+    mutable std::mutex m_bindingLock; // guards the two functions below
     Post m_post;
     IsMainThread m_isMainThread;
     // Notifications posted to the main thread check it, so none reaches a deleted facade.

@@ -18,8 +18,7 @@ class Mediator {
 public:
     explicit Mediator(std::string name, std::any viewComponent = {})
         : m_mediatorName(std::move(name)), m_viewComponent(std::move(viewComponent))
-    {
-    }
+    {}
     virtual ~Mediator() = default;
     Mediator(const Mediator&) = delete;
     Mediator& operator=(const Mediator&) = delete;

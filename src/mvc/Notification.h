@@ -11,8 +11,7 @@ class Notification {
 public:
     explicit Notification(std::string name, std::any body = {}, std::string type = {})
         : m_name(std::move(name)), m_body(std::move(body)), m_type(std::move(type))
-    {
-    }
+    {}
 
     [[nodiscard]] const std::string& getName() const noexcept { return m_name; }
     [[nodiscard]] const std::any& getBody() const noexcept { return m_body; }

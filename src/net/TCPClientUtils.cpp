@@ -4,14 +4,13 @@
 // set-up and start | sending and stopping | connecting | receiving |
 // hexadecimal text
 
-#include "lockstep/Hex.h"
 #include "net/TCPClientUtils.h"
 
+#include "NetPacket.pb.h"
+#include "lockstep/Hex.h"
 #include "packet/LobbyFrameAssembler.h"
 #include "services/EngineTools.h"
 #include "services/GameConfig.h"
-
-#include "NetPacket.pb.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -146,7 +145,8 @@ TCPClientUtils::~TCPClientUtils()
         ::close(m_wakeWrite);
 }
 
-void TCPClientUtils::InitSocket(OnTCPInitedDelegate onTCPInitedDelegate, OnTCPReceiveDataDelegate onTCPReceiveDataDelegate)
+void TCPClientUtils::InitSocket(OnTCPInitedDelegate onTCPInitedDelegate,
+                                OnTCPReceiveDataDelegate onTCPReceiveDataDelegate)
 {
     if (connectThread.joinable() || m_bEnd.load()) {
         EngineTools::LogError("TCPClientUtils InitSocket: this client was already started; make a new one");
@@ -177,8 +177,8 @@ void TCPClientUtils::InitSocket(OnTCPInitedDelegate onTCPInitedDelegate, OnTCPRe
                 ip = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
                 m_bHaveEndPoint = true;
             } else {
-                EngineTools::LogError("TCPClientUtils InitSocket: cannot resolve lobby host \"" + m_host + "\": "
-                    + ::gai_strerror(rc));
+                EngineTools::LogError("TCPClientUtils InitSocket: cannot resolve lobby host \"" + m_host +
+                                      "\": " + ::gai_strerror(rc));
             }
             if (found != nullptr)
                 ::freeaddrinfo(found);
@@ -366,7 +366,8 @@ void TCPClientUtils::SocketConnet()
     ErrorMessage.append("\n连接超时,重试...");
     ++m_nErrorCount;
     if (m_nErrorCount >= kMaxErrorCount) {
-        ErrorMessage.append("\n[" + std::to_string(m_nErrorCount) + "]@连接超时" + m_host + ":" + std::to_string(m_port));
+        ErrorMessage.append("\n[" + std::to_string(m_nErrorCount) + "]@连接超时" + m_host + ":" +
+                            std::to_string(m_port));
         if (m_OnInited)
             m_OnInited(false);
         SocketQuit();
@@ -429,8 +430,8 @@ bool TCPClientUtils::receiveOnce(Socket& sock)
             }
             if (result != Packet::LobbyFrameAssembler::Result::Frame || m_bEnd.load())
                 break;
-            m_OnReceiveData(std::span<const std::uint8_t>(
-                reinterpret_cast<const std::uint8_t*>(m_envelope.data()), m_envelope.size()));
+            m_OnReceiveData(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(m_envelope.data()),
+                                                          m_envelope.size()));
             if (m_bEnd.load())
                 break;
         }
@@ -473,8 +474,8 @@ void TCPClientUtils::SocketReceive()
 std::string TCPClientUtils::bytestohexstring(std::span<const std::uint8_t> bytes, std::size_t bytelength)
 {
     if (bytelength > bytes.size())
-        throw std::invalid_argument("bytestohexstring: length " + std::to_string(bytelength) + " beyond "
-            + std::to_string(bytes.size()) + " bytes");
+        throw std::invalid_argument("bytestohexstring: length " + std::to_string(bytelength) + " beyond " +
+                                    std::to_string(bytes.size()) + " bytes");
     return LockStep::ToHex(bytes.first(bytelength));
 }
 

@@ -10,6 +10,8 @@
 // Do not destroy the client from one of its own callbacks: the destructor stops
 // and joins the receive thread.
 
+#include "packet/LobbyFrameAssembler.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -22,8 +24,6 @@
 #include <string_view>
 #include <thread>
 #include <vector>
-
-#include "packet/LobbyFrameAssembler.h"
 
 class TCPClientUtils {
 public:

@@ -1,11 +1,10 @@
-#include "lockstep/Hex.h"
 #include "net/UDPClientUtils.h"
 
-#include "services/EngineTools.h"
-
 #include "NetPacket.pb.h"
+#include "lockstep/Hex.h"
 #include "packet/BattleDatagram.h"
 #include "packet/PacketCodec.h"
+#include "services/EngineTools.h"
 
 #include <asio/dispatch.hpp>
 #include <asio/executor_work_guard.hpp>

@@ -41,12 +41,12 @@ public:
     // Where the socket sends. The net layer knows nothing of battles, so the
     // battle network manager hands in what it read from the matched game.
     struct Target {
-        std::string host;                              // battle server host: an address or a name
-        std::optional<asio::ip::address_v4> address;   // when set, used instead of resolving `host`
-        int port = 0;                                  // the matched game's UDP port, 1..65535
-        std::int32_t gameId = 0;                       // the matched game's id; its low 16 bits prefix each datagram
-        std::string ip;                                // the matched game's ip: written to the log only
-        bool replayMode = false;                       // the battle is a replay: no socket may be opened
+        std::string host;                            // battle server host: an address or a name
+        std::optional<asio::ip::address_v4> address; // when set, used instead of resolving `host`
+        int port = 0;                                // the matched game's UDP port, 1..65535
+        std::int32_t gameId = 0;                     // the matched game's id; its low 16 bits prefix each datagram
+        std::string ip;                              // the matched game's ip: written to the log only
+        bool replayMode = false;                     // the battle is a replay: no socket may be opened
     };
 
     // One send buffer; `bytes` always holds kMaxSendBytes.

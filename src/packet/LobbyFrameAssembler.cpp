@@ -70,7 +70,8 @@ void LobbyFrameAssembler::reset() noexcept
 std::optional<std::string> encodeLobbyFrame(const NetPacket& envelope)
 {
     const std::size_t envelopeBytes = envelope.ByteSizeLong();
-    if (envelopeBytes > static_cast<std::size_t>(LobbyFrameAssembler::kMaxFrameBytes) - LobbyFrameAssembler::kHeaderBytes) {
+    if (envelopeBytes >
+        static_cast<std::size_t>(LobbyFrameAssembler::kMaxFrameBytes) - LobbyFrameAssembler::kHeaderBytes) {
         detail::logLine("NetPacket: lobby frame of " + std::to_string(envelopeBytes) +
                         " envelope bytes exceeds the frame cap; not sent");
         return std::nullopt;

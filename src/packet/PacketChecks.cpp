@@ -136,8 +136,10 @@ std::vector<RoundUnit> roundUnits(const TDRoundPacket& round)
     if (units)
         return std::move(*units);
     detail::logLine("NetPacket: TDRoundPacket.cards of round " + std::to_string(round.id()) + " (" +
-                    std::to_string(round.cards().size()) + " bytes) is not a JSON array of [unit id, level] arrays "
-                    "(fault at byte " + std::to_string(errorOffset) + "); the round has no units");
+                    std::to_string(round.cards().size()) +
+                    " bytes) is not a JSON array of [unit id, level] arrays "
+                    "(fault at byte " +
+                    std::to_string(errorOffset) + "); the round has no units");
     return {};
 }
 

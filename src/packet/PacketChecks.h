@@ -26,7 +26,7 @@ namespace Packet {
 // map's `positionCount` tower positions. Gives its 0-based index, or nullopt
 // for 0 or a number beyond the map's positions.
 [[nodiscard]] constexpr std::optional<std::size_t> buildingPositionIndex(std::uint8_t number,
-                                                                       std::size_t positionCount) noexcept
+                                                                         std::size_t positionCount) noexcept
 {
     if (number == 0 || number > positionCount)
         return std::nullopt;

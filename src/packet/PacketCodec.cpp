@@ -158,10 +158,7 @@ NetPacket makeEnvelope(OpCode op, const google::protobuf::MessageLite& message)
     return envelope;
 }
 
-bool equals(const Message& a, const Message& b)
-{
-    return google::protobuf::util::MessageDifferencer::Equals(a, b);
-}
+bool equals(const Message& a, const Message& b) { return google::protobuf::util::MessageDifferencer::Equals(a, b); }
 
 std::string toJson(const Message& message)
 {

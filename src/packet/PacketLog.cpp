@@ -38,9 +38,9 @@ SharedSink loadSink()
 // incoming messages; those belong with the layer's other reject lines.
 void forwardRuntimeLog(google::protobuf::LogLevel level, const char* file, int line, const std::string& message)
 {
-    const char* tag = level >= google::protobuf::LOGLEVEL_ERROR     ? "error"
-                      : level == google::protobuf::LOGLEVEL_WARNING ? "warning"
-                                                                    : "info";
+    const char* tag = level >= google::protobuf::LOGLEVEL_ERROR ? "error"
+        : level == google::protobuf::LOGLEVEL_WARNING           ? "warning"
+                                                                : "info";
     detail::logLine("protobuf " + std::string(tag) + " (" + file + ":" + std::to_string(line) + "): " + message);
 }
 

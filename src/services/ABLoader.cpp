@@ -1,14 +1,15 @@
 #include "services/ABLoader.h"
 
-#include <algorithm>
-
-#include "engine/GameObject.h"
-#include "engine/Runtime.h"
 #include "services/ABManager.h"
 #include "services/AssetbundleLoader.h"
 #include "services/EngineTools.h"
 #include "services/LocaleManager.h"
 #include "services/detail/RelativePath.h"
+
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+
+#include <algorithm>
 
 std::string ABLoader::ChildName(const std::string& abName)
 {

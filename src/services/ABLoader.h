@@ -6,6 +6,12 @@
 // the first fetches it. Main thread only (the locks are a precaution the
 // bundle manager's contract keeps).
 
+#include "services/AssetBundle.h"
+#include "services/detail/BundleFetch.h"
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -13,11 +19,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include "engine/Component.h"
-#include "engine/Routine.h"
-#include "services/AssetBundle.h"
-#include "services/detail/BundleFetch.h"
 
 class ABLoader {
 public:

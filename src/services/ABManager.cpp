@@ -1,14 +1,15 @@
 #include "services/ABManager.h"
 
-#include <algorithm>
-
-#include "engine/GameObject.h"
 #include "services/AssetbundleLoader.h"
 #include "services/DownloadConfig.h"
 #include "services/LoadingManager.h"
 #include "services/MainThreadQueue.h"
 #include "services/detail/BundleFetch.h"
 #include "services/detail/Requester.h"
+
+#include "engine/GameObject.h"
+
+#include <algorithm>
 
 const std::string& ABManager::MainABName() noexcept
 {
@@ -41,8 +42,9 @@ Engine::Routine ABManager::InitManifest()
             m_bManifestFailed = true;
             co_return;
         }
-        const double delay = std::min(retry.retryDelaySeconds * static_cast<double>(1 << std::min(m_manifestAttempts - 1, 20)),
-                                      retry.retryMaxDelaySeconds);
+        const double delay =
+            std::min(retry.retryDelaySeconds * static_cast<double>(1 << std::min(m_manifestAttempts - 1, 20)),
+                     retry.retryMaxDelaySeconds);
         co_await Engine::WaitForSeconds{static_cast<float>(delay)};
         startRoutine(InitManifest());
         co_return;
@@ -56,11 +58,12 @@ Engine::Routine ABManager::InitManifest()
     // The preload lists, as the content is laid out in bundles.
     for (const std::string* name : {&FontsNormal, &ImagesUi, &UiFirst, &UiStart})
         ListPreloadStartAppAssetbundle.push_back(*name);
-    for (const std::string* name : {&MusicEffects, &MusicBgm, &ImagesItems, &TemplateCommon, &UiMainScenes, &ImagesHead,
-                                    &Materials})
+    for (const std::string* name :
+         {&MusicEffects, &MusicBgm, &ImagesItems, &TemplateCommon, &UiMainScenes, &ImagesHead, &Materials})
         ListPreloadMainAssetbundle.push_back(*name);
-    for (const std::string* name : {&UiBattle, &BattleMapCommon, &TemplateBattle, &TemplateMagic, &AniBullets,
-                                    &AniSoldiers, &BattleMap, &BattleMap3V3, &BattleMapAdv, &LocaleVoice, &ImagesBattle})
+    for (const std::string* name :
+         {&UiBattle, &BattleMapCommon, &TemplateBattle, &TemplateMagic, &AniBullets, &AniSoldiers, &BattleMap,
+          &BattleMap3V3, &BattleMapAdv, &LocaleVoice, &ImagesBattle})
         ListPreloadBattleAssetbundle.push_back(*name);
     ListPreloadMainAssetbundle.push_back(LocaleVoice);
 
@@ -92,11 +95,11 @@ void ABManager::LoadTemplateAsync(const std::string& abName, const std::string& 
 void ABManager::LoadSpriteAsync(const std::string& abName, const std::string& resName,
                                 Engine::Handle<Engine::Object> parent, AssetCallback<Sprite> callback)
 {
-    startRoutine(_LoadResAsync<Texture>(
-        abName, resName, false, [parent, callback = std::move(callback)](std::shared_ptr<Texture> texture) {
-            if (texture && callback && ServicesDetail::requesterPresent(parent))
-                callback(Sprite::Create(std::move(texture)));
-        }));
+    startRoutine(_LoadResAsync<Texture>(abName, resName, false,
+                                        [parent, callback = std::move(callback)](std::shared_ptr<Texture> texture) {
+                                            if (texture && callback && ServicesDetail::requesterPresent(parent))
+                                                callback(Sprite::Create(std::move(texture)));
+                                        }));
 }
 
 void ABManager::UnloadAB(const std::string& abName, std::function<void()> callback)

@@ -14,6 +14,19 @@
 // depends on it call back with none, and a preload list holding it ends
 // failed (its failed flag set, its done flag left clear).
 
+#include "services/ABLoader.h"
+#include "services/AssetResult.h"
+#include "services/BundleManifest.h"
+#include "services/EngineTools.h"
+#include "services/ObjectTemplate.h"
+#include "services/SingletonAutoComponent.h"
+#include "services/Sprite.h"
+#include "services/Texture.h"
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Routine.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,18 +34,6 @@
 #include <string>
 #include <type_traits>
 #include <vector>
-
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "services/ABLoader.h"
-#include "services/BundleManifest.h"
-#include "services/AssetResult.h"
-#include "services/EngineTools.h"
-#include "services/ObjectTemplate.h"
-#include "services/SingletonAutoComponent.h"
-#include "services/Sprite.h"
-#include "services/Texture.h"
 
 class ABManager final : public SingletonAutoComponent<ABManager> {
 public:
@@ -97,7 +98,8 @@ public:
                          AssetCallback<Sprite> callback);
 
     template <class T>
-    Engine::Routine _LoadResAsync(std::string abName, std::string resName, bool bInstantiate, AssetCallback<T> callback);
+    Engine::Routine _LoadResAsync(std::string abName, std::string resName, bool bInstantiate,
+                                  AssetCallback<T> callback);
 
     // Drops the cached bundle, fetches it again (locale bundles for the current
     // locale), then calls `callback` (may be empty).

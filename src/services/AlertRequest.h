@@ -40,5 +40,5 @@ private:
     AlertRequest() = default;
     void open();
 
-    std::uint64_t m_loadingRun = 0;  // the engine run whose "AlertScene" load is on its way, 0 for none
+    std::uint64_t m_loadingRun = 0; // the engine run whose "AlertScene" load is on its way, 0 for none
 };

@@ -1,11 +1,11 @@
 #include "services/AssetBundle.h"
 
+#include "services/detail/BundleBudget.h"
+
 #include <zip.h>
 
 #include <algorithm>
 #include <cctype>
-
-#include "services/detail/BundleBudget.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ constexpr std::uint64_t kPieceBytes = std::uint64_t{1} << 20;
 // Unpacks one entry of `declared` bytes into `out`, piece by piece, each
 // piece counted in `budget` before it is made; false with `fault` when the
 // entry holds more or fewer bytes than it declares or fails its CRC.
-bool readEntry(zip_file_t* file, std::uint64_t declared, ServicesDetail::BundleBudget::Scope& budget,
-               std::string& out, std::string& fault)
+bool readEntry(zip_file_t* file, std::uint64_t declared, ServicesDetail::BundleBudget::Scope& budget, std::string& out,
+               std::string& fault)
 {
     std::vector<std::string> pieces;
     std::uint64_t read = 0;
@@ -116,13 +116,14 @@ bool readArchive(zip_t* raw, const std::string& source, std::string& error, std:
         std::string fault;
         if (!readEntry(file.get(), st.size, budget, asset.bytes, fault)) {
             error = "bundle " + source + ": damaged entry " + entryName + ": " + fault + " (" +
-                    zip_file_strerror(file.get()) + ")";
+                zip_file_strerror(file.get()) + ")";
             return false;
         }
         const std::size_t slash = entryName.rfind('/');
         const std::string fileName = slash == std::string::npos ? entryName : entryName.substr(slash + 1);
         const std::size_t dot = fileName.rfind('.');
-        asset.kind = AssetBundle::KindOfExtension(dot == std::string::npos ? std::string_view() : std::string_view(fileName).substr(dot));
+        asset.kind = AssetBundle::KindOfExtension(dot == std::string::npos ? std::string_view()
+                                                                           : std::string_view(fileName).substr(dot));
         asset.name = AssetBundle::AssetNameOf(entryName);
         asset.entryName = std::move(entryName);
         assets.push_back(std::move(asset));
@@ -143,7 +144,7 @@ void AssetBundle::ResetPeakBytesInFlight() noexcept { ServicesDetail::BundleBudg
 
 AssetKind AssetBundle::KindOfExtension(std::string_view extension) noexcept
 {
-    static constexpr std::string_view kText[] = {".txt", ".json", ".bytes", ".xml", ".csv",
+    static constexpr std::string_view kText[] = {".txt", ".json", ".bytes", ".xml",  ".csv",
                                                  ".lua", ".dll",  ".skel",  ".atlas"};
     for (std::string_view t : kText)
         if (equalsIgnoreCase(extension, t))

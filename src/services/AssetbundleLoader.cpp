@@ -1,14 +1,15 @@
 #include "services/AssetbundleLoader.h"
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
-
-#include "engine/Runtime.h"
 #include "services/EngineTools.h"
 #include "services/VersionMgr.h"
 #include "services/detail/BundleFetch.h"
 #include "services/detail/RelativePath.h"
+
+#include "engine/Runtime.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 
 namespace {
 
@@ -91,8 +92,8 @@ struct LoadingGuard {
 
 } // namespace
 
-Engine::Routine AssetbundleLoader::LoadAssetBundleAsync(std::string path,
-                                                        std::function<void(std::shared_ptr<const AssetBundle>)> callback)
+Engine::Routine AssetbundleLoader::LoadAssetBundleAsync(
+    std::string path, std::function<void(std::shared_ptr<const AssetBundle>)> callback)
 {
     while (bLoading)
         co_await Engine::nextFrame;
@@ -123,7 +124,8 @@ Engine::Routine AssetbundleLoader::LoadAsync(std::string path, std::function<voi
                                              std::function<void(float)>)
 {
     auto slot = std::make_shared<std::shared_ptr<const AssetBundle>>();
-    Engine::Routine read = LoadAssetBundleAsync(path, [slot](std::shared_ptr<const AssetBundle> b) { *slot = std::move(b); });
+    Engine::Routine read =
+        LoadAssetBundleAsync(path, [slot](std::shared_ptr<const AssetBundle> b) { *slot = std::move(b); });
     co_await std::move(read);
     if (*slot && !(*slot)->assets().empty() && callback)
         callback((*slot)->assets().front());
@@ -133,7 +135,8 @@ Engine::Routine AssetbundleLoader::LoadSceneAsync(std::string path, Engine::Load
                                                   std::function<void(bool)> callback, std::function<void()> onMissing)
 {
     auto slot = std::make_shared<std::shared_ptr<const AssetBundle>>();
-    Engine::Routine read = LoadAssetBundleAsync(path, [slot](std::shared_ptr<const AssetBundle> b) { *slot = std::move(b); });
+    Engine::Routine read =
+        LoadAssetBundleAsync(path, [slot](std::shared_ptr<const AssetBundle> b) { *slot = std::move(b); });
     co_await std::move(read);
     if (*slot) {
         if (Engine::Runtime* runtime = Engine::Runtime::current())

@@ -12,18 +12,19 @@
 //
 // Main thread only.
 
+#include "services/AssetBundle.h"
+#include "services/AssetResult.h"
+#include "services/DownloadConfig.h"
+#include "services/EngineTools.h"
+#include "services/PlatformPaths.h"
+
+#include "engine/Routine.h"
+#include "engine/SceneManager.h"
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-
-#include "engine/Routine.h"
-#include "engine/SceneManager.h"
-#include "services/AssetBundle.h"
-#include "services/AssetResult.h"
-#include "services/EngineTools.h"
-#include "services/DownloadConfig.h"
-#include "services/PlatformPaths.h"
 
 class AssetbundleLoader {
 public:
@@ -86,8 +87,8 @@ public:
     // it; `callback` (when given) gets true in every case: it reports that the
     // request was handled, not that a scene loaded. A missing bundle is logged
     // and `onMissing` (when given) runs before `callback`.
-    static Engine::Routine LoadSceneAsync(std::string path, Engine::LoadSceneMode mode, std::function<void(bool)> callback,
-                                          std::function<void()> onMissing = {});
+    static Engine::Routine LoadSceneAsync(std::string path, Engine::LoadSceneMode mode,
+                                          std::function<void(bool)> callback, std::function<void()> onMissing = {});
 
     // An asynchronous read holds the loader.
     [[nodiscard]] static bool IsLoading() noexcept { return bLoading; }
@@ -103,7 +104,8 @@ template <class T>
 Engine::Routine AssetbundleLoader::LoadResAsync(std::string path, AssetCallback<T> callback)
 {
     auto slot = std::make_shared<std::shared_ptr<const AssetBundle>>();
-    Engine::Routine read = LoadAssetBundleAsync(path, [slot](std::shared_ptr<const AssetBundle> b) { *slot = std::move(b); });
+    Engine::Routine read =
+        LoadAssetBundleAsync(path, [slot](std::shared_ptr<const AssetBundle> b) { *slot = std::move(b); });
     co_await std::move(read);
     if (!*slot) {
         EngineTools::LogError("LoadResAsync error: " + path + " is null");

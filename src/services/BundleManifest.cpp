@@ -1,12 +1,13 @@
 #include "services/BundleManifest.h"
 
+#include "services/AssetBundle.h"
+#include "services/EngineTools.h"
+
+#include "engine/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <set>
-
-#include "services/AssetBundle.h"
-#include "services/EngineTools.h"
-#include "engine/JsonText.h"
 
 std::optional<BundleManifest> BundleManifest::Parse(std::string_view json, const std::string& source)
 {

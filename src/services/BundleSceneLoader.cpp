@@ -1,12 +1,13 @@
 #include "services/BundleSceneLoader.h"
 
-#include <memory>
-
 #include "services/AssetbundleLoader.h"
 #include "services/EngineTools.h"
-#include "engine/JsonText.h"
 #include "services/detail/BundleFetch.h"
 #include "services/detail/RelativePath.h"
+
+#include "engine/JsonText.h"
+
+#include <memory>
 
 namespace {
 
@@ -31,7 +32,10 @@ std::optional<nlohmann::json> describe(const std::shared_ptr<const AssetBundle>&
 
 } // namespace
 
-std::string BundleSceneLoader::ScenePath(const std::string& sceneName) { return "scenes/" + sceneName + kSceneExtension; }
+std::string BundleSceneLoader::ScenePath(const std::string& sceneName)
+{
+    return "scenes/" + sceneName + kSceneExtension;
+}
 
 void BundleSceneLoader::load(const std::string& name, Done done)
 {

@@ -6,9 +6,9 @@
 // (SimpleLoader::LoadSceneAsync reads it first) answers at once; otherwise it
 // is read off the main thread. Main thread.
 
-#include <string>
-
 #include "engine/SceneLoader.h"
+
+#include <string>
 
 class BundleSceneLoader final : public Engine::SceneLoader {
 public:

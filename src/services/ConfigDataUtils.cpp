@@ -2,9 +2,9 @@
 
 #include "services/ColorUtils.h"
 #include "services/EngineTools.h"
-#include "engine/JsonText.h"
 
 #include "engine/Clock.h"
+#include "engine/JsonText.h"
 #include "engine/Runtime.h"
 
 #include <nlohmann/json.hpp>
@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::int64_t kServerZoneSeconds = 8 * 3600;  // server calendar: UTC+8
+constexpr std::int64_t kServerZoneSeconds = 8 * 3600; // server calendar: UTC+8
 
 ConfigDataUtils::ProductQuery& productQuery()
 {
@@ -40,10 +40,10 @@ bool readPayItem(const ConfigValue& element, SDKProductItem& item, std::string& 
         std::string SDKProductItem::*member;
     };
     static constexpr Field fields[] = {
-        {"sku", &SDKProductItem::m_id},         {"name", &SDKProductItem::m_name},
-        {"sku_name", &SDKProductItem::m_key},   {"icon", &SDKProductItem::m_icon},
-        {"desc", &SDKProductItem::m_desc},      {"pay_money", &SDKProductItem::m_price},
-        {"money", &SDKProductItem::m_amount},   {"bouns", &SDKProductItem::m_bouns},
+        {"sku", &SDKProductItem::m_id},       {"name", &SDKProductItem::m_name},
+        {"sku_name", &SDKProductItem::m_key}, {"icon", &SDKProductItem::m_icon},
+        {"desc", &SDKProductItem::m_desc},    {"pay_money", &SDKProductItem::m_price},
+        {"money", &SDKProductItem::m_amount}, {"bouns", &SDKProductItem::m_bouns},
     };
     for (const Field& field : fields) {
         const ConfigValue* value = element.find(field.key);
@@ -139,7 +139,8 @@ bool ConfigDataUtils::UpdatePayList(std::string_view productsJson)
     for (std::size_t i = 0; i < reply.size(); ++i) {
         const nlohmann::json& product = reply[i];
         for (const char* key : {"productId", "name", "formattedPrice", "description"}) {
-            if (!product.is_object() || !product.contains(key) || product[key].is_null() || product[key].is_structured()) {
+            if (!product.is_object() || !product.contains(key) || product[key].is_null() ||
+                product[key].is_structured()) {
                 EngineTools::LogError("ConfigDataUtils: store products[" + std::to_string(i) + "]: \"" + key +
                                       "\" missing or not text; nothing merged");
                 return false;

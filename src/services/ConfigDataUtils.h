@@ -83,7 +83,7 @@ private:
 
     std::optional<ConfigValue> obj;
     bool bProductsUpdated = false;
-    std::int64_t fix_time = 0;  // device clock minus server clock, seconds
+    std::int64_t fix_time = 0; // device clock minus server clock, seconds
     std::vector<SDKProductItem> m_payList;
     // The last non-empty store reply, checked: the store is asked once, so a
     // pay list rebuilt by a later configuration takes its details from here.

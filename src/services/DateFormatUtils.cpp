@@ -49,11 +49,12 @@ std::string DateFormatUtils::Format(std::string_view format, std::initializer_li
         const std::string_view inside = format.substr(i + 1, close - i - 1);
         const std::size_t colon = inside.find(':');
         const std::string_view indexText = inside.substr(0, colon);
-        const std::string_view pattern = colon == std::string_view::npos ? std::string_view{} : inside.substr(colon + 1);
+        const std::string_view pattern =
+            colon == std::string_view::npos ? std::string_view{} : inside.substr(colon + 1);
         std::size_t index = 0;
         const auto [end, ec] = std::from_chars(indexText.data(), indexText.data() + indexText.size(), index);
         if (ec != std::errc() || end != indexText.data() + indexText.size() || index >= values.size()) {
-            out.append(format.substr(i, close - i + 1));  // not a placeholder we can fill: kept as written
+            out.append(format.substr(i, close - i + 1)); // not a placeholder we can fill: kept as written
             i = close;
             continue;
         }
@@ -99,5 +100,5 @@ std::string DateFormatUtils::ToDayDH(std::int64_t t)
     const std::int64_t days = t / 86400;
     const std::int64_t hours = t % 86400 / 3600;
     return std::to_string(days) + L(days == 1 ? "Day" : "Days") + " " + std::to_string(hours) +
-           L(hours == 1 ? "Hour" : "Hours");
+        L(hours == 1 ? "Hour" : "Hours");
 }

@@ -54,7 +54,7 @@ DateTime DateTime::fromSecondsSince1970(std::int64_t seconds) noexcept
 std::int64_t DateTime::toSecondsSince1970() const noexcept
 {
     return daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 + hour * 3600 +
-           minute * 60 + second;
+        minute * 60 + second;
 }
 
 std::string DateTime::toString() const

@@ -2,10 +2,10 @@
 // Settings of the hot update's downloads. Written once at start-up (or by a
 // test) on the main thread; every request copies what it needs when it starts.
 
+#include "services/PlatformPaths.h"
+
 #include <cstdint>
 #include <string>
-
-#include "services/PlatformPaths.h"
 
 struct DownloadSettings {
     // PEM file of the certificate authorities to trust; empty uses the system's

@@ -1,5 +1,10 @@
 #include "services/DownloadMgr.h"
 
+#include "services/DownloadConfig.h"
+#include "services/EngineTools.h"
+#include "services/MainThreadQueue.h"
+#include "services/detail/UrlText.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -7,11 +12,6 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
-
-#include "services/DownloadConfig.h"
-#include "services/EngineTools.h"
-#include "services/MainThreadQueue.h"
-#include "services/detail/UrlText.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ void DownloadMgr::Download(const std::string& url, Callback callback, double del
     std::optional<std::chrono::steady_clock::time_point> deadline;
     if (timeLimitSeconds > 0)
         deadline = std::chrono::steady_clock::now() +
-                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                        std::chrono::duration<double>(timeLimitSeconds));
     m_worker.post([this, request, callback = std::move(callback), delay, deadline,
                    settings = DownloadConfig::settings]() mutable {
@@ -154,8 +154,8 @@ void DownloadMgr::perform(WebRequest& request, double delay,
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &request.m_responseCode);
     if (rc != CURLE_OK) {
         request.m_error = state.tooLarge ? std::string("response larger than the allowed size")
-                          : errorBuffer[0] != '\0' ? std::string(errorBuffer)
-                                                   : std::string(curl_easy_strerror(rc));
+            : errorBuffer[0] != '\0'     ? std::string(errorBuffer)
+                                         : std::string(curl_easy_strerror(rc));
     } else if (request.m_responseCode < 200 || request.m_responseCode >= 300) {
         request.m_error = "HTTP status " + std::to_string(request.m_responseCode);
     }

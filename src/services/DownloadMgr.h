@@ -8,16 +8,16 @@
 // One component per run (SingletonAutoComponent); destroying it aborts the
 // request in flight and drops the queued ones.
 
+#include "services/DownloadConfig.h"
+#include "services/SingletonAutoComponent.h"
+#include "services/WebRequest.h"
+#include "services/detail/BackgroundWorker.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include "services/DownloadConfig.h"
-#include "services/SingletonAutoComponent.h"
-#include "services/WebRequest.h"
-#include "services/detail/BackgroundWorker.h"
 
 class DownloadMgr final : public SingletonAutoComponent<DownloadMgr> {
 public:

@@ -1,11 +1,11 @@
 #include "services/FileCredentialStore.h"
 
-#include <filesystem>
-#include <stdexcept>
-
 #include "services/DownloadConfig.h"
 #include "services/EngineTools.h"
 #include "services/detail/AtomicFile.h"
+
+#include <filesystem>
+#include <stdexcept>
 
 namespace {
 

@@ -3,9 +3,9 @@
 // may open (0700), each file readable by the user only (0600), written whole
 // through a temporary file. Keys are letters, digits and "_".
 
-#include <string>
-
 #include "services/CredentialStore.h"
+
+#include <string>
 
 class FileCredentialStore final : public CredentialStore {
 public:

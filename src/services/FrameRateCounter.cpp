@@ -56,8 +56,8 @@ std::string FrameRateCounter::Summarize(std::vector<float>& samples)
     for (const float value : {avg, min, low}) {
         if (!text.empty())
             text += ',';
-        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
-                                             std::chars_format::fixed, 2);
+        const auto [end, ec] =
+            std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::fixed, 2);
         text.append(buffer, ec == std::errc() ? end : buffer);
     }
     return text;

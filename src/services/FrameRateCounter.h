@@ -12,7 +12,7 @@
 
 class FrameRateCounter : public Engine::Component {
 public:
-    float UpdateInterval = 5.0f;  // seconds of real time per sample
+    float UpdateInterval = 5.0f; // seconds of real time per sample
 
     // Sorts the samples in place (they stay sorted).
     [[nodiscard]] std::string GetFps() { return Summarize(m_samplesFps); }
@@ -26,7 +26,7 @@ protected:
 private:
     void hideLabels();
 
-    double m_LastInterval = 0.0;  // real time since start when the current interval began
+    double m_LastInterval = 0.0; // real time since start when the current interval began
     int m_Frames = 0;
     std::vector<float> m_samplesFps;
     bool m_labelsHidden = false;

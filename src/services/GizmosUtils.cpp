@@ -57,8 +57,8 @@ void GizmosUtils::DrawCircle(const Engine::Transform* transform, float radius, f
     drawing.line(first, previous);
 }
 
-void GizmosUtils::DrawCircle(const Engine::Transform* transform, const Engine::Vector3& offset, float radius, float theta,
-                             const Engine::Color& color)
+void GizmosUtils::DrawCircle(const Engine::Transform* transform, const Engine::Vector3& offset, float radius,
+                             float theta, const Engine::Color& color)
 {
     if (!canDraw(transform, theta))
         return;

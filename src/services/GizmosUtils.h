@@ -19,7 +19,8 @@ public:
     static void DrawCircle(const Engine::Transform* transform, const Engine::Vector3& offset, float radius, float theta,
                            const Engine::Color& color);
     // Outline of a pie slice from the local origin: `angle` in degrees, steps of `theta` radians.
-    static void DrawArc(const Engine::Transform* transform, float radius, float angle, float theta, const Engine::Color& color);
+    static void DrawArc(const Engine::Transform* transform, float radius, float angle, float theta,
+                        const Engine::Color& color);
     // Four segments on the local x-y plane: (-w, 0) (w, 0) (w, h) (-w, h), with
     // w the rectangle's width and h its height (its position is ignored).
     static void DrawRect(const Engine::Transform* bottomCenter, const Engine::Rect& rect, const Engine::Color& color);

@@ -54,7 +54,8 @@ public:
 
     // A new instance of the class, built with `args` (none: the parameterless
     // constructor). Raises ScriptError for a type not loaded or a failing constructor.
-    virtual std::shared_ptr<ScriptObject> instantiate(std::string_view fullName, std::span<const ScriptValue> args = {}) = 0;
+    virtual std::shared_ptr<ScriptObject> instantiate(std::string_view fullName,
+                                                      std::span<const ScriptValue> args = {}) = 0;
 
     // The method of `type` with that name and parameter count, or null.
     [[nodiscard]] virtual const InterpreterMethod* getMethod(const InterpreterType& type, std::string_view name,

@@ -1,17 +1,18 @@
 #include "services/JsonLocalManage.h"
 
+#include "services/ConfigDataUtils.h"
+#include "services/EngineTools.h"
+#include "services/ResourcePathManager.h"
+#include "services/VersionConfig.h"
+#include "services/detail/AtomicFile.h"
+
+#include "engine/JsonText.h"
+
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
 #include <filesystem>
 #include <vector>
-
-#include "services/ConfigDataUtils.h"
-#include "services/EngineTools.h"
-#include "engine/JsonText.h"
-#include "services/ResourcePathManager.h"
-#include "services/VersionConfig.h"
-#include "services/detail/AtomicFile.h"
 
 JsonLocalManage& JsonLocalManage::Instance()
 {
@@ -19,7 +20,8 @@ JsonLocalManage& JsonLocalManage::Instance()
         return *existing;
     std::lock_guard lock(_lock);
     if (!_instance)
-        _instance = std::make_unique<JsonLocalManage>(ResourcePathManager::Instance().GetPersistentDataPath() + kFileName);
+        _instance =
+            std::make_unique<JsonLocalManage>(ResourcePathManager::Instance().GetPersistentDataPath() + kFileName);
     return *_instance;
 }
 

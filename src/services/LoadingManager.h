@@ -39,5 +39,5 @@ private:
     bool bShow = false;
     Engine::Handle<Engine::GameObject> _Canvas;
     std::optional<std::string> _waitCanvas;
-    std::uint64_t m_initRun = 0;  // engine run in which Init ran
+    std::uint64_t m_initRun = 0; // engine run in which Init ran
 };

@@ -11,7 +11,8 @@ LocaleChangeDelegate::Handle LocaleChangeDelegate::add(Callback callback)
 
 bool LocaleChangeDelegate::remove(Handle handle)
 {
-    auto it = std::find_if(m_callbacks.begin(), m_callbacks.end(), [handle](const auto& e) { return e.first == handle; });
+    auto it =
+        std::find_if(m_callbacks.begin(), m_callbacks.end(), [handle](const auto& e) { return e.first == handle; });
     if (it == m_callbacks.end())
         return false;
     m_callbacks.erase(it);

@@ -1,14 +1,15 @@
 #include "services/LocaleManager.h"
 
-#include <nlohmann/json.hpp>
-
-#include "engine/GameObject.h"
-#include "engine/Runtime.h"
 #include "services/ABManager.h"
 #include "services/EngineTools.h"
-#include "engine/JsonText.h"
 #include "services/SimpleLoader.h"
 #include "services/XMLManage.h"
+
+#include "engine/GameObject.h"
+#include "engine/JsonText.h"
+#include "engine/Runtime.h"
+
+#include <nlohmann/json.hpp>
 
 void LocaleManager::awake() { gameObject().dontDestroyOnLoad(); }
 
@@ -39,7 +40,10 @@ std::optional<std::vector<std::string>> LocaleManager::GetStringsById(std::strin
 
 std::string LocaleManager::localeFile() { return "Json/locale/" + CurrentLocale + ".json"; }
 
-std::string LocaleManager::dialogueFile() { return "Json/locale/summary_adventure_dialogue-" + CurrentLocale + ".json"; }
+std::string LocaleManager::dialogueFile()
+{
+    return "Json/locale/summary_adventure_dialogue-" + CurrentLocale + ".json";
+}
 
 bool LocaleManager::select(const std::string& code)
 {

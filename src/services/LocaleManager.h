@@ -12,6 +12,11 @@
 // scene loads and runs the start-up selection when it starts. It does
 // nothing else; all state stays static.
 
+#include "services/LocaleChangeDelegate.h"
+#include "services/LocaleTableData.h"
+
+#include "engine/Component.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -20,10 +25,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/Component.h"
-#include "services/LocaleChangeDelegate.h"
-#include "services/LocaleTableData.h"
 
 class LocaleManager final : public Engine::Component {
 public:

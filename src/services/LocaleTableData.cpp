@@ -1,9 +1,10 @@
 #include "services/LocaleTableData.h"
 
-#include <nlohmann/json.hpp>
-
 #include "services/EngineTools.h"
+
 #include "engine/JsonText.h"
+
+#include <nlohmann/json.hpp>
 
 std::string LocaleTableData::TextForm(const nlohmann::json& value)
 {

@@ -2,13 +2,13 @@
 // One localisation table: catalogs of entries by id. An entry is a plain text,
 // or a list of texts when its text is a JSON array ("[...]").
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 class LocaleTableData {
 public:
@@ -62,7 +62,8 @@ public:
     [[nodiscard]] bool AddLine(const std::string& catalog, const std::string& id, LineData line);
 
     // Missing catalog: the empty text; missing id: none; list entry: the empty text.
-    [[nodiscard]] std::optional<std::string> GetStringByCatalogAndId(std::string_view catalog, std::string_view id) const;
+    [[nodiscard]] std::optional<std::string> GetStringByCatalogAndId(std::string_view catalog,
+                                                                     std::string_view id) const;
     // Missing catalog: an empty list; a list entry: its texts; anything else: none.
     [[nodiscard]] std::optional<std::vector<std::string>> GetStringsByCatalogAndId(std::string_view catalog,
                                                                                    std::string_view id) const;

@@ -16,7 +16,7 @@ public:
 
     int Map_id = 0;
     int Boss_id = 0;
-    std::vector<std::vector<ScriptValue>> List;  // two-element lists of server records
+    std::vector<std::vector<ScriptValue>> List; // two-element lists of server records
     std::vector<MapSelectCard> ListSelectCard;
 
     // Stores the ids and the records of `list` two at a time; an element that

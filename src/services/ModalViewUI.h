@@ -23,7 +23,7 @@ protected:
     void onDestroy() override;
 
 private:
-    std::shared_ptr<InterpreterDomain> m_domain;  // keeps the type and method alive
+    std::shared_ptr<InterpreterDomain> m_domain; // keeps the type and method alive
     std::shared_ptr<ScriptObject> m_facade;
     const InterpreterType* m_type = nullptr;
     const InterpreterMethod* m_onUpdate = nullptr;

@@ -17,8 +17,10 @@ public:
     static constexpr std::string_view ArenaMediator_MATCH_CANCEL = "ArenaMediator.MATCH_CANCEL";
     static constexpr std::string_view Battle1V1LoadMediator_NAME = "Battle1V1LoadMediator";
     static constexpr std::string_view Battle1V1LoadMediator_GAME_INIT = "Battle1V1LoadMediator.GAME_INIT";
-    static constexpr std::string_view Battle1V1LoadMediator_GAME_INIT_PROGRESS = "Battle1V1LoadMediator.GAME_INIT_PROGRESS";
-    static constexpr std::string_view Battle1V1LoadMediator_GAME_INIT_SUCCESSED = "Battle1V1LoadMediator.GAME_INIT_SUCCESSED";
+    static constexpr std::string_view Battle1V1LoadMediator_GAME_INIT_PROGRESS =
+        "Battle1V1LoadMediator.GAME_INIT_PROGRESS";
+    static constexpr std::string_view Battle1V1LoadMediator_GAME_INIT_SUCCESSED =
+        "Battle1V1LoadMediator.GAME_INIT_SUCCESSED";
     static constexpr std::string_view Battle1V1LoadMediator_CLOSE = "Battle1V1LoadMediator.CLOSE";
     static constexpr std::string_view BattleLoadMediator_NAME = "BattleLoadMediator";
     static constexpr std::string_view BattleLoadMediator_GAME_INIT = "BattleLoadMediator.GAME_INIT";
@@ -28,13 +30,17 @@ public:
     static constexpr std::string_view BattleLogDetail_UPDATE_PLAYER_INFO = "BattleLogDetail.UPDATE_PLAYER_INFO";
     static constexpr std::string_view Battle3V3LoadMediator_NAME = "Battle3V3LoadMediator";
     static constexpr std::string_view Battle3V3LoadMediator_GAME_INIT = "Battle3V3LoadMediator.GAME_INIT";
-    static constexpr std::string_view Battle3V3LoadMediator_GAME_INIT_PROGRESS = "Battle3V3LoadMediator.GAME_INIT_PROGRESS";
-    static constexpr std::string_view Battle3V3LoadMediator_GAME_INIT_SUCCESSED = "Battle3V3LoadMediator.GAME_INIT_SUCCESSED";
+    static constexpr std::string_view Battle3V3LoadMediator_GAME_INIT_PROGRESS =
+        "Battle3V3LoadMediator.GAME_INIT_PROGRESS";
+    static constexpr std::string_view Battle3V3LoadMediator_GAME_INIT_SUCCESSED =
+        "Battle3V3LoadMediator.GAME_INIT_SUCCESSED";
     static constexpr std::string_view Battle3V3LoadMediator_CLOSE = "Battle3V3LoadMediator.CLOSE";
     static constexpr std::string_view Battle2V2LoadMediator_NAME = "Battle2V2LoadMediator";
     static constexpr std::string_view Battle2V2LoadMediator_GAME_INIT = "Battle2V2LoadMediator.GAME_INIT";
-    static constexpr std::string_view Battle2V2LoadMediator_GAME_INIT_PROGRESS = "Battle2V2LoadMediator.GAME_INIT_PROGRESS";
-    static constexpr std::string_view Battle2V2LoadMediator_GAME_INIT_SUCCESSED = "Battle2V2LoadMediator.GAME_INIT_SUCCESSED";
+    static constexpr std::string_view Battle2V2LoadMediator_GAME_INIT_PROGRESS =
+        "Battle2V2LoadMediator.GAME_INIT_PROGRESS";
+    static constexpr std::string_view Battle2V2LoadMediator_GAME_INIT_SUCCESSED =
+        "Battle2V2LoadMediator.GAME_INIT_SUCCESSED";
     static constexpr std::string_view Battle2V2LoadMediator_CLOSE = "Battle2V2LoadMediator.CLOSE";
     static constexpr std::string_view BattleHelpMediator_CLOSE = "BattleHelpMediator.CLOSE";
     static constexpr std::string_view BattleNetworkErrorMediator_NAME = "BattleNetworkErrorMediator";
@@ -59,7 +65,8 @@ public:
     static constexpr std::string_view InAppPurchasingManagerMediator_NAME = "InAppPurchasingManagerMediator";
     static constexpr std::string_view InAppPurchasingManagerMediator_ON_PAY_SUCCESSED =
         "InAppPurchasingManagerMediator.ON_PAY_SUCCESSED";
-    static constexpr std::string_view MainMediator_PREPARE_ENTER_ARENA = "NavHelpMediator.MainMediator_PREPARE_ENTER_ARENA";
+    static constexpr std::string_view MainMediator_PREPARE_ENTER_ARENA =
+        "NavHelpMediator.MainMediator_PREPARE_ENTER_ARENA";
     static constexpr std::string_view MainMediator_ENTER_ARENA = "NavHelpMediator.MainMediator_ENTER_ARENA";
     static constexpr std::string_view ZERO_UPDATE_GAME = "ZERO_UPDATE_GAME";
 };

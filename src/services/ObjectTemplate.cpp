@@ -1,9 +1,10 @@
 #include "services/ObjectTemplate.h"
 
+#include "services/EngineTools.h"
+
+#include "engine/JsonText.h"
 #include "engine/ObjectTemplates.h"
 #include "engine/Runtime.h"
-#include "services/EngineTools.h"
-#include "engine/JsonText.h"
 
 Engine::GameObject* ObjectTemplate::Instantiate(Engine::Transform* parent) const
 {

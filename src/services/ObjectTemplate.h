@@ -2,12 +2,12 @@
 // An object template from a bundle: the JSON description of a scene-object
 // hierarchy in the engine's template format, checked when it is read.
 
-#include <memory>
-#include <string>
+#include "services/AssetBundle.h"
 
 #include <nlohmann/json.hpp>
 
-#include "services/AssetBundle.h"
+#include <memory>
+#include <string>
 
 namespace Engine {
 class GameObject;
@@ -18,8 +18,7 @@ class ObjectTemplate {
 public:
     ObjectTemplate(std::string name, nlohmann::json description)
         : m_name(std::move(name)), m_description(std::move(description))
-    {
-    }
+    {}
 
     [[nodiscard]] const std::string& name() const noexcept { return m_name; }
     [[nodiscard]] const nlohmann::json& description() const noexcept { return m_description; }

@@ -2,11 +2,11 @@
 // Instantiates the battle's object templates (from the battle template
 // bundle) and parents them. Main thread.
 
-#include <functional>
-#include <string>
-
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+
+#include <functional>
+#include <string>
 
 class ObjectTemplateFactory {
 public:

@@ -1,10 +1,11 @@
 #include "services/PlatformPaths.h"
 
-#include <cstdlib>
-
-#include "engine/Runtime.h"
 #include "services/AssetbundleLoader.h"
 #include "services/DownloadConfig.h"
+
+#include "engine/Runtime.h"
+
+#include <cstdlib>
 
 #ifndef CLIENT_STREAMING_ASSETS_DIR
 #define CLIENT_STREAMING_ASSETS_DIR "StreamingAssets"

@@ -1,10 +1,10 @@
 #include "services/ResourcePathManager.h"
 
-#include <filesystem>
-
 #include "services/DownloadConfig.h"
 #include "services/EngineTools.h"
 #include "services/detail/RelativePath.h"
+
+#include <filesystem>
 
 ResourcePathManager& ResourcePathManager::Instance()
 {

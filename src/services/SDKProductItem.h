@@ -8,14 +8,14 @@
 
 class SDKProductItem {
 public:
-    std::string m_id;      // "sku"
-    std::string m_name;    // "name"; the store's "name" once merged
-    std::string m_price;   // "pay_money"; the store's "formattedPrice" once merged
-    std::string m_amount;  // "money"
-    std::string m_bouns;   // "bouns"
-    std::string m_key;     // "sku_name": the product's identifier in the store
-    std::string m_icon;    // "icon"
-    std::string m_desc;    // "desc"; the store's "description" once merged
+    std::string m_id;     // "sku"
+    std::string m_name;   // "name"; the store's "name" once merged
+    std::string m_price;  // "pay_money"; the store's "formattedPrice" once merged
+    std::string m_amount; // "money"
+    std::string m_bouns;  // "bouns"
+    std::string m_key;    // "sku_name": the product's identifier in the store
+    std::string m_icon;   // "icon"
+    std::string m_desc;   // "desc"; the store's "description" once merged
 
     [[nodiscard]] const std::string& Id() const noexcept { return m_id; }
     [[nodiscard]] const std::string& Name() const noexcept { return m_name; }

@@ -1,13 +1,14 @@
 #include "services/SimpleLoader.h"
 
-#include "engine/GameObject.h"
-#include "engine/Runtime.h"
 #include "services/BundleSceneLoader.h"
 #include "services/EngineTools.h"
 #include "services/LoadingManager.h"
-#include "services/Texture.h"
 #include "services/RoutineManager.h"
+#include "services/Texture.h"
 #include "services/UiRequestLoader.h"
+
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
 
 namespace {
 
@@ -69,7 +70,8 @@ void SimpleLoader::LoadTextAsync(const std::string& path, std::function<void(con
 
 void SimpleLoader::LoadScene(const std::string& sceneName, Engine::LoadSceneMode mode)
 {
-    RoutineManager::DoRoutine(AssetbundleLoader::LoadSceneAsync(BundleSceneLoader::ScenePath(sceneName), mode, nullptr));
+    RoutineManager::DoRoutine(
+        AssetbundleLoader::LoadSceneAsync(BundleSceneLoader::ScenePath(sceneName), mode, nullptr));
 }
 
 void SimpleLoader::LoadSceneAsync(const std::string& sceneName, std::function<void(bool)> callback,
@@ -100,14 +102,13 @@ void SimpleLoader::LoadSpriteAsync(const std::string& path, const std::string& r
                                    Engine::Handle<Engine::Object> parent, AssetCallback<Sprite> callback,
                                    const std::string&)
 {
-    LoadAsync<Texture>(path, resName, parent,
-                         [path, resName, parent, callback](std::shared_ptr<Texture> texture) {
-                             if (!texture) {
-                                 EngineTools::LogError("texture " + resName + " is null @" + path);
-                                 return;
-                             }
-                             callback(Sprite::Create(std::move(texture)));
-                         });
+    LoadAsync<Texture>(path, resName, parent, [path, resName, parent, callback](std::shared_ptr<Texture> texture) {
+        if (!texture) {
+            EngineTools::LogError("texture " + resName + " is null @" + path);
+            return;
+        }
+        callback(Sprite::Create(std::move(texture)));
+    });
 }
 
 void SimpleLoader::LoadSpriteAsync(const std::string& path, const std::string& resName,
@@ -116,10 +117,10 @@ void SimpleLoader::LoadSpriteAsync(const std::string& path, const std::string& r
                                    const std::array<float, 4>& border, const std::string&)
 {
     LoadAsync<Texture>(path, resName, parent,
-                         [callback, pixelsPerUnit, extrude, meshType, border](std::shared_ptr<Texture> texture) {
-                             if (texture)
-                                 callback(spriteOf(std::move(texture), pixelsPerUnit, extrude, meshType, border));
-                         });
+                       [callback, pixelsPerUnit, extrude, meshType, border](std::shared_ptr<Texture> texture) {
+                           if (texture)
+                               callback(spriteOf(std::move(texture), pixelsPerUnit, extrude, meshType, border));
+                       });
 }
 
 void SimpleLoader::InstantiateSceneObjectAsync(const std::string& path, const std::string& resName,
@@ -150,15 +151,16 @@ Engine::Routine SimpleLoader::destroyAfter(Engine::Handle<Engine::GameObject> ob
 }
 
 void SimpleLoader::InstantiateSceneObjectAtPositionAndDestoryDelayAsync(const std::string& path,
-                                                                       const std::string& resName,
-                                                                       const Engine::Vector3& position, float delay)
+                                                                        const std::string& resName,
+                                                                        const Engine::Vector3& position, float delay)
 {
-    RoutineManager::DoRoutine(_InstantiateSceneObjectAsync(path, resName, [position, delay](Engine::GameObject* object) {
-        if (object == nullptr)
-            return;
-        object->transform().setLocalPosition(position);
-        RoutineManager::DoRoutine(destroyAfter(Engine::Handle<Engine::GameObject>(object), delay));
-    }));
+    RoutineManager::DoRoutine(
+        _InstantiateSceneObjectAsync(path, resName, [position, delay](Engine::GameObject* object) {
+            if (object == nullptr)
+                return;
+            object->transform().setLocalPosition(position);
+            RoutineManager::DoRoutine(destroyAfter(Engine::Handle<Engine::GameObject>(object), delay));
+        }));
 }
 
 void SimpleLoader::InstallUiRequestLoaders()

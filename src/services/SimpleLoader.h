@@ -8,22 +8,23 @@
 // Callbacks that name a requester (`parent`) run only while it still exists:
 // an arrival for a requester that is gone changes nothing.
 
+#include "services/AssetResult.h"
+#include "services/AssetbundleLoader.h"
+#include "services/ObjectTemplate.h"
+#include "services/Sprite.h"
+#include "services/TextAsset.h"
+
+#include "engine/Handle.h"
+#include "engine/Object.h"
+#include "engine/SceneManager.h"
+#include "engine/Vector3.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include "engine/Handle.h"
-#include "engine/Object.h"
-#include "engine/SceneManager.h"
-#include "engine/Vector3.h"
-#include "services/AssetResult.h"
-#include "services/AssetbundleLoader.h"
-#include "services/ObjectTemplate.h"
-#include "services/Sprite.h"
-#include "services/TextAsset.h"
 
 namespace Engine {
 class GameObject;
@@ -58,7 +59,8 @@ public:
                                                             const std::array<float, 4>& border,
                                                             const std::string& suffix);
     // The object template "Res/" + path + suffix, or none.
-    [[nodiscard]] static std::shared_ptr<ObjectTemplate> LoadTemplate(const std::string& path, const std::string& suffix);
+    [[nodiscard]] static std::shared_ptr<ObjectTemplate> LoadTemplate(const std::string& path,
+                                                                      const std::string& suffix);
     // A new scene object from the template "Res/" + path + ".template" (the
     // suffix is not used), or none when the template is missing.
     static Engine::GameObject* InstantiateSceneObject(const std::string& path, const std::string& suffix);

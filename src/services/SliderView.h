@@ -13,7 +13,7 @@
 namespace Engine {
 class Slider;
 class Text;
-}
+} // namespace Engine
 
 class SliderView : public Engine::Component {
 public:

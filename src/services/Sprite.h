@@ -2,22 +2,23 @@
 // A sprite: a rectangle of a texture with its pivot and mesh settings, as the
 // user interface draws it.
 
+#include "services/Texture.h"
+
+#include "engine/Rect.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
-
-#include "engine/Rect.h"
-#include "services/Texture.h"
 
 enum class SpriteMeshType : std::uint8_t { FullRect = 0, Tight = 1 };
 
 struct Sprite {
     std::shared_ptr<const Texture> texture;
-    Engine::Rect rect;             // pixels of the texture
-    float pivotX = 0.5f;           // fraction of the rectangle
+    Engine::Rect rect;   // pixels of the texture
+    float pivotX = 0.5f; // fraction of the rectangle
     float pivotY = 0.5f;
     float pixelsPerUnit = 100.0f;
-    std::uint32_t extrude = 1;     // pixels around the mesh
+    std::uint32_t extrude = 1; // pixels around the mesh
     SpriteMeshType meshType = SpriteMeshType::Tight;
     std::array<float, 4> border{}; // left, bottom, right, top, in pixels
 

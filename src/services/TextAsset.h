@@ -2,10 +2,10 @@
 // A text asset from a bundle (tables, locale texts, any .txt/.json/.bytes
 // file): its name and its bytes, taken as UTF-8 text.
 
+#include "services/AssetBundle.h"
+
 #include <memory>
 #include <string>
-
-#include "services/AssetBundle.h"
 
 class TextAsset {
 public:

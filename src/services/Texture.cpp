@@ -1,17 +1,17 @@
 #include "services/Texture.h"
 
-#include <string_view>
-
 #include "services/EngineTools.h"
+
+#include <string_view>
 
 namespace {
 
 std::uint32_t bigEndian32(std::string_view b, std::size_t at)
 {
     return (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) << 24) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 16) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 8) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3]));
+        (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 16) |
+        (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 8) |
+        static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3]));
 }
 
 } // namespace

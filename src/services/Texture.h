@@ -2,18 +2,17 @@
 // A texture from a bundle: a PNG image, kept encoded; its size is read from
 // the image header. Decoding is the renderer's business.
 
+#include "services/AssetBundle.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include "services/AssetBundle.h"
 
 class Texture {
 public:
     Texture(std::string name, std::uint32_t width, std::uint32_t height, std::string encoded)
         : m_name(std::move(name)), m_width(width), m_height(height), m_encoded(std::move(encoded))
-    {
-    }
+    {}
 
     [[nodiscard]] const std::string& name() const noexcept { return m_name; }
     [[nodiscard]] std::uint32_t width() const noexcept { return m_width; }

@@ -2,14 +2,14 @@
 // A parsed version list: relative paths ("/" separators) with their entries in
 // the order of the list's lines, and the list's resource version.
 
+#include "services/VersionFileInfo.h"
+
 #include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "services/VersionFileInfo.h"
 
 class VersionFileModel {
 public:

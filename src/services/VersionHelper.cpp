@@ -1,12 +1,4 @@
-#include "lockstep/Hex.h"
 #include "services/VersionHelper.h"
-
-#include <openssl/evp.h>
-
-#include <array>
-#include <cstdio>
-#include <memory>
-#include <vector>
 
 #include "services/EngineTools.h"
 #include "services/FileCredentialStore.h"
@@ -15,6 +7,15 @@
 #include "services/XMLManage.h"
 #include "services/detail/RelativePath.h"
 #include "services/detail/TextFields.h"
+
+#include "lockstep/Hex.h"
+
+#include <openssl/evp.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -67,9 +68,10 @@ bool isPrivateClientPath(std::string_view path)
         return first == lowerCase(FileCredentialStore::kDefaultFolderName);
     // Top level: the settings file, the records and their moved-aside or
     // temporary copies, and every local version list ("<app>-VersionFile.txt").
-    return first.starts_with(lowerCase(XMLManage::kFileName)) || first.starts_with(lowerCase(JsonLocalManage::kFileName)) ||
-           first == lowerCase(FileCredentialStore::kDefaultFolderName) ||
-           first.ends_with(lowerCase(VersionConfig::VersionFileName));
+    return first.starts_with(lowerCase(XMLManage::kFileName)) ||
+        first.starts_with(lowerCase(JsonLocalManage::kFileName)) ||
+        first == lowerCase(FileCredentialStore::kDefaultFolderName) ||
+        first.ends_with(lowerCase(VersionConfig::VersionFileName));
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #pragma once
 // Version-list text and file digests for the hot update.
 
+#include "services/VersionFileModel.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "services/VersionFileModel.h"
 
 class VersionHelper {
 public:

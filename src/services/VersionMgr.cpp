@@ -1,11 +1,5 @@
 #include "services/VersionMgr.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <filesystem>
-
-#include "engine/Runtime.h"
 #include "services/DownloadConfig.h"
 #include "services/DownloadMgr.h"
 #include "services/EngineTools.h"
@@ -16,6 +10,13 @@
 #include "services/detail/AtomicFile.h"
 #include "services/detail/TextFields.h"
 #include "services/detail/UrlText.h"
+
+#include "engine/Runtime.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -57,10 +58,7 @@ VersionMgr::VersionResultFromServer parseUpdateFile(std::string_view body)
     return result;
 }
 
-std::string localPathOf(const std::string& relativePath)
-{
-    return DownloadConfig::downLoadPath + "/" + relativePath;
-}
+std::string localPathOf(const std::string& relativePath) { return DownloadConfig::downLoadPath + "/" + relativePath; }
 
 // Seconds as the shortest text that reads back the same ("1.5", "1800"),
 // whatever the process locale.
@@ -301,15 +299,15 @@ void VersionMgr::onUpdateFile(const VersionResultFromServer& result)
 
 std::string VersionMgr::versionListUrl() const
 {
-    return _serverResult.downloadBaseUrl + "/" + ServicesDetail::encodeUrlSegment(_serverResult.serverResVersion) + "/" +
-           VersionConfig::VersionFileName;
+    return _serverResult.downloadBaseUrl + "/" + ServicesDetail::encodeUrlSegment(_serverResult.serverResVersion) +
+        "/" + VersionConfig::VersionFileName;
 }
 
 std::string VersionMgr::fileUrl(const std::string& path) const
 {
     const VersionFileInfo* info = _versionFileOnServer->find(path);
     return _serverResult.downloadBaseUrl + "/" + ServicesDetail::encodeUrlSegment(info->version()) + "/" +
-           ServicesDetail::encodeUrlPath(path);
+        ServicesDetail::encodeUrlPath(path);
 }
 
 void VersionMgr::requestVersionList(int attempt)
@@ -384,19 +382,20 @@ void VersionMgr::DownloadUpdateFiles(int index, int attempt)
             // digest matches, through a temporary file renamed over the old copy.
             // Written only where the real location stays in the persistent
             // folder: a symbolic link inside it cannot lead the write out.
-            m_worker.post([this, request, root = DownloadConfig::downLoadPath, path, md5, index, attempt, alive, checkId] {
-                InstallOutcome outcome = InstallOutcome::Installed;
-                std::string error;
-                if (!VersionHelper::Md5Equals(VersionHelper::GetMd5OfBytes(request->body()), md5))
-                    outcome = InstallOutcome::DigestMismatch;
-                else if (!ServicesDetail::writeFileAtomicallyInside(root, path, request->body(), error))
-                    outcome = InstallOutcome::WriteFailed;
-                MainThreadQueue::post([this, alive, checkId, index, attempt, outcome, error] {
-                    if (alive.expired() || checkId != m_checkId)
-                        return;
-                    onFileInstalled(index, attempt, outcome, error);
+            m_worker.post(
+                [this, request, root = DownloadConfig::downLoadPath, path, md5, index, attempt, alive, checkId] {
+                    InstallOutcome outcome = InstallOutcome::Installed;
+                    std::string error;
+                    if (!VersionHelper::Md5Equals(VersionHelper::GetMd5OfBytes(request->body()), md5))
+                        outcome = InstallOutcome::DigestMismatch;
+                    else if (!ServicesDetail::writeFileAtomicallyInside(root, path, request->body(), error))
+                        outcome = InstallOutcome::WriteFailed;
+                    MainThreadQueue::post([this, alive, checkId, index, attempt, outcome, error] {
+                        if (alive.expired() || checkId != m_checkId)
+                            return;
+                        onFileInstalled(index, attempt, outcome, error);
+                    });
                 });
-            });
         });
 }
 

@@ -14,6 +14,10 @@
 // fetched: any other address, from GameConfig or from the update file, ends
 // the check with an error naming it, before anything is written.
 
+#include "services/VersionFileModel.h"
+#include "services/WebRequest.h"
+#include "services/detail/BackgroundWorker.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -22,10 +26,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "services/VersionFileModel.h"
-#include "services/WebRequest.h"
-#include "services/detail/BackgroundWorker.h"
 
 class VersionMgr {
 public:
@@ -127,9 +127,9 @@ private:
     std::vector<std::string> _needUpdateFileList;
 
     bool m_bChecking = false;
-    bool m_bUpdateFileOnly = false;          // the running request is CheckVersionFromServer's
-    std::uint64_t m_checkId = 0;             // arrivals of an older check are ignored
-    std::chrono::steady_clock::time_point m_checkStart; // of the running check
+    bool m_bUpdateFileOnly = false;                               // the running request is CheckVersionFromServer's
+    std::uint64_t m_checkId = 0;                                  // arrivals of an older check are ignored
+    std::chrono::steady_clock::time_point m_checkStart;           // of the running check
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // arrivals after destruction are ignored
-    ServicesDetail::BackgroundWorker m_worker; // digests and installs; last, stopped first
+    ServicesDetail::BackgroundWorker m_worker;                    // digests and installs; last, stopped first
 };

@@ -1,5 +1,10 @@
 #include "services/XMLManage.h"
 
+#include "services/EngineTools.h"
+#include "services/FileCredentialStore.h"
+#include "services/ResourcePathManager.h"
+#include "services/detail/AtomicFile.h"
+
 #include <pugixml.hpp>
 
 #include <cctype>
@@ -11,11 +16,6 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
-
-#include "services/EngineTools.h"
-#include "services/FileCredentialStore.h"
-#include "services/ResourcePathManager.h"
-#include "services/detail/AtomicFile.h"
 
 namespace {
 
@@ -130,8 +130,9 @@ XMLManage& XMLManage::Instance()
         return *existing;
     std::lock_guard lock(_lock);
     if (!_instance)
-        _instance = std::make_unique<XMLManage>(PathForDocumentsFile(kFileName),
-                                                std::make_shared<FileCredentialStore>(FileCredentialStore::DefaultFolder()));
+        _instance =
+            std::make_unique<XMLManage>(PathForDocumentsFile(kFileName),
+                                        std::make_shared<FileCredentialStore>(FileCredentialStore::DefaultFolder()));
     return *_instance;
 }
 
@@ -165,7 +166,9 @@ bool XMLManage::save(pugi::xml_document& doc, std::string& error) const
 {
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
-    std::string text = R"(<?xml version="1.0" encoding="utf-8"?>)" "\n" + out.str();
+    std::string text = R"(<?xml version="1.0" encoding="utf-8"?>)"
+                       "\n" +
+        out.str();
     return ServicesDetail::writeFileAtomically(path, text, error);
 }
 
@@ -199,8 +202,8 @@ void XMLManage::Change(const std::string& nodeName, const std::string& val)
         return;
     }
     if (const std::string problem = xmlTextProblem(val); !problem.empty()) {
-        EngineTools::LogError("settings: value of " + nodeName + " refused, it holds " + problem +
-                              " and would make " + path + " unreadable");
+        EngineTools::LogError("settings: value of " + nodeName + " refused, it holds " + problem + " and would make " +
+                              path + " unreadable");
         return;
     }
     if (!std::filesystem::exists(path, ec))

@@ -12,11 +12,11 @@
 // Reached through Instance() (created on first use, under a lock); reads and
 // writes run on the main thread.
 
+#include "services/CredentialStore.h"
+
 #include <memory>
 #include <mutex>
 #include <string>
-
-#include "services/CredentialStore.h"
 
 namespace pugi {
 class xml_document;

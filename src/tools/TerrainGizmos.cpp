@@ -12,7 +12,8 @@ void drawWireCube(Engine::Gizmos& g, const Engine::Vector3& c, const Engine::Vec
 {
     const Engine::Vector3 h = size * 0.5f;
     const auto corner = [&](int i) {
-        return Engine::Vector3{c.x + ((i & 1) ? h.x : -h.x), c.y + ((i & 2) ? h.y : -h.y), c.z + ((i & 4) ? h.z : -h.z)};
+        return Engine::Vector3{c.x + ((i & 1) ? h.x : -h.x), c.y + ((i & 2) ? h.y : -h.y),
+                               c.z + ((i & 4) ? h.z : -h.z)};
     };
     // The 12 edges: pairs of corners that differ in one axis bit.
     for (int i = 0; i < 8; ++i)

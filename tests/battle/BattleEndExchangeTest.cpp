@@ -1,5 +1,4 @@
 #include "battle/net/BattleEndExchange.h"
-
 #include "engine/Log.h"
 #include "services/testing/RecordingInterpreterDomain.h"
 
@@ -62,7 +61,9 @@ public:
         }
         RecordingInterpreterDomain::Body body;
         if (upload == Upload::Raises)
-            body = [](const ScriptValue&, std::span<const ScriptValue>) -> ScriptValue { throw ScriptError("script error"); };
+            body = [](const ScriptValue&, std::span<const ScriptValue>) -> ScriptValue {
+                throw ScriptError("script error");
+            };
         domain->defineMethod(kUploadClass, "Save", 5, body);
     }
 
@@ -81,7 +82,8 @@ public:
                 v[i] = call.args[i].asInt() ? *call.args[i].asInt() : -1;
             }
             out.push_back({static_cast<std::int32_t>(v[0]), static_cast<std::int32_t>(v[1]),
-                static_cast<std::int32_t>(v[2]), static_cast<std::int32_t>(v[3]), static_cast<Packet::RoomType>(v[4])});
+                           static_cast<std::int32_t>(v[2]), static_cast<std::int32_t>(v[3]),
+                           static_cast<Packet::RoomType>(v[4])});
         }
         return out;
     }
@@ -289,8 +291,9 @@ TEST_F(BattleEndExchangeTest, SaveArgumentsFromTheScores)
         {"lost", {score(9, 1, 2), score(kLocalId, 0, 3)}, {9, 0, 3, 2, Packet::ROOM_2V2}, 0},
         {"win value other than 1 is a loss", {score(kLocalId, 2, 3)}, {0, 0, 3, 0, Packet::ROOM_2V2}, 0},
         {"last of three others is the opponent",
-            {score(11, 1, 1), score(kLocalId, 1, 6), score(12, 0, 2), score(13, 0, 4)},
-            {13, 1, 6, 4, Packet::ROOM_2V2}, 0},
+         {score(11, 1, 1), score(kLocalId, 1, 6), score(12, 0, 2), score(13, 0, 4)},
+         {13, 1, 6, 4, Packet::ROOM_2V2},
+         0},
         // Not listed: saved as a loss (not a win) with a warning.
         {"local player missing", {score(11, 1, 1), score(12, 1, 2)}, {12, 0, 0, 2, Packet::ROOM_2V2}, 1},
     };
@@ -319,11 +322,11 @@ TEST_F(BattleEndExchangeTest, StepTwoFinishesWhateverTheHotFixSideDoes)
         int errors;
     };
     for (const Case& c : {Case{"Save present", FakeHost::Upload::Present, true, 1, 0},
-             {"class not loaded", FakeHost::Upload::NoClass, true, 0, 0},
-             {"no Save with 5 parameters", FakeHost::Upload::NoFiveParameterSave, true, 0, 0},
-             {"no interpreter domain", FakeHost::Upload::NoDomain, true, 0, 0},
-             {"Save raises", FakeHost::Upload::Raises, true, 1, 1},
-             {"no result at all", FakeHost::Upload::Present, false, 0, 0}}) {
+                          {"class not loaded", FakeHost::Upload::NoClass, true, 0, 0},
+                          {"no Save with 5 parameters", FakeHost::Upload::NoFiveParameterSave, true, 0, 0},
+                          {"no interpreter domain", FakeHost::Upload::NoDomain, true, 0, 0},
+                          {"Save raises", FakeHost::Upload::Raises, true, 1, 1},
+                          {"no result at all", FakeHost::Upload::Present, false, 0, 0}}) {
         SCOPED_TRACE(c.name);
         FakeHost h;
         h.setUpload(c.upload);
@@ -351,8 +354,9 @@ TEST_F(BattleEndExchangeTest, LoadingNotClosedIsLoggedOncePerBattle)
         exchange.EndGame();
     EXPECT_EQ(log.count(Engine::LogLevel::Error, "LOADING IS NOT CLOSING"), 1);
     EXPECT_EQ(host.closeLoadingCalls, 3);
-    EXPECT_EQ(host.ops(), (std::vector<Packet::OpCode>{Packet::GAME_TO_END, Packet::GAME_RESULT, Packet::GAME_RESULT,
-                              Packet::GAME_RESULT}));
+    EXPECT_EQ(host.ops(),
+              (std::vector<Packet::OpCode>{Packet::GAME_TO_END, Packet::GAME_RESULT, Packet::GAME_RESULT,
+                                           Packet::GAME_RESULT}));
 
     exchange.Reset(); // the next battle warns again
     exchange.OnGameEnd();

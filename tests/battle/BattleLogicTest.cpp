@@ -1,6 +1,6 @@
-#include "battle/loop/BattleLogic.h"
-
 #include "BattleTestSupport.h"
+
+#include "battle/loop/BattleLogic.h"
 
 namespace BattleTest {
 namespace {
@@ -93,8 +93,10 @@ TEST_F(BattleLogicTest, FirstEntryOfAPlayerIsItsOperation)
     Trace trace;
     GameData::g_troopManager->Clear();
     auto troop = std::make_unique<Troop>(1);
-    RecordingPlayer* a = static_cast<RecordingPlayer*>(troop->addPlayer(std::make_unique<RecordingPlayer>(trace, 5, "a")));
-    RecordingPlayer* b = static_cast<RecordingPlayer*>(troop->addPlayer(std::make_unique<RecordingPlayer>(trace, 6, "b")));
+    RecordingPlayer* a =
+        static_cast<RecordingPlayer*>(troop->addPlayer(std::make_unique<RecordingPlayer>(trace, 5, "a")));
+    RecordingPlayer* b =
+        static_cast<RecordingPlayer*>(troop->addPlayer(std::make_unique<RecordingPlayer>(trace, 6, "b")));
     GameData::g_troopManager->addTroop(std::move(troop));
     Packet::SingleFramePacket frame;
     for (auto [player, packet] : {std::pair{5, 10}, std::pair{5, 11}, std::pair{9, 12}}) {

@@ -2,14 +2,14 @@
 // overlays, HP changes, the knock-back, the lock rule of effect 41, release
 // and stop rules, and the unit table's skill column.
 
-#include "battle/model/skill/HurtObject.h"
-#include "battle/model/nav/PathRequestManager.h"
-#include "battle/model/nav/Pathfinding.h"
-#include "battle/model/unit/UnitManager.h"
-
 #include "PathfindingTestGrid.h"
 #include "SkillTestWorld.h"
 #include "SkillViewsDouble.h"
+
+#include "battle/model/nav/PathRequestManager.h"
+#include "battle/model/nav/Pathfinding.h"
+#include "battle/model/skill/HurtObject.h"
+#include "battle/model/unit/UnitManager.h"
 
 namespace SkillTest {
 namespace {
@@ -32,10 +32,12 @@ protected:
     BattleUnitObject& make(int overlay = 0, std::int32_t skill0Id = 1, int trigger = 2)
     {
         UnitSetup setup = NamedUnit("u");
-        setup.skills = {Skill(skill0Id, json::array({Node({{20, 1}})}), {{3, trigger}, {9, 750}}),
-                       Skill(80, json::array({Node({{0, 2}, {17, overlay}, {18, 100}, {20, 1}, {22, 3},
-                                                    {27, Effects({{3, 4}, {41, 1}})}}),
-                                              Node({{17, overlay}, {20, 2}})}))};
+        setup.skills = {
+            Skill(skill0Id, json::array({Node({{20, 1}})}), {{3, trigger}, {9, 750}}),
+            Skill(80,
+                  json::array(
+                      {Node({{0, 2}, {17, overlay}, {18, 100}, {20, 1}, {22, 3}, {27, Effects({{3, 4}, {41, 1}})}}),
+                       Node({{17, overlay}, {20, 2}})}))};
         return world.unit(world.team1(), At(0, 0), setup);
     }
     World world;
@@ -108,7 +110,8 @@ TEST_F(UnitSkillsTest, BuffOverlays)
         SCOPED_TRACE(c.overlay);
         World fresh;
         UnitSetup setup = NamedUnit("u");
-        setup.skills = {Skill(80, json::array({Node({{0, 2}, {17, c.overlay}, {18, 1.0}, {22, 3}, {27, Effects({{3, 4}})}})}))};
+        setup.skills = {
+            Skill(80, json::array({Node({{0, 2}, {17, c.overlay}, {18, 1.0}, {22, 3}, {27, Effects({{3, 4}})}})}))};
         BattleUnitObject& u = fresh.unit(fresh.team1(), At(0, 0), setup);
         SkillTargetData& node = *u.m_normalAttack->getMainTarget();
         u.addBuff(node);
@@ -236,7 +239,8 @@ TEST_F(UnitSkillsTest, StopSkillSparesSkill100OfALivingUnitAndDeathSkills)
         SCOPED_TRACE(c.name);
         World fresh;
         UnitSetup setup = NamedUnit("u");
-        setup.skills = {Skill(c.id, json::array({Node({{1, 3}, {2, 0.5}, {3, 0}, {20, 1}})}), {{3, c.trigger}, {5, 1.0}})};
+        setup.skills = {
+            Skill(c.id, json::array({Node({{1, 3}, {2, 0.5}, {3, 0}, {20, 1}})}), {{3, c.trigger}, {5, 1.0}})};
         BattleUnitObject& u = fresh.unit(fresh.team1(), At(0, 0), setup);
         u.doSkill(*u.m_normalAttack, nullptr, nullptr);
         if (c.killed)
@@ -254,8 +258,31 @@ TEST_F(UnitSkillsTest, TheUnitTableReadsSkillsAndFailsOnABrokenTree)
     const json good = Skill(9, json::array({Node({{20, 1}}), Node({{20, 2}, {21, 1}})}));
     const json bad = Skill(9, json::array({Node({{20, 1}}), Node({{20, 2}, {21, 5}})}));
     const auto table = [](const json& skill) {
-        json row = json::array({910, "x", "x", 1, 0, 75, 50, 0, 75, 0, json::array({0, 0, 0, 0, 1}), 1, 1, 1, 0, 0,
-                                0, 0, 375, 0, 0, json::array({json::array({3, 5})}), 0, 0, 0,
+        json row = json::array({910,
+                                "x",
+                                "x",
+                                1,
+                                0,
+                                75,
+                                50,
+                                0,
+                                75,
+                                0,
+                                json::array({0, 0, 0, 0, 1}),
+                                1,
+                                1,
+                                1,
+                                0,
+                                0,
+                                0,
+                                0,
+                                375,
+                                0,
+                                0,
+                                json::array({json::array({3, 5})}),
+                                0,
+                                0,
+                                0,
                                 json::array({skill, SkillRows::Skill(10, json::array()).dump()})});
         return json::array({row}).dump();
     };

@@ -1,5 +1,4 @@
 #include "battle/model/card/CEnergy.h"
-
 #include "lockstep/SRandom.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,9 @@
-#include "battle/model/card/CardManager.h"
-
-#include "ModelTestSupport.h"
-
 #include "BundleWriter.h"
+#include "ModelTestSupport.h"
 
 #include "battle/model/card/CardLevel.h"
 #include "battle/model/card/CardLevelEffect.h"
+#include "battle/model/card/CardManager.h"
 #include "services/AssetbundleLoader.h"
 
 #include <filesystem>
@@ -18,8 +16,8 @@ using LockStep::SRandom;
 std::string Row(int id, int kind, int race, int energy, int inList = 1, int catalog = 0)
 {
     return "[" + std::to_string(id) + ",0," + std::to_string(kind) + ",0," + std::to_string(race) + "," +
-           std::to_string(energy) + ",0,0,\"\"," + std::to_string(inList) + "," + std::to_string(catalog) +
-           ",0,[],\"\",\"\"]";
+        std::to_string(energy) + ",0,0,\"\"," + std::to_string(inList) + "," + std::to_string(catalog) +
+        ",0,[],\"\",\"\"]";
 }
 
 std::vector<int> Ids(const std::vector<std::shared_ptr<const CardBase>>& rows)
@@ -34,8 +32,8 @@ TEST(CardManager, GroupsByKindThenEnergyKeepingFileOrderOnTies)
 {
     CardManager& cards = CardManager::Instance();
     ASSERT_EQ(cards.InitAsync("[" + Row(1, 1, 0, 3) + "," + Row(2, 4, 0, 0) + "," + Row(3, 1, 0, 1) + "," +
-                              Row(4, 2, 0, 1) + "," + Row(5, 1, 0, 2) + "," + Row(6, 3, 0, 1) + "," +
-                              Row(7, 1, 0, 2) + "," + Row(8, 1, 0, 2) + "]"),
+                              Row(4, 2, 0, 1) + "," + Row(5, 1, 0, 2) + "," + Row(6, 3, 0, 1) + "," + Row(7, 1, 0, 2) +
+                              "," + Row(8, 1, 0, 2) + "]"),
               std::nullopt);
     // Soldiers by energy (5, 7, 8 share energy 2 and keep their file order),
     // then magic, building, hero.
@@ -47,7 +45,8 @@ TEST(CardManager, GroupsByKindThenEnergyKeepingFileOrderOnTies)
 TEST(CardManager, LooksUpTheFirstRowOfAnIdInTableOrder)
 {
     CardManager& cards = CardManager::Instance();
-    ASSERT_EQ(cards.InitAsync("[" + Row(9, 3, 0, 1) + "," + Row(9, 1, 0, 5) + "," + Row(10, 1, 0, 1) + "]"), std::nullopt);
+    ASSERT_EQ(cards.InitAsync("[" + Row(9, 3, 0, 1) + "," + Row(9, 1, 0, 5) + "," + Row(10, 1, 0, 1) + "]"),
+              std::nullopt);
     ASSERT_NE(cards.getCardById(9), nullptr);
     EXPECT_EQ(cards.getCardById(9)->m_cardType, CardType::Soldier); // soldiers come before magic
     EXPECT_EQ(cards.getCardById(11), nullptr);

@@ -1,6 +1,6 @@
-#include "battle/model/card/CardsInHand.h"
-
 #include "ModelTestSupport.h"
+
+#include "battle/model/card/CardsInHand.h"
 
 namespace BattleTest {
 namespace {
@@ -37,8 +37,9 @@ TEST_F(CardsInHandTest, ClosingTheGapAndFixedSlots)
         EXPECT_EQ(hand.m_listAllCard, (std::vector<std::shared_ptr<CardData>>{a, c}));
         const auto d = Card(104);
         EXPECT_TRUE(hand.AddToNormal(d));
-        const std::vector<std::shared_ptr<CardData>> expected =
-            slots ? std::vector<std::shared_ptr<CardData>>{a, d, c, nullptr} : std::vector<std::shared_ptr<CardData>>{a, c, d};
+        const std::vector<std::shared_ptr<CardData>> expected = slots
+            ? std::vector<std::shared_ptr<CardData>>{a, d, c, nullptr}
+            : std::vector<std::shared_ptr<CardData>>{a, c, d};
         EXPECT_EQ(hand.m_listNormalCard, expected);
         EXPECT_TRUE(hand.AddToNormal(Card(201)));
         EXPECT_FALSE(hand.AddToNormal(Card(301))); // a fifth card is refused

@@ -1,10 +1,8 @@
-#include "battle/core/GameData.h"
-#include "battle/loop/BattleWorld.h"
-
 #include "BattleTestSupport.h"
-
 #include "ConfigValues.h"
 
+#include "battle/core/GameData.h"
+#include "battle/loop/BattleWorld.h"
 #include "engine/Log.h"
 
 namespace BattleTest {
@@ -42,9 +40,16 @@ protected:
 // The entries of a complete "game_battle_config", with distinct values.
 ConfigValue::Array battleEntries()
 {
-    return {List({"true", "FALSE", "True"}), List({"false"}), Text("12"),
-            List(ConfigValue::Array{List({"100", "5"}), List({"-3", "7"})}), List({"608", "640"}),
-            List(ConfigValue::Array{List({"1", "2"})}), List({"3", "4", "5"}), Text("30"), Text("40"), Text("50"),
+    return {List({"true", "FALSE", "True"}),
+            List({"false"}),
+            Text("12"),
+            List(ConfigValue::Array{List({"100", "5"}), List({"-3", "7"})}),
+            List({"608", "640"}),
+            List(ConfigValue::Array{List({"1", "2"})}),
+            List({"3", "4", "5"}),
+            Text("30"),
+            Text("40"),
+            Text("50"),
             ConfigValue(150)};
 }
 
@@ -111,9 +116,12 @@ TEST_F(GameDataTest, EnergyEntriesByRoomType)
         Packet::RoomType room;
         int recovery, inited;
     };
-    const Case cases[] = {{"single", Packet::ROOM_SINGLE, 10, 20},   {"3v3", Packet::ROOM_3V3, 11, 21},
-                          {"adventure", Packet::ROOM_ADVENTURE, 12, 22}, {"2v2", Packet::ROOM_2V2, 13, 21},
-                          {"td", Packet::ROOM_TD, 11, 21},           {"unknown", Packet::TYPE_UNKNOWN, 11, 21}};
+    const Case cases[] = {{"single", Packet::ROOM_SINGLE, 10, 20},
+                          {"3v3", Packet::ROOM_3V3, 11, 21},
+                          {"adventure", Packet::ROOM_ADVENTURE, 12, 22},
+                          {"2v2", Packet::ROOM_2V2, 13, 21},
+                          {"td", Packet::ROOM_TD, 11, 21},
+                          {"unknown", Packet::TYPE_UNKNOWN, 11, 21}};
     SetConfig("game_energy_recovery", List({"10", "11", "12", "13"}));
     SetConfig("game_energy_inited", List({"20", "21", "22"}));
     for (const Case& c : cases) {
@@ -203,7 +211,10 @@ TEST_F(GameDataTest, MalformedEntryChangesNoTunableButStartsTheBattleAndReportsT
         const char* needle;
     };
     const Case cases[] = {
-        {"recovery not a number", [] { SetConfig("game_energy_recovery", List({"1", "x"})); },
+        {"recovery not a number",
+         [] {
+             SetConfig("game_energy_recovery", List({"1", "x"}));
+         },
          "game_energy_recovery"},
         {"inited too short", [] { SetConfig("game_energy_inited", List({"1"})); }, "game_energy_inited: no entry 1"},
         {"battle config too short",

@@ -2,12 +2,11 @@
 // distance over enemy players (the treasure team included), units made at the
 // target, the copy rule, and a hit without a maker.
 
-#include "battle/model/skill/HurtObject.h"
-#include "battle/model/skill/SkillFix.h"
-
 #include "SkillTestWorld.h"
 #include "SkillViewsDouble.h"
 
+#include "battle/model/skill/HurtObject.h"
+#include "battle/model/skill/SkillFix.h"
 #include "engine/Log.h"
 
 namespace SkillTest {
@@ -23,10 +22,15 @@ protected:
     BattleUnitObject& caster(int explode, json makes = json::array(), int catalog = 1)
     {
         UnitSetup setup = NamedUnit("caster");
-        setup.skills = {Skill(70, json::array({Node({{0, catalog}, {4, R"({"hit":{"skin":"x","scale":1.5}})"},
-                                                    {6, std::move(makes)}, {12, explode}, {18, 100}, {20, 1},
-                                                    {26, "boom"}})}),
-                             {{9, 750}})};
+        setup.skills = {Skill(70,
+                              json::array({Node({{0, catalog},
+                                                 {4, R"({"hit":{"skin":"x","scale":1.5}})"},
+                                                 {6, std::move(makes)},
+                                                 {12, explode},
+                                                 {18, 100},
+                                                 {20, 1},
+                                                 {26, "boom"}})}),
+                              {{9, 750}})};
         return world.unit(world.team1(), At(0, 0), setup);
     }
     BattleUnitObject& unitOf(Player& p, const std::string& name, FixVector3 at)
@@ -90,8 +94,9 @@ TEST_F(HurtObjectTest, ZeroDamageStillSoundsScalesOnceSplashesAndMakesUnits)
     h.start();
     first.m_viewController = nullptr;
     // The splash copies reach the first target's intake and show there too.
-    EXPECT_EQ(calls, (Calls{"first: PlaySound boom", "first: SetLocalScale 1.500000", "first: UpdateSliderPosition",
-                            "first: PlaySound boom", "first: SetLocalScale 2.250000", "first: UpdateSliderPosition"}));
+    EXPECT_EQ(calls,
+              (Calls{"first: PlaySound boom", "first: SetLocalScale 1.500000", "first: UpdateSliderPosition",
+                     "first: PlaySound boom", "first: SetLocalScale 2.250000", "first: UpdateSliderPosition"}));
     EXPECT_EQ(world.team1().m_listUnits.size(), 2u) << "only the row with a unit id makes a unit";
 }
 
@@ -105,9 +110,9 @@ TEST_F(HurtObjectTest, AHitThatReachesTheIntakeShowsTwice)
     HurtObject h = hit(c, t, -10);
     h.start();
     t.m_viewController = nullptr;
-    EXPECT_EQ(calls, (Calls{"t: PlaySound boom", "t: SetLocalScale 1.500000", "t: UpdateSliderPosition",
-                            "t: ShowHurtText -10", "t: PlaySound boom", "t: SetLocalScale 2.250000",
-                            "t: UpdateSliderPosition"}));
+    EXPECT_EQ(calls,
+              (Calls{"t: PlaySound boom", "t: SetLocalScale 1.500000", "t: UpdateSliderPosition", "t: ShowHurtText -10",
+                     "t: PlaySound boom", "t: SetLocalScale 2.250000", "t: UpdateSliderPosition"}));
     EXPECT_FLOAT_EQ(t.m_fScale, 2.25f);
 }
 
@@ -135,7 +140,8 @@ TEST_F(HurtObjectTest, CopiesShareTheEffectsButNeitherSplashNorRemoveBuffs)
     EXPECT_EQ(&copy.listEffect(), &h.listEffect());
     EXPECT_EQ(copy.Damage(), h.Damage());
     EXPECT_EQ(copy.Target(), &t);
-    EXPECT_EQ(h.ToString(), "damage: -10, maker: caster, target: t, skill: 70, hurtType: 0, Explode: 2, listEffect: 44[1],11[2],");
+    EXPECT_EQ(h.ToString(),
+              "damage: -10, maker: caster, target: t, skill: 70, hurtType: 0, Explode: 2, listEffect: 44[1],11[2],");
 }
 
 TEST_F(HurtObjectTest, EachHitTargetGetsTheRowsUnitsAndTheExecutorAddsItsOwn)
@@ -143,9 +149,11 @@ TEST_F(HurtObjectTest, EachHitTargetGetsTheRowsUnitsAndTheExecutorAddsItsOwn)
     // Three targets hit at once by a Circle node that makes two units: two at
     // each target through the hurt objects, and two more at the first target.
     UnitSetup setup = NamedUnit("caster");
-    setup.skills = {Skill(71, json::array({Node({{5, json::array({json::array({1, -1})})},
-                                                {6, json::array({json::array({1, 900, 2})})}, {10, 4}})}),
-                         {{9, 750}})};
+    setup.skills = {Skill(
+        71,
+        json::array(
+            {Node({{5, json::array({json::array({1, -1})})}, {6, json::array({json::array({1, 900, 2})})}, {10, 4}})}),
+        {{9, 750}})};
     BattleUnitObject& c = world.unit(world.team1(), At(0, 0), setup);
     unitOf(world.team2(), "a", At(2, 0));
     unitOf(world.team2(), "b", At(0, 2));
@@ -166,15 +174,18 @@ TEST_F(HurtObjectTest, AHitWithoutAMakerSkipsItsSplashAndUnitsWithAWarning)
     EXPECT_EQ(t.m_fixHp, Fix64(90));
     EXPECT_EQ(near.m_fixHp, Fix64(100));
     EXPECT_EQ(world.team1().m_listUnits.size(), 1u);
-    EXPECT_EQ(log.count(Engine::LogLevel::Warning, "skill 70 node 1 without a maker skips its splash and its units"), 1);
+    EXPECT_EQ(log.count(Engine::LogLevel::Warning, "skill 70 node 1 without a maker skips its splash and its units"),
+              1);
 }
 
 TEST_F(HurtObjectTest, TheRemoveDebuffFlagEndsRemovableBuffsFirst)
 {
     UnitSetup setup = NamedUnit("caster");
-    setup.skills = {Skill(72, json::array({Node({{20, 1}})}), {{9, 750}}),
-                   Skill(73, json::array({Node({{0, 2}, {18, 100}, {20, 1}, {25, 1}, {27, json::array({json::array({3, 5})})}}),
-                                          Node({{0, 2}, {18, 100}, {20, 2}, {22, 1}, {27, json::array({json::array({3, 7})})}})}))};
+    setup.skills = {
+        Skill(72, json::array({Node({{20, 1}})}), {{9, 750}}),
+        Skill(73,
+              json::array({Node({{0, 2}, {18, 100}, {20, 1}, {25, 1}, {27, json::array({json::array({3, 5})})}}),
+                           Node({{0, 2}, {18, 100}, {20, 2}, {22, 1}, {27, json::array({json::array({3, 7})})}})}))};
     BattleUnitObject& c = world.unit(world.team1(), At(0, 0), setup);
     BattleUnitObject& t = unitOf(world.team2(), "t", At(5, 0));
     t.addBuff(*c.m_listSkills[1]->GetSkillTargetDataById(1));

@@ -7,9 +7,10 @@
 
 #include "LocalBattle.h"
 #include "StateHasher.h"
-#include "battle/loop/BattleWorld.h"
-#include "battle/loop/BattleLogic.h"
+
 #include "battle/core/GameData.h"
+#include "battle/loop/BattleLogic.h"
+#include "battle/loop/BattleWorld.h"
 #include "battle/loop/LockStepLogic.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/player/PlayerLocal.h"
@@ -17,7 +18,6 @@
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/net/UDPManager.h"
-
 #include "lockstep/SRandom.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +38,7 @@ class HashingPlayer : public PlayerLocal {
 public:
     HashingPlayer(StateHasher& hash, std::vector<std::uint64_t>& checkpoints)
         : PlayerLocal(1001, 0), m_hash(hash), m_checkpoints(checkpoints)
-    {
-    }
+    {}
     void SetLastLogicOpt(const Packet::GameOpToClient* op) override
     {
         PlayerLocal::SetLastLogicOpt(op);
@@ -102,8 +101,7 @@ Result RunScript()
         const std::int32_t ms = LockStep::SRandom::Range(5, 120);
         const std::int32_t input = LockStep::SRandom::Range(0, 100);
         if (input < 40)
-            player->SetJoystick(static_cast<float>(input - 20) / 20.0F,
-                                static_cast<float>(input % 7 - 3) / 3.0F);
+            player->SetJoystick(static_cast<float>(input - 20) / 20.0F, static_cast<float>(input % 7 - 3) / 3.0F);
         else if (input < 50)
             player->SetJoystick(0.0F, 0.0F);
         else if (input < 55)

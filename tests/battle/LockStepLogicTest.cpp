@@ -1,7 +1,6 @@
-#include "battle/loop/LockStepLogic.h"
-
 #include "BattleTestSupport.h"
 
+#include "battle/loop/LockStepLogic.h"
 #include "battle/view/UnitController.h"
 
 #include <atomic>
@@ -102,11 +101,13 @@ TEST_F(LockStepLogicTest, OneLogicFrameRunsInTheOrderOfTheFrame)
 {
     BulletFactory::g_listBullets.push_back(std::make_unique<RecordingBullet>(trace));
     Frame(0.2F);
-    const Trace expected = {
-        "hero.recordLastPos",       "bullet.OnLogic",         "local.SetLastLogicOpt()", "local.OnSyncLastLogicFrame",
-        "remote.SetLastLogicOpt()", "remote.OnSyncLastLogicFrame", "local.updateLogic",   "hero.updateLogic",
-        "remote.updateLogic",       "hero.AdjustPositionPrepare", "hero.AdjustPositionMove", "local.LogicOnEnd",
-        "remote.LogicOnEnd",        "map.OnLogic"};
+    const Trace expected = {"hero.recordLastPos",       "bullet.OnLogic",
+                            "local.SetLastLogicOpt()",  "local.OnSyncLastLogicFrame",
+                            "remote.SetLastLogicOpt()", "remote.OnSyncLastLogicFrame",
+                            "local.updateLogic",        "hero.updateLogic",
+                            "remote.updateLogic",       "hero.AdjustPositionPrepare",
+                            "hero.AdjustPositionMove",  "local.LogicOnEnd",
+                            "remote.LogicOnEnd",        "map.OnLogic"};
     EXPECT_EQ(trace, expected);
     EXPECT_EQ(GameData::g_uGameLogicFrame, 2);
     EXPECT_EQ(GameData::g_fixGameLogicTime.RawValue(), 273);
@@ -117,8 +118,12 @@ TEST_F(LockStepLogicTest, ErrorInPlayersUpdateSkipsTheRestButMapAndFrameCount)
     Engine::LogCapture log;
     local->throwInUpdate = true;
     Frame(0.2F);
-    const Trace expected = {"hero.recordLastPos", "local.SetLastLogicOpt()", "local.OnSyncLastLogicFrame",
-                            "remote.SetLastLogicOpt()", "remote.OnSyncLastLogicFrame", "local.updateLogic",
+    const Trace expected = {"hero.recordLastPos",
+                            "local.SetLastLogicOpt()",
+                            "local.OnSyncLastLogicFrame",
+                            "remote.SetLastLogicOpt()",
+                            "remote.OnSyncLastLogicFrame",
+                            "local.updateLogic",
                             "map.OnLogic"};
     EXPECT_EQ(trace, expected);
     EXPECT_EQ(GameData::g_uGameLogicFrame, 2);
@@ -144,12 +149,23 @@ TEST_F(LockStepLogicTest, AnErrorInBulletsHandOutOrMapRulesIsLoggedAndTheFrameSt
     // A player of the start data whose operation cannot be applied.
     struct RefusingPlayer : Player {
         RefusingPlayer() : Player(1003, 0) { m_bFromStartData = true; }
-        void OnSyncLastLogicFrame(const Packet::GameOpToClient*) override { throw std::runtime_error("operation failed"); }
+        void OnSyncLastLogicFrame(const Packet::GameOpToClient*) override
+        {
+            throw std::runtime_error("operation failed");
+        }
     };
-    const Trace whole = {"hero.recordLastPos",        "local.SetLastLogicOpt()",  "local.OnSyncLastLogicFrame",
-                         "remote.SetLastLogicOpt()",  "remote.OnSyncLastLogicFrame", "local.updateLogic",
-                         "hero.updateLogic",          "remote.updateLogic",       "hero.AdjustPositionPrepare",
-                         "hero.AdjustPositionMove",   "local.LogicOnEnd",         "remote.LogicOnEnd",
+    const Trace whole = {"hero.recordLastPos",
+                         "local.SetLastLogicOpt()",
+                         "local.OnSyncLastLogicFrame",
+                         "remote.SetLastLogicOpt()",
+                         "remote.OnSyncLastLogicFrame",
+                         "local.updateLogic",
+                         "hero.updateLogic",
+                         "remote.updateLogic",
+                         "hero.AdjustPositionPrepare",
+                         "hero.AdjustPositionMove",
+                         "local.LogicOnEnd",
+                         "remote.LogicOnEnd",
                          "map.OnLogic"};
     struct Case {
         const char* name;
@@ -161,14 +177,12 @@ TEST_F(LockStepLogicTest, AnErrorInBulletsHandOutOrMapRulesIsLoggedAndTheFrameSt
         {"a bullet", [] { BulletFactory::g_listBullets.push_back(std::make_unique<ThrowingBullet>()); },
          "bullets: bullet failed", whole},
         {"the hand-out of operations",
-         [] {
-             GameData::g_troopManager->m_listTroops.front()->addPlayer(std::make_unique<RefusingPlayer>());
-         },
+         [] { GameData::g_troopManager->m_listTroops.front()->addPlayer(std::make_unique<RefusingPlayer>()); },
          "teams: operation failed",
          {"hero.recordLastPos", "local.SetLastLogicOpt()", "local.OnSyncLastLogicFrame", "remote.SetLastLogicOpt()",
           "remote.OnSyncLastLogicFrame", "map.OnLogic"}},
-        {"the map's rules", [this] { GameData::g_map = std::make_shared<ThrowingMap>(trace); },
-         "map rules: map failed", whole},
+        {"the map's rules", [this] { GameData::g_map = std::make_shared<ThrowingMap>(trace); }, "map rules: map failed",
+         whole},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -351,8 +365,9 @@ TEST_F(LockStepLogicTest, ClosingTheLoadingScreenMovesTheCameraToTheLocalHero)
 
 TEST_F(LockStepLogicTest, TheFirstRegisteredLoadScreenIsClosed)
 {
-    ScopedMediator listener("Listener", {"Battle1V1LoadMediator.CLOSE", "BattleLoadMediator.CLOSE",
-                                         "Battle3V3LoadMediator.CLOSE", "Battle2V2LoadMediator.CLOSE"});
+    ScopedMediator listener("Listener",
+                            {"Battle1V1LoadMediator.CLOSE", "BattleLoadMediator.CLOSE", "Battle3V3LoadMediator.CLOSE",
+                             "Battle2V2LoadMediator.CLOSE"});
     ScopedMediator load2v2("Battle2V2LoadMediator", {});
     ScopedMediator load("BattleLoadMediator", {});
     Frame(0.2F);

@@ -1,7 +1,6 @@
-#include "battle/net/NetErrorViewRequest.h"
-
 #include "BattleTestSupport.h"
 
+#include "battle/net/NetErrorViewRequest.h"
 #include "engine/testing/SteppedRuntime.h"
 
 namespace BattleTest {

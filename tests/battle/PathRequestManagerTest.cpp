@@ -1,7 +1,7 @@
-#include "battle/model/nav/PathRequestManager.h"
-
 #include "PathfindingTestGrid.h"
+
 #include "battle/detail/LogOnce.h"
+#include "battle/model/nav/PathRequestManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/testing/SteppedRuntime.h"

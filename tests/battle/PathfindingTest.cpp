@@ -1,8 +1,8 @@
-#include "battle/model/nav/Pathfinding.h"
-
 #include "PathfindingTestGrid.h"
 #include "StateHasher.h"
+
 #include "battle/model/nav/AStarPath.h"
+#include "battle/model/nav/Pathfinding.h"
 #include "battle/model/nav/Terrain.h"
 #include "lockstep/SRandom.h"
 
@@ -145,7 +145,8 @@ TEST(Pathfinding, PenaltiesOfEnteredCellsCount)
         const PathResult r =
             search.FindPath({t->NodeFormXY(0, 0)->worldPosition, t->NodeFormXY(2, 0)->worldPosition, nullptr});
         ASSERT_TRUE(r.success);
-        EXPECT_EQ(cellsOf(*t, r.path), t == open.get() ? (Cells{{1, 0}, {2, 0}, {2, 0}}) : (Cells{{1, 1}, {2, 0}, {2, 0}}));
+        EXPECT_EQ(cellsOf(*t, r.path),
+                  t == open.get() ? (Cells{{1, 0}, {2, 0}, {2, 0}}) : (Cells{{1, 1}, {2, 0}, {2, 0}}));
     }
 }
 
@@ -153,7 +154,8 @@ TEST(Pathfinding, TheLastRouteIsKeptOnTheGridGoalFirst)
 {
     auto t = PathTest::makeTerrain({"S...", "###.", "###G"});
     Pathfinding search(*t);
-    ASSERT_TRUE(search.FindPath({t->NodeFormXY(0, 0)->worldPosition, t->NodeFormXY(3, 2)->worldPosition, nullptr}).success);
+    ASSERT_TRUE(
+        search.FindPath({t->NodeFormXY(0, 0)->worldPosition, t->NodeFormXY(3, 2)->worldPosition, nullptr}).success);
     std::vector<std::pair<int, int>> route;
     for (const Node* n : t->m_path)
         route.emplace_back(n->gridX, n->gridY);
@@ -266,7 +268,8 @@ private:
             if (l >= m_count)
                 return;
             int swapIndex = l;
-            if (r < m_count && m_items[static_cast<std::size_t>(l)]->CompareTo(*m_items[static_cast<std::size_t>(r)]) < 0)
+            if (r < m_count &&
+                m_items[static_cast<std::size_t>(l)]->CompareTo(*m_items[static_cast<std::size_t>(r)]) < 0)
                 swapIndex = r;
             if (n->CompareTo(*m_items[static_cast<std::size_t>(swapIndex)]) >= 0)
                 return;
@@ -400,15 +403,18 @@ TEST(Pathfinding, ARebuiltGridIsSearchedAfresh)
 {
     auto t = PathTest::makeTerrain({"S..", "...", "..G"});
     Pathfinding search(*t);
-    ASSERT_TRUE(search.FindPath({t->NodeFormXY(0, 0)->worldPosition, t->NodeFormXY(2, 2)->worldPosition, nullptr}).success);
+    ASSERT_TRUE(
+        search.FindPath({t->NodeFormXY(0, 0)->worldPosition, t->NodeFormXY(2, 2)->worldPosition, nullptr}).success);
     t->gridWorldSize = {5, 1};
     t->data = PathTest::bytesOf({"S.#.G"});
     ASSERT_TRUE(t->Init());
     t->StartBuild(nullptr);
     while (t->StepCreateGrid()) {
     }
-    EXPECT_FALSE(search.FindPath({t->NodeFormXY(0, 0)->worldPosition, t->NodeFormXY(4, 0)->worldPosition, nullptr}).success);
-    EXPECT_TRUE(search.FindPath({t->NodeFormXY(0, 0)->worldPosition, t->NodeFormXY(1, 0)->worldPosition, nullptr}).success);
+    EXPECT_FALSE(
+        search.FindPath({t->NodeFormXY(0, 0)->worldPosition, t->NodeFormXY(4, 0)->worldPosition, nullptr}).success);
+    EXPECT_TRUE(
+        search.FindPath({t->NodeFormXY(0, 0)->worldPosition, t->NodeFormXY(1, 0)->worldPosition, nullptr}).success);
 }
 
 TEST(Pathfinding, WithoutCellsEverySearchFails)
@@ -487,7 +493,8 @@ TEST(Pathfinding, GetNewPositionWalksHalfCellsWhileTheGroundIsWalkable)
         {"y of the direction is ignored", start, rawVec(0, 4096, 0), 3 * 4096, start},
         {"left to the clamped edge", start, rawVec(-4096, 0, 0), 3 * 4096, rawVec(-7 * 4096 - 2048, 7 * 4096, 0)},
         // Each step is direction times step, truncated: 0.6 (raw 2457) x 0.5 = raw 1228.
-        {"slanted direction", start, rawVec(2457, 0, 3276), 4096, rawVec(-4 * 4096 - 2048 + 2 * 1228, 7 * 4096, 2 * 1638)},
+        {"slanted direction", start, rawVec(2457, 0, 3276), 4096,
+         rawVec(-4 * 4096 - 2048 + 2 * 1228, 7 * 4096, 2 * 1638)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -540,8 +547,9 @@ TEST(PathResult, TextListsEachWaypointInBraces)
     PathResult r;
     EXPECT_EQ(r.ToString(), "[]");
     r.path = {rawVec(6144, 0, -2048), rawVec(4096, 8192, 1)};
-    EXPECT_EQ(r.ToString(), "[{" + raw(6144).ToString() + "," + raw(0).ToString() + "," + raw(-2048).ToString() + "}{" +
-                                raw(4096).ToString() + "," + raw(8192).ToString() + "," + raw(1).ToString() + "}]");
+    EXPECT_EQ(r.ToString(),
+              "[{" + raw(6144).ToString() + "," + raw(0).ToString() + "," + raw(-2048).ToString() + "}{" +
+                  raw(4096).ToString() + "," + raw(8192).ToString() + "," + raw(1).ToString() + "}]");
 }
 
 TEST(AStarPath, ThresholdZeroAppendsTheEndPosition)
@@ -579,8 +587,9 @@ TEST(Node, OrdersByFCostThenHCostAndPrintsItsFields)
                     ASSERT_EQ(a.CompareTo(b), byKey) << ag << " " << ah << " " << bg << " " << bh;
                 }
     const Node n(true, false, rawVec(6144, 0, -2048), 3, 4, 0);
-    EXPECT_EQ(n.ToString(), "walkable = True, buildable = False, worldPosition = " + n.worldPosition.ToString() +
-                                ", gridX = 3, gridY = 4");
+    EXPECT_EQ(n.ToString(),
+              "walkable = True, buildable = False, worldPosition = " + n.worldPosition.ToString() +
+                  ", gridX = 3, gridY = 4");
 }
 
 } // namespace

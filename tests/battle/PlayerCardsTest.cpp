@@ -1,11 +1,10 @@
 // The card flow of Player: commands, the frame's operation, the hold and
 // landing of placements, arsenal towers, the deck and the hand.
 
-#include "battle/model/player/Player.h"
-
 #include "ModelTestSupport.h"
 
 #include "battle/model/card/CardDataIndex.h"
+#include "battle/model/player/Player.h"
 #include "battle/model/unit/UnitArsenalTower.h"
 #include "battle/model/unit/UnitHero.h"
 
@@ -108,7 +107,11 @@ TEST_F(PlayerCardsTest, RefusedPlacementsKeepTheCardAndSpendNothing)
     };
     const std::vector<Case> cases = {
         {"map refuses", [&](Player&) { map->refused = {101}; }, Fix64(1)},
-        {"off the map", [&](Player&) { GameData::g_v2MapSize = {Fix64(20), Fix64(20)}; }, Fix64(11)},
+        {"off the map",
+         [&](Player&) {
+             GameData::g_v2MapSize = {Fix64(20), Fix64(20)};
+         },
+         Fix64(11)},
         {"beyond every safe coordinate", [&](Player&) {}, Fix64(40000)},
         {"not enough energy", [&](Player& p) { p.Energy(2); }, Fix64(1)},
     };

@@ -1,9 +1,8 @@
 // The reports of Player: status word, result line, counters and scores.
 
-#include "battle/model/player/Player.h"
-
 #include "ModelTestSupport.h"
 
+#include "battle/model/player/Player.h"
 #include "battle/model/unit/UnitHero.h"
 #include "services/VersionConfig.h"
 
@@ -53,8 +52,7 @@ TEST_F(PlayerStatusTest, GoldenResultLine)
     EXPECT_EQ(p.GetData(), "1.38,251204.1,6,3,6,6,2.5,[],1,6,1712345600000,1712345678901,1,1000,,0.00,0.00,0.00");
     p.m_listPlacedCards = {101, 301};
     p.m_hero = nullptr;
-    EXPECT_EQ(p.GetData(),
-              "1.38,251204.1,6,3,6,6,2.5,[,101,301],1,6,1712345600000,1712345678901,1,0,,0.00,0.00,0.00");
+    EXPECT_EQ(p.GetData(), "1.38,251204.1,6,3,6,6,2.5,[,101,301],1,6,1712345600000,1712345678901,1,0,,0.00,0.00,0.00");
 }
 
 TEST_F(PlayerStatusTest, CountersChainFromPlayerToTeamToBattle)

@@ -1,7 +1,6 @@
-#include "battle/model/player/Player.h"
-
 #include "ModelTestSupport.h"
 
+#include "battle/model/player/Player.h"
 #include "battle/model/player/PlayerCrystal.h"
 #include "battle/model/player/PlayerLocal.h"
 #include "battle/model/unit/UnitHero.h"
@@ -40,8 +39,8 @@ TEST_F(PlayerTest, StartDataGivesHeroEnergyClockAndDeck)
         {"boss scale NaN", 1, 0, 0, 0, 0, std::numeric_limits<float>::quiet_NaN(), 3001, 4 * 4096, 5 * 4096, 1, 1.0F},
         {"boss scale infinite", 1, 0, 0, 0, 0, std::numeric_limits<float>::infinity(), 3001, 4 * 4096, 5 * 4096, 1,
          1.0F},
-        {"boss scale minus infinity", 1, 0, 0, 0, 0, -std::numeric_limits<float>::infinity(), 3001, 4 * 4096,
-         5 * 4096, 1, 1.0F},
+        {"boss scale minus infinity", 1, 0, 0, 0, 0, -std::numeric_limits<float>::infinity(), 3001, 4 * 4096, 5 * 4096,
+         1, 1.0F},
     };
     std::int32_t id = 2000;
     for (const Case& c : cases) {
@@ -303,8 +302,8 @@ TEST_F(PlayerTest, AMovingOperationSteersTheHeroAndAStillOneStopsIt)
     const Fix64 speed = Fix64::FromRaw(4 * 4096);
     struct Case {
         const char* name;
-        std::int32_t x, y;           // joystick hundredths
-        std::int64_t faceX, faceZ;   // raw
+        std::int32_t x, y;         // joystick hundredths
+        std::int64_t faceX, faceZ; // raw
         std::int64_t speedRaw;
     };
     const Case cases[] = {
@@ -363,7 +362,8 @@ TEST_F(PlayerTest, KilledUnitsLeaveOnlyOnceTheirSkillIsDone)
     const auto units = p.createUnit(ucp, 3, nullptr, nullptr, 0);
     ASSERT_EQ(units.size(), 3u);
     // Side by side along +x by the body widths (30 table units x 1.1 / 75).
-    EXPECT_EQ(units[1]->m_fixv3LogicPosition.x - units[0]->m_fixv3LogicPosition.x, units[0]->m_unitBase->m_unitBodyWidth);
+    EXPECT_EQ(units[1]->m_fixv3LogicPosition.x - units[0]->m_fixv3LogicPosition.x,
+              units[0]->m_unitBase->m_unitBodyWidth);
     EXPECT_EQ(ucp.position, units[2]->m_fixv3LogicPosition);
     units[1]->killSelf();
     Step();

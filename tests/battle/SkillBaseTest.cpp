@@ -1,10 +1,10 @@
 // The skill row: its cells, its nested controller and audio cells, and the
 // check of its target tree when the table is read.
 
-#include "battle/model/skill/SkillBase.h"
-#include "battle/detail/TableCellError.h"
-
 #include "SkillRowsSupport.h"
+
+#include "battle/detail/TableCellError.h"
+#include "battle/model/skill/SkillBase.h"
 
 #include <gtest/gtest.h>
 
@@ -99,9 +99,11 @@ TEST(SkillBase, LoadErrors)
         {"a controller that is no object", Skill(9, json::array(), {{4, "[1]"}}),
          "Json/basic_cards_unit.json: skill 9, column 4: skill controller must be an object, got an array"},
         {"a skin delay that is no number", Skill(9, json::array(), {{4, R"({"skin_delay":"soon"})"}}),
-         "Json/basic_cards_unit.json: skill 9, column 4: skill controller \"skin_delay\" must be a number, got \"soon\""},
+         "Json/basic_cards_unit.json: skill 9, column 4: skill controller \"skin_delay\" must be a number, got "
+         "\"soon\""},
         {"an infinite skin delay", Skill(9, json::array(), {{4, R"({"skin_delay":"inf"})"}}),
-         "Json/basic_cards_unit.json: skill 9, column 4: skill controller \"skin_delay\" must be a number, got \"inf\""},
+         "Json/basic_cards_unit.json: skill 9, column 4: skill controller \"skin_delay\" must be a number, got "
+         "\"inf\""},
         {"a length beyond single precision", Skill(9, json::array(), {{5, 3.5e38}}),
          "Json/basic_cards_unit.json: skill 9, column 5: cell is beyond single precision: 3.5e+38"},
         {"a node list that is no array", Skill(9, 4),

@@ -3,12 +3,12 @@
 // breaks, the stun-proof skill, stopping twice, the view calls and the card
 // level's changes.
 
+#include "SkillTestWorld.h"
+#include "SkillViewsDouble.h"
+
 #include "battle/model/card/CardLevelEffect.h"
 #include "battle/model/skill/SkillData.h"
 #include "battle/model/skill/SkillEffectData.h"
-
-#include "SkillTestWorld.h"
-#include "SkillViewsDouble.h"
 
 namespace SkillTest {
 namespace {
@@ -190,8 +190,9 @@ TEST_F(SkillDataTest, StoppingTwiceIsHarmlessAndTheViewHearsEachCall)
     UnitSetup setup;
     setup.name = "caster";
     setup.skills = {Skill(21,
-                         json::array({Node({{1, 3}, {2, 0.5}, {3, 0}, {20, 1}}), Node({{1, 3}, {2, 0.5}, {3, json::array({0, 0.3})}, {20, 2}})}),
-                         {{4, R"({"ctrl":"Bolt"})"}, {5, 1.0}})};
+                          json::array({Node({{1, 3}, {2, 0.5}, {3, 0}, {20, 1}}),
+                                       Node({{1, 3}, {2, 0.5}, {3, json::array({0, 0.3})}, {20, 2}})}),
+                          {{4, R"({"ctrl":"Bolt"})"}, {5, 1.0}})};
     BattleUnitObject& u = world.unit(world.team1(), At(0, 0), setup);
     RecordingUnitView view(calls, "caster");
     u.m_viewController = &view;
@@ -210,8 +211,9 @@ TEST_F(SkillDataTest, StoppingTwiceIsHarmlessAndTheViewHearsEachCall)
     skill.Destroy();
     // Both nodes fire in frame 8: Attack with the first node's locked targets
     // (the caster); in frame 12 only the second fires, the last one: Attack again.
-    EXPECT_EQ(calls, (Calls{"Bind [skill]21 HotFix_BattleView.Bolt", "Init 21 view", "OnStart none", "Attack caster",
-                            "Attack caster", "Stop", "End"}));
+    EXPECT_EQ(calls,
+              (Calls{"Bind [skill]21 HotFix_BattleView.Bolt", "Init 21 view", "OnStart none", "Attack caster",
+                     "Attack caster", "Stop", "End"}));
     EXPECT_EQ(views.controllers.front()->updates, 16);
 }
 
@@ -222,9 +224,9 @@ TEST_F(SkillDataTest, TheViewIsToldAttackOnlyWhenTheLastRootFired)
     UnitSetup setup;
     setup.name = "caster";
     // The first node fires at 0.5 s, the second (last) only at 0.8 s.
-    setup.skills = {Skill(22,
-                         json::array({Node({{1, 3}, {2, 0.5}, {3, 0}, {20, 1}}), Node({{1, 3}, {2, 0.8}, {3, 0}, {20, 2}})}),
-                         {{5, 1.0}})};
+    setup.skills = {
+        Skill(22, json::array({Node({{1, 3}, {2, 0.5}, {3, 0}, {20, 1}}), Node({{1, 3}, {2, 0.8}, {3, 0}, {20, 2}})}),
+              {{5, 1.0}})};
     BattleUnitObject& u = world.unit(world.team1(), At(0, 0), setup);
     RecordingUnitView view(calls, "caster");
     u.m_viewController = &view;
@@ -234,7 +236,8 @@ TEST_F(SkillDataTest, TheViewIsToldAttackOnlyWhenTheLastRootFired)
     for (int f = 0; f < 40 && !skill.Completed(); ++f)
         skill.updateLogic(kFrame);
     u.m_viewController = nullptr;
-    EXPECT_EQ(calls, (Calls{"Bind [skill]22 SkillController", "Init 22 view", "OnStart none", "Attack caster", "Stop"}));
+    EXPECT_EQ(calls,
+              (Calls{"Bind [skill]22 SkillController", "Init 22 view", "OnStart none", "Attack caster", "Stop"}));
 }
 
 TEST_F(SkillDataTest, CardLevelChangesApplyByCatalogAndNode)
@@ -245,9 +248,9 @@ TEST_F(SkillDataTest, CardLevelChangesApplyByCatalogAndNode)
                                         [1, 5, 40, 7], [1, 5, 9, 1], [2, 5, 1, -100]], []])");
     ASSERT_EQ(level.m_effectSkill.size(), 12u);
     UnitSetup setup;
-    setup.skills = {OneNodeSkill(7, {{1, 3}, {2, 0.5}, {5, json::array({json::array({1, -20})})}, {11, 75}, {18, 1.0},
-                                    {19, 0.5}, {20, 5}},
-                                {{5, 1.0}, {7, 2}})};
+    setup.skills = {OneNodeSkill(
+        7, {{1, 3}, {2, 0.5}, {5, json::array({json::array({1, -20})})}, {11, 75}, {18, 1.0}, {19, 0.5}, {20, 5}},
+        {{5, 1.0}, {7, 2}})};
     BattleUnitObject& u = world.unit(world.team1(), At(0, 0), setup);
     const SkillData skill(SkillType::Normal, &u, u.m_normalAttack->m_basicData, &level, nullptr);
     // Ids 9, 20 and 22 change the skill whatever node they name: 1 + 2 + 1 + 1 (9 of node 5) + 1 (20 of node 5).
@@ -255,7 +258,7 @@ TEST_F(SkillDataTest, CardLevelChangesApplyByCatalogAndNode)
     EXPECT_EQ(skill.SkillBefore(), Fix64(-2));
     EXPECT_EQ(skill.cooldown(), 5);
     const SkillTargetData& node = *skill.getMainTarget();
-    EXPECT_EQ(node.TargetDistance(), Fix64(3));      // 75 / 75 + 150 / 75
+    EXPECT_EQ(node.TargetDistance(), Fix64(3)); // 75 / 75 + 150 / 75
     EXPECT_EQ(node.AttackIndex(), Fix64(1) + Fix64::ZeroPointFive);
     EXPECT_EQ(node.Duration(), Fix64(5));
     EXPECT_EQ(node.Interval(), Fix64(2) + Fix64::ZeroPointFive);
@@ -285,8 +288,9 @@ TEST_F(SkillDataTest, AParentThatIsNotBuiltYetIsAnArgumentError)
 TEST_F(SkillDataTest, LookupsAndClear)
 {
     UnitSetup setup;
-    setup.skills = {Skill(9, json::array({Node({{1, 3}, {20, 1}}), Node({{1, 3}, {20, 2}, {21, 1}}),
-                                         Node({{1, 3}, {20, 3}, {21, 2}}), Node({{1, 3}, {20, 4}})}))};
+    setup.skills = {Skill(9,
+                          json::array({Node({{1, 3}, {20, 1}}), Node({{1, 3}, {20, 2}, {21, 1}}),
+                                       Node({{1, 3}, {20, 3}, {21, 2}}), Node({{1, 3}, {20, 4}})}))};
     BattleUnitObject& u = world.unit(world.team1(), At(0, 0), setup);
     SkillData& skill = *u.m_normalAttack;
     ASSERT_EQ(skill.SkillTargets().size(), 2u);

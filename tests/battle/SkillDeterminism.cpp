@@ -7,8 +7,8 @@
 // compiler and build type; checkpoints every 100 frames name the first
 // stretch that diverged.
 
-#include "StateHasher.h"
 #include "SkillTestWorld.h"
+#include "StateHasher.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -88,27 +88,44 @@ Result RunFight()
     };
     // Team 1: a swordsman (splash, and a flat-attack buff on itself), a
     // healer, an archer whose bullets make imps at random targets.
-    world.unit(world.team1(), At(-6, 0),
-               soldier("sword", 11, 120,
-                       {Cast(201, json::array({Node({{2, 0.3}, {3, 0}, {5, Effects({{1, -20}})}, {7, 250}, {12, 112}})}), 0.8, 1, 225),
-                        Cast(202, json::array({Node({{0, 2}, {1, 3}, {17, 2}, {18, 3.0}, {22, 5}, {27, Effects({{3, 4}})}})}), 0.5, 4, 225)}));
-    world.unit(world.team1(), At(-8, 2),
-               soldier("healer", 12, 80,
-                       {Cast(203, json::array({Node({{1, 1}, {2, 0.2}, {3, 0}, {5, Effects({{1, 8}})}})}), 1.0, 2, 450)}));
-    world.unit(world.team1(), At(-9, -2),
-               soldier("archer", 13, 70,
-                       {Cast(121, json::array({Node({{5, Effects({{1, -7}})}, {6, json::array({json::array({1, 900, 2})})}, {8, 450}, {10, 4}})}), 1.2, 3, 600)}));
+    world.unit(
+        world.team1(), At(-6, 0),
+        soldier("sword", 11, 120,
+                {Cast(201, json::array({Node({{2, 0.3}, {3, 0}, {5, Effects({{1, -20}})}, {7, 250}, {12, 112}})}), 0.8,
+                      1, 225),
+                 Cast(202, json::array({Node({{0, 2}, {1, 3}, {17, 2}, {18, 3.0}, {22, 5}, {27, Effects({{3, 4}})}})}),
+                      0.5, 4, 225)}));
+    world.unit(
+        world.team1(), At(-8, 2),
+        soldier("healer", 12, 80,
+                {Cast(203, json::array({Node({{1, 1}, {2, 0.2}, {3, 0}, {5, Effects({{1, 8}})}})}), 1.0, 2, 450)}));
+    world.unit(
+        world.team1(), At(-9, -2),
+        soldier("archer", 13, 70,
+                {Cast(121,
+                      json::array({Node(
+                          {{5, Effects({{1, -7}})}, {6, json::array({json::array({1, 900, 2})})}, {8, 450}, {10, 4}})}),
+                      1.2, 3, 600)}));
     // Team 2: a brute (damage with a scatter), a shaman (a percentage hurt
     // on a circle, and a heal of itself), a spearman (a line).
-    world.unit(world.team2(), At(6, 0),
-               soldier("brute", 21, 150,
-                       {Cast(204, json::array({Node({{2, 0.4}, {3, json::array({0, 0.2})}, {5, Effects({{1, -15}, {27, 3}})}})}), 1.0, 2, 225)}));
-    world.unit(world.team2(), At(8, 1),
-               soldier("shaman", 22, 90,
-                       {Cast(205, json::array({Node({{2, 0.5}, {3, 0}, {5, Effects({{37, -10}, {15, 5}})}, {10, 4}, {11, 375}})}), 1.5, 3, 375)}));
-    world.unit(world.team2(), At(7, -2),
-               soldier("spear", 23, 110,
-                       {Cast(206, json::array({Node({{2, 0.3}, {3, 0}, {5, Effects({{1, -6}})}, {10, 2}, {11, 450}, {12, 75}})}), 0.9, 1, 450)}));
+    world.unit(
+        world.team2(), At(6, 0),
+        soldier(
+            "brute", 21, 150,
+            {Cast(204, json::array({Node({{2, 0.4}, {3, json::array({0, 0.2})}, {5, Effects({{1, -15}, {27, 3}})}})}),
+                  1.0, 2, 225)}));
+    world.unit(
+        world.team2(), At(8, 1),
+        soldier(
+            "shaman", 22, 90,
+            {Cast(205, json::array({Node({{2, 0.5}, {3, 0}, {5, Effects({{37, -10}, {15, 5}})}, {10, 4}, {11, 375}})}),
+                  1.5, 3, 375)}));
+    world.unit(
+        world.team2(), At(7, -2),
+        soldier(
+            "spear", 23, 110,
+            {Cast(206, json::array({Node({{2, 0.3}, {3, 0}, {5, Effects({{1, -6}})}, {10, 2}, {11, 450}, {12, 75}})}),
+                  0.9, 1, 450)}));
 
     StateHasher hash;
     Result result;
@@ -131,11 +148,13 @@ Result RunFight()
                             break;
                         }
                     const BattleUnitObject* aim = u.m_toNearstInVision.m_target;
-                    if (!cast && (!aim || aim->m_bKilled ||
-                                  FixVector3::Distance(aim->m_fixv3LogicPosition, u.m_fixv3LogicPosition) > Fix64(2))) {
+                    if (!cast &&
+                        (!aim || aim->m_bKilled ||
+                         FixVector3::Distance(aim->m_fixv3LogicPosition, u.m_fixv3LogicPosition) > Fix64(2))) {
                         // One unit per second toward the nearest enemy in vision, else across the map.
-                        const FixVector3 dir = aim ? (aim->m_fixv3LogicPosition - u.m_fixv3LogicPosition).GetNormalized()
-                                                   : FixVector3(troop->m_troopId == 1 ? 1 : -1, 0, 0);
+                        const FixVector3 dir = aim
+                            ? (aim->m_fixv3LogicPosition - u.m_fixv3LogicPosition).GetNormalized()
+                            : FixVector3(troop->m_troopId == 1 ? 1 : -1, 0, 0);
                         u.m_fixv3LogicPosition += dir * GameData::g_fixFrameLen;
                     }
                 }
@@ -157,14 +176,16 @@ Result RunFight()
                 for (const auto& u : player->m_listUnits)
                     std::printf("%d %s hp %s pos %s,%s killed %d buffs %zu effects %zu\n", troop->m_troopId,
                                 u->m_strUniqueId.c_str(), u->m_fixHp.ToString().c_str(),
-                                u->m_fixv3LogicPosition.x.ToString().c_str(), u->m_fixv3LogicPosition.z.ToString().c_str(),
-                                u->m_bKilled ? 1 : 0, u->m_listBuff.size(), u->m_dicEffects.size());
+                                u->m_fixv3LogicPosition.x.ToString().c_str(),
+                                u->m_fixv3LogicPosition.z.ToString().c_str(), u->m_bKilled ? 1 : 0,
+                                u->m_listBuff.size(), u->m_dicEffects.size());
     return result;
 }
 
 constexpr std::uint64_t kPinnedHash = 0x115a12be8c6fd9c8ULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints{0xea32ff27f15b5e9bULL, 0xce6433e8b1f38c67ULL, 0xe848540a07d46fcfULL,
-                                                    0x3612c0233a839bc7ULL, 0xd845d88e6e226784ULL, 0x115a12be8c6fd9c8ULL};
+const std::vector<std::uint64_t> kPinnedCheckpoints{0xea32ff27f15b5e9bULL, 0xce6433e8b1f38c67ULL,
+                                                    0xe848540a07d46fcfULL, 0x3612c0233a839bc7ULL,
+                                                    0xd845d88e6e226784ULL, 0x115a12be8c6fd9c8ULL};
 
 TEST(SkillDeterminism, TheScriptedFightEndsInThePinnedState)
 {

@@ -2,16 +2,16 @@
 // effects, the order of the effect walk, energy, each make-unit type with
 // the random draws it makes, halos, bullets, and actions that end at once.
 
+#include "SkillTestWorld.h"
+#include "SkillViewsDouble.h"
+
+#include "battle/model/buff/HaloManager.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardData.h"
-#include "battle/model/buff/HaloManager.h"
 #include "battle/model/skill/HurtObject.h"
 #include "battle/model/skill/SkillFix.h"
 #include "battle/model/unit/UnitArsenalTower.h"
 #include "battle/model/unit/UnitTreasure.h"
-
-#include "SkillTestWorld.h"
-#include "SkillViewsDouble.h"
 
 namespace SkillTest {
 namespace {
@@ -41,7 +41,7 @@ protected:
     {
         UnitSetup setup = NamedUnit("caster");
         setup.skills = {CasterSkills(skillId, node),
-                       Skill(99, json::array({Node({{0, 2}, {1, 3}, {18, 100}, {20, 9}, {27, Effects(buff)}})}))};
+                        Skill(99, json::array({Node({{0, 2}, {1, 3}, {18, 100}, {20, 9}, {27, Effects(buff)}})}))};
         BattleUnitObject& c = world.unit(world.team1(), at, setup);
         if (buff.size() > 0)
             c.addBuff(*c.m_listSkills[1]->getMainTarget());
@@ -64,8 +64,8 @@ TEST_F(SkillFixTest, HurtAmountsWithTheCastersBuffsAndOwnEffects)
         const char* name;
         std::vector<std::pair<int, int>> effects;
         std::vector<std::pair<int, int>> buff; // the caster's buff attributes
-        int own3;                               // the caster's own effect 3 (0: none)
-        int own4;                               // the caster's own effect 4 in percent (0: none)
+        int own3;                              // the caster's own effect 3 (0: none)
+        int own4;                              // the caster's own effect 4 in percent (0: none)
         std::int64_t raw;
     } cases[]{
         {"plain damage", {{1, -30}}, {}, 0, 0, -30 * 4096},
@@ -224,8 +224,8 @@ TEST_F(SkillFixTest, MakeUnitRowsOfEachType)
         std::int32_t skillId;
         json makes;
         int targets;
-        std::vector<std::string> units;      // team 1's units after the action, by row id and position
-        int draws;                           // numbers drawn from the random stream
+        std::vector<std::string> units; // team 1's units after the action, by row id and position
+        int draws;                      // numbers drawn from the random stream
     };
     const std::vector<Case> cases{
         // Two targets, amount 3: two units, one on each target, in the order drawn.
@@ -233,7 +233,12 @@ TEST_F(SkillFixTest, MakeUnitRowsOfEachType)
         // Each made at the caster, facing its target.
         {"130: at the caster", 130, json::array({json::array({1, 900, 1})}), 2, {"900 at 0,0"}, 1},
         // The row's amount side by side from the first target (no grid: no step ahead).
-        {"other skills: at the first target", 50, json::array({json::array({1, 900, 2})}), 2, {"900 at 2,0", "900 at 2,0"}, 0},
+        {"other skills: at the first target",
+         50,
+         json::array({json::array({1, 900, 2})}),
+         2,
+         {"900 at 2,0", "900 at 2,0"},
+         0},
         {"no targets: nothing", 50, json::array({json::array({1, 900, 2})}), 0, {}, 0},
         {"type 7 makes nothing", 50, json::array({json::array({7, 1, 2})}), 2, {}, 0},
     };
@@ -346,8 +351,9 @@ TEST_F(SkillFixTest, ARandomCardOfATreasureIsPickedFromTheBoxInSingleBattles)
 TEST_F(SkillFixTest, AHaloNodeRaisesItsHaloOncePerRunAndAChildHaloOncePerLife)
 {
     UnitSetup setup = NamedUnit("caster");
-    setup.skills = {Skill(50, json::array({Node({{0, 3}, {1, 3}, {20, 1}}), Node({{1, 3}, {20, 2}}),
-                                          Node({{0, 3}, {1, 3}, {20, 3}, {21, 2}})}))};
+    setup.skills = {Skill(50,
+                          json::array({Node({{0, 3}, {1, 3}, {20, 1}}), Node({{1, 3}, {20, 2}}),
+                                       Node({{0, 3}, {1, 3}, {20, 3}, {21, 2}})}))};
     BattleUnitObject& c = world.unit(world.team1(), At(0, 0), setup);
     SkillData& skill = *c.m_normalAttack;
     skill.start(nullptr, nullptr);
@@ -364,10 +370,11 @@ TEST_F(SkillFixTest, ABulletNodeHitsMakesUnitsAndRunsChildrenOnArrival)
     // Bullet speed 3 (225 / 75), a -10 hurt, one unit made at the target, and
     // a Self child marking the caster.
     UnitSetup setup = NamedUnit("caster");
-    setup.skills = {Skill(50,
-                         json::array({Node({{5, Effects({{1, -10}})}, {6, json::array({json::array({1, 900, 1})})}, {8, 225}, {20, 1}}),
-                                      Node({{1, 3}, {5, Effects({{11, 1}})}, {20, 2}, {21, 1}})}),
-                         {{9, 750}})};
+    setup.skills = {Skill(
+        50,
+        json::array({Node({{5, Effects({{1, -10}})}, {6, json::array({json::array({1, 900, 1})})}, {8, 225}, {20, 1}}),
+                     Node({{1, 3}, {5, Effects({{11, 1}})}, {20, 2}, {21, 1}})}),
+        {{9, 750}})};
     BattleUnitObject& c = world.unit(world.team1(), At(0, 0), setup);
     BattleUnitObject& t = enemy("t", At(1, 0));
     SkillFix::doAction(*c.m_normalAttack->getMainTarget(), nullptr, nullptr);

@@ -2,15 +2,15 @@
 // with the random draw, knock-off), copy and transformation, change of side,
 // and skill 138's conversion.
 
+#include "PathfindingTestGrid.h"
+#include "SkillTestWorld.h"
+#include "SkillViewsDouble.h"
+
+#include "battle/core/MapPath.h"
 #include "battle/model/nav/PathRequestManager.h"
 #include "battle/model/nav/Pathfinding.h"
 #include "battle/model/skill/SkillFix.h"
 #include "battle/model/unit/UnitArsenalTower.h"
-#include "battle/core/MapPath.h"
-
-#include "PathfindingTestGrid.h"
-#include "SkillTestWorld.h"
-#include "SkillViewsDouble.h"
 
 namespace SkillTest {
 namespace {
@@ -54,7 +54,7 @@ protected:
         for (auto& child : children)
             nodes.push_back(child);
         setup.skills = {Skill(skillId, nodes, {{9, 1500}}),
-                       Skill(98, json::array({Node({{0, 2}, {18, 100}, {20, 7}, {22, 7}})}))};
+                        Skill(98, json::array({Node({{0, 2}, {18, 100}, {20, 7}, {22, 7}})}))};
         return world.unit(world.team1(), At(0, 0), setup);
     }
     BattleUnitObject& target(FixVector3 at, std::int32_t id = 900, CardType type = CardType::Soldier,
@@ -78,7 +78,8 @@ TEST_F(UnitChangesTest, LeapMovesTheCasterOntoTheTargetAndEndsItsRun)
     // The leap at 0.1 s of a 1 s skill, within the soldier's attack distance
     // of 5 (a soldier's normal attack keeps only locked targets in reach).
     UnitSetup setup = NamedUnit("caster");
-    setup.skills = {Skill(50, json::array({Node({{2, 0.1}, {3, 0}, {5, Effects({{27, 1}})}, {10, 4}})}), {{5, 1.0}, {9, 1500}})};
+    setup.skills = {
+        Skill(50, json::array({Node({{2, 0.1}, {3, 0}, {5, Effects({{27, 1}})}, {10, 4}})}), {{5, 1.0}, {9, 1500}})};
     BattleUnitObject& c = world.unit(world.team1(), At(0, 0), setup);
     target(At(4, 2));
     c.doSkill(*c.m_normalAttack, nullptr, nullptr);

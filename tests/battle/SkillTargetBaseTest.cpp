@@ -1,18 +1,18 @@
 // The node row and the rows nested in it: raw values of the converted cells,
 // the defaults, and the load errors that name table, skill, node and column.
 
-#include "battle/model/skill/SkillBase.h"
-#include "battle/detail/TableCellError.h"
-#include "battle/model/skill/SkillTargetBase.h"
-
 #include "SkillRowsSupport.h"
+
+#include "battle/detail/TableCellError.h"
+#include "battle/model/skill/SkillBase.h"
+#include "battle/model/skill/SkillTargetBase.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using HotFix_Common::detail::TableCellError;
 using HotFix_Common::SkillTargetBase;
+using HotFix_Common::detail::TableCellError;
 using LockStep::Fix64;
 using nlohmann::json;
 using SkillRows::Node;
@@ -159,12 +159,14 @@ TEST(SkillTargetBase, LoadErrorsNameSkillNodeAndColumn)
         {"a short ToDecksRandom row", Node({{6, json::array({json::array({3, 1, 1, 1})})}}),
          "Json/basic_cards_unit.json: skill 7, node (id 1), column 6: make-unit row has 4 elements, needs at least 5"},
         {"a hit skin size of two", Node({{4, R"({"hit":{"skin":"a","size":[1,2]}})"}}),
-         "Json/basic_cards_unit.json: skill 7, node (id 1), column 4: hit skin \"size\" has 2 elements, needs at least 3"},
+         "Json/basic_cards_unit.json: skill 7, node (id 1), column 4: hit skin \"size\" has 2 elements, needs at least "
+         "3"},
         {"a bullet skin without skin", Node({{9, R"({"png":true})"}}),
          "Json/basic_cards_unit.json: skill 7, node (id 1), column 9: bullet skin has no \"skin\""},
         {"a text hit offset", Node({{3, "0.5"}}),
          "Json/basic_cards_unit.json: skill 7, node (id 1), column 3: cell must be a number, got the text \"0.5\""},
-        {"an object as row", json::object(), "Json/basic_cards_unit.json: skill 7: node row must be an array, got an object"},
+        {"an object as row", json::object(),
+         "Json/basic_cards_unit.json: skill 7: node row must be an array, got an object"},
         {"an attack index beyond single precision", Node({{2, 1e39}}),
          "Json/basic_cards_unit.json: skill 7, node (id 1), column 2: cell is beyond single precision: 1e+39"},
         {"a hit offset beyond single precision", Node({{3, json::array({0.5, -1e300})}}),

@@ -2,11 +2,10 @@
 // armours and races, ties and invisible enemies, the effective filters, which
 // target each child gets, the armour and race tests and the bullet cache.
 
-#include "battle/model/bullet/LineBulletObject.h"
-
 #include "SkillTestWorld.h"
 #include "SkillViewsDouble.h"
 
+#include "battle/model/bullet/LineBulletObject.h"
 #include "engine/Log.h"
 
 namespace SkillTest {
@@ -54,7 +53,10 @@ protected:
         setup.width = width;
         return world.unit(world.team2(), at, setup);
     }
-    static std::vector<std::string> select(BattleUnitObject& c) { return World::Names(TargetsOf(*c.m_normalAttack->getMainTarget())); }
+    static std::vector<std::string> select(BattleUnitObject& c)
+    {
+        return World::Names(TargetsOf(*c.m_normalAttack->getMainTarget()));
+    }
 
     World world;
 };
@@ -149,8 +151,8 @@ TEST_F(SkillTargetDataTest, FanBoundsWrapAroundAndAreInclusive)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World fresh;
-        BattleUnitObject& u = fresh.unit(fresh.team1(), At(0, 0),
-                                         NamedUnit("caster", 0, 1, {ReachSkill({{10, 3}, {12, c.fullAngle}})}));
+        BattleUnitObject& u =
+            fresh.unit(fresh.team1(), At(0, 0), NamedUnit("caster", 0, 1, {ReachSkill({{10, 3}, {12, c.fullAngle}})}));
         BattleUnitObject& locked = fresh.unit(fresh.team2(), c.locked * 2, NamedUnit("locked"));
         for (const auto& [name, at] : c.units)
             fresh.unit(fresh.team2(), at, NamedUnit(name));
@@ -275,14 +277,14 @@ protected:
         // Armoured: a Self child's action ends at once on a unit without armour.
         UnitSetup setup;
         setup.name = "caster";
-        setup.skills = {Skill(60,
-                             json::array({Node({{10, 1}, {20, 1}}),
-                                          Node({{1, 3}, {5, marker}, {17, 1}, {20, 2}, {21, 1}}),             // Self
-                                          Node({{1, 2}, {5, marker}, {17, 1}, {10, 4}, {11, 150}, {20, 3}, {21, 1}}), // Enemy, Circle 2
-                                          Node({{1, 2}, {5, marker}, {17, 1}, {10, 1}, {20, 4}, {21, 1}}),    // Enemy, Single
-                                          Node({{1, 0}, {5, marker}, {17, 1}, {20, 5}, {21, 1}}),             // All
-                                          Node({{1, 2}, {5, marker}, {17, 1}, {10, 1}, {20, 6}, {21, 1}, {24, 1}})}), // forced on parent
-                             {{9, 750}})};
+        setup.skills = {Skill(
+            60,
+            json::array({Node({{10, 1}, {20, 1}}), Node({{1, 3}, {5, marker}, {17, 1}, {20, 2}, {21, 1}}), // Self
+                         Node({{1, 2}, {5, marker}, {17, 1}, {10, 4}, {11, 150}, {20, 3}, {21, 1}}), // Enemy, Circle 2
+                         Node({{1, 2}, {5, marker}, {17, 1}, {10, 1}, {20, 4}, {21, 1}}),            // Enemy, Single
+                         Node({{1, 0}, {5, marker}, {17, 1}, {20, 5}, {21, 1}}),                     // All
+                         Node({{1, 2}, {5, marker}, {17, 1}, {10, 1}, {20, 6}, {21, 1}, {24, 1}})}), // forced on parent
+            {{9, 750}})};
         return world.unit(world.team1(), At(0, 0), setup);
     }
     static std::int32_t marks(const BattleUnitObject& u)

@@ -1,11 +1,11 @@
-#include "battle/model/nav/Terrain.h"
-
 #include "PathfindingTestGrid.h"
+
+#include "battle/model/nav/Terrain.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/testing/SteppedRuntime.h"
 #include "engine/physics/CollisionWorld.h"
 #include "engine/physics/FakeRayCaster.h"
+#include "engine/testing/SteppedRuntime.h"
 #include "lockstep/SRandom.h"
 
 #include <gtest/gtest.h>
@@ -423,8 +423,8 @@ TEST(Terrain, RandomQueriesWithNothingToFindReturnZeroAndLogInsteadOfLooping)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto t = PathTest::makeTerrain(c.width, c.height,
-                                             std::vector<std::uint8_t>(static_cast<std::size_t>(c.width * c.height), c.fill));
+        const auto t = PathTest::makeTerrain(
+            c.width, c.height, std::vector<std::uint8_t>(static_cast<std::size_t>(c.width * c.height), c.fill));
         LogCapture log;
         const FixVector3 p = c.zone ? t->GetRandomWalkablePositionInZone(2, 2) : t->GetRandomWalkablePosition();
         EXPECT_EQ(p, FixVector3());
@@ -444,8 +444,8 @@ protected:
     void SetUp() override
     {
         m_dir = std::filesystem::temp_directory_path() /
-                ("terrain_save_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("terrain_save_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
     }
@@ -531,7 +531,8 @@ TEST(TerrainScan, ProbesCentreThenFourCornersDownwardOnLayers9And10AllAtOnce)
     EXPECT_FALSE(called) << "no progress while scanning";
     ASSERT_EQ(rays.Casts().size(), 10u);
     // Cell (0, 0) has its centre at (-0.5, 0, 0).
-    const Engine::Vector3 expected[5] = {{-0.5f, 10, 0}, {0, 10, 0.5f}, {-1, 10, 0.5f}, {-1, 10, -0.5f}, {0, 10, -0.5f}};
+    const Engine::Vector3 expected[5] = {
+        {-0.5f, 10, 0}, {0, 10, 0.5f}, {-1, 10, 0.5f}, {-1, 10, -0.5f}, {0, 10, -0.5f}};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         const auto& cast = rays.Casts()[static_cast<std::size_t>(i)];
@@ -593,7 +594,7 @@ TEST(TerrainScan, SlopeHeightStepsAndMissesDecideEachCell)
             return hit;
         });
         const auto owned = scanTerrain(&rays, 1, 1);
-    Terrain& t = *owned;
+        Terrain& t = *owned;
         ASSERT_TRUE(t.Init());
         t.StartBuild(nullptr);
         (void)t.StepCreateGrid();

@@ -1,10 +1,9 @@
 // The target queries of the team manager: filters, distances, tie rules and
 // the prefilter of the nearest-target scans.
 
-#include "battle/model/troop/TroopManager.h"
-
 #include "ModelTestSupport.h"
 
+#include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/ArmorType.h"
 #include "battle/model/unit/UnitSoldier.h"
 
@@ -68,7 +67,9 @@ TEST_F(TroopManagerQueryTest, NodeQueryBySideArmourRaceAndReach)
         {"self", {TargetType::Self, 0, 0}, {me}},
         {"unknown side", {static_cast<TargetType>(7), 0, 0}, {}},
         {"flying armour only", {TargetType::Enemy, ArmorType::Flying, 0}, {flyer}},
-        {"light armour or flying", {TargetType::Enemy, ArmorType::LightArmor | ArmorType::Flying, 0}, {box, human, orc, flyer}},
+        {"light armour or flying",
+         {TargetType::Enemy, ArmorType::LightArmor | ArmorType::Flying, 0},
+         {box, human, orc, flyer}},
         {"orcs", {TargetType::All, 0, 2}, {friendOrc, orc}},
     };
     for (const Case& c : cases) {
@@ -239,7 +240,9 @@ TEST_F(TroopManagerQueryTest, PrefilteredScansGiveThePlainScansAnswers)
         int found = 0;
         for (BattleUnitObject* u : all) {
             const auto vision = [&] { return tm.getNearestTargetInVision(*u, Fix64::Zero); };
-            const auto nearest = [&] { return tm.getNearestTarget(*u->m_player->m_troop, u->m_fixv3LogicPosition, {}); };
+            const auto nearest = [&] {
+                return tm.getNearestTarget(*u->m_player->m_troop, u->m_fixv3LogicPosition, {});
+            };
             const auto plainVision = run(false, vision);
             EXPECT_EQ(run(true, vision), plainVision);
             EXPECT_EQ(run(true, nearest), run(false, nearest));
@@ -267,8 +270,8 @@ TEST_F(TroopManagerQueryTest, PrefilteredScansGiveThePlainScansAnswers)
             BattleUnitObject* c = Put(*b, 101, Fix64::Zero, Fix64::Zero);
             const bool diagonal = i % 2 != 0;
             const std::int64_t d = diagonal ? (range + k) * 2896 / 4096 : range + k;
-            c->m_fixv3LogicPosition = u->m_fixv3LogicPosition + FixVector3{Fix64::FromRaw(d), Fix64::Zero,
-                                                                           Fix64::FromRaw(diagonal ? d : 0)};
+            c->m_fixv3LogicPosition =
+                u->m_fixv3LogicPosition + FixVector3{Fix64::FromRaw(d), Fix64::Zero, Fix64::FromRaw(diagonal ? d : 0)};
         }
         const auto vision = [&] { return tm.getNearestTargetInVision(*u, Fix64::Zero); };
         const auto plain = run(false, vision);

@@ -1,8 +1,7 @@
-#include "battle/model/troop/TroopManager.h"
-
 #include "ModelTestSupport.h"
 
 #include "battle/model/player/PlayerCrystal.h"
+#include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitBuilding.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/model/unit/UnitSoldier.h"
@@ -27,7 +26,10 @@ public:
             throw std::runtime_error(m_name + " failed");
         UnitSoldier::updateLogic(dt);
     }
-    void AdjustPositionPrepare(const std::vector<BattleUnitObject*>&) override { m_trace.push_back(m_name + ".prepare"); }
+    void AdjustPositionPrepare(const std::vector<BattleUnitObject*>&) override
+    {
+        m_trace.push_back(m_name + ".prepare");
+    }
     void AdjustPositionMove() override { m_trace.push_back(m_name + ".move"); }
     bool fail = false;
 
@@ -68,8 +70,9 @@ TEST_F(TroopManagerTest, AFaultInOneTeamSkipsTheRestOfTheWorldStepForThatFrameOn
     trace.clear();
     unitA->fail = false;
     Step();
-    EXPECT_EQ(trace, (Trace{"a.updateLogic", "b.updateLogic", "a.prepare", "b.prepare", "a.move", "b.move",
-                            "1.LogicOnEnd", "2.LogicOnEnd"}));
+    EXPECT_EQ(trace,
+              (Trace{"a.updateLogic", "b.updateLogic", "a.prepare", "b.prepare", "a.move", "b.move", "1.LogicOnEnd",
+                     "2.LogicOnEnd"}));
 }
 
 TEST_F(TroopManagerTest, AFaultOfEveryFrameIsOneLineAndACountAtTheBattlesEnd)
@@ -131,9 +134,10 @@ TEST_F(TroopManagerTest, OperationHandOut)
     Step(&ops);
     // Two entries for one player: only the first; no record: no operation at all.
     Step();
-    EXPECT_EQ(trace, (Trace{"a.SetLastLogicOpt(1)", "a.OnSyncLastLogicFrame", "a.updateLogic", "a.LogicOnEnd",
-                            "a.SetLastLogicOpt(1)", "a.OnSyncLastLogicFrame", "a.updateLogic", "a.LogicOnEnd",
-                            "a.updateLogic", "a.LogicOnEnd"}));
+    EXPECT_EQ(trace,
+              (Trace{"a.SetLastLogicOpt(1)", "a.OnSyncLastLogicFrame", "a.updateLogic", "a.LogicOnEnd",
+                     "a.SetLastLogicOpt(1)", "a.OnSyncLastLogicFrame", "a.updateLogic", "a.LogicOnEnd", "a.updateLogic",
+                     "a.LogicOnEnd"}));
     // Ids that are no player of the start data are ignored, logged once each.
     EXPECT_FALSE(crystal.m_bSurrender);
     EXPECT_EQ(capture.count(Engine::LogLevel::Warning, "player id 77"), 1);
@@ -148,8 +152,8 @@ TEST_F(TroopManagerTest, WeightListOrder)
         ucp.position = LockStep::FixVector3::Zero;
         return p.createUnit(ucp, 1, nullptr, nullptr, 0).front().get();
     };
-    BattleUnitObject* a = soldier(101);    // weight 5
-    BattleUnitObject* b = soldier(104);    // weight 5
+    BattleUnitObject* a = soldier(101);      // weight 5
+    BattleUnitObject* b = soldier(104);      // weight 5
     BattleUnitObject* flying = soldier(103); // flying: never in the list
     UnitCreateParams magic(301, CardType::Magic);
     magic.position = LockStep::FixVector3::Zero;
@@ -171,7 +175,7 @@ TEST_F(TroopManagerTest, WeightListOrder)
     p.AddUnit(heavy);
     tm.MoveUnitIndexByWeight(heavy.get());
     EXPECT_EQ(list, (std::vector<BattleUnitObject*>{house, heavy.get(), b, a}));
-    tm.MoveUnitIndexByWeight(house); // buildings stay
+    tm.MoveUnitIndexByWeight(house);  // buildings stay
     tm.MoveUnitIndexByWeight(flying); // not in the list: nothing
     EXPECT_EQ(list, (std::vector<BattleUnitObject*>{house, heavy.get(), b, a}));
     // Each unit settles by itself once past its first second in the battle.
@@ -266,8 +270,9 @@ TEST_F(TroopManagerTest, StatusPanelsShowTheWatchedPlayer)
         RecordingBinder binder;
         GameData::g_GameType.store(Packet::ROOM_2V2);
         GameData::g_troopManager->InitView(binder);
-        EXPECT_EQ(binder.calls, (std::vector<std::string>{"hide ReplayPlayerInfoRight", "LocalPlayerInfo=1001",
-                                                          "hide ReplayPlayerInfoLeft", "troops 1,2"}));
+        EXPECT_EQ(binder.calls,
+                  (std::vector<std::string>{"hide ReplayPlayerInfoRight", "LocalPlayerInfo=1001",
+                                            "hide ReplayPlayerInfoLeft", "troops 1,2"}));
     }
     {
         RecordingBinder binder;
@@ -275,8 +280,9 @@ TEST_F(TroopManagerTest, StatusPanelsShowTheWatchedPlayer)
         GameData::g_bReplayMode = true;
         GameData::g_troopManager->InitView(binder);
         GameData::g_bReplayMode = false;
-        EXPECT_EQ(binder.calls, (std::vector<std::string>{"hide LocalPlayerInfo", "ReplayPlayerInfoRight=1004",
-                                                          "ReplayPlayerInfoLeft=1001"}));
+        EXPECT_EQ(binder.calls,
+                  (std::vector<std::string>{"hide LocalPlayerInfo", "ReplayPlayerInfoRight=1004",
+                                            "ReplayPlayerInfoLeft=1001"}));
     }
     UDPManager::Instance().Player(nullptr);
 }

@@ -90,7 +90,10 @@ protected:
         GameConfig::TcpClient = m_savedHost;
     }
 
-    void Receive(Packet::OpCode op, const google::protobuf::MessageLite& m) { net.OnUDPClientReceiveData(envelope(op, m)); }
+    void Receive(Packet::OpCode op, const google::protobuf::MessageLite& m)
+    {
+        net.OnUDPClientReceiveData(envelope(op, m));
+    }
 
     const std::string m_savedHost = GameConfig::TcpClient;
     std::shared_ptr<RecordingInterpreterDomain> domain = std::make_shared<RecordingInterpreterDomain>();
@@ -183,7 +186,7 @@ TEST_F(UDPManagerEndTest, OnlyAResultOfTheBattlesOwnGameIsTaken)
 {
     struct Case {
         const char* name;
-        std::int32_t playerId;         // 0: a replay
+        std::int32_t playerId; // 0: a replay
         std::optional<std::int32_t> matchedGame;
         std::int32_t resultGame;
         bool taken;
@@ -252,7 +255,8 @@ public:
             if (::poll(&p, 1, 50) <= 0)
                 continue;
             socklen_t length = sizeof m_client;
-            const ssize_t n = ::recvfrom(m_fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&m_client), &length);
+            const ssize_t n =
+                ::recvfrom(m_fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&m_client), &length);
             std::uint16_t gameIdLow = 0;
             Packet::NetPacket packet;
             if (n > 0 && Packet::parseClientDatagram({buffer, static_cast<std::size_t>(n)}, gameIdLow, packet) &&

@@ -5,13 +5,11 @@
 // Every wait is for an event, within a generous bound; nothing here depends on
 // how fast the machine is.
 
-#include "battle/net/UDPManager.h"
-
+#include "BattleRelay.h"
 #include "BattleTestSupport.h"
 
-#include "BattleRelay.h"
-
 #include "battle/core/MapInfo.h"
+#include "battle/net/UDPManager.h"
 #include "engine/testing/SteppedRuntime.h"
 #include "services/GameConfig.h"
 #include "services/Loom.h"
@@ -177,10 +175,11 @@ protected:
                 return false;
         for (auto& c : clients)
             c->Progress(100);
-        return WaitFor([&] { return relay->Started(); }, [&] {
-            for (auto& c : clients)
-                c->Prepared();
-        });
+        return WaitFor([&] { return relay->Started(); },
+                       [&] {
+                           for (auto& c : clients)
+                               c->Prepared();
+                       });
     }
 
     // Ticks every client until each holds `frames` frame records.
@@ -208,7 +207,8 @@ protected:
         for (std::size_t i = 0; i < c.frames.size(); ++i) {
             ASSERT_EQ(c.frames[i].frame(), static_cast<int>(i) + 1);
             for (const Packet::GameOpToClient& op : c.frames[i].ops()) {
-                ASSERT_EQ(op.packetid(), lastPacket[op.playerid()] + 1) << "player " << op.playerid() << " frame " << i + 1;
+                ASSERT_EQ(op.packetid(), lastPacket[op.playerid()] + 1)
+                    << "player " << op.playerid() << " frame " << i + 1;
                 lastPacket[op.playerid()] = op.packetid();
             }
         }
@@ -216,7 +216,8 @@ protected:
 
     const std::string m_savedHost = GameConfig::TcpClient;
     ManualSeconds seconds;
-    std::shared_ptr<FixedReachability> lan = std::make_shared<FixedReachability>(NetworkReachability::ReachableViaLocalAreaNetwork);
+    std::shared_ptr<FixedReachability> lan =
+        std::make_shared<FixedReachability>(NetworkReachability::ReachableViaLocalAreaNetwork);
     std::unique_ptr<BattleRelay::Relay> relay;
     std::vector<std::unique_ptr<Client>> clients;
 };
@@ -381,14 +382,16 @@ TEST_F(UDPManagerRelayTest, TheLoopRunsLiveOnTheRelay)
     net.Init(1001, nullptr, nullptr);
     // The start handshake, as the battle scene runs it before the battle starts:
     // ready, and the first datagram back is the start.
-    ASSERT_TRUE(WaitFor([&] { return net.LastUDPReceiveStamp() != 0; }, [&] {
-        if (relay->ReceivedCount(1001, Packet::GAME_PREPARED) == 0) {
-            Packet::GameEnterPacket ready;
-            ready.set_gameid(kGameId);
-            ready.set_playerid(1001);
-            net.SendData(ready, Packet::GAME_PREPARED);
-        }
-    })) << "no GAME_START";
+    ASSERT_TRUE(WaitFor([&] { return net.LastUDPReceiveStamp() != 0; },
+                        [&] {
+                            if (relay->ReceivedCount(1001, Packet::GAME_PREPARED) == 0) {
+                                Packet::GameEnterPacket ready;
+                                ready.set_gameid(kGameId);
+                                ready.set_playerid(1001);
+                                net.SendData(ready, Packet::GAME_PREPARED);
+                            }
+                        }))
+        << "no GAME_START";
     BattleLogic logic(&net);
     logic.init();
     logic.startBattle();
@@ -526,7 +529,11 @@ TEST_F(UDPManagerRelayTest, ALeavingPlayerIsAnsweredAndItsOperationsStop)
     ASSERT_TRUE(WaitFor([&] { return a.net.EndStep() == BattleEndExchange::kStepServerTook; }));
     EXPECT_FALSE(relay->EndTaken()); // the others play on
     const int left = relay->FrameCount();
-    ASSERT_TRUE(WaitFor([&] { return relay->FrameCount() > left + 20; }, [&] { a.Tick(); b.Tick(); }));
+    ASSERT_TRUE(WaitFor([&] { return relay->FrameCount() > left + 20; },
+                        [&] {
+                            a.Tick();
+                            b.Tick();
+                        }));
     bool othersGoOn = false;
     for (int f = left + 1; f <= left + 20; ++f) {
         SCOPED_TRACE(f);

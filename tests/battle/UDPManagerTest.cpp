@@ -1,10 +1,8 @@
-#include "battle/net/UDPManager.h"
-
 #include "BattleTestSupport.h"
 
-#include "battle/model/card/CardBase.h"
 #include "battle/core/MapInfo.h"
-
+#include "battle/model/card/CardBase.h"
+#include "battle/net/UDPManager.h"
 #include "engine/Log.h"
 #include "engine/testing/SteppedRuntime.h"
 #include "services/Loom.h"
@@ -81,7 +79,10 @@ protected:
     }
     void TearDown() override { GameData::g_map.reset(); }
 
-    void Receive(Packet::OpCode op, const google::protobuf::MessageLite& m) { net.OnUDPClientReceiveData(envelope(op, m)); }
+    void Receive(Packet::OpCode op, const google::protobuf::MessageLite& m)
+    {
+        net.OnUDPClientReceiveData(envelope(op, m));
+    }
     // A GamePacket whose delay sample, received now, is `sample` ms.
     void ReceiveSample(std::int64_t sample)
     {
@@ -104,7 +105,9 @@ TEST_F(UDPManagerTest, AcknowledgementDropsRecordsUpToItsId)
         int ackId;
         std::vector<int> left;
     };
-    const Case cases[] = {{"ack 7 of 5..8", 7, {8}}, {"ack 0", 0, {5, 6, 7, 8}}, {"ack above all", 99, {}},
+    const Case cases[] = {{"ack 7 of 5..8", 7, {8}},
+                          {"ack 0", 0, {5, 6, 7, 8}},
+                          {"ack above all", 99, {}},
                           {"ack 4 (older)", 4, {5, 6, 7, 8}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -275,8 +278,10 @@ TEST_F(UDPManagerTest, RecordCarriesJoystickCommandsChangeAndStatus)
         float x, y;
         std::int32_t ox, oy;
     };
-    const Case joysticks[] = {{"rest", 0.0F, 0.0F, 0, 0}, {"tiny counts as rest", 5e-6F, 5e-6F, 0, 0},
-                              {"beyond the edge", 3.0F, -2.0F, 100, -100}, {"NaN counts as rest", NAN, 1.0F, 0, 0}};
+    const Case joysticks[] = {{"rest", 0.0F, 0.0F, 0, 0},
+                              {"tiny counts as rest", 5e-6F, 5e-6F, 0, 0},
+                              {"beyond the edge", 3.0F, -2.0F, 100, -100},
+                              {"NaN counts as rest", NAN, 1.0F, 0, 0}};
     for (const Case& c : joysticks) {
         SCOPED_TRACE(c.name);
         Receive(Packet::GAME, ack(net.PacketId));
@@ -479,8 +484,9 @@ TEST_F(UDPManagerTest, ReceiveThreadNotificationsReachTheMainThreadInArrivalOrde
     socketThread.join();
     EXPECT_TRUE(listener->heard.empty()); // nothing is delivered on the receiving thread
     engine.step();
-    EXPECT_EQ(listener->heard, (std::vector<std::string>{"BattleLoadMediator.GAME_INIT_PROGRESS", "UDP_ENTER_GAME",
-                                                          "GAME_START", "BattleLoadMediator.GAME_INIT_PROGRESS"}));
+    EXPECT_EQ(listener->heard,
+              (std::vector<std::string>{"BattleLoadMediator.GAME_INIT_PROGRESS", "UDP_ENTER_GAME", "GAME_START",
+                                        "BattleLoadMediator.GAME_INIT_PROGRESS"}));
     for (std::thread::id id : listener->threads)
         EXPECT_EQ(id, std::this_thread::get_id());
     using Body = std::shared_ptr<const Packet::PlayerInitProgressPacket>;
@@ -494,9 +500,9 @@ TEST_F(UDPManagerTest, ProgressWithoutARegisteredLoadScreenGoesNowhere)
     Engine::SteppedRuntime engine;
     Loom::Initialize();
     ScopedMediator control("Control", {"UDP_ENTER_GAME"});
-    ScopedMediator listener("Listener", {"Battle1V1LoadMediator.GAME_INIT_PROGRESS", "BattleLoadMediator.GAME_INIT_PROGRESS",
-                                         "Battle3V3LoadMediator.GAME_INIT_PROGRESS",
-                                         "Battle2V2LoadMediator.GAME_INIT_PROGRESS"});
+    ScopedMediator listener("Listener",
+                            {"Battle1V1LoadMediator.GAME_INIT_PROGRESS", "BattleLoadMediator.GAME_INIT_PROGRESS",
+                             "Battle3V3LoadMediator.GAME_INIT_PROGRESS", "Battle2V2LoadMediator.GAME_INIT_PROGRESS"});
     Receive(Packet::GAME_INIT_PROGRESS, Packet::PlayerInitProgressPacket{});
     Receive(Packet::GAME_INIT, Packet::GameInitPacket{});
     engine.step();

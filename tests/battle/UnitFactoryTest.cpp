@@ -1,10 +1,9 @@
-#include "battle/model/unit/UnitFactory.h"
-
 #include "ModelTestSupport.h"
 
 #include "battle/model/skill/TargetObject.h"
 #include "battle/model/unit/UnitArsenalTower.h"
 #include "battle/model/unit/UnitBuilding.h"
+#include "battle/model/unit/UnitFactory.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/model/unit/UnitMagic.h"
 #include "battle/model/unit/UnitSoldier.h"
@@ -54,7 +53,7 @@ TEST_F(UnitFactoryTest, TheUnitTableRefusesNumbersBeyondSinglePrecision)
     // the body sizes (column 10) given.
     const auto table = [](const std::string& sizes, const std::string& scale) {
         return R"([[950, "s950", "s", 1, "", 75, 100, 1, 150, 0, )" + sizes + ", 1, 1, " + scale +
-               R"(, 0, 0, 0, 0, 450, 0, 0, [], 0, 0, 0, []]])";
+            R"(, 0, 0, 0, 0, 450, 0, 0, [], 0, 0, 0, []]])";
     };
     struct Case {
         const char* name;

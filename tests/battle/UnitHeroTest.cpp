@@ -1,7 +1,6 @@
-#include "battle/model/unit/UnitHero.h"
-
 #include "ModelTestSupport.h"
 
+#include "battle/model/unit/UnitHero.h"
 #include "engine/Log.h"
 
 #include <limits>
@@ -36,8 +35,8 @@ TEST_F(UnitHeroTest, APeersJoystickBeyondTheRangeIsHeldAtTheEdgeAndEveryOperatio
     constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
     struct Case {
         const char* name;
-        std::int32_t x, y;          // as the peer sent them
-        std::int32_t heldX, heldY;  // the course they give
+        std::int32_t x, y;         // as the peer sent them
+        std::int32_t heldX, heldY; // the course they give
     };
     const Case cases[] = {
         {"in range", 37, -52, 37, -52},

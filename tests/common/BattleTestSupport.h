@@ -3,10 +3,10 @@
 // that record every call in one trace), a reset of the battle globals, and a
 // local battle set up through the real BattleLogic and UDPManager.
 
-#include "battle/loop/BattleWorld.h"
-#include "battle/loop/BattleLogic.h"
 #include "battle/core/GameData.h"
-#include "battle/model/unit/BattleUnitObject.h"
+#include "battle/core/MapObject.h"
+#include "battle/loop/BattleLogic.h"
+#include "battle/loop/BattleWorld.h"
 #include "battle/model/bullet/BulletFactory.h"
 #include "battle/model/bullet/BulletObject.h"
 #include "battle/model/card/CardBase.h"
@@ -15,12 +15,11 @@
 #include "battle/model/player/PlayerLocal.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
+#include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/model/unit/UnitManager.h"
-#include "battle/core/MapObject.h"
 #include "battle/net/NetErrorViewRequest.h"
 #include "battle/net/UDPManager.h"
-
 #include "engine/Log.h"
 #include "mvc/Facade.h"
 #include "mvc/Mediator.h"
@@ -76,7 +75,10 @@ public:
         m_trace.push_back(m_name + ".SetLastLogicOpt" + (op ? "(" + std::to_string(op->packetid()) + ")" : "()"));
         Base::SetLastLogicOpt(op);
     }
-    void OnSyncLastLogicFrame(const Packet::GameOpToClient*) override { m_trace.push_back(m_name + ".OnSyncLastLogicFrame"); }
+    void OnSyncLastLogicFrame(const Packet::GameOpToClient*) override
+    {
+        m_trace.push_back(m_name + ".OnSyncLastLogicFrame");
+    }
     void updateLogic(LockStep::Fix64 dt) override
     {
         m_trace.push_back(m_name + ".updateLogic");
@@ -129,8 +131,7 @@ class RecordingMediator : public Mvc::Mediator {
 public:
     RecordingMediator(std::string name, std::vector<std::string> interests)
         : Mvc::Mediator(std::move(name)), m_interests(std::move(interests))
-    {
-    }
+    {}
     [[nodiscard]] std::vector<std::string> listNotificationInterests() const override { return m_interests; }
     void handleNotification(const Mvc::Notification& n) override
     {

@@ -4,11 +4,10 @@
 // start packet of `room`, the battle logic made and started. Tests, the
 // determinism scripts and the benchmarks start their battles from it.
 
+#include "NetPacket.pb.h"
 #include "battle/loop/BattleLogic.h"
 #include "battle/loop/BattleWorld.h"
 #include "battle/net/UDPManager.h"
-
-#include "NetPacket.pb.h"
 
 #include <cstdint>
 

@@ -5,25 +5,25 @@
 // and drawing cards whose state hash is pinned.
 
 #include "StateHasher.h"
-#include "battle/loop/BattleWorld.h"
-#include "battle/loop/BattleLogic.h"
+
 #include "battle/core/GameData.h"
-#include "battle/model/unit/BattleUnitObject.h"
+#include "battle/core/MapObject.h"
+#include "battle/loop/BattleLogic.h"
+#include "battle/loop/BattleWorld.h"
 #include "battle/model/bullet/BulletFactory.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardData.h"
 #include "battle/model/card/CardManager.h"
 #include "battle/model/player/Player.h"
-#include "battle/modes/PlayerFactory.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
+#include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitBase.h"
 #include "battle/model/unit/UnitCreateParams.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/model/unit/UnitManager.h"
-#include "battle/core/MapObject.h"
+#include "battle/modes/PlayerFactory.h"
 #include "battle/net/UDPManager.h"
-
 #include "lockstep/SRandom.h"
 
 #include <cstdint>
@@ -266,13 +266,14 @@ inline ScriptResult RunScriptedBattle(std::int32_t frames)
             bool any = false;
             const auto& hand = p->m_cardsInHands.m_listNormalCard;
             if (!hand.empty() && p->m_hero && lcg.below(6) == 0) {
-                const CardData& card = *hand[static_cast<std::size_t>(lcg.below(static_cast<std::int32_t>(hand.size())))];
+                const CardData& card =
+                    *hand[static_cast<std::size_t>(lcg.below(static_cast<std::int32_t>(hand.size())))];
                 // Mostly what an honest client sends: cards it can pay for.
                 if (card.m_cardBase->m_nCardEnergy > p->Energy() && lcg.below(20) != 0)
                     continue;
                 FixVector3 at = p->m_hero->m_fixv3LogicPosition +
-                                FixVector3{Fix64::FromRaw(lcg.below(8 * 4096) - 4 * 4096), Fix64::Zero,
-                                           Fix64::FromRaw(lcg.below(8 * 4096) - 4 * 4096)};
+                    FixVector3{Fix64::FromRaw(lcg.below(8 * 4096) - 4 * 4096), Fix64::Zero,
+                               Fix64::FromRaw(lcg.below(8 * 4096) - 4 * 4096)};
                 const std::int32_t where = lcg.below(20);
                 if (where == 0)
                     at = {Fix64::Zero, Fix64::Zero, Fix64(6) + GameData::g_fixAcceptCardOffset.z};

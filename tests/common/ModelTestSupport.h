@@ -6,17 +6,16 @@
 #include "BattleTestSupport.h"
 #include "ModelScenario.h"
 
+#include "battle/core/MapObject.h"
 #include "battle/model/card/CardData.h"
 #include "battle/model/card/CardManager.h"
 #include "battle/model/player/Player.h"
-#include "battle/modes/PlayerFactory.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitBase.h"
 #include "battle/model/unit/UnitCreateParams.h"
 #include "battle/model/unit/UnitManager.h"
-#include "battle/core/MapObject.h"
-
+#include "battle/modes/PlayerFactory.h"
 #include "lockstep/SRandom.h"
 
 #include <gtest/gtest.h>

@@ -19,33 +19,33 @@ using nlohmann::json;
 inline json Node(std::initializer_list<std::pair<int, json>> cells = {})
 {
     json row = json::array({
-        1,        // 0 catalog
-        2,        // 1 side
-        0,        // 2 attack index
+        1,             // 0 catalog
+        2,             // 1 side
+        0,             // 2 attack index
         json::array(), // 3 hit offsets
-        "",       // 4 hit skin
+        "",            // 4 hit skin
         json::array(), // 5 hit effects
         json::array(), // 6 make units
-        0,        // 7 beat back
-        0,        // 8 bullet speed
-        "",       // 9 bullet skin
-        1,        // 10 shape
-        0,        // 11 target distance
-        0,        // 12 explode
-        0,        // 13 target armour
-        0,        // 14 target race
-        0,        // 15 effective armour
-        0,        // 16 effective race
-        0,        // 17 overlay
-        0,        // 18 duration
-        0,        // 19 interval
-        1,        // 20 target id
-        0,        // 21 parent id
-        0,        // 22 overlay id
-        0,        // 23 hurt type
-        0,        // 24 force on parent
-        0,        // 25 buff can remove
-        "null",   // 26 hit audio
+        0,             // 7 beat back
+        0,             // 8 bullet speed
+        "",            // 9 bullet skin
+        1,             // 10 shape
+        0,             // 11 target distance
+        0,             // 12 explode
+        0,             // 13 target armour
+        0,             // 14 target race
+        0,             // 15 effective armour
+        0,             // 16 effective race
+        0,             // 17 overlay
+        0,             // 18 duration
+        0,             // 19 interval
+        1,             // 20 target id
+        0,             // 21 parent id
+        0,             // 22 overlay id
+        0,             // 23 hurt type
+        0,             // 24 force on parent
+        0,             // 25 buff can remove
+        "null",        // 26 hit audio
         json::array(), // 27 attributes
     });
     for (const auto& [index, value] : cells)

@@ -6,9 +6,10 @@
 // rows of their own so every distance and armour is exactly what the test
 // says.
 
-#include "battle/loop/BattleWorld.h"
+#include "SkillRowsSupport.h"
+
 #include "battle/core/GameData.h"
-#include "battle/model/unit/BattleUnitObject.h"
+#include "battle/loop/BattleWorld.h"
 #include "battle/model/bullet/BulletFactory.h"
 #include "battle/model/card/CardManager.h"
 #include "battle/model/player/Player.h"
@@ -17,14 +18,12 @@
 #include "battle/model/skill/SkillTargetData.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
+#include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitBase.h"
 #include "battle/model/unit/UnitManager.h"
 #include "battle/model/unit/UnitSoldier.h"
 #include "battle/view/SkillViews.h"
-
 #include "lockstep/SRandom.h"
-
-#include "SkillRowsSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +56,7 @@ struct UnitSetup {
     CardType type = CardType::Soldier;
     std::int32_t armor = 1; // LightArmor
     std::int32_t race = 1;
-    Fix64 width;            // 0: edge distances are centre distances
+    Fix64 width; // 0: edge distances are centre distances
     Fix64 bodyWidth;
     std::int32_t hp = 100;
     Fix64 attackDistance = Fix64(5);
@@ -66,7 +65,8 @@ struct UnitSetup {
     std::shared_ptr<const CardBase> card;
 };
 
-inline UnitSetup NamedUnit(std::string name, std::int32_t armor = 1, std::int32_t race = 1, std::vector<json> skills = {})
+inline UnitSetup NamedUnit(std::string name, std::int32_t armor = 1, std::int32_t race = 1,
+                           std::vector<json> skills = {})
 {
     UnitSetup setup;
     setup.name = std::move(name);

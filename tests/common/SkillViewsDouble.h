@@ -3,10 +3,10 @@
 // views registry, both recording every call as one line in a shared list, and
 // recording skill controllers handed out by the registry.
 
-#include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/skill/SkillData.h"
 #include "battle/model/skill/SkillTargetBase.h"
 #include "battle/model/skill/SkillTargetData.h"
+#include "battle/model/unit/BattleUnitObject.h"
 #include "battle/view/SkillController.h"
 #include "battle/view/SkillViews.h"
 #include "battle/view/UnitController.h"
@@ -86,8 +86,8 @@ public:
     void SetLocalScale(float scale) override { record("SetLocalScale " + std::to_string(scale)); }
     void UpdateSliderPosition(float) override { record("UpdateSliderPosition"); }
     void ShowKnockOff() override { record("ShowKnockOff"); }
-    void ShowCachedAnimation(std::string_view bundle, std::string_view name, Engine::Vector3, std::string_view animation,
-                             float, bool parented, float) override
+    void ShowCachedAnimation(std::string_view bundle, std::string_view name, Engine::Vector3,
+                             std::string_view animation, float, bool parented, float) override
     {
         record("ShowCachedAnimation " + std::string(bundle) + " " + std::string(name) + " " + std::string(animation) +
                (parented ? " parented" : ""));

@@ -16,7 +16,7 @@ namespace {
 
 class ComponentTest : public ::testing::Test {
 protected:
-    Strings journal;  // before the runtime: its shutdown still writes here
+    Strings journal; // before the runtime: its shutdown still writes here
     Engine::SteppedRuntime engine;
 
     Engine::GameObject* make(const char* name, Engine::Transform* parent = nullptr)
@@ -32,7 +32,7 @@ TEST_F(ComponentTest, LifecycleRunsInOrderAcrossFrames)
     EXPECT_EQ(journal, (Strings{"a.awake", "a.onEnable"}));
 
     journal.clear();
-    engine.step(0.02);  // one fixed step of 0.02 s
+    engine.step(0.02); // one fixed step of 0.02 s
     EXPECT_EQ(journal, (Strings{"a.start", "a.fixedUpdate", "a.update", "a.lateUpdate"}));
 
     journal.clear();
@@ -64,7 +64,7 @@ TEST_F(ComponentTest, DestroyIsDeferredToTheEndOfTheFrame)
     engine.step();
     EXPECT_EQ(counter->updates, 1);
     killer->target = victim;
-    engine.step();  // the killer destroys the victim in its update
+    engine.step(); // the killer destroys the victim in its update
     EXPECT_TRUE(killer->sawTargetAfterDestroy) << "still reachable until the end of the frame";
     EXPECT_FALSE(handle.alive());
     EXPECT_EQ(handle.get(), nullptr);

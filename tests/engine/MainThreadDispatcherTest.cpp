@@ -1,5 +1,5 @@
-#include "engine/Log.h"
 #include "engine/MainThreadDispatcher.h"
+#include "engine/Log.h"
 #include "engine/testing/SteppedRuntime.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ TEST(MainThreadDispatcherTest, ActionsFromSeveralThreadsRunOnTheMainThreadInArri
     const auto dispatcher = engine.runtime.dispatcher();
     constexpr int kThreads = 4;
     constexpr int kPerThread = 500;
-    std::vector<std::pair<int, int>> ran;  // main thread only
+    std::vector<std::pair<int, int>> ran; // main thread only
     bool allOnMain = true;
     std::vector<std::thread> producers;
     for (int t = 0; t < kThreads; ++t)
@@ -54,9 +54,9 @@ TEST(MainThreadDispatcherTest, DelayedActionsRunAfterUndelayedOnceDue)
     dispatcher->post([&] { ran.push_back("now"); });
     engine.step(0.25);
     EXPECT_EQ(ran, (std::vector<std::string>{"now", "negative"}));
-    engine.steps(4, 0.25);  // game time 1.5: 1.25 s after queueing
+    engine.steps(4, 0.25); // game time 1.5: 1.25 s after queueing
     EXPECT_EQ(ran.size(), 2u);
-    engine.step(0.25);  // 1.75: due
+    engine.step(0.25); // 1.75: due
     EXPECT_DOUBLE_EQ(engine.runtime.time().time, queuedAt + 1.5);
     EXPECT_EQ(ran, (std::vector<std::string>{"now", "negative", "late 1", "late 2"}));
     engine.steps(3);

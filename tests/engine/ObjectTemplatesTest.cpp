@@ -66,7 +66,8 @@ TEST_F(ObjectTemplatesTest, MalformedTemplatesAreRejectedWithTheField)
     };
     const Case cases[] = {
         {"not json", "{", "not JSON"},
-        {"nested 100,000 deep", R"({"name": "A", "children": )" + std::string(100000, '[') + "]}", "nested deeper than"},
+        {"nested 100,000 deep", R"({"name": "A", "children": )" + std::string(100000, '[') + "]}",
+         "nested deeper than"},
         {"no name", R"({"layer": 1})", "name: missing"},
         {"bad layer", R"({"name": "A", "layer": 40})", "layer:"},
         {"bad position", R"({"name": "A", "position": [1, 2]})", "position:"},
@@ -86,11 +87,12 @@ TEST_F(ObjectTemplatesTest, MalformedTemplatesAreRejectedWithTheField)
 TEST_F(ObjectTemplatesTest, UnknownComponentAndBadFieldAreSkippedNotFatal)
 {
     Engine::LogCapture log;
-    ASSERT_TRUE(templates.add("Odd", {{"name", "Odd"},
-                                      {"components",
-                                       {{{"type", "NoSuchType"}},
-                                        {{"type", "Counter"}, {"fields", {{"count", "seven"}}}},
-                                        {{"type", "Engine.Text"}, {"fields", {{"text", "kept"}}}}}}}));
+    ASSERT_TRUE(templates.add("Odd",
+                              {{"name", "Odd"},
+                               {"components",
+                                {{{"type", "NoSuchType"}},
+                                 {{"type", "Counter"}, {"fields", {{"count", "seven"}}}},
+                                 {{"type", "Engine.Text"}, {"fields", {{"text", "kept"}}}}}}}));
     Engine::GameObject* odd = templates.instantiate("Odd");
     ASSERT_NE(odd, nullptr);
     EXPECT_NE(odd->getComponent<EngineTest::Counter>(), nullptr);

@@ -1,7 +1,7 @@
+#include "engine/Routine.h"
 #include "engine/AsyncOperation.h"
 #include "engine/Component.h"
 #include "engine/Log.h"
-#include "engine/Routine.h"
 #include "engine/testing/SteppedRuntime.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ Engine::Routine seconds(Journal& j, float wait)
 
 class RoutineTest : public ::testing::Test {
 protected:
-    Journal journal;  // before the runtime: routines destroyed at shutdown may write here
+    Journal journal; // before the runtime: routines destroyed at shutdown may write here
     Engine::SteppedRuntime engine;
     Host* host = engine.runtime.createObject("Host")->addComponent<Host>();
 };
@@ -55,15 +55,15 @@ TEST_F(RoutineTest, FirstStepRunsAtOnceThenOneStepPerFrame)
 TEST_F(RoutineTest, WaitForSecondsUsesScaledGameTime)
 {
     host->startRoutine(seconds(journal, 0.5f));
-    engine.steps(4, 0.1);  // 0.4 s
+    engine.steps(4, 0.1); // 0.4 s
     EXPECT_EQ(journal, (Journal{"before"}));
-    engine.step(0.1);  // 0.5 s
+    engine.step(0.1); // 0.5 s
     EXPECT_EQ(journal, (Journal{"before", "after"}));
 
     journal.clear();
     engine.runtime.setTimeScale(0.5f);
     host->startRoutine(seconds(journal, 0.5f));
-    engine.steps(9, 0.1);  // 0.45 s of game time
+    engine.steps(9, 0.1); // 0.45 s of game time
     EXPECT_EQ(journal, (Journal{"before"}));
     engine.step(0.1);
     EXPECT_EQ(journal, (Journal{"before", "after"}));
@@ -81,7 +81,8 @@ TEST_F(RoutineTest, WaitsForAnotherRoutineAndForAnOperation)
 {
     Engine::RoutineHandle inner = host->startRoutine(frames(journal, "in", 2));
     auto operation = std::make_shared<Engine::AsyncOperation>();
-    auto outer = [](Journal& j, Engine::RoutineHandle other, std::shared_ptr<Engine::AsyncOperation> op) -> Engine::Routine {
+    auto outer = [](Journal& j, Engine::RoutineHandle other,
+                    std::shared_ptr<Engine::AsyncOperation> op) -> Engine::Routine {
         co_await other;
         j.push_back("other done");
         co_await op;

@@ -52,9 +52,9 @@ TEST(RuntimeTest, FixedStepsCatchUpWithGameTime)
     config.fixedDeltaTime = 0.05f;
     Engine::SteppedRuntime engine(config);
     auto* counter = engine.runtime.createObject("F")->addComponent<FixedCounter>();
-    engine.step(0.125);  // 2 steps (0.05, 0.10), remainder 0.025
+    engine.step(0.125); // 2 steps (0.05, 0.10), remainder 0.025
     EXPECT_EQ(counter->fixed, 2);
-    engine.step(0.03);  // reaches 0.155: one more
+    engine.step(0.03); // reaches 0.155: one more
     EXPECT_EQ(counter->fixed, 3);
     engine.step(0.01);
     EXPECT_EQ(counter->fixed, 3);
@@ -80,7 +80,8 @@ TEST(RuntimeTest, ShutdownDestroysEverythingWithCallbacks)
         engine.runtime.createObject("Plain")->addComponent<EngineTest::Recorder>(journal, "plain");
         journal.clear();
     }
-    EXPECT_EQ(journal, (std::vector<std::string>{"plain.onDisable", "plain.onDestroy", "kept.onDisable", "kept.onDestroy"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"plain.onDisable", "plain.onDestroy", "kept.onDisable", "kept.onDestroy"}));
     EXPECT_EQ(Engine::Runtime::current(), nullptr);
 }
 

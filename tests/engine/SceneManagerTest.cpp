@@ -41,7 +41,7 @@ TEST_F(SceneManagerTest, SingleLoadReplacesScenesButKeepsPersistentObjects)
     op->onCompleted([&](Engine::AsyncOperation& o) { completed = o.succeeded(); });
     EXPECT_FALSE(op->isDone());
 
-    engine.step();  // the loader answers during this frame's start, the scene is built
+    engine.step(); // the loader answers during this frame's start, the scene is built
     ASSERT_TRUE(op->isDone());
     EXPECT_TRUE(completed);
     EXPECT_EQ(loaded, (std::vector<std::string>{"Battle:single"}));

@@ -29,14 +29,14 @@ TEST_F(TransformTest, FindsChildrenByNameAndSlashPath)
     Engine::GameObject* root = make("Root");
     Engine::GameObject* panel = make("Panel", root);
     Engine::GameObject* title = make("Title", panel);
-    make("Title", root);  // same name one level up must not be found through the path
+    make("Title", root); // same name one level up must not be found through the path
 
     struct Case {
         const char* path;
         Engine::GameObject* expected;
     };
     const Case cases[] = {
-        {"Panel", panel},   {"Panel/Title", title}, {"", root},
+        {"Panel", panel},     {"Panel/Title", title},     {"", root},
         {"Missing", nullptr}, {"Panel/Missing", nullptr}, {"Panel/Title/Deeper", nullptr},
     };
     for (const Case& c : cases) {

@@ -14,7 +14,8 @@ bool Counted(bool value)
 
 TEST(AssertDeathTest, ABrokenInvariantStopsWithPlaceConditionAndMessage)
 {
-    EXPECT_DEATH(CLIENT_ASSERT(1 + 1 == 3, "sums hold"), "AssertTest.cpp:[0-9]+: invariant broken: 1 \\+ 1 == 3 \\(sums hold\\)");
+    EXPECT_DEATH(CLIENT_ASSERT(1 + 1 == 3, "sums hold"),
+                 "AssertTest.cpp:[0-9]+: invariant broken: 1 \\+ 1 == 3 \\(sums hold\\)");
 }
 
 TEST(Assert, AHoldingInvariantEvaluatesItsConditionOnce)

@@ -1,6 +1,6 @@
-#include "lockstep/Fix64.h"
-
 #include "TestSupport.h"
+
+#include "lockstep/Fix64.h"
 
 #include <gtest/gtest.h>
 
@@ -130,8 +130,20 @@ TEST(Fix64Test, AddSubtractNegateShiftWrap)
         {"left shift modulo 64", R(1) << 65, 2},
         {"left shift by -1 is by 63", R(1) << -1, kMin},
         {"left shift wraps", R(3) << 63, kMin},
-        {"compound add", [] { Fix64 f = Fix64::One; f += 2; return f; }(), 12288},
-        {"compound multiply", [] { Fix64 f = Fix64::Two; f *= Fix64::OnePointFive; return f; }(), 12288},
+        {"compound add",
+         [] {
+             Fix64 f = Fix64::One;
+             f += 2;
+             return f;
+         }(),
+         12288},
+        {"compound multiply",
+         [] {
+             Fix64 f = Fix64::Two;
+             f *= Fix64::OnePointFive;
+             return f;
+         }(),
+         12288},
     });
 }
 
@@ -344,10 +356,8 @@ TEST(Fix64Test, ArcSineFailures)
 {
     ExpectFailure([] { (void)Fix64::Asin(Fix64(1.5f)); }, FixedPointError::Arithmetic, "Bad Asin Input:1.5");
     ExpectFailure([] { (void)Fix64::Asin(Fix64(-1.5f)); }, FixedPointError::Arithmetic, "Bad Asin Input:1.5");
-    ExpectFailure([] { (void)Fix64::Acos(R(4097)); }, FixedPointError::Arithmetic,
-                  "Bad Asin Input:1.000244140625");
-    ExpectFailure([] { (void)Fix64::Asin(Fix64(123456)); }, FixedPointError::Arithmetic,
-                  "Bad Asin Input:123456");
+    ExpectFailure([] { (void)Fix64::Acos(R(4097)); }, FixedPointError::Arithmetic, "Bad Asin Input:1.000244140625");
+    ExpectFailure([] { (void)Fix64::Asin(Fix64(123456)); }, FixedPointError::Arithmetic, "Bad Asin Input:123456");
     // The magnitude of the most negative raw is 2^51 in value, not negative.
     ExpectFailure([] { (void)Fix64::Asin(R(kMin)); }, FixedPointError::Arithmetic,
                   "Bad Asin Input:2.251799813685248E+15");
@@ -407,8 +417,7 @@ TEST(Fix64Test, TextForms)
         EXPECT_EQ(c.actual, c.expected);
     }
     ExpectFailure([] { (void)Fix64::One.ToString("X"); }, FixedPointError::Format, "Format specifier was invalid.");
-    ExpectFailure([] { (void)Fix64::One.ToString("F1000"); }, FixedPointError::Format,
-                  "Format specifier was invalid.");
+    ExpectFailure([] { (void)Fix64::One.ToString("F1000"); }, FixedPointError::Format, "Format specifier was invalid.");
 }
 
 TEST(Fix64Test, Parse)

@@ -1,8 +1,7 @@
-#include "lockstep/FixQuaternion.h"
-
-#include "lockstep/QuaternionUtils.h"
-
 #include "TestSupport.h"
+
+#include "lockstep/FixQuaternion.h"
+#include "lockstep/QuaternionUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +14,9 @@
 namespace LockStep {
 namespace {
 
-FixQuaternion Q(std::int64_t x, std::int64_t y, std::int64_t z, std::int64_t w)
-{
-    return {R(x), R(y), R(z), R(w)};
-}
+FixQuaternion Q(std::int64_t x, std::int64_t y, std::int64_t z, std::int64_t w) { return {R(x), R(y), R(z), R(w)}; }
 
-FixVector3 V(std::int64_t x, std::int64_t y, std::int64_t z)
-{
-    return {R(x), R(y), R(z)};
-}
+FixVector3 V(std::int64_t x, std::int64_t y, std::int64_t z) { return {R(x), R(y), R(z)}; }
 
 struct EngineQuaternion {
     float x;
@@ -37,7 +30,7 @@ TEST(QuaternionUtilsTest, ShippedTableIsTheDerivedOne)
     // y = 4096 sin(k/2 deg) and w = 4096 cos(k/2 deg) in double precision,
     // truncated toward zero, but for six entries shipped rounded the other way.
     const std::map<int, std::pair<std::int64_t, std::int64_t>> shippedOtherwise = {
-        {60, {2048, 3547}},  {69, {2320, 3375}},   {120, {3547, 2047}},
+        {60, {2048, 3547}},   {69, {2320, 3375}},   {120, {3547, 2047}},
         {240, {3547, -2048}}, {249, {3375, -2320}}, {300, {2048, -3547}},
     };
     const double pi = 3.14159265358979323846;
@@ -89,8 +82,8 @@ TEST(QuaternionUtilsTest, AngleAxisByUp)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(QuaternionUtils::AngleAxisByUp(c.angle), c.expected);
     }
-    for (const Fix64 bad : {Fix64(361), R(360 * 4096 + 1), Fix64(-361), Fix64::MaxValue,
-                            R(std::numeric_limits<std::int64_t>::min())}) {
+    for (const Fix64 bad :
+         {Fix64(361), R(360 * 4096 + 1), Fix64(-361), Fix64::MaxValue, R(std::numeric_limits<std::int64_t>::min())}) {
         SCOPED_TRACE(bad.ToString());
         ExpectFailure([bad] { (void)QuaternionUtils::AngleAxisByUp(bad); }, FixedPointError::IndexOutOfRange,
                       "Index was outside the bounds of the array.");

@@ -1,8 +1,7 @@
-#include "lockstep/FixVector3.h"
+#include "TestSupport.h"
 
 #include "lockstep/FixVector2.h"
-
-#include "TestSupport.h"
+#include "lockstep/FixVector3.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +11,7 @@
 namespace LockStep {
 namespace {
 
-FixVector3 V(std::int64_t x, std::int64_t y, std::int64_t z)
-{
-    return {R(x), R(y), R(z)};
-}
+FixVector3 V(std::int64_t x, std::int64_t y, std::int64_t z) { return {R(x), R(y), R(z)}; }
 
 struct VectorCase {
     const char* name;
@@ -92,7 +88,14 @@ TEST(FixVector3Test, OperatorsAreComponentWise)
         {"divide by Fix64", FixVector3(1, 2, 3) / Fix64::Two, V(2048, 4096, 6144)},
         {"divide by int", FixVector3(1, 2, 3) / 2, V(2048, 4096, 6144)},
         {"divide by zero gives zero", FixVector3(1, 2, 3) / Fix64::Zero, FixVector3::Zero},
-        {"compound", [] { FixVector3 v(1, 1, 1); v += FixVector3(1, 0, 0); v *= 2; return v; }(), FixVector3(4, 2, 2)},
+        {"compound",
+         [] {
+             FixVector3 v(1, 1, 1);
+             v += FixVector3(1, 0, 0);
+             v *= 2;
+             return v;
+         }(),
+         FixVector3(4, 2, 2)},
     });
     EXPECT_TRUE(FixVector3(1, 2, 3) != FixVector3(1, 2, 4));
     EXPECT_TRUE(FixVector3(1, 2, 3).Equals(FixVector3(1, 2, 3)));
@@ -164,8 +167,7 @@ TEST(FixVector3Test, MoveTowardsAndBackwards)
 TEST(FixVector3Test, DistanceFromPointToLine)
 {
     EXPECT_EQ(FixVector3::distancePoint2Line(FixVector3(0, 0, 5), FixVector3::Zero, FixVector3(10, 0, 0)), Fix64(5));
-    EXPECT_EQ(FixVector3::distancePoint2Line(FixVector3(3, 7, -4), FixVector3(1, 0, 1), FixVector3(1, 0, 9)),
-              Fix64(2));
+    EXPECT_EQ(FixVector3::distancePoint2Line(FixVector3(3, 7, -4), FixVector3(1, 0, 1), FixVector3(1, 0, 9)), Fix64(2));
     // Heights are not read.
     EXPECT_EQ(FixVector3::distancePoint2Line(FixVector3(0, 99, 5), FixVector3(0, -3, 0), FixVector3(10, 8, 0)),
               Fix64(5));

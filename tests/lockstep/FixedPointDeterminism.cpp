@@ -10,6 +10,7 @@
 //             the first block where two builds diverge
 
 #include "StateHasher.h"
+
 #include "lockstep/Fix64.h"
 #include "lockstep/FixQuaternion.h"
 #include "lockstep/FixVector2.h"
@@ -121,9 +122,28 @@ public:
             return Fix64::FromRaw(signedBits);
         default: {
             static constexpr std::int64_t kEdges[] = {
-                0, 1, -1, 4096, -4096, 4095, 6434, -6434, 12868, 25736, 25737, -25736,
-                3037000499, 3037000500, -3037000500, (std::int64_t{1} << 51) - 1, std::int64_t{1} << 51,
-                17592169267200, -17592169267200, INT64_MAX, INT64_MIN, INT64_MIN + 1,
+                0,
+                1,
+                -1,
+                4096,
+                -4096,
+                4095,
+                6434,
+                -6434,
+                12868,
+                25736,
+                25737,
+                -25736,
+                3037000499,
+                3037000500,
+                -3037000500,
+                (std::int64_t{1} << 51) - 1,
+                std::int64_t{1} << 51,
+                17592169267200,
+                -17592169267200,
+                INT64_MAX,
+                INT64_MIN,
+                INT64_MIN + 1,
             };
             return Fix64::FromRaw(kEdges[(b >> 8) % (sizeof kEdges / sizeof kEdges[0])]);
         }

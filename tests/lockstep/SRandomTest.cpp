@@ -1,6 +1,6 @@
-#include "lockstep/SRandom.h"
-
 #include "TestSupport.h"
+
+#include "lockstep/SRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,7 @@ namespace LockStep {
 namespace {
 
 // The state after one step from s, written out independently of SRandom.
-std::uint64_t Step(std::uint64_t s)
-{
-    return s * 1103515245ull + 12345ull;
-}
+std::uint64_t Step(std::uint64_t s) { return s * 1103515245ull + 12345ull; }
 
 class SRandomTest : public ::testing::Test {
 protected:

@@ -16,10 +16,7 @@
 
 namespace LockStep {
 
-inline void PrintTo(const Fix64& v, std::ostream* os)
-{
-    *os << "raw " << v.RawValue() << " (" << v.ToString() << ")";
-}
+inline void PrintTo(const Fix64& v, std::ostream* os) { *os << "raw " << v.RawValue() << " (" << v.ToString() << ")"; }
 inline void PrintTo(const FixVector2& v, std::ostream* os)
 {
     *os << "raw (" << v.x.RawValue() << ", " << v.y.RawValue() << ")";
@@ -35,10 +32,7 @@ inline void PrintTo(const FixQuaternion& q, std::ostream* os)
 }
 
 // Raw shorthand for tables of cases.
-inline Fix64 R(std::int64_t raw)
-{
-    return Fix64::FromRaw(raw);
-}
+inline Fix64 R(std::int64_t raw) { return Fix64::FromRaw(raw); }
 
 // Runs f and checks that it throws the project exception with this kind and text.
 template <class F>

@@ -1,6 +1,6 @@
-#include "lockstep/UnitWidthUtils.h"
-
 #include "TestSupport.h"
+
+#include "lockstep/UnitWidthUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,7 @@
 namespace LockStep {
 namespace {
 
-FixVector3 V(std::int64_t x, std::int64_t y, std::int64_t z)
-{
-    return {R(x), R(y), R(z)};
-}
+FixVector3 V(std::int64_t x, std::int64_t y, std::int64_t z) { return {R(x), R(y), R(z)}; }
 
 struct PolarCase {
     const char* name;

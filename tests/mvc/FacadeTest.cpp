@@ -15,8 +15,7 @@ class RecordingMediator : public Mvc::Mediator {
 public:
     RecordingMediator(std::string name, std::vector<std::string> interests, std::vector<std::string>& journal)
         : Mediator(std::move(name)), m_interests(std::move(interests)), m_journal(&journal)
-    {
-    }
+    {}
     std::vector<std::string> listNotificationInterests() const override { return m_interests; }
     void handleNotification(const Mvc::Notification& n) override
     {
@@ -69,7 +68,8 @@ TEST(FacadeTest, MediatorsAreRegisteredFoundAndRemovedByName)
     auto alert = std::make_shared<RecordingMediator>("AlertMediator", std::vector<std::string>{"X"}, journal);
     EXPECT_TRUE(facade.registerMediator(alert));
     EXPECT_EQ(alert->facade(), &facade);
-    EXPECT_FALSE(facade.registerMediator(std::make_shared<RecordingMediator>("AlertMediator", std::vector<std::string>{}, journal)))
+    EXPECT_FALSE(facade.registerMediator(
+        std::make_shared<RecordingMediator>("AlertMediator", std::vector<std::string>{}, journal)))
         << "first registration kept";
     EXPECT_EQ(facade.retrieveMediator("AlertMediator"), alert);
     EXPECT_TRUE(facade.hasMediator("AlertMediator"));
@@ -87,7 +87,8 @@ TEST(FacadeTest, NotificationsReachInterestedMediatorsInRegistrationOrder)
 {
     Mvc::Facade facade;
     std::vector<std::string> journal;
-    facade.registerMediator(std::make_shared<RecordingMediator>("B", std::vector<std::string>{"GAME_START", "UDP_INITED"}, journal));
+    facade.registerMediator(
+        std::make_shared<RecordingMediator>("B", std::vector<std::string>{"GAME_START", "UDP_INITED"}, journal));
     facade.registerMediator(std::make_shared<RecordingMediator>("A", std::vector<std::string>{"GAME_START"}, journal));
     journal.clear();
     facade.sendNotification("GAME_START", 7);
@@ -128,7 +129,8 @@ TEST(FacadeTest, NotificationSentFromAnotherThreadIsDeliveredOnTheMainThreadInOr
     facade.setMainThread([&main](std::function<void()> fn) { return main.post(std::move(fn)); },
                          [&main] { return std::this_thread::get_id() == main.mainThread; });
     std::vector<std::string> journal;
-    auto mediator = std::make_shared<RecordingMediator>("BattleMediator", std::vector<std::string>{"GAME_START"}, journal);
+    auto mediator =
+        std::make_shared<RecordingMediator>("BattleMediator", std::vector<std::string>{"GAME_START"}, journal);
     facade.registerMediator(mediator);
     journal.clear();
 
@@ -139,12 +141,13 @@ TEST(FacadeTest, NotificationSentFromAnotherThreadIsDeliveredOnTheMainThreadInOr
     receiver.join();
     EXPECT_TRUE(journal.empty()) << "nothing is handled on the sending thread";
     main.drain();
-    EXPECT_EQ(journal, (std::vector<std::string>{"BattleMediator:GAME_START=0", "BattleMediator:GAME_START=1",
-                                                 "BattleMediator:GAME_START=2"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"BattleMediator:GAME_START=0", "BattleMediator:GAME_START=1",
+                                        "BattleMediator:GAME_START=2"}));
     for (std::thread::id id : mediator->handledOn)
         EXPECT_EQ(id, main.mainThread);
 
-    facade.sendNotification("GAME_START", 9);  // from the main thread: at once
+    facade.sendNotification("GAME_START", 9); // from the main thread: at once
     EXPECT_EQ(journal.back(), "BattleMediator:GAME_START=9");
 }
 
@@ -160,7 +163,7 @@ TEST(FacadeTest, PostedNotificationOutlivingItsFacadeIsDropped)
         facade.sendNotification("N");
     }
     journal.clear();
-    main.drain();  // would touch the deleted facade without the liveness check (ASan)
+    main.drain(); // would touch the deleted facade without the liveness check (ASan)
     EXPECT_TRUE(journal.empty());
 }
 

@@ -1,10 +1,8 @@
 #include "net/TCPClientUtils.h"
-
+#include "NetPacket.pb.h"
 #include "engine/Log.h"
 #include "lobby/LobbyTestServer.h"
 #include "services/GameConfig.h"
-
-#include "NetPacket.pb.h"
 
 #include <gtest/gtest.h>
 
@@ -51,10 +49,7 @@ std::vector<std::string> lines(const std::string& text)
     }
 }
 
-bool isHex(const std::string& line)
-{
-    return line.find_first_not_of("0123456789abcdef") == std::string::npos;
-}
+bool isHex(const std::string& line) { return line.find_first_not_of("0123456789abcdef") == std::string::npos; }
 
 // Bytes the client has read since InitSocket: the sum of its hexadecimal lines.
 std::size_t bytesRead()
@@ -143,7 +138,7 @@ struct Recorder {
 };
 
 TCPClientUtils::Settings loopbackSettings(int port, std::chrono::milliseconds pause = 50ms,
-    std::chrono::milliseconds connectLimit = 1000ms)
+                                          std::chrono::milliseconds connectLimit = 1000ms)
 {
     TCPClientUtils::Settings settings;
     settings.host = "127.0.0.1";
@@ -165,8 +160,19 @@ TEST(TCPClientUtilsTest, HexHelpers)
         char c;
         int value;
     };
-    for (const Digit d : {Digit{'0', 0}, {'9', 9}, {'A', 10}, {'F', 15}, {'a', 10}, {'f', 15}, {'g', 0}, {'G', 0},
-             {' ', 0}, {'/', 0}, {':', 0}, {'@', 0}, {'`', 0}}) {
+    for (const Digit d : {Digit{'0', 0},
+                          {'9', 9},
+                          {'A', 10},
+                          {'F', 15},
+                          {'a', 10},
+                          {'f', 15},
+                          {'g', 0},
+                          {'G', 0},
+                          {' ', 0},
+                          {'/', 0},
+                          {':', 0},
+                          {'@', 0},
+                          {'`', 0}}) {
         SCOPED_TRACE(std::string(1, d.c));
         EXPECT_EQ(TCPClientUtils::hexCharToInt(d.c), d.value);
     }
@@ -176,9 +182,11 @@ TEST(TCPClientUtilsTest, HexHelpers)
         const char* text;
         Bytes bytes;
     };
-    for (const Case& c : {Case{"lower", "000fa0ff", {0x00, 0x0f, 0xa0, 0xff}}, {"upper", "A0FF", {0xa0, 0xff}},
-             {"odd digit ignored", "abc", {0xab}}, {"non-digit counts as 0", "x1zz", {0x01, 0x00}},
-             {"empty", "", {}}}) {
+    for (const Case& c : {Case{"lower", "000fa0ff", {0x00, 0x0f, 0xa0, 0xff}},
+                          {"upper", "A0FF", {0xa0, 0xff}},
+                          {"odd digit ignored", "abc", {0xab}},
+                          {"non-digit counts as 0", "x1zz", {0x01, 0x00}},
+                          {"empty", "", {}}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(TCPClientUtils::hexstringToBytes(c.text), c.bytes);
     }
@@ -226,8 +234,9 @@ TEST(TCPClientUtilsTest, FramesAcrossReads)
     };
     std::vector<Case> cases = {
         {"10-byte frame as 8 then 2",
-            {Bytes(ten.begin(), ten.begin() + 8), Bytes(ten.begin() + 8, ten.end())},
-            {six}, {10}},
+         {Bytes(ten.begin(), ten.begin() + 8), Bytes(ten.begin() + 8, ten.end())},
+         {six},
+         {10}},
         {"two frames in one read", {concat({LobbyTestServer::frame(a), LobbyTestServer::frame(b)})}, {a, b}, {37, 37}},
         {"length field 4 is an empty envelope", {LobbyTestServer::header(4)}, {Bytes{}}, {4}},
         {"3000-byte frame over several reads", {LobbyTestServer::frame(big)}, {big}, {3000}},
@@ -235,9 +244,10 @@ TEST(TCPClientUtilsTest, FramesAcrossReads)
     for (std::size_t k = 1; k <= 3; ++k) {
         const Bytes second = LobbyTestServer::frame(b);
         cases.push_back({"read ends with " + std::to_string(k) + " length bytes",
-            {concat({LobbyTestServer::frame(a), Bytes(second.begin(), second.begin() + k)}),
-                Bytes(second.begin() + k, second.end())},
-            {a, b}, {24 + k, 37}});
+                         {concat({LobbyTestServer::frame(a), Bytes(second.begin(), second.begin() + k)}),
+                          Bytes(second.begin() + k, second.end())},
+                         {a, b},
+                         {24 + k, 37}});
     }
 
     for (const Case& c : cases) {
@@ -281,8 +291,11 @@ TEST(TCPClientUtilsTest, FrameLengthOutsideLimitsLosesTheConnection)
         std::int32_t length;
         bool accepted;
     };
-    for (const Case& c : {Case{"below 4", 3, false}, {"zero", 0, false}, {"negative", -8, false},
-             {"above the maximum", kMax + 1, false}, {"the maximum", kMax, true}}) {
+    for (const Case& c : {Case{"below 4", 3, false},
+                          {"zero", 0, false},
+                          {"negative", -8, false},
+                          {"above the maximum", kMax + 1, false},
+                          {"the maximum", kMax, true}}) {
         SCOPED_TRACE(c.name);
         LobbyTestServer server;
         Recorder recorder;
@@ -548,7 +561,7 @@ TEST(TCPClientUtilsTest, QuitDoesNotWaitForTimeouts)
         LobbyTestServer::Mode mode;
     };
     for (const Case& c : {Case{"during a connect", LobbyTestServer::Mode::NeverAccept},
-             {"during the pause", LobbyTestServer::Mode::Refuse}}) {
+                          {"during the pause", LobbyTestServer::Mode::Refuse}}) {
         SCOPED_TRACE(c.name);
         LobbyTestServer server(c.mode);
         Recorder recorder;

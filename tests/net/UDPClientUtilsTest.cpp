@@ -1,8 +1,6 @@
 #include "net/UDPClientUtils.h"
-
-#include "engine/Log.h"
-
 #include "NetPacket.pb.h"
+#include "engine/Log.h"
 
 #include <asio/io_context.hpp>
 #include <asio/ip/udp.hpp>
@@ -38,10 +36,7 @@ bool waitFor(F done)
 // A loopback peer standing in for the battle server.
 class Peer {
 public:
-    Peer() : m_socket(m_io, udp::endpoint(asio::ip::make_address_v4("127.0.0.1"), 0))
-    {
-        m_socket.non_blocking(true);
-    }
+    Peer() : m_socket(m_io, udp::endpoint(asio::ip::make_address_v4("127.0.0.1"), 0)) { m_socket.non_blocking(true); }
     [[nodiscard]] int port() const { return m_socket.local_endpoint().port(); }
 
     // Next datagram within the bound, with its sender.
@@ -120,14 +115,17 @@ TEST(UDPClientUtilsTest, PrefixesLowSixteenBitsOfGameIdLowByteFirst)
         std::int32_t gameId;
         std::uint8_t lo, hi;
     };
-    const Case cases[] = {{"0x12345", 0x12345, 0x45, 0x23}, {"70000", 70000, 0x70, 0x11}, {"zero", 0, 0, 0},
+    const Case cases[] = {{"0x12345", 0x12345, 0x45, 0x23},
+                          {"70000", 70000, 0x70, 0x11},
+                          {"zero", 0, 0, 0},
                           {"negative", -1, 0xFF, 0xFF}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Peer peer;
         UDPClientUtils client;
         bool inited = false;
-        client.InitSocket(targetFor(peer, c.gameId), [&] { inited = true; }, UDPClientUtils::OnUDPReceiveBytesDelegate{});
+        client.InitSocket(
+            targetFor(peer, c.gameId), [&] { inited = true; }, UDPClientUtils::OnUDPReceiveBytesDelegate{});
         EXPECT_TRUE(inited);
         EXPECT_TRUE(client.IsConnected());
         client.SocketSendBytes(Bytes{0xAA, 0xBB});
@@ -348,7 +346,8 @@ TEST(UDPClientUtilsTest, OpeningFailuresReachTheCaller)
         t.replayMode = true;
         bool inited = false;
         try {
-            client.InitSocket(t, [&] { inited = true; }, UDPClientUtils::OnUDPReceiveBytesDelegate{});
+            client.InitSocket(
+                t, [&] { inited = true; }, UDPClientUtils::OnUDPReceiveBytesDelegate{});
             ADD_FAILURE() << "no error";
         } catch (const std::runtime_error& e) {
             EXPECT_STREQ(e.what(), "录像播放，不初始化UDP链接");
@@ -377,7 +376,8 @@ TEST(UDPClientUtilsTest, OpeningFailuresReachTheCaller)
         UDPClientUtils client;
         client.InitSocket(targetFor(peer), nullptr, UDPClientUtils::OnUDPReceiveBytesDelegate{});
         EXPECT_EQ(client.ServerAddress(), asio::ip::make_address_v4("127.0.0.1"));
-        EXPECT_THROW(client.InitSocket(targetFor(peer), nullptr, UDPClientUtils::OnUDPReceiveBytesDelegate{}), std::logic_error);
+        EXPECT_THROW(client.InitSocket(targetFor(peer), nullptr, UDPClientUtils::OnUDPReceiveBytesDelegate{}),
+                     std::logic_error);
     }
 }
 

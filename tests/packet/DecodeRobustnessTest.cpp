@@ -130,7 +130,8 @@ TEST(DecodeRobustness, RandomLobbyStreamNeverAllocatesPastTheCap)
                 Packet::NetPacket packet;
                 (void)Packet::parseEnvelope(envelope, packet);
             }
-            ASSERT_LE(assembler.buffered(), static_cast<std::size_t>(Packet::LobbyFrameAssembler::kMaxFrameBytes) + 1024);
+            ASSERT_LE(assembler.buffered(),
+                      static_cast<std::size_t>(Packet::LobbyFrameAssembler::kMaxFrameBytes) + 1024);
         }
     }
 }

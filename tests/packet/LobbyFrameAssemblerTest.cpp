@@ -83,8 +83,11 @@ TEST(LobbyFrameAssembler, Chunkings)
     };
     const Case cases[] = {
         {"whole frame in one read", {frameA}, {a}, R::NeedMore, 0},
-        {"header split 1 + 3, then the body", {frameA.substr(0, 1), frameA.substr(1, 3), frameA.substr(4)}, {a},
-         R::NeedMore, 0},
+        {"header split 1 + 3, then the body",
+         {frameA.substr(0, 1), frameA.substr(1, 3), frameA.substr(4)},
+         {a},
+         R::NeedMore,
+         0},
         {"10-byte frame as 8 bytes, then 2", {frameA.substr(0, 8), frameA.substr(8)}, {a}, R::NeedMore, 0},
         {"header split 2 + 2 with body bytes", {frameA.substr(0, 2), frameA.substr(2)}, {a}, R::NeedMore, 0},
         {"two frames in one read", {frameA + frameB}, {a, b}, R::NeedMore, 0},

@@ -5,9 +5,8 @@
 
 #include "packet/PacketCodec.h"
 
-#include <gtest/gtest.h>
-
 #include <google/protobuf/util/message_differencer.h>
+#include <gtest/gtest.h>
 
 namespace {
 

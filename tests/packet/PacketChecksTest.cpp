@@ -21,10 +21,14 @@ TEST(PacketChecks, Port)
         std::optional<std::uint16_t> expected;
     };
     const Case cases[] = {
-        {0, std::nullopt},      {1, 1},
-        {7060, 7060},           {65535, 65535},
-        {65536, std::nullopt},  {65536 + 7060, std::nullopt},
-        {-1, std::nullopt},     {-65536 + 7060, std::nullopt},
+        {0, std::nullopt},
+        {1, 1},
+        {7060, 7060},
+        {65535, 65535},
+        {65536, std::nullopt},
+        {65536 + 7060, std::nullopt},
+        {-1, std::nullopt},
+        {-65536 + 7060, std::nullopt},
         {std::numeric_limits<std::int32_t>::max(), std::nullopt},
         {std::numeric_limits<std::int32_t>::min(), std::nullopt},
         {std::int64_t{1} << 32 | 80, std::nullopt},
@@ -43,7 +47,13 @@ TEST(PacketChecks, BuildingPositionIndex)
         std::optional<std::size_t> expected;
     };
     const Case cases[] = {
-        {1, 4, 0}, {3, 4, 2}, {4, 4, 3}, {5, 4, std::nullopt}, {0, 4, std::nullopt}, {1, 0, std::nullopt}, {255, 3, std::nullopt},
+        {1, 4, 0},
+        {3, 4, 2},
+        {4, 4, 3},
+        {5, 4, std::nullopt},
+        {0, 4, std::nullopt},
+        {1, 0, std::nullopt},
+        {255, 3, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.number) + " of " + std::to_string(c.positions));
@@ -54,8 +64,14 @@ TEST(PacketChecks, BuildingPositionIndex)
 TEST(PacketChecks, JoystickIsClamped)
 {
     const std::pair<std::int32_t, std::int32_t> cases[] = {
-        {0, 0}, {100, 100}, {-100, -100}, {101, 100}, {-101, -100}, {70, 70},
-        {std::numeric_limits<std::int32_t>::max(), 100}, {std::numeric_limits<std::int32_t>::min(), -100},
+        {0, 0},
+        {100, 100},
+        {-100, -100},
+        {101, 100},
+        {-101, -100},
+        {70, 70},
+        {std::numeric_limits<std::int32_t>::max(), 100},
+        {std::numeric_limits<std::int32_t>::min(), -100},
     };
     for (const auto& [in, out] : cases) {
         SCOPED_TRACE(in);
@@ -66,8 +82,12 @@ TEST(PacketChecks, JoystickIsClamped)
 TEST(PacketChecks, HeroScale)
 {
     const std::pair<float, float> cases[] = {
-        {0.0f, 1.0f}, {-0.0f, 1.0f}, {1.5f, 1.5f}, {0.8f, 0.8f},
-        {std::numeric_limits<float>::quiet_NaN(), 1.0f}, {std::numeric_limits<float>::infinity(), 1.0f},
+        {0.0f, 1.0f},
+        {-0.0f, 1.0f},
+        {1.5f, 1.5f},
+        {0.8f, 0.8f},
+        {std::numeric_limits<float>::quiet_NaN(), 1.0f},
+        {std::numeric_limits<float>::infinity(), 1.0f},
         {-std::numeric_limits<float>::infinity(), 1.0f},
     };
     for (const auto& [in, out] : cases) {

@@ -5,11 +5,10 @@
 #include "NetPacket.pb.h"
 #include "packet/PacketLog.h"
 
-#include <gtest/gtest.h>
-
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 #include <google/protobuf/unknown_field_set.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <mutex>
@@ -58,7 +57,8 @@ private:
     Packet::LogSink m_previous;
 };
 
-inline void collectTypes(const google::protobuf::Descriptor* type, std::vector<const google::protobuf::Descriptor*>& out)
+inline void collectTypes(const google::protobuf::Descriptor* type,
+                         std::vector<const google::protobuf::Descriptor*>& out)
 {
     out.push_back(type);
     for (int i = 0; i < type->nested_type_count(); ++i)

@@ -4,9 +4,8 @@
 
 #include "NetPacket.pb.h"
 
-#include <gtest/gtest.h>
-
 #include <google/protobuf/descriptor.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iterator>
@@ -281,9 +280,15 @@ std::string typeText(const FieldDescriptor& field)
 {
     std::string type;
     switch (field.type()) {
-    case FieldDescriptor::TYPE_MESSAGE: type = field.message_type()->name(); break;
-    case FieldDescriptor::TYPE_ENUM: type = field.enum_type()->name(); break;
-    default: type = field.type_name(); break;
+    case FieldDescriptor::TYPE_MESSAGE:
+        type = field.message_type()->name();
+        break;
+    case FieldDescriptor::TYPE_ENUM:
+        type = field.enum_type()->name();
+        break;
+    default:
+        type = field.type_name();
+        break;
     }
     return field.is_repeated() ? "repeated " + type : type;
 }

@@ -1,4 +1,14 @@
+#include "BundleWriter.h"
+#include "ServicesTestSupport.h"
+
+#include "engine/Log.h"
 #include "services/ABManager.h"
+#include "services/AssetbundleLoader.h"
+#include "services/DownloadConfig.h"
+#include "services/LocaleManager.h"
+#include "services/TextAsset.h"
+#include "services/VersionConfig.h"
+#include "services/VersionMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -6,16 +16,6 @@
 #include <filesystem>
 #include <map>
 #include <set>
-
-#include "BundleWriter.h"
-#include "ServicesTestSupport.h"
-#include "engine/Log.h"
-#include "services/AssetbundleLoader.h"
-#include "services/DownloadConfig.h"
-#include "services/LocaleManager.h"
-#include "services/TextAsset.h"
-#include "services/VersionConfig.h"
-#include "services/VersionMgr.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ protected:
     void readManifest(double seconds = 0.02)
     {
         manager().startRoutine(manager().InitManifest());
-        ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return manager().mainManifest.has_value(); }, seconds));
+        ASSERT_TRUE(ServicesTest::stepUntil(
+            engine, [&] { return manager().mainManifest.has_value(); }, seconds));
     }
     bool released(const std::shared_ptr<ABLoader::LoaderAsyncOperation>& w) { return !w->keepWaiting(); }
 
@@ -83,7 +84,7 @@ TEST_F(ABManagerTest, WaitersOfOneFetchAreReleasedTogether)
 TEST_F(ABManagerTest, DependenciesLoadFirstOneAfterAnother)
 {
     readManifest();
-    const std::vector<std::string> expected = {"fonts/normal", "images/ui",    "ui/start",         "images/head",
+    const std::vector<std::string> expected = {"fonts/normal", "images/ui", "ui/start",         "images/head",
                                                "images/items", "materials", "templates/common", "ui/mainscenes"};
     std::vector<std::string> inFlight; // distinct names in the order their fetch was seen running
     std::shared_ptr<TextAsset> asset;
@@ -156,7 +157,8 @@ TEST_F(ABManagerTest, LoadBeforeTheManifestWaitsInHalfSeconds)
     readManifest(0.0);    // frames without game time: the manifest arrives at 0.2 s
     EXPECT_NEAR(engine.runtime.time().time, 0.2, 1e-6);
     EXPECT_FALSE(called);
-    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return called; }, 0.1));
+    ASSERT_TRUE(ServicesTest::stepUntil(
+        engine, [&] { return called; }, 0.1));
     EXPECT_GE(calledAt, 0.5 - 1e-6);
 }
 
@@ -175,10 +177,11 @@ TEST_F(ABManagerTest, TemplatesInstantiatedOrHandedOver)
         objectTemplate = std::move(t);
         ++calls;
     });
-    manager().LoadResAsync<ObjectTemplate>(ABManager::TemplateCommon, "CommonPanel", [&](std::shared_ptr<ObjectTemplate> t) {
-        instantiatedAsTemplate = std::move(t);
-        ++calls;
-    });
+    manager().LoadResAsync<ObjectTemplate>(ABManager::TemplateCommon, "CommonPanel",
+                                           [&](std::shared_ptr<ObjectTemplate> t) {
+                                               instantiatedAsTemplate = std::move(t);
+                                               ++calls;
+                                           });
     ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return calls == 3; }));
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->name(), "CommonPanel");
@@ -200,9 +203,11 @@ TEST_F(ABManagerTest, SpritesOnlyForARequesterStillThere)
         kept = std::move(s);
         ++calls;
     });
-    manager().LoadSpriteAsync("images/ui", "Button", nullptr, [&](std::shared_ptr<Sprite>) { ADD_FAILURE() << "none"; });
+    manager().LoadSpriteAsync("images/ui", "Button", nullptr,
+                              [&](std::shared_ptr<Sprite>) { ADD_FAILURE() << "none"; });
     manager().LoadSpriteAsync("images/ui", "Button", leaver, [&](std::shared_ptr<Sprite>) { ADD_FAILURE() << "gone"; });
-    manager().LoadSpriteAsync("images/ui", "Missing", keeper, [&](std::shared_ptr<Sprite>) { ADD_FAILURE() << "missing"; });
+    manager().LoadSpriteAsync("images/ui", "Missing", keeper,
+                              [&](std::shared_ptr<Sprite>) { ADD_FAILURE() << "missing"; });
     leaver->destroy();
     ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return kept != nullptr; }));
     engine.steps(5);
@@ -333,10 +338,9 @@ TEST_F(ABManagerTest, LoadsThatNeedAFailedBundleCallBackWithNone)
     };
     std::map<std::string, std::vector<std::shared_ptr<TextAsset>>> results;
     for (const Case& c : cases)
-        manager().LoadResAsync<TextAsset>(c.bundle, "info",
-                                          [&results, bundle = c.bundle](std::shared_ptr<TextAsset> a) {
-                                              results[bundle].push_back(std::move(a));
-                                          });
+        manager().LoadResAsync<TextAsset>(
+            c.bundle, "info",
+            [&results, bundle = c.bundle](std::shared_ptr<TextAsset> a) { results[bundle].push_back(std::move(a)); });
     ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return results.size() == 2; }));
     engine.steps(20);
     for (const Case& c : cases) {

@@ -1,7 +1,6 @@
 #include "services/AMFObjectUtils.h"
-#include "services/ConfigValue.h"
-
 #include "engine/Log.h"
+#include "services/ConfigValue.h"
 
 #include <gtest/gtest.h>
 

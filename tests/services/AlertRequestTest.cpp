@@ -1,9 +1,8 @@
 #include "ServicesTestSupport.h"
 
+#include "engine/Scene.h"
 #include "services/AlertRequest.h"
 #include "services/NotificationConfig.h"
-
-#include "engine/Scene.h"
 
 namespace {
 
@@ -32,19 +31,23 @@ TEST_F(AlertRequestTest, TwoQuickAlertsLoadTheSceneOnce)
 {
     screenRegistersItsMediator();
     AlertRequest& alert = AlertRequest::Instance();
-    alert.show(AlertRequest::ButtonType::Ok, [] {}, "first", "", "", true);
-    alert.show(AlertRequest::ButtonType::Ok, [] {}, "second", "", "", true);
+    alert.show(
+        AlertRequest::ButtonType::Ok, [] {}, "first", "", "", true);
+    alert.show(
+        AlertRequest::ButtonType::Ok, [] {}, "second", "", "", true);
     EXPECT_EQ(alertLoads(), 1);
     step();
     EXPECT_NE(runtime().scenes().sceneByName("AlertScene"), nullptr);
-    alert.show(AlertRequest::ButtonType::Ok, [] {}, "third", "", "", true);
+    alert.show(
+        AlertRequest::ButtonType::Ok, [] {}, "third", "", "", true);
     EXPECT_EQ(alertLoads(), 1) << "the scene is there: its screen reads the new request";
     EXPECT_EQ(alert.AlertText, "third");
 
     runtime().scenes().unloadSceneAsync("AlertScene");
     Mvc::Facade::getInstance().removeMediator("AlertMediator");
     step();
-    alert.show(AlertRequest::ButtonType::Ok, [] {}, "fourth", "", "", true);
+    alert.show(
+        AlertRequest::ButtonType::Ok, [] {}, "fourth", "", "", true);
     EXPECT_EQ(alertLoads(), 2) << "closed screen: the next alert opens it again";
 }
 
@@ -68,7 +71,8 @@ TEST_F(AlertRequestTest, SceneLeftWithoutItsMediatorIsLoadedAgain)
             Mvc::Facade::getInstance().removeMediator("AlertMediator");
         }
         const int loads = alertLoads();
-        alert.show(AlertRequest::ButtonType::Ok, [] {}, c.name, "", "", true);
+        alert.show(
+            AlertRequest::ButtonType::Ok, [] {}, c.name, "", "", true);
         EXPECT_EQ(alertLoads(), loads + 1);
         steps(2);
         EXPECT_EQ(alertScenes(), 1u) << "the stale scene gave way to the new one";
@@ -78,7 +82,8 @@ TEST_F(AlertRequestTest, SceneLeftWithoutItsMediatorIsLoadedAgain)
 TEST_F(AlertRequestTest, OpenAlertScreenReadsTheFieldsWithoutALoad)
 {
     registerMediator("AlertMediator");
-    AlertRequest::Instance().show(AlertRequest::ButtonType::OkAndCancel, [] {}, "while open", "", "", false);
+    AlertRequest::Instance().show(
+        AlertRequest::ButtonType::OkAndCancel, [] {}, "while open", "", "", false);
     EXPECT_EQ(alertLoads(), 0);
     EXPECT_EQ(AlertRequest::Instance().AlertText, "while open");
     EXPECT_FALSE(AlertRequest::Instance().CloseWindow);
@@ -89,15 +94,17 @@ TEST_F(AlertRequestTest, ShortFormClearsTheCancelCallbackAndCloseTexts)
     registerMediator("AlertMediator");
     AlertRequest& alert = AlertRequest::Instance();
     int ok = 0, cancel = 0;
-    alert.show(AlertRequest::ButtonType::OkAndCancel, [&] { ++ok; }, [&] { ++cancel; }, "full", "okText", "okUrl",
-               "closeText", "closeUrl", true);
+    alert.show(
+        AlertRequest::ButtonType::OkAndCancel, [&] { ++ok; }, [&] { ++cancel; }, "full", "okText", "okUrl", "closeText",
+        "closeUrl", true);
     EXPECT_EQ(alert.AlertBtnType, AlertRequest::ButtonType::OkAndCancel);
     EXPECT_EQ(alert.BtnCloseTextUrl, "closeText");
     ASSERT_TRUE(alert.CancelCallback);
     alert.CancelCallback();
     EXPECT_EQ(cancel, 1);
 
-    alert.show(AlertRequest::ButtonType::Ok, [&] { ok += 10; }, "short", "", "", true);
+    alert.show(
+        AlertRequest::ButtonType::Ok, [&] { ok += 10; }, "short", "", "", true);
     EXPECT_EQ(alert.AlertBtnType, AlertRequest::ButtonType::Ok);
     EXPECT_FALSE(alert.CancelCallback);
     EXPECT_EQ(alert.BtnCloseTextUrl, "");
@@ -112,9 +119,11 @@ TEST_F(AlertRequestTest, ShortFormClearsTheCancelCallbackAndCloseTexts)
 TEST_F(AlertRequestTest, FailedLoadLetsTheNextAlertTryAgain)
 {
     engine->loader->removeScene("AlertScene");
-    AlertRequest::Instance().show(AlertRequest::ButtonType::Ok, [] {}, "a", "", "", true);
+    AlertRequest::Instance().show(
+        AlertRequest::ButtonType::Ok, [] {}, "a", "", "", true);
     step();
-    AlertRequest::Instance().show(AlertRequest::ButtonType::Ok, [] {}, "b", "", "", true);
+    AlertRequest::Instance().show(
+        AlertRequest::ButtonType::Ok, [] {}, "b", "", "", true);
     EXPECT_EQ(alertLoads(), 2);
 }
 

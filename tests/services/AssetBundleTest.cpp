@@ -1,20 +1,19 @@
+#include "BundleWriter.h"
+#include "PackPlan.h"
+#include "ServicesTestSupport.h"
+
+#include "engine/Log.h"
 #include "services/AssetBundle.h"
+#include "services/BundleManifest.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <filesystem>
 #include <functional>
-
-#include "BundleWriter.h"
-#include "PackPlan.h"
-#include "ServicesTestSupport.h"
-#include "engine/Log.h"
-#include "services/BundleManifest.h"
+#include <thread>
 
 namespace {
 
@@ -32,11 +31,12 @@ TEST(AssetBundleTest, AssetsByNameInAnyCaseAndByKind)
 {
     ServicesTest::TempDir dir;
     std::string error;
-    ASSERT_TRUE(BundlePack::writeBundle(dir.file("b"), {{"ui/StartCanvas.template", "{}"},
-                                                        {"Button.png", "png"},
-                                                        {"Button.json", "{\"a\":1}"},
-                                                        {"notes.TXT", "hello"},
-                                                        {"raw.ogg", "ogg"}},
+    ASSERT_TRUE(BundlePack::writeBundle(dir.file("b"),
+                                        {{"ui/StartCanvas.template", "{}"},
+                                         {"Button.png", "png"},
+                                         {"Button.json", "{\"a\":1}"},
+                                         {"notes.TXT", "hello"},
+                                         {"raw.ogg", "ogg"}},
                                         error))
         << error;
     auto bundle = AssetBundle::LoadFromFile("file://" + dir.file("b"), error);
@@ -146,7 +146,8 @@ TEST(AssetBundleTest, ASmallArchiveInflatingPastTheCapIsRefused)
     ServicesTest::TempDir dir;
     std::string error;
     // 300 MiB of zeros pack into about 300 KiB.
-    ASSERT_TRUE(BundlePack::writeBundle(dir.file("bomb"), {{"z.bin", std::string(std::size_t{300} << 20, '\0')}}, error))
+    ASSERT_TRUE(
+        BundlePack::writeBundle(dir.file("bomb"), {{"z.bin", std::string(std::size_t{300} << 20, '\0')}}, error))
         << error;
     const std::string bomb = ServicesTest::readFile(dir.file("bomb"));
     ASSERT_LT(bomb.size(), std::size_t{1} << 20);
@@ -255,8 +256,9 @@ TEST(AssetBundleTest, PackStepRefusesBadPlansAndIsReproducible)
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
 
-    ServicesTest::writeFile(data.file("pack.json"),
-                            R"({"manifestBundle":"Android","bundles":[{"name":"x","folder":"b/x"}],"oneFile":["Res"]})");
+    ServicesTest::writeFile(
+        data.file("pack.json"),
+        R"({"manifestBundle":"Android","bundles":[{"name":"x","folder":"b/x"}],"oneFile":["Res"]})");
     ServicesTest::TempDir first;
     ServicesTest::TempDir second;
     BundlePack::PackResult r1;
@@ -289,7 +291,9 @@ TEST(AssetBundleTest, PackStepRefusesLinksAndFoldersOutsideData)
     const std::string planOf = R"({"manifestBundle":"Android","bundles":[{"name":"x","folder":"b/x"}]})";
     const std::vector<Case> cases = {
         {"a linked file in a bundle folder", planOf,
-         [&](const auto& data) { std::filesystem::create_symlink(outside.file("asset.txt"), data.file("b/x/link.txt")); },
+         [&](const auto& data) {
+             std::filesystem::create_symlink(outside.file("asset.txt"), data.file("b/x/link.txt"));
+         },
          "symbolic link"},
         {"a linked folder in a bundle folder", planOf,
          [&](const auto& data) { std::filesystem::create_symlink(outside.file("folder"), data.file("b/x/sub")); },
@@ -303,8 +307,7 @@ TEST(AssetBundleTest, PackStepRefusesLinksAndFoldersOutsideData)
         {"a bundle folder given whole",
          R"({"manifestBundle":"Android","bundles":[{"name":"x","folder":")" + outside.path() + R"("}]})",
          [](const auto&) {}, "is not a plain path below"},
-        {"a linked file in a one-file folder",
-         R"({"manifestBundle":"Android","bundles":[],"oneFile":["Res"]})",
+        {"a linked file in a one-file folder", R"({"manifestBundle":"Android","bundles":[],"oneFile":["Res"]})",
          [&](const auto& data) { std::filesystem::create_symlink(outside.file("asset.txt"), data.file("Res/a.json")); },
          "symbolic link"},
         {"an output folder inside data", planOf, [](const auto&) {}, "overlaps", true},

@@ -1,9 +1,8 @@
 #include "ServicesTestSupport.h"
 
+#include "engine/Log.h"
 #include "services/ColorUtils.h"
 #include "services/ConfigDataUtils.h"
-
-#include "engine/Log.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,13 +12,18 @@
 
 namespace {
 
-constexpr double kDeviceNow = 1700000000.0;  // 2023-11-14 22:13:20 UTC
+constexpr double kDeviceNow = 1700000000.0; // 2023-11-14 22:13:20 UTC
 
 ConfigValue payItem(const char* sku, const char* key)
 {
-    return ConfigValue(ConfigValue::Object{{"sku", sku},        {"name", "Gems"},   {"sku_name", key},
-                                           {"icon", "gem.png"}, {"desc", "A gem"}, {"pay_money", 0.99},
-                                           {"money", 60},       {"bouns", "6"}});
+    return ConfigValue(ConfigValue::Object{{"sku", sku},
+                                           {"name", "Gems"},
+                                           {"sku_name", key},
+                                           {"icon", "gem.png"},
+                                           {"desc", "A gem"},
+                                           {"pay_money", 0.99},
+                                           {"money", 60},
+                                           {"bouns", "6"}});
 }
 
 ConfigValue config(std::int64_t fixTime, ConfigValue::Array payList)
@@ -30,7 +34,7 @@ ConfigValue config(std::int64_t fixTime, ConfigValue::Array payList)
 
 class ConfigDataUtilsTest : public ServicesTest::EngineFixture {
 protected:
-    ConfigDataUtils utils;  // a fresh instance per test; the shared one is Instance()
+    ConfigDataUtils utils; // a fresh instance per test; the shared one is Instance()
     std::vector<std::string> queries;
     void SetUp() override
     {
@@ -159,7 +163,8 @@ TEST_F(ConfigDataUtilsTest, MalformedConfigurationChangesNothing)
         {"not an object", ConfigValue("text"), "not an object"},
         {"none", ConfigValue(), "not an object"},
         {"no fix_time", ConfigValue(ConfigValue::Object{{"pay_list", ConfigValue::Array{}}}), "\"fix_time\" missing"},
-        {"fix_time not whole", ConfigValue(ConfigValue::Object{{"fix_time", "soon"}, {"pay_list", ConfigValue::Array{}}}),
+        {"fix_time not whole",
+         ConfigValue(ConfigValue::Object{{"fix_time", "soon"}, {"pay_list", ConfigValue::Array{}}}),
          "\"fix_time\" is not a whole number"},
         {"no pay_list", ConfigValue(ConfigValue::Object{{"fix_time", 5}}), "\"pay_list\" missing"},
         {"pay_list not array", ConfigValue(ConfigValue::Object{{"fix_time", 5}, {"pay_list", "x"}}), "not an array"},

@@ -1,8 +1,7 @@
 #include "services/ConfigValue.h"
 
-#include <nlohmann/json.hpp>
-
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -43,7 +42,8 @@ TEST(ConfigValueTest, IntegersComeFromTheTextForm)
 
 TEST(ConfigValueTest, FromJsonMapsOneToOne)
 {
-    const ConfigValue v = ConfigValue::fromJson(nlohmann::json::parse(R"({"a": [1, 2.5, "x", null, true], "b": {"c": 3}})"));
+    const ConfigValue v =
+        ConfigValue::fromJson(nlohmann::json::parse(R"({"a": [1, 2.5, "x", null, true], "b": {"c": 3}})"));
     ASSERT_TRUE(v.isObject());
     ASSERT_NE(v.find("a"), nullptr);
     ASSERT_TRUE(v.find("a")->isArray());

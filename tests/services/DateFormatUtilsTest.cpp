@@ -11,10 +11,14 @@ protected:
     void SetUp() override
     {
         DateFormatUtils::SetTextSource([](std::string_view key) -> std::string {
-            static const std::map<std::string_view, std::string> texts{
-                {"Second", "s"},  {"Minute", "m"}, {"Day", " day"},   {"Days", " days"},
-                {"Hour", " hour"}, {"Hours", " hours"}, {"DateTimeToHMS", "{0:D2}:{1:D2}:{2:D2}"},
-                {"DateTimeToDHMS", "{0}d {1}:{2:00}:{3:00}"}};
+            static const std::map<std::string_view, std::string> texts{{"Second", "s"},
+                                                                       {"Minute", "m"},
+                                                                       {"Day", " day"},
+                                                                       {"Days", " days"},
+                                                                       {"Hour", " hour"},
+                                                                       {"Hours", " hours"},
+                                                                       {"DateTimeToHMS", "{0:D2}:{1:D2}:{2:D2}"},
+                                                                       {"DateTimeToDHMS", "{0}d {1}:{2:00}:{3:00}"}};
             const auto it = texts.find(key);
             return it == texts.end() ? "?" : it->second;
         });
@@ -42,8 +46,13 @@ TEST_F(DateFormatUtilsTest, DayHourMinute)
         const char* text;
     };
     const Case cases[] = {
-        {0, "0   s"}, {-5, "0   s"}, {59, "59s"}, {61, "1m1s"}, {3599, "59m59s"},
-        {3661, "01:01:01"}, {86400 + 3600 + 60 + 1, "1d 1:01:01"},
+        {0, "0   s"},
+        {-5, "0   s"},
+        {59, "59s"},
+        {61, "1m1s"},
+        {3599, "59m59s"},
+        {3661, "01:01:01"},
+        {86400 + 3600 + 60 + 1, "1d 1:01:01"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);

@@ -1,10 +1,9 @@
 #include "ServicesTestSupport.h"
 
+#include "engine/Log.h"
 #include "services/DialogUtils.h"
 #include "services/ModalViewUI.h"
 #include "services/testing/RecordingInterpreterDomain.h"
-
-#include "engine/Log.h"
 
 namespace {
 
@@ -23,8 +22,9 @@ protected:
         domain->defineType(kFacade);
         domain->defineMethod(kFacade, "OnUpdate", 0);
         domain->defineMethod(kFacade, "OnRemove", 0);
-        ASSERT_TRUE(runtime().templates().add("MapSelectTroopSceneCanvas",
-                                              {{"name", "MapSelectTroopSceneCanvas"}, {"position", {5, 5, 5}}, {"scale", {2, 2, 2}}}));
+        ASSERT_TRUE(runtime().templates().add(
+            "MapSelectTroopSceneCanvas",
+            {{"name", "MapSelectTroopSceneCanvas"}, {"position", {5, 5, 5}}, {"scale", {2, 2, 2}}}));
         canvas = runtime().createObject("BattleCanvas");
         canvas->transform().setLocalPosition({100, 0, 0});
     }
@@ -50,7 +50,7 @@ TEST_F(DialogUtilsTest, OpensTheTemplateUnderTheParentAndHostsTheFacade)
     EXPECT_EQ(args[0].asGameObject(), node);
     EXPECT_TRUE(args[1].isNone());
     ASSERT_NE(args[2].asAction(), nullptr);
-    (*args[2].asAction())(ScriptValue());  // the facade closing the screen
+    (*args[2].asAction())(ScriptValue()); // the facade closing the screen
     EXPECT_EQ(closes, 1);
 
     EXPECT_EQ(domain->callCount(kFacade, "OnUpdate"), 1) << "hosted from the arrival frame on";
@@ -79,7 +79,8 @@ TEST_F(DialogUtilsTest, FailingFacadeConstructorAndMissingTemplateAlsoClose)
     domain->defineType("HotFix_View.Broken", [](auto&, auto) { throw ScriptError("ctor failed"); });
     DialogUtils::ShowModal(&canvas->transform(), "ui/mainscenes", "MapSelectTroopSceneCanvas", "HotFix_View.Broken",
                            ScriptValue(), true, onClose);
-    DialogUtils::ShowModal(&canvas->transform(), "ui/mainscenes", "NoSuchCanvas", kFacade, ScriptValue(), true, onClose);
+    DialogUtils::ShowModal(&canvas->transform(), "ui/mainscenes", "NoSuchCanvas", kFacade, ScriptValue(), true,
+                           onClose);
     step();
     EXPECT_EQ(closes, 2);
     EXPECT_EQ(log.count(Engine::LogLevel::Error, "ctor failed"), 1);

@@ -1,8 +1,7 @@
 #include "ServicesTestSupport.h"
 
-#include "services/EngineTools.h"
-
 #include "engine/Log.h"
+#include "services/EngineTools.h"
 
 #include <stdexcept>
 

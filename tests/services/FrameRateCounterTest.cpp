@@ -1,8 +1,7 @@
 #include "ServicesTestSupport.h"
 
-#include "services/FrameRateCounter.h"
-
 #include "engine/ui/Text.h"
+#include "services/FrameRateCounter.h"
 
 namespace {
 
@@ -42,7 +41,7 @@ TEST_F(FrameRateCounterTest, SummaryOfSamples)
 
 TEST_F(FrameRateCounterTest, SamplesOneAverageEveryIntervalOfRealTime)
 {
-    runtime().setTimeScale(0.0f);  // real time, whatever the time scale
+    runtime().setTimeScale(0.0f); // real time, whatever the time scale
     counter->UpdateInterval = 0.5f;
     steps(12, 0.1);
     // Intervals close at 0.6 s (6 frames) and 1.2 s (6 frames): 10 frames per second each.

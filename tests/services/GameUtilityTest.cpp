@@ -73,7 +73,7 @@ TEST_F(GameUtilityTest, SetLayerWaitsThenChangesTheWholeTree)
 
     GameUtility::SetLayer(&root->transform(), 4, 0.1f);
     root->destroy();
-    steps(3);  // the root is gone when the routine resumes: nothing happens
+    steps(3); // the root is gone when the routine resumes: nothing happens
     EXPECT_THROW(GameUtility::SetLayer(nullptr, 40, 0.0f), std::invalid_argument);
 }
 
@@ -98,7 +98,7 @@ TEST_F(GameUtilityTest, UnloadOthersKeepsTheNamedScene)
         runtime().scenes().loadSceneAsync(name, Engine::LoadSceneMode::Additive);
     }
     step();
-    ASSERT_EQ(runtime().scenes().sceneCount(), 4u);  // with the first, empty scene
+    ASSERT_EQ(runtime().scenes().sceneCount(), 4u); // with the first, empty scene
     GameUtility::UnloadSceneByExist("Nowhere");
     GameUtility::UnloadOthersScene("Main");
     step();

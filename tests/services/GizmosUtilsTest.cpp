@@ -1,8 +1,7 @@
 #include "ServicesTestSupport.h"
 
-#include "services/GizmosUtils.h"
-
 #include "engine/Gizmos.h"
+#include "services/GizmosUtils.h"
 
 #include <cmath>
 
@@ -31,7 +30,7 @@ TEST_F(GizmosUtilsTest, ArcOfNinetyDegreesInHalfRadianSteps)
     const auto& lines = recorder->lines();
     ASSERT_EQ(lines.size(), 5u);
     expectPoint(lines[0].from, 0, 0, 0);
-    expectPoint(lines[0].to, 2, 0, 0);  // angle 0
+    expectPoint(lines[0].to, 2, 0, 0); // angle 0
     const float angles[] = {0.5f, 1.0f, 1.5f};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -57,7 +56,7 @@ TEST_F(GizmosUtilsTest, StepOfZeroOrLessDrawsNothing)
 TEST_F(GizmosUtilsTest, CircleClosesAndFollowsTheTransform)
 {
     object->transform().setLocalPosition({10, 0, 0});
-    GizmosUtils::DrawCircle(&object->transform(), 1.0f, 2.0f, {});  // angles 0, 2, 4, 6
+    GizmosUtils::DrawCircle(&object->transform(), 1.0f, 2.0f, {}); // angles 0, 2, 4, 6
     const auto& lines = recorder->lines();
     ASSERT_EQ(lines.size(), 5u);
     expectPoint(lines[0].from, 11, 0, 0);
@@ -88,7 +87,8 @@ TEST_F(GizmosUtilsTest, RectUsesWidthAndHeightOnTheUprightPlane)
 
 TEST_F(GizmosUtilsTest, DrawingMatrixIsRestored)
 {
-    Engine::Matrix4x4 before = Engine::Matrix4x4::trs({1, 2, 3}, Engine::Quaternion::identity(), Engine::Vector3::one());
+    Engine::Matrix4x4 before =
+        Engine::Matrix4x4::trs({1, 2, 3}, Engine::Quaternion::identity(), Engine::Vector3::one());
     runtime().gizmos().setMatrix(before);
     object->transform().setLocalPosition({7, 7, 7});
     GizmosUtils::DrawCircle(&object->transform(), 1.0f, 1.0f, {});

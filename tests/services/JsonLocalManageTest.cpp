@@ -1,12 +1,12 @@
+#include "ServicesTestSupport.h"
+
+#include "engine/Log.h"
+#include "services/DownloadConfig.h"
 #include "services/JsonLocalManage.h"
+#include "services/VersionConfig.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include "ServicesTestSupport.h"
-#include "engine/Log.h"
-#include "services/DownloadConfig.h"
-#include "services/VersionConfig.h"
 
 namespace {
 
@@ -79,8 +79,8 @@ TEST_F(JsonLocalManageTest, Base64WithPadding)
     struct Case {
         std::string in, out;
     };
-    for (const Case& c : {Case{"", ""}, Case{"f", "Zg=="}, Case{"fo", "Zm8="}, Case{"foo", "Zm9v"},
-                          Case{"foobar", "Zm9vYmFy"}}) {
+    for (const Case& c :
+         {Case{"", ""}, Case{"f", "Zg=="}, Case{"fo", "Zm8="}, Case{"foo", "Zm9v"}, Case{"foobar", "Zm9vYmFy"}}) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(JsonLocalManage::Base64(c.in), c.out);
     }

@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "engine/Log.h"
 #include "services/AssetBundle.h"
 #include "services/BundleManifest.h"
 #include "services/ConfigDataUtils.h"
 #include "services/LocaleManager.h"
 #include "services/ObjectTemplate.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -29,7 +29,8 @@ TEST(JsonTextTest, ReadersOfOutsideTextRefuseDeepNesting)
     };
     const std::vector<Case> cases = {
         {"locale file", [&] { return LocaleManager::InitLocaleFromData(R"({"system": [["c", "1", )" + deep + "]]}"); }},
-        {"dialogue file", [&] { return LocaleManager::InitMapDialogueLocaleFromData("[[\"c\", \"1\", " + deep + "]]"); }},
+        {"dialogue file",
+         [&] { return LocaleManager::InitMapDialogueLocaleFromData("[[\"c\", \"1\", " + deep + "]]"); }},
         {"bundle manifest", [&] { return BundleManifest::Parse(R"({"bundles": )" + deep + "}", "m").has_value(); }},
         {"store products", [&] { return ConfigDataUtils().UpdatePayList(deep); }},
         {"object template",

@@ -32,7 +32,7 @@ TEST_F(LoadingManagerTest, OnlyTheFirstKeyCloses)
 {
     step();
     overlay.show("", "MainScene");
-    overlay.show("other tip", "ShopScene");  // ignored while shown: neither tip nor key change
+    overlay.show("other tip", "ShopScene"); // ignored while shown: neither tip nor key change
     EXPECT_EQ(overlay.loadTipStr, "");
     overlay.close("ShopScene");
     EXPECT_TRUE(overlay.Show());

@@ -1,16 +1,16 @@
-#include "services/LocaleManager.h"
-
-#include <gtest/gtest.h>
-
 #include "BundleWriter.h"
 #include "ServicesTestSupport.h"
+
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "services/ABLoader.h"
 #include "services/ABManager.h"
 #include "services/AssetbundleLoader.h"
 #include "services/DownloadConfig.h"
+#include "services/LocaleManager.h"
 #include "services/XMLManage.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -48,7 +48,10 @@ protected:
     {
         return LocaleManager::GetStringById(type, catalog, id).value_or("<none>");
     }
-    void listen(std::function<void()> callback) { m_handles.push_back(LocaleManager::onLocaleChangeDelegate.add(callback)); }
+    void listen(std::function<void()> callback)
+    {
+        m_handles.push_back(LocaleManager::onLocaleChangeDelegate.add(callback));
+    }
 
     ServicesTest::TempDir m_data;
     std::string m_savedPath;
@@ -81,13 +84,14 @@ TEST_F(LocaleManagerTest, StartupSelection)
         LocaleManager::CurrentLocale = "zh-cn";
         LocaleManager::CurrentLocaleIndex = 3;
         XMLManage::Instance().Change("Locale", c.stored);
-        LocaleManager::SystemLocaleProvider = c.system.empty() ? std::function<std::string()>()
-                                                               : [s = c.system] { return s; };
+        LocaleManager::SystemLocaleProvider =
+            c.system.empty() ? std::function<std::string()>() : [s = c.system] { return s; };
         const int resets = m_voiceResets;
         LocaleManager::StartupSelection();
         EXPECT_EQ(LocaleManager::GetCurrentLocale(), c.locale);
         EXPECT_EQ(LocaleManager::GetCurrentLocaleIndex(), c.row);
-        EXPECT_EQ(LocaleManager::GetCurrentLocaleSuffix(), LocaleManager::Locale_Suffix[static_cast<std::size_t>(c.row)]);
+        EXPECT_EQ(LocaleManager::GetCurrentLocaleSuffix(),
+                  LocaleManager::Locale_Suffix[static_cast<std::size_t>(c.row)]);
         EXPECT_EQ(text(LocaleManager::SYSTEM, "Battle", "victory"), c.victory);
         EXPECT_EQ(m_voiceResets, resets + 1);
     }

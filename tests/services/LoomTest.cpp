@@ -1,8 +1,7 @@
 #include "ServicesTestSupport.h"
 
-#include "services/Loom.h"
-
 #include "engine/Log.h"
+#include "services/Loom.h"
 
 #include <atomic>
 #include <chrono>
@@ -54,10 +53,10 @@ TEST_F(LoomTest, DelayedActionRunsOnceWhenItsTimeHasCome)
     step(0.25);
     int first = 0, second = 0;
     Loom::QueueOnMainThread([&] { ++first; }, 1.5f);
-    Loom::QueueOnMainThread([&] { ++second; }, 1.5f);  // an equal item: both run, once each
-    steps(5, 0.25);  // 1.25 s after queueing
+    Loom::QueueOnMainThread([&] { ++second; }, 1.5f); // an equal item: both run, once each
+    steps(5, 0.25);                                   // 1.25 s after queueing
     EXPECT_EQ(first + second, 0);
-    step(0.25);      // 1.5 s
+    step(0.25); // 1.5 s
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
     steps(4, 0.25);
@@ -67,7 +66,7 @@ TEST_F(LoomTest, DelayedActionRunsOnceWhenItsTimeHasCome)
 TEST_F(LoomTest, WithoutADispatcherActionsAreDropped)
 {
     int ran = 0;
-    Loom::QueueOnMainThread([&] { ++ran; });  // no Initialize yet
+    Loom::QueueOnMainThread([&] { ++ran; }); // no Initialize yet
     step();
     EXPECT_EQ(ran, 0);
 
@@ -102,7 +101,10 @@ TEST_F(LoomTest, NotificationsFromOtherThreadsReachTheMainThread)
     struct Listener : Mvc::Mediator {
         Listener() : Mediator("ListenerMediator") {}
         std::vector<std::string> listNotificationInterests() const override { return {"GAME_START"}; }
-        void handleNotification(const Mvc::Notification&) override { onMainThread.push_back(Engine::Runtime::current()->isMainThread()); }
+        void handleNotification(const Mvc::Notification&) override
+        {
+            onMainThread.push_back(Engine::Runtime::current()->isMainThread());
+        }
         std::vector<bool> onMainThread;
     };
     auto listener = std::make_shared<Listener>();

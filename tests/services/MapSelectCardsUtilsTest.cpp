@@ -34,7 +34,8 @@ TEST(MapSelectCardsUtilsTest, OddCountFailsBeforeChangingAnything)
     MapSelectCardsUtils& pick = MapSelectCardsUtils::Instance();
     RecordingInterpreterDomain domain;
     domain.defineType("Packet.MapRecord");
-    const std::vector<ScriptValue> pair{ScriptValue(domain.instantiate("Packet.MapRecord")), ScriptValue(domain.instantiate("Packet.MapRecord"))};
+    const std::vector<ScriptValue> pair{ScriptValue(domain.instantiate("Packet.MapRecord")),
+                                        ScriptValue(domain.instantiate("Packet.MapRecord"))};
     pick.SetData(1, 2, pair);
     const std::vector<ScriptValue> odd{pair[0], pair[1], pair[0]};
     EXPECT_THROW(pick.SetData(9, 9, odd), std::invalid_argument);

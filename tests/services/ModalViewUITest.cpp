@@ -1,9 +1,8 @@
 #include "ServicesTestSupport.h"
 
+#include "engine/Log.h"
 #include "services/ModalViewUI.h"
 #include "services/testing/RecordingInterpreterDomain.h"
-
-#include "engine/Log.h"
 
 namespace {
 
@@ -40,7 +39,8 @@ TEST_F(ModalViewUITest, ScriptErrorReachesTheEngineLog)
 {
     Engine::LogCapture log;
     domain->defineType("HotFix_View.Faulty");
-    domain->defineMethod("HotFix_View.Faulty", "OnUpdate", 0, [](auto&, auto) -> ScriptValue { throw ScriptError("script fault"); });
+    domain->defineMethod("HotFix_View.Faulty", "OnUpdate", 0,
+                         [](auto&, auto) -> ScriptValue { throw ScriptError("script fault"); });
     auto* host = runtime().createObject("Modal")->addComponent<ModalViewUI>();
     host->SetFacade(domain->instantiate("HotFix_View.Faulty"), domain->getType("HotFix_View.Faulty"));
     steps(2);

@@ -32,7 +32,8 @@ TEST(NotificationConfigTest, EveryNameAsTheHotFixSideHasIt)
         std::string_view name;  // the constant's own name
         std::string_view value; // what it holds
     };
-#define ENTRY(constant) Entry{#constant, NotificationConfig::constant}
+#define ENTRY(constant)                                                                                                \
+    Entry { #constant, NotificationConfig::constant }
     const Entry entries[] = {
         ENTRY(UDP_INITED),
         ENTRY(UDP_ENTER_GAME),

@@ -18,7 +18,8 @@ TEST(RecordingInterpreterDomainTest, RecordsStaticAndInstanceCallsWithTheirArgum
     EXPECT_EQ(domain.getMethod(type, "Save", 4), nullptr) << "looked up by name and parameter count";
     const InterpreterMethod* save = domain.getMethod(type, "Save", 5);
     ASSERT_NE(save, nullptr);
-    const std::array<ScriptValue, 5> args{ScriptValue(7), ScriptValue(true), ScriptValue("race"), ScriptValue(2), ScriptValue(3)};
+    const std::array<ScriptValue, 5> args{ScriptValue(7), ScriptValue(true), ScriptValue("race"), ScriptValue(2),
+                                          ScriptValue(3)};
     const ScriptValue result = domain.invoke(*save, ScriptValue(), args);
     ASSERT_NE(result.asInt(), nullptr);
     EXPECT_EQ(*result.asInt(), 5);

@@ -1,8 +1,7 @@
 #include "services/ResourcePathManager.h"
+#include "engine/Log.h"
 
 #include <gtest/gtest.h>
-
-#include "engine/Log.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 #include "ServicesTestSupport.h"
 
-#include "services/RoutineManager.h"
-
 #include "engine/Log.h"
+#include "services/RoutineManager.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ TEST_F(RoutineManagerTest, RunsRoutinesOnAPersistentHost)
 
     engine->loader->addEmptyScene("Next");
     runtime().scenes().loadSceneAsync("Next", Engine::LoadSceneMode::Single);
-    step(0.25);  // the scene change happens meanwhile
+    step(0.25); // the scene change happens meanwhile
     EXPECT_FALSE(done);
     step(0.25);
     EXPECT_TRUE(done);
@@ -62,7 +61,7 @@ TEST_F(RoutineManagerTest, ADestroyedHostIsMadeAgainOnTheNextUse)
     RoutineManager::host()->gameObject().destroy();
     step();
     EXPECT_EQ(RoutineManager::host(), nullptr);
-    RoutineManager::StopRoutineAll();  // nothing to stop, no host made
+    RoutineManager::StopRoutineAll(); // nothing to stop, no host made
     EXPECT_EQ(RoutineManager::host(), nullptr);
     const int before = ticks;
     RoutineManager::DoRoutine(ticking(ticks));

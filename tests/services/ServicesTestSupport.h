@@ -3,15 +3,14 @@
 // the services put back after every test, a scratch folder per test, and
 // pumps that run posted completions until a condition holds.
 
+#include "engine/Scene.h"
+#include "engine/testing/SteppedRuntime.h"
+#include "mvc/Facade.h"
 #include "services/ConfigDataUtils.h"
 #include "services/DateFormatUtils.h"
 #include "services/InterpreterDomain.h"
 #include "services/MainThreadQueue.h"
 #include "services/UiRequestLoader.h"
-
-#include "engine/Scene.h"
-#include "engine/testing/SteppedRuntime.h"
-#include "mvc/Facade.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +128,6 @@ inline bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds li
 }
 
 } // namespace ServicesTest
-
 
 namespace ServicesTest {
 

@@ -1,20 +1,20 @@
+#include "BundleWriter.h"
+#include "ServicesTestSupport.h"
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "services/BundleSceneLoader.h"
+#include "services/LoadingManager.h"
+#include "services/ObjectTemplateFactory.h"
+#include "services/RoutineManager.h"
 #include "services/SimpleLoader.h"
+#include "services/UiRequestLoader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <optional>
-
-#include "BundleWriter.h"
-#include "ServicesTestSupport.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "services/BundleSceneLoader.h"
-#include "services/ObjectTemplateFactory.h"
-#include "services/LoadingManager.h"
-#include "services/RoutineManager.h"
-#include "services/UiRequestLoader.h"
 
 namespace {
 
@@ -98,13 +98,12 @@ TEST_F(SimpleLoaderAsyncTest, StoppedLoadsFreeTheLoader)
 TEST_F(SimpleLoaderAsyncTest, ScenesFromSceneBundles)
 {
     std::vector<bool> flags;
-    SimpleLoader::LoadSceneAsync("AlertScene", [&](bool flag) { flags.push_back(flag); }, Engine::LoadSceneMode::Additive,
-                                 false);
-    SimpleLoader::LoadSceneAsync("NoSuchScene", [&](bool flag) { flags.push_back(flag); }, Engine::LoadSceneMode::Additive,
-                                 false);
-    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] {
-        return flags.size() == 2 && engine.runtime.scenes().sceneByName("AlertScene") != nullptr;
-    }));
+    SimpleLoader::LoadSceneAsync(
+        "AlertScene", [&](bool flag) { flags.push_back(flag); }, Engine::LoadSceneMode::Additive, false);
+    SimpleLoader::LoadSceneAsync(
+        "NoSuchScene", [&](bool flag) { flags.push_back(flag); }, Engine::LoadSceneMode::Additive, false);
+    ASSERT_TRUE(ServicesTest::stepUntil(
+        engine, [&] { return flags.size() == 2 && engine.runtime.scenes().sceneByName("AlertScene") != nullptr; }));
     EXPECT_EQ(flags, (std::vector<bool>{true, true})); // true also without a scene bundle
     EXPECT_NE(engine.runtime.findObject("AlertCanvas"), nullptr);
     EXPECT_EQ(engine.runtime.scenes().sceneByName("NoSuchScene"), nullptr);
@@ -114,7 +113,8 @@ TEST_F(SimpleLoaderAsyncTest, ScenesFromSceneBundles)
     // behind the waiting overlay, which the manifest step has built.
     ASSERT_TRUE(ServicesTest::stepUntil(engine, [] { return LoadingManager::Instance().canvas() != nullptr; }));
     bool again = false;
-    SimpleLoader::LoadSceneAsync("AlertScene", [&](bool) { again = true; }, Engine::LoadSceneMode::Additive, true);
+    SimpleLoader::LoadSceneAsync(
+        "AlertScene", [&](bool) { again = true; }, Engine::LoadSceneMode::Additive, true);
     EXPECT_TRUE(LoadingManager::Instance().Show());
     EXPECT_EQ(LoadingManager::Instance().waitKey(), std::optional<std::string>("AlertScene"));
     ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return again && engine.runtime.scenes().sceneCount() == 2; }));
@@ -146,8 +146,8 @@ TEST_F(SimpleLoaderAsyncTest, MissingSceneBundleClosesItsWait)
             overlay.show("", c.before->empty() ? std::nullopt : c.before);
         Engine::LogCapture capture;
         bool called = false;
-        SimpleLoader::LoadSceneAsync("NoSuchScene", [&](bool) { called = true; }, Engine::LoadSceneMode::Additive,
-                                     c.showLoading);
+        SimpleLoader::LoadSceneAsync(
+            "NoSuchScene", [&](bool) { called = true; }, Engine::LoadSceneMode::Additive, c.showLoading);
         EXPECT_TRUE(overlay.Show());
         ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return called; }));
         EXPECT_EQ(overlay.Show(), c.shownAfter);
@@ -166,9 +166,8 @@ TEST_F(SimpleLoaderAsyncTest, NamedBundleLoadsCallBackOnlyForPresentRequesters)
     Engine::GameObject* requester = engine.runtime.createObject("Widget");
     std::shared_ptr<TextAsset> got;
     SimpleLoader::LoadAsync<TextAsset>("images/ui", "info", requester, [&](std::shared_ptr<TextAsset> t) { got = t; });
-    SimpleLoader::LoadAsync<TextAsset>("images/ui", "info", nullptr, [&](std::shared_ptr<TextAsset>) {
-        ADD_FAILURE() << "no requester";
-    });
+    SimpleLoader::LoadAsync<TextAsset>("images/ui", "info", nullptr,
+                                       [&](std::shared_ptr<TextAsset>) { ADD_FAILURE() << "no requester"; });
     ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return got != nullptr; }));
 
     Engine::LogCapture capture;
@@ -176,9 +175,8 @@ TEST_F(SimpleLoaderAsyncTest, NamedBundleLoadsCallBackOnlyForPresentRequesters)
     SimpleLoader::LoadSpriteAsync("images/ui", "Button", requester, [&](std::shared_ptr<Sprite> s) { sprite = s; });
     SimpleLoader::LoadSpriteAsync("images/ui", "Nope", requester, [&](std::shared_ptr<Sprite>) { ADD_FAILURE(); });
     std::shared_ptr<Sprite> custom;
-    SimpleLoader::LoadSpriteAsync(
-        "images/ui", "Button", requester, [&](std::shared_ptr<Sprite> s) { custom = s; }, 50.0f, 2,
-        SpriteMeshType::FullRect, {1, 2, 3, 4});
+    SimpleLoader::LoadSpriteAsync("images/ui", "Button", requester, [&](std::shared_ptr<Sprite> s) { custom = s; },
+                                  50.0f, 2, SpriteMeshType::FullRect, {1, 2, 3, 4});
     ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return sprite && custom; }));
     engine.steps(3);
     EXPECT_EQ(capture.count(Engine::LogLevel::Error, "texture Nope is null @images/ui"), 1);
@@ -190,12 +188,15 @@ TEST_F(SimpleLoaderAsyncTest, NamedBundleLoadsCallBackOnlyForPresentRequesters)
 TEST_F(SimpleLoaderAsyncTest, InstantiatedObjectDestroyedAfterItsDelay)
 {
     SimpleLoader::InstantiateSceneObjectAtPositionAndDestoryDelayAsync(ABManager::TemplateBattle, "HitEffect",
-                                                                        Engine::Vector3(3, 0, 4), 2.0f);
+                                                                       Engine::Vector3(3, 0, 4), 2.0f);
     Engine::Handle<Engine::GameObject> effect;
-    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] {
-        effect = engine.runtime.findObject("HitEffect");
-        return effect.alive();
-    }, 0.1));
+    ASSERT_TRUE(ServicesTest::stepUntil(
+        engine,
+        [&] {
+            effect = engine.runtime.findObject("HitEffect");
+            return effect.alive();
+        },
+        0.1));
     EXPECT_EQ(effect->transform().localPosition(), Engine::Vector3(3, 0, 4));
     EXPECT_EQ(effect->parent(), nullptr);
     engine.steps(19, 0.1); // 1.9 s
@@ -258,8 +259,8 @@ TEST_F(SimpleLoaderAsyncTest, PathsLeavingTheDataFoldersAreRefused)
     // A bundle outside the data folders, at a lower-case path (the loaders
     // lower-case what they are given).
     struct Outside {
-        std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("svc-escape-" + std::to_string(::getpid()));
+        std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("svc-escape-" + std::to_string(::getpid()));
         ~Outside()
         {
             std::error_code ec;
@@ -267,7 +268,8 @@ TEST_F(SimpleLoaderAsyncTest, PathsLeavingTheDataFoldersAreRefused)
         }
     } outside;
     std::string error;
-    ASSERT_TRUE(BundlePack::writeBundle((outside.folder / "secret.json").string(), {{"secret.json", "secret text"}}, error))
+    ASSERT_TRUE(
+        BundlePack::writeBundle((outside.folder / "secret.json").string(), {{"secret.json", "secret text"}}, error))
         << error;
     std::string up;
     for (int i = 0; i < 40; ++i)

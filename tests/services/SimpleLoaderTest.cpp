@@ -1,16 +1,16 @@
-#include "services/SimpleLoader.h"
-
-#include <gtest/gtest.h>
-
 #include "BundleWriter.h"
 #include "ServicesTestSupport.h"
+
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "services/DownloadConfig.h"
 #include "services/PlatformPaths.h"
+#include "services/SimpleLoader.h"
 #include "services/Texture.h"
 #include "services/VersionConfig.h"
 #include "services/VersionMgr.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -35,7 +35,8 @@ protected:
         VersionConfig::app_version = m_savedApp;
     }
 
-    void bundle(const std::string& root, const std::string& lowerPath, const std::string& entry, const std::string& bytes)
+    void bundle(const std::string& root, const std::string& lowerPath, const std::string& entry,
+                const std::string& bytes)
     {
         std::string error;
         ASSERT_TRUE(BundlePack::writeBundle(root + "/" + lowerPath, {{entry, bytes}}, error)) << error;

@@ -1,9 +1,8 @@
 #include "ServicesTestSupport.h"
 
-#include "services/SliderView.h"
-
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "services/SliderView.h"
 
 namespace {
 
@@ -12,9 +11,11 @@ class SliderViewTest : public ServicesTest::EngineFixture {};
 TEST_F(SliderViewTest, LabelShowsThePercentRoundedUpAndTheCallbackFollows)
 {
     ASSERT_TRUE(runtime().templates().add(
-        "Tuning", {{"name", "Tuning"},
-                   {"components", {{{"type", "Engine.Slider"}, {"fields", {{"value", 0.5}}}}}},
-                   {"children", {{{"name", "Holder"}, {"children", {{{"name", "Label"}, {"components", {{{"type", "Engine.Text"}}}}}}}}}}}));
+        "Tuning",
+        {{"name", "Tuning"},
+         {"components", {{{"type", "Engine.Slider"}, {"fields", {{"value", 0.5}}}}}},
+         {"children",
+          {{{"name", "Holder"}, {"children", {{{"name", "Label"}, {"components", {{{"type", "Engine.Text"}}}}}}}}}}}));
     Engine::GameObject* tuning = runtime().templates().instantiate("Tuning");
     auto* view = tuning->addComponent<SliderView>();
     auto* label = tuning->transform().find("Holder/Label")->gameObject().getComponent<Engine::Text>();
@@ -23,7 +24,7 @@ TEST_F(SliderViewTest, LabelShowsThePercentRoundedUpAndTheCallbackFollows)
 
     std::vector<float> first, second;
     view->AddValueChangedListener([&](float v) { first.push_back(v); });
-    view->AddValueChangedListener([&](float v) { second.push_back(v); });  // replaces the first
+    view->AddValueChangedListener([&](float v) { second.push_back(v); }); // replaces the first
     slider->setValue(0.123f);
     EXPECT_EQ(label->text(), "13");
     EXPECT_TRUE(first.empty());

@@ -1,9 +1,8 @@
 #include "ServicesTestSupport.h"
 
-#include "services/StringUtils.h"
-
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
+#include "services/StringUtils.h"
 
 namespace {
 
@@ -11,8 +10,8 @@ class StringUtilsTest : public ServicesTest::EngineFixture {};
 
 TEST_F(StringUtilsTest, SumsAdvancesAtTheFontSize)
 {
-    auto font = std::make_shared<Engine::FixedAdvanceFont>(1, 2);  // size / 2 per character
-    font->setAdvance(U'W', 1);                                     // size per 'W'
+    auto font = std::make_shared<Engine::FixedAdvanceFont>(1, 2); // size / 2 per character
+    font->setAdvance(U'W', 1);                                    // size per 'W'
     font->setMissing(U'?');
     auto* label = runtime().createObject("Label")->addComponent<Engine::Text>();
     label->setFont(font);

@@ -1,12 +1,12 @@
+#include "ServicesTestSupport.h"
+
+#include "engine/Log.h"
 #include "services/VersionHelper.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
-
-#include "ServicesTestSupport.h"
-#include "engine/Log.h"
 
 namespace {
 
@@ -24,15 +24,28 @@ TEST(VersionHelperTest, ParsesVersionListsByTheRules)
         {"plain", "a.bundle,m1,v1\nb/c.txt,m2,v2\nR7", true, {{"a.bundle", "m1"}, {"b/c.txt", "m2"}}, "R7"},
         {"backslash read as slash", "a\\b.bundle,m1,v1\nR", true, {{"a/b.bundle", "m1"}}, "R"},
         {"final line feed gives empty resource version", "a,m1,v1\n", true, {{"a", "m1"}}, ""},
-        {"empty lines skipped, extra fields ignored", "\na,m1,v1,x,y\n\nb,m2,v2\nR", true,
-         {{"a", "m1"}, {"b", "m2"}}, "R"},
-        {"repeated path replaces the earlier entry in place", "a,m1,v1\nb,m2,v2\na,m3,v3\nR", true,
-         {{"a", "m3"}, {"b", "m2"}}, "R"},
-        {"byte-order mark skipped", "\xEF\xBB\xBF" "a,m1,v1\nR", true, {{"a", "m1"}}, "R"},
+        {"empty lines skipped, extra fields ignored",
+         "\na,m1,v1,x,y\n\nb,m2,v2\nR",
+         true,
+         {{"a", "m1"}, {"b", "m2"}},
+         "R"},
+        {"repeated path replaces the earlier entry in place",
+         "a,m1,v1\nb,m2,v2\na,m3,v3\nR",
+         true,
+         {{"a", "m3"}, {"b", "m2"}},
+         "R"},
+        {"byte-order mark skipped",
+         "\xEF\xBB\xBF"
+         "a,m1,v1\nR",
+         true,
+         {{"a", "m1"}},
+         "R"},
         {"short line stops the parse and fails", "a,m1,v1\nb,m2\nc,m3,v3\nR", false, {{"a", "m1"}}, "0.0"},
         {"escaping paths refused, the rest kept",
-         "../up.txt,m0,v\n/etc/abs,m0,v\nok.txt,m1,v1\na/../../b,m0,v\nC:\\x,m0,v\n..\\win,m0,v\nR", true,
-         {{"ok.txt", "m1"}}, "R"},
+         "../up.txt,m0,v\n/etc/abs,m0,v\nok.txt,m1,v1\na/../../b,m0,v\nC:\\x,m0,v\n..\\win,m0,v\nR",
+         true,
+         {{"ok.txt", "m1"}},
+         "R"},
         {"no line feed: only a resource version", "R9", true, {}, "R9"},
     };
     for (const ParseCase& c : cases) {

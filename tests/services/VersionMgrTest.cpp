@@ -1,21 +1,20 @@
+#include "ServicesTestSupport.h"
+#include "UpdateTestServer.h"
+
+#include "engine/Log.h"
+#include "services/DownloadConfig.h"
+#include "services/DownloadMgr.h"
+#include "services/GameConfig.h"
+#include "services/VersionConfig.h"
+#include "services/VersionHelper.h"
 #include "services/VersionMgr.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <memory>
 #include <optional>
-
-#include "ServicesTestSupport.h"
-#include "UpdateTestServer.h"
-#include "engine/Log.h"
-#include "services/DownloadConfig.h"
-#include "services/DownloadMgr.h"
-#include "services/VersionConfig.h"
-#include "services/VersionHelper.h"
-#include "services/GameConfig.h"
 
 namespace {
 
@@ -27,14 +26,16 @@ constexpr const char* kServerRes = "R1";
 
 class VersionMgrTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_certificates = std::make_unique<TestServers::TestCertificates>(
-                                       TestServers::TestCertificates::generate()); }
+    static void SetUpTestSuite()
+    {
+        s_certificates = std::make_unique<TestServers::TestCertificates>(TestServers::TestCertificates::generate());
+    }
     static void TearDownTestSuite() { s_certificates.reset(); }
 
     void SetUp() override
     {
         m_saved = {DownloadConfig::downLoadPath, DownloadConfig::settings, VersionConfig::app_version,
-                   VersionConfig::res_version, GameConfig::Protocol, GameConfig::Server};
+                   VersionConfig::res_version,   GameConfig::Protocol,     GameConfig::Server};
         m_data = std::make_unique<ServicesTest::TempDir>();
         ASSERT_TRUE(s_certificates->writeCaFile(m_scratch.file("ca.pem")));
         DownloadConfig::downLoadPath = m_data->path();
@@ -66,7 +67,10 @@ protected:
     }
 
     std::string base() const { return "https://" + m_server->hostAndPort(); }
-    static std::string listPath() { return std::string("/Android/") + kServerApp + "/" + kServerRes + "/VersionFile.txt"; }
+    static std::string listPath()
+    {
+        return std::string("/Android/") + kServerApp + "/" + kServerRes + "/VersionFile.txt";
+    }
     static std::string filePath(const std::string& version, const std::string& path)
     {
         return std::string("/Android/") + kServerApp + "/" + version + "/" + path;
@@ -183,7 +187,8 @@ TEST_F(VersionMgrTest, ChangedFilesAreDownloadedVerifiedAndListed)
     // The local list is named after the build's version, written with a
     // byte-order mark; the versions move to the server's afterwards.
     const std::string list = ServicesTest::readFile(localList());
-    EXPECT_TRUE(list.starts_with("\xEF\xBB\xBF" "same.txt,"));
+    EXPECT_TRUE(list.starts_with("\xEF\xBB\xBF"
+                                 "same.txt,"));
     EXPECT_TRUE(list.ends_with("\nR1"));
     EXPECT_EQ(VersionConfig::app_version, kServerApp);
     EXPECT_EQ(VersionConfig::res_version, kServerRes);
@@ -282,9 +287,10 @@ TEST_F(VersionMgrTest, PathsLeavingTheDataFolderAreRefused)
     const std::string outside = std::filesystem::path(m_data->path()).filename().string() + "-escaped.txt";
     serveUpdateType1();
     const std::string md5 = VersionHelper::GetMd5OfBytes("evil");
-    m_server->setFile(listPath(), "../" + outside + "," + md5 + ",v2\n" + m_data->path() + "/abs.txt," + md5 +
-                                      ",v2\n..\\" + outside + "," + md5 + ",v2\nok.txt," +
-                                      VersionHelper::GetMd5OfBytes("fine") + ",v2\n" + kServerRes);
+    m_server->setFile(listPath(),
+                      "../" + outside + "," + md5 + ",v2\n" + m_data->path() + "/abs.txt," + md5 + ",v2\n..\\" +
+                          outside + "," + md5 + ",v2\nok.txt," + VersionHelper::GetMd5OfBytes("fine") + ",v2\n" +
+                          kServerRes);
     m_server->setFile(filePath("v2", "ok.txt"), "fine");
     Engine::LogCapture capture;
     EXPECT_TRUE(runCheck().success);
@@ -299,9 +305,17 @@ TEST_F(VersionMgrTest, PathsLeavingTheDataFolderAreRefused)
 TEST_F(VersionMgrTest, TheClientsOwnFilesAreNeverReplaced)
 {
     const std::vector<std::string> own = {
-        "UserDefault.xml",      "userdefault.XML",   "UserDefault.xml.tmp", "credentials/deletetoken",
-        "Credentials/other",    "credentials",       "1.38-VersionFile.txt", "VersionFile.txt",
-        "link_timeout.json",    "a.txt.tmp",         "sub/b.TMP",
+        "UserDefault.xml",
+        "userdefault.XML",
+        "UserDefault.xml.tmp",
+        "credentials/deletetoken",
+        "Credentials/other",
+        "credentials",
+        "1.38-VersionFile.txt",
+        "VersionFile.txt",
+        "link_timeout.json",
+        "a.txt.tmp",
+        "sub/b.TMP",
     };
     for (const std::string& path : own)
         ServicesTest::writeFile(m_data->file(path == "credentials" ? "credentials/deletetoken" : path), "mine");
@@ -451,7 +465,8 @@ TEST_F(VersionMgrTest, OnlyHttpsAddressesAreFetched)
     Engine::LogCapture capture;
     std::optional<bool> fetched;
     DownloadMgr::getInstance()->Download(
-        "http://" + host + "/Android/1.38/update.txt", [&](std::shared_ptr<WebRequest> r) { fetched = r != nullptr; }, 0);
+        "http://" + host + "/Android/1.38/update.txt", [&](std::shared_ptr<WebRequest> r) { fetched = r != nullptr; },
+        0);
     ASSERT_TRUE(pump([&] { return fetched.has_value(); }));
     EXPECT_FALSE(*fetched);
     EXPECT_EQ(capture.count(Engine::LogLevel::Error, "http://" + host + "/Android/1.38/update.txt: only https"), 1);
@@ -552,7 +567,9 @@ TEST_F(VersionMgrTest, ClientVersionFromTheLocalList)
     EXPECT_EQ(mgr.appVersion(), "1.38");
     EXPECT_FALSE(mgr.CheckFileIsInVersionFile("a.txt"));
 
-    ServicesTest::writeFile(localList(), "\xEF\xBB\xBF" "a.txt,00,v\n300.5");
+    ServicesTest::writeFile(localList(),
+                            "\xEF\xBB\xBF"
+                            "a.txt,00,v\n300.5");
     VersionMgr withList;
     withList.GetClientVersion();
     EXPECT_EQ(withList.resVersion(), "300.5");

@@ -1,3 +1,8 @@
+#include "ServicesTestSupport.h"
+
+#include "engine/Log.h"
+#include "services/FileCredentialStore.h"
+#include "services/ResourcePathManager.h"
 #include "services/XMLManage.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +13,6 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
-
-#include "ServicesTestSupport.h"
-#include "engine/Log.h"
-#include "services/FileCredentialStore.h"
-#include "services/ResourcePathManager.h"
 
 namespace {
 
@@ -81,14 +81,9 @@ TEST_F(XMLManageTest, NumbersWithDefaults)
         int errors;
     };
     const std::vector<Case> cases = {
-        {"quality", 3, 3.0f, 0},
-        {"musicVolume", 7, 0.25f, 1},
-        {"effectVolume", 7, 0.75f, 1},
-        {"missing", 7, 0.5f, 0},
-        {"broken", 7, 0.5f, 2},
-        {"notANumber", 7, 0.5f, 2},
-        {"infinite", 7, 0.5f, 2},
-        {"negativeInfinite", 7, 0.5f, 2},
+        {"quality", 3, 3.0f, 0},  {"musicVolume", 7, 0.25f, 1},     {"effectVolume", 7, 0.75f, 1},
+        {"missing", 7, 0.5f, 0},  {"broken", 7, 0.5f, 2},           {"notANumber", 7, 0.5f, 2},
+        {"infinite", 7, 0.5f, 2}, {"negativeInfinite", 7, 0.5f, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -142,14 +137,9 @@ TEST_F(XMLManageTest, ValuesTheFileCannotHoldAreRefused)
         std::string value;
     };
     const std::vector<Case> cases = {
-        {"NUL", std::string("a\0b", 3)},
-        {"control character", "a\x01b"},
-        {"escape character", "\x1b[31m"},
-        {"byte that is not UTF-8", "caf\xE9"},
-        {"UTF-8 cut short", "euro \xE2\x82"},
-        {"overlong form", "\xC0\xAF"},
-        {"surrogate", "\xED\xA0\x80"},
-        {"U+FFFE", "\xEF\xBF\xBE"},
+        {"NUL", std::string("a\0b", 3)},       {"control character", "a\x01b"},      {"escape character", "\x1b[31m"},
+        {"byte that is not UTF-8", "caf\xE9"}, {"UTF-8 cut short", "euro \xE2\x82"}, {"overlong form", "\xC0\xAF"},
+        {"surrogate", "\xED\xA0\x80"},         {"U+FFFE", "\xEF\xBF\xBE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,4 @@
 #include "tools/PathGizmos.h"
-
 #include "battle/model/nav/AStarPath.h"
 #include "engine/Gizmos.h"
 

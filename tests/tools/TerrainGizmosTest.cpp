@@ -1,5 +1,4 @@
 #include "tools/TerrainGizmos.h"
-
 #include "battle/model/nav/Terrain.h"
 #include "engine/Gizmos.h"
 

@@ -23,7 +23,8 @@ bool writeBundle(const std::string& path, const std::vector<Entry>& entries, std
     constexpr time_t kStamp = 1704067200;
     for (const Entry& entry : entries) {
         zip_source_t* source = zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
-        zip_int64_t index = source != nullptr ? zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+        zip_int64_t index =
+            source != nullptr ? zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             error = path + ": cannot add " + entry.name + ": " + zip_strerror(archive);
             if (source != nullptr)

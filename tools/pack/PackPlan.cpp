@@ -1,17 +1,18 @@
-#include "lockstep/Hex.h"
 #include "PackPlan.h"
 
+#include "BundleWriter.h"
+
+#include "lockstep/Hex.h"
+
+#include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include "BundleWriter.h"
 
 namespace BundlePack {
 

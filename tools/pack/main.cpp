@@ -1,13 +1,13 @@
 // bundlepack <data folder> <streaming-assets folder> <digest header> <stamp file>
 // Packs the content set into bundles at build time and writes the digests the
 // build ships with (the manifest bundle, the hot-fix assembly when present).
+#include "PackPlan.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include "PackPlan.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ void writeIfChanged(const std::string& path, const std::string& text)
 int main(int argc, char** argv)
 {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: %s <data folder> <streaming-assets folder> <digest header> <stamp file>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <data folder> <streaming-assets folder> <digest header> <stamp file>\n",
+                     argv[0]);
         return 2;
     }
     BundlePack::PackResult result;
@@ -37,8 +38,9 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string hotfix = BundlePack::md5OfFile(std::string(argv[2]) + "/hotfix/HotFix_Common.dll");
-    writeIfChanged(argv[3], "#pragma once\n// Written by the pack step of the build.\n#define CLIENT_MANIFEST_MD5 \"" +
-                                result.manifestMd5 + "\"\n#define CLIENT_HOTFIX_MD5 \"" + hotfix + "\"\n");
+    writeIfChanged(argv[3],
+                   "#pragma once\n// Written by the pack step of the build.\n#define CLIENT_MANIFEST_MD5 \"" +
+                       result.manifestMd5 + "\"\n#define CLIENT_HOTFIX_MD5 \"" + hotfix + "\"\n");
     std::ofstream(argv[4], std::ios::trunc) << result.bundles << " bundles\n";
     std::printf("bundlepack: %d bundles in %s\n", result.bundles, argv[2]);
     return 0;

@@ -21,7 +21,6 @@ LockStep::Fix64 wholeNumber(const std::string& text)
 AIHeroHurt::AIHeroHurt(const std::vector<std::string>& data)
     : Limit(data.size() >= 2 ? wholeNumber(data[0]) : throw std::runtime_error("AIHeroHurt: fewer than two items")),
       Hurt(wholeNumber(data[1]))
-{
-}
+{}
 
 } // namespace HotFix_Common

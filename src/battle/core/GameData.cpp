@@ -1,16 +1,14 @@
 // sim-float: float globals (time scale, camera), the loop's float clocks over engine frame time, render fraction, joystick vector
 #include "battle/core/GameData.h"
 
+#include "battle/core/MapObject.h"
 #include "battle/detail/LogOnce.h"
 #include "battle/detail/TextNumbers.h"
-#include "battle/core/MapObject.h"
-
 #include "battle/view/BattleSceneViews.h"
 
+#include "NetPacket.pb.h"
 #include "services/ConfigDataUtils.h"
 #include "services/EngineTools.h"
-
-#include "NetPacket.pb.h"
 
 #include <algorithm>
 #include <optional>
@@ -110,12 +108,21 @@ struct Staged {
 
     static Staged Read()
     {
-        return {GameData::g_bBattleEnd.load(), GameData::g_fTimeScale, GameData::g_nEnergyRecovery,
-                GameData::g_nInitEnergy, GameData::g_listAIPlaceCardInArsenalTower,
-                GameData::g_listAIAttackArsenalTower, GameData::g_nAIHeroHurtInFrame, GameData::g_listAIHeroHurt2,
-                GameData::g_listAIHeroHurt3, GameData::g_listAILongestLimit, GameData::g_nAIPickTreasureLevel,
-                GameData::g_nPlaceCardSpace, GameData::g_nMaxTreasureLiveTimeToPickBox,
-                GameData::g_nMaxAgainstLiveTimeToPickBox, GameData::g_nPickPurifyBotThreshold};
+        return {GameData::g_bBattleEnd.load(),
+                GameData::g_fTimeScale,
+                GameData::g_nEnergyRecovery,
+                GameData::g_nInitEnergy,
+                GameData::g_listAIPlaceCardInArsenalTower,
+                GameData::g_listAIAttackArsenalTower,
+                GameData::g_nAIHeroHurtInFrame,
+                GameData::g_listAIHeroHurt2,
+                GameData::g_listAIHeroHurt3,
+                GameData::g_listAILongestLimit,
+                GameData::g_nAIPickTreasureLevel,
+                GameData::g_nPlaceCardSpace,
+                GameData::g_nMaxTreasureLiveTimeToPickBox,
+                GameData::g_nMaxAgainstLiveTimeToPickBox,
+                GameData::g_nPickPurifyBotThreshold};
     }
 
     void Commit()
@@ -175,8 +182,8 @@ Fix64 GameData::g_fixMoveCompletedThreshold = Fix64::FromRaw(819);
 std::array<std::int32_t, 4> GameData::g_listCheckLockUnit{608, 640, 612, 623};
 std::array<bool, GameData::kArenaLevels> GameData::g_listAIPlaceCardInArsenalTower{
     true, true, true, true, true, true, true, true, true, true, true, true, true, true};
-std::array<bool, GameData::kArenaLevels> GameData::g_listAIAttackArsenalTower{
-    true, true, true, true, true, true, true, true, true, true, true, true, true, true};
+std::array<bool, GameData::kArenaLevels> GameData::g_listAIAttackArsenalTower{true, true, true, true, true, true, true,
+                                                                              true, true, true, true, true, true, true};
 std::int32_t GameData::g_nAIHeroHurtInFrame = 0;
 std::int32_t GameData::g_nPlaceCardSpace = 0;
 std::int32_t GameData::g_nMaxTreasureLiveTimeToPickBox = 0;
@@ -191,9 +198,9 @@ Fix64 GameData::g_fixDistance1 = Fix64::FromRaw(4369);
 Fix64 GameData::g_fixDistance2 = Fix64::FromRaw(7645);
 Fix64 GameData::g_fixDistance3 = Fix64::FromRaw(12014);
 std::array<FixVector3, 8> GameData::g_directions{
-    FixVector3{Fix64(1), Fix64(0), Fix64(0)},  FixVector3{Fix64(-1), Fix64(0), Fix64(0)},
-    FixVector3{Fix64(0), Fix64(0), Fix64(1)},  FixVector3{Fix64(0), Fix64(0), Fix64(-1)},
-    FixVector3{Fix64(1), Fix64(0), Fix64(1)},  FixVector3{Fix64(1), Fix64(0), Fix64(-1)},
+    FixVector3{Fix64(1), Fix64(0), Fix64(0)},   FixVector3{Fix64(-1), Fix64(0), Fix64(0)},
+    FixVector3{Fix64(0), Fix64(0), Fix64(1)},   FixVector3{Fix64(0), Fix64(0), Fix64(-1)},
+    FixVector3{Fix64(1), Fix64(0), Fix64(1)},   FixVector3{Fix64(1), Fix64(0), Fix64(-1)},
     FixVector3{Fix64(-1), Fix64(0), Fix64(-1)}, FixVector3{Fix64(-1), Fix64(0), Fix64(1)}};
 Engine::Vector3 GameData::g_v3CameraMoveDirection{};
 Engine::Vector3 GameData::g_v3CameraMoveTo{};
@@ -205,12 +212,11 @@ LockStep::FixVector2 GameData::g_v2MapCenter{};
 std::int32_t GameData::g_nCurrentRenderPacketId = 0;
 std::int32_t GameData::g_nCurrentLogicPacketId = 0;
 // Kind 2 (percentage): 2, 4, 6, 8, 10, 14, 16, 19, 33, 36, 37, 39; id 0 kind 0; every other id kind 1.
-const std::array<std::int32_t, GameData::kStateTypeCount> GameData::stateType{
-    0, 1, 2, 1, 2, 1, 2, 1, 2, 1,  // 0-9
-    2, 1, 1, 1, 2, 1, 2, 1, 1, 2,  // 10-19
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // 20-29
-    1, 1, 1, 2, 1, 1, 2, 2, 1, 2,  // 30-39
-    1, 1, 1, 1, 1};                // 40-44
+const std::array<std::int32_t, GameData::kStateTypeCount> GameData::stateType{0, 1, 2, 1, 2, 1, 2, 1, 2, 1, // 0-9
+                                                                              2, 1, 1, 1, 2, 1, 2, 1, 1, 2, // 10-19
+                                                                              1, 1, 1, 1, 1, 1, 1, 1, 1, 1, // 20-29
+                                                                              1, 1, 1, 2, 1, 1, 2, 2, 1, 2, // 30-39
+                                                                              1, 1, 1, 1, 1};               // 40-44
 
 int GameData::StateTypeOf(int effectId)
 {
@@ -231,7 +237,8 @@ void GameData::InitGameConfig()
     ConfigDataUtils& config = ConfigDataUtils::Instance();
     try {
         if (const ConfigValue* v = config.GetVal("game_energy_recovery"); v && v->isArray())
-            s.energyRecovery = intOf(entryOf(*v, roomEntry(room, true), "game_energy_recovery"), "game_energy_recovery");
+            s.energyRecovery =
+                intOf(entryOf(*v, roomEntry(room, true), "game_energy_recovery"), "game_energy_recovery");
         if (const ConfigValue* v = config.GetVal("game_energy_inited"); v && v->isArray())
             s.initEnergy = intOf(entryOf(*v, roomEntry(room, false), "game_energy_inited"), "game_energy_inited");
         if (const ConfigValue* v = config.GetVal("game_battle_config"); v && v->isArray()) {

@@ -52,7 +52,7 @@ public:
 
     static std::atomic<Packet::RoomType> g_GameType;
     static std::shared_ptr<MapObject> g_map;
-    static TroopManager* const g_troopManager; // the same instance serves every battle; owned by loop/
+    static TroopManager* const g_troopManager;  // the same instance serves every battle; owned by loop/
     static const LockStep::Fix64 g_fixFrameLen; // 273/4096 s
     static std::int32_t g_uGameLogicFrame;      // the next logic frame to run; frames count from 1
     static std::int32_t g_uGameStartFrame;      // last frame of a map's start wait
@@ -62,20 +62,20 @@ public:
     static bool g_bPause;
     static BulletFactory* const g_bulletFactory; // owned by loop/
     static bool g_bCloseLoading;
-    static std::atomic<bool> g_bBattleEnd;      // true while no battle runs
+    static std::atomic<bool> g_bBattleEnd; // true while no battle runs
     static bool g_bPosisionEnabled;
     static LockStep::Fix64 g_fixPoisonRingHurt;
     static FrameRateCounter* g_frameCounter;
     static bool g_bPoisonRingShow;
     static bool g_bBattleExit;
-    static float g_fTimeScale;                  // speed of unit view animations
+    static float g_fTimeScale; // speed of unit view animations
     static std::int32_t g_nMaxStrength;
     static std::int32_t g_nInitEnergy;
     static std::int32_t g_nEnergyRecovery;
-    static std::int32_t g_nNextTakeCard;        // s
+    static std::int32_t g_nNextTakeCard; // s
     static std::int32_t g_nMaxEnergy;
     static std::int32_t g_nDrawCardEnergy;
-    static LockStep::Fix64 g_nStartDelay;       // s
+    static LockStep::Fix64 g_nStartDelay; // s
     static std::int32_t g_nMaxCards;
     static LockStep::Fix64 g_fixFollowDistance;
     static LockStep::Fix64 g_fixFollowCompleteDistance;
@@ -88,7 +88,7 @@ public:
     static std::array<bool, kArenaLevels> g_listAIPlaceCardInArsenalTower; // by arena level 1..14
     static std::array<bool, kArenaLevels> g_listAIAttackArsenalTower;      // by arena level 1..14
     static std::int32_t g_nAIHeroHurtInFrame;
-    static std::int32_t g_nPlaceCardSpace;      // s
+    static std::int32_t g_nPlaceCardSpace; // s
     static std::int32_t g_nMaxTreasureLiveTimeToPickBox;
     static std::int32_t g_nMaxAgainstLiveTimeToPickBox;
     static LockStep::Fix64 g_nPickPurifyBotThreshold;
@@ -96,7 +96,7 @@ public:
     static std::vector<AIHeroHurt> g_listAIHeroHurt3;
     static std::vector<std::int32_t> g_listAILongestLimit;
     static std::int32_t g_nAIPickTreasureLevel;
-    static std::int32_t g_nDistanceRatio;       // table distance units per simulation unit
+    static std::int32_t g_nDistanceRatio; // table distance units per simulation unit
     static LockStep::Fix64 g_fixDistance1;
     static LockStep::Fix64 g_fixDistance2;
     static LockStep::Fix64 g_fixDistance3;

@@ -4,7 +4,8 @@
 
 namespace HotFix_Common {
 
-MapRespawnList::MapRespawnList(const Packet::TDRoundPacket& packet, LockStep::Fix64 startTime) : m_fixStartTime(startTime)
+MapRespawnList::MapRespawnList(const Packet::TDRoundPacket& packet, LockStep::Fix64 startTime)
+    : m_fixStartTime(startTime)
 {
     for (const Packet::RoundUnit& unit : Packet::roundUnits(packet))
         m_listUnits.push_back({unit.unitId, unit.level});

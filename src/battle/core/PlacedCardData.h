@@ -13,8 +13,7 @@ public:
     // `cardBase` is a shared definition row; it outlives every placement.
     PlacedCardData(std::int32_t slotId, const CardBase* cardBase, std::int64_t x, std::int64_t y) noexcept
         : m_nSlotId(slotId), m_cardBase(cardBase), m_lX(x), m_lY(y)
-    {
-    }
+    {}
 
     [[nodiscard]] std::int32_t SlotId() const noexcept { return m_nSlotId; }
     [[nodiscard]] const CardBase* cardBase() const noexcept { return m_cardBase; }
@@ -22,10 +21,10 @@ public:
     [[nodiscard]] std::int64_t Y() const noexcept { return m_lY; }
 
 private:
-    std::int32_t m_nSlotId;      // the hand slot of the card
-    const CardBase* m_cardBase;  // the card's definition row
-    std::int64_t m_lX;           // raw Fix64 x of the placement point
-    std::int64_t m_lY;           // raw Fix64 z of the placement point
+    std::int32_t m_nSlotId;     // the hand slot of the card
+    const CardBase* m_cardBase; // the card's definition row
+    std::int64_t m_lX;          // raw Fix64 x of the placement point
+    std::int64_t m_lY;          // raw Fix64 z of the placement point
 };
 
 } // namespace HotFix_Common

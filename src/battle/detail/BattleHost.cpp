@@ -4,7 +4,6 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "mvc/Facade.h"
-
 #include "services/EngineTools.h"
 #include "services/Loom.h"
 #include "services/NotificationConfig.h"

@@ -173,15 +173,22 @@ bool TableCells::boolean(const json& cell, std::string_view what)
 std::string TableCells::kindName(const json& cell)
 {
     switch (cell.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::object: return "an object";
-    case json::value_t::array: return "an array";
-    case json::value_t::string: return "the text \"" + cell.get<std::string>() + '"';
-    case json::value_t::boolean: return cell.get<bool>() ? "true" : "false";
+    case json::value_t::null:
+        return "null";
+    case json::value_t::object:
+        return "an object";
+    case json::value_t::array:
+        return "an array";
+    case json::value_t::string:
+        return "the text \"" + cell.get<std::string>() + '"';
+    case json::value_t::boolean:
+        return cell.get<bool>() ? "true" : "false";
     case json::value_t::number_integer:
     case json::value_t::number_unsigned:
-    case json::value_t::number_float: return "the number " + cell.dump();
-    default: return "a value of another kind";
+    case json::value_t::number_float:
+        return "the number " + cell.dump();
+    default:
+        return "a value of another kind";
     }
 }
 

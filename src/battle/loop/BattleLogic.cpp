@@ -1,16 +1,15 @@
 #include "battle/loop/BattleLogic.h"
 
 #include "battle/core/GameData.h"
+#include "battle/core/MapObject.h"
 #include "battle/detail/BattleHost.h"
 #include "battle/detail/LogOnce.h"
 #include "battle/model/bullet/BulletFactory.h"
 #include "battle/model/troop/TroopManager.h"
-#include "battle/core/MapObject.h"
 #include "battle/net/UDPManager.h"
 
-#include "services/EngineTools.h"
-
 #include "lockstep/Assert.h"
+#include "services/EngineTools.h"
 
 #include <exception>
 #include <string>

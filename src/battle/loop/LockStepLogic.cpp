@@ -1,26 +1,27 @@
 // sim-float: float globals (time scale, camera), the loop's float clocks over engine frame time, render fraction, joystick vector
 #include "battle/loop/LockStepLogic.h"
 
-#include "battle/loop/BattleLogic.h"
 #include "battle/core/GameData.h"
 #include "battle/detail/BattleHost.h"
+#include "battle/loop/BattleLogic.h"
 #include "battle/model/player/PlayerLocal.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/net/UDPManager.h"
 #include "battle/view/UnitController.h"
 
+#include "lockstep/Assert.h"
 #include "services/NotificationConfig.h"
 
-#include "lockstep/Assert.h"
 #include <string_view>
 
 namespace HotFix_Common {
 
-namespace {
+namespace {} // namespace
 
-} // namespace
-
-LockStepLogic::LockStepLogic(UDPManager* manager) : m_udpManager(manager ? manager : &UDPManager::Instance()) { init(); }
+LockStepLogic::LockStepLogic(UDPManager* manager) : m_udpManager(manager ? manager : &UDPManager::Instance())
+{
+    init();
+}
 
 void LockStepLogic::init()
 {
@@ -118,7 +119,6 @@ void LockStepLogic::closeLoading()
     GameData::g_bCloseLoading = true;
 }
 
-void LockStepLogic::SendLoadScreenClose()
-{ detail::SendLoadScreenClose(); }
+void LockStepLogic::SendLoadScreenClose() { detail::SendLoadScreenClose(); }
 
 } // namespace HotFix_Common

@@ -47,10 +47,10 @@ private:
     void closeLoading();
     void runLiveFrames();
 
-    float m_fAccumilatedTime = 0.0F;  // s of rendered time since the start
-    float m_fNextGameTime = 0.0F;     // s: when the next logic frame is due
-    float m_fNextSendCommand = 0.0F;  // s: when the next sending is due
-    float m_fFrameLen = 0.0F;         // s: GameData::g_fixFrameLen as a float
+    float m_fAccumilatedTime = 0.0F; // s of rendered time since the start
+    float m_fNextGameTime = 0.0F;    // s: when the next logic frame is due
+    float m_fNextSendCommand = 0.0F; // s: when the next sending is due
+    float m_fFrameLen = 0.0F;        // s: GameData::g_fixFrameLen as a float
     BattleLogic* m_battleLogic = nullptr;
     RenderFraction m_fInterpolation = 0.0F;
     UDPManager* m_udpManager;

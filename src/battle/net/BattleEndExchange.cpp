@@ -37,7 +37,8 @@ void BattleEndExchange::SetEndStep(int step) noexcept
     }
 }
 
-Packet::GameResultPacket BattleEndExchange::BuildResult(const std::vector<PlayerScorePacket>& list, bool withScore) const
+Packet::GameResultPacket BattleEndExchange::BuildResult(const std::vector<PlayerScorePacket>& list,
+                                                        bool withScore) const
 {
     Packet::GameResultPacket result;
     result.set_gameid(m_host.MatchedGameId().value_or(0));
@@ -57,7 +58,8 @@ void BattleEndExchange::PublishLocalResult(Packet::GameResultPacket result)
     // Only into an empty slot: a final result that the server's message put there
     // meanwhile stays.
     ResultPtr expected;
-    m_gameResultPacket.compare_exchange_strong(expected, std::make_shared<const Packet::GameResultPacket>(std::move(result)));
+    m_gameResultPacket.compare_exchange_strong(expected,
+                                               std::make_shared<const Packet::GameResultPacket>(std::move(result)));
 }
 
 void BattleEndExchange::SendEndNotice(Packet::OpCode opCode, bool logIt)
@@ -169,8 +171,8 @@ void BattleEndExchange::SaveOutcome(const Packet::GameResultPacket& result)
     if (!localFound) {
         // Saving a battle the player is not listed in as a win would credit a
         // victory nobody won.
-        EngineTools::LogWarning("EndGame: battle result has no scores entry for local player "
-            + std::to_string(localId) + "; saved as a loss");
+        EngineTools::LogWarning("EndGame: battle result has no scores entry for local player " +
+                                std::to_string(localId) + "; saved as a loss");
     }
     // A failing hot-fix handler must not stop the exchange: the caller still
     // confirms and closes it, so the call is not repeated every frame length.
@@ -182,9 +184,9 @@ void BattleEndExchange::SaveOutcome(const Packet::GameResultPacket& result)
         EngineTools::Log("EndGame: no HotFix_Common.BattleResultUpload.Save; outcome not handed over");
         return;
     }
-    const ScriptValue args[kResultUploadParameters] = {
-        ScriptValue(opponentId), ScriptValue(win), ScriptValue(localRace), ScriptValue(opponentRace),
-        ScriptValue(static_cast<int>(m_host.GameType()))};
+    const ScriptValue args[kResultUploadParameters] = {ScriptValue(opponentId), ScriptValue(win),
+                                                       ScriptValue(localRace), ScriptValue(opponentRace),
+                                                       ScriptValue(static_cast<int>(m_host.GameType()))};
     try {
         (void)domain->invoke(*save, ScriptValue(), args);
     } catch (const std::exception& e) {

@@ -11,14 +11,14 @@
 // neither thread can undo the other: a result the server sent is never replaced
 // by the local one.
 
+#include "NetPacket.pb.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "NetPacket.pb.h"
 
 class InterpreterDomain;
 
@@ -30,10 +30,10 @@ public:
     using ResultPtr = std::shared_ptr<const Packet::GameResultPacket>;
 
     // Steps of the exchange (m_EndStep).
-    static constexpr int kStepNotAgreed = 0;   // no end agreed yet
-    static constexpr int kStepServerTook = 1;  // the server has taken the end
-    static constexpr int kStepFinal = 2;       // the result is final
-    static constexpr int kStepDone = 3;        // outcome handed over and confirmed
+    static constexpr int kStepNotAgreed = 0;  // no end agreed yet
+    static constexpr int kStepServerTook = 1; // the server has taken the end
+    static constexpr int kStepFinal = 2;      // the result is final
+    static constexpr int kStepDone = 3;       // outcome handed over and confirmed
 
     // What the exchange reads of the battle and the manager. Main thread unless
     // noted; implemented by UDPManager.
@@ -93,7 +93,8 @@ public:
     [[nodiscard]] bool ShowResult() const noexcept { return bShowResult.load(); }
 
 private:
-    [[nodiscard]] Packet::GameResultPacket BuildResult(const std::vector<PlayerScorePacket>& list, bool withScore) const;
+    [[nodiscard]] Packet::GameResultPacket BuildResult(const std::vector<PlayerScorePacket>& list,
+                                                       bool withScore) const;
     void PublishLocalResult(Packet::GameResultPacket result);
     void SendEndNotice(Packet::OpCode opCode, bool logIt);
     void SaveOutcome(const Packet::GameResultPacket& result);

@@ -1,12 +1,12 @@
 #include "battle/net/UDPManager.h"
 
 #include "battle/core/GameData.h"
+#include "battle/core/MapInfo.h"
+#include "battle/core/MapObject.h"
 #include "battle/detail/BattleHost.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/player/PlayerLocal.h"
 #include "battle/model/unit/UnitHero.h"
-#include "battle/core/MapInfo.h"
-#include "battle/core/MapObject.h"
 #include "battle/net/NetErrorViewRequest.h"
 #include "battle/net/SystemNetworkReachability.h"
 
@@ -96,8 +96,7 @@ UDPManager& UDPManager::Instance()
 UDPManager::UDPManager()
     : m_clocks(systemClocks()), m_reachability(std::make_shared<SystemNetworkReachability>()),
       m_mapInfo(std::make_shared<const HotFix_Common::MapInfo>()), m_lastReceiveSeconds(kNeverReceived)
-{
-}
+{}
 
 UDPManager::~UDPManager()
 {
@@ -232,7 +231,7 @@ void UDPManager::AddCommand()
         return;
     const Packet::RoomType room = GameData::g_GameType.load();
     const bool heroless = room == Packet::ROOM_3V3_TREASURE || room == Packet::ROOM_2V2 ||
-                          (GameData::g_map && GameData::g_map->Catalog == MapCatalog::AdventureMagic);
+        (GameData::g_map && GameData::g_map->Catalog == MapCatalog::AdventureMagic);
     if (!heroless && (!m_player->m_hero || m_player->m_hero->m_bKilled))
         return;
     {

@@ -20,8 +20,8 @@
 #include "battle/net/NetworkReachability.h"
 #include "battle/net/UDPManagerEndHost.h"
 
-#include "net/UDPClientUtils.h"
 #include "NetPacket.pb.h"
+#include "net/UDPClientUtils.h"
 
 #include <atomic>
 #include <cstdint>
@@ -48,8 +48,8 @@ public:
     // The clocks the manager reads. Tests replace them; the defaults are the
     // system clock and a monotonic clock counted from the start of the run.
     struct Clocks {
-        std::function<std::int64_t()> wallClockMs;     // ms since 1970-01-01 UTC: the wire's stamps
-        std::function<double()> monotonicSeconds;      // seconds since application start: silence and reconnection pace
+        std::function<std::int64_t()> wallClockMs; // ms since 1970-01-01 UTC: the wire's stamps
+        std::function<double()> monotonicSeconds;  // seconds since application start: silence and reconnection pace
     };
 
     // Silence after which the error view is requested and the socket reopened.
@@ -80,7 +80,8 @@ public:
     // none for a new empty descriptor. Closes the socket of an earlier battle
     // first, and takes the matched game's id as the battle's (0 without a match):
     // a GAME_RESULT of another game is dropped.
-    void Init(std::int32_t playerId, const Packet::GameInitPacket* gameInitPacket, std::shared_ptr<const MapInfo> mapInfo);
+    void Init(std::int32_t playerId, const Packet::GameInitPacket* gameInitPacket,
+              std::shared_ptr<const MapInfo> mapInfo);
     void InitLogData(const Packet::GameInitPacket& gameInitPacket);
     // Called when the battle starts: a start packet that arrives afterwards no
     // longer changes the room type.
@@ -96,7 +97,10 @@ public:
     // receive handler). The exchange itself is BattleEndExchange. ---
     using PlayerScorePacket = Packet::GameResultPacket::PlayerScorePacket;
     // The map ends the battle with its scores (none: repeat the notice only).
-    void GameToEnd(const std::vector<PlayerScorePacket>* list, std::int32_t score) { m_endExchange.GameToEnd(list, score); }
+    void GameToEnd(const std::vector<PlayerScorePacket>* list, std::int32_t score)
+    {
+        m_endExchange.GameToEnd(list, score);
+    }
     void GameToEnd(const std::vector<PlayerScorePacket>* list) { m_endExchange.GameToEnd(list); }
     // The local player leaves the battle.
     void GameToExit(const std::vector<PlayerScorePacket>* list) { m_endExchange.GameToExit(list); }
@@ -136,8 +140,14 @@ public:
     {
         return m_gameInitPacket.load();
     }
-    void gameInitPacket(std::shared_ptr<const Packet::GameInitPacket> packet) { m_gameInitPacket.store(std::move(packet)); }
-    [[nodiscard]] std::shared_ptr<const Packet::GameResultPacket> GameResult() const { return m_endExchange.GameResult(); }
+    void gameInitPacket(std::shared_ptr<const Packet::GameInitPacket> packet)
+    {
+        m_gameInitPacket.store(std::move(packet));
+    }
+    [[nodiscard]] std::shared_ptr<const Packet::GameResultPacket> GameResult() const
+    {
+        return m_endExchange.GameResult();
+    }
     [[nodiscard]] std::int32_t Score() const noexcept { return m_endExchange.Score(); }
     [[nodiscard]] int EndStep() const noexcept { return m_endExchange.EndStep(); }
     // Only ever raises the step.
@@ -169,8 +179,8 @@ public:
 
     // --- Pending input, filled by the views and the local player's commands;
     // PlacedCard, ChangedCard, DrawCard and RecvMoveCommandCount are PendingCommands' ---
-    std::int32_t gameCommand = 0;   // GameCommand bits
-    std::int32_t PacketId = 0;      // packet id of the last local record; 1 for the first of a battle
+    std::int32_t gameCommand = 0; // GameCommand bits
+    std::int32_t PacketId = 0;    // packet id of the last local record; 1 for the first of a battle
     std::int32_t SendMoveCommandCount = 0;
 
 private:
@@ -202,11 +212,11 @@ private:
 
     mutable std::mutex m_lock;
     std::int32_t m_nHandledFrame = 0;
-    std::deque<Packet::GameOpToServer> m_listCachedSendCommand;       // under m_lock
+    std::deque<Packet::GameOpToServer> m_listCachedSendCommand;         // under m_lock
     std::vector<Packet::GameOpToServer> m_listCachedLocalRenderCommand; // main thread
-    std::int32_t m_nCachedFrame = 0;                                   // under m_lock
-    std::deque<Packet::SingleFramePacket> m_listCachedCommand;        // under m_lock
-    std::vector<std::int64_t> m_listDelay;                             // under m_lock
+    std::int32_t m_nCachedFrame = 0;                                    // under m_lock
+    std::deque<Packet::SingleFramePacket> m_listCachedCommand;          // under m_lock
+    std::vector<std::int64_t> m_listDelay;                              // under m_lock
 
     std::atomic<std::int64_t> m_lLastUDPReceiveStamp{0};
     // The same arrival on the monotonic clock; the silence watch compares this.
@@ -214,8 +224,8 @@ private:
     std::int32_t m_cachedGameCommand = 0;
 
     // Reused on their threads so that steady traffic does not allocate.
-    Packet::NetPacket m_sendEnvelope;     // main thread
-    Packet::GamePacket m_receivedGame;    // socket thread
+    Packet::NetPacket m_sendEnvelope;  // main thread
+    Packet::GamePacket m_receivedGame; // socket thread
 };
 
 } // namespace HotFix_Common

@@ -71,8 +71,7 @@ public:
     virtual void ShowCachedAnimation(std::string_view /*bundle*/, std::string_view /*name*/,
                                      Engine::Vector3 /*position*/, std::string_view /*animation*/, float /*scale*/,
                                      bool /*parented*/, float /*xScale*/)
-    {
-    }
+    {}
     // A stored effect of the unit changed.
     virtual void ShowAttributeChange(std::int32_t /*effectId*/, const SkillEffectData& /*effect*/) {}
     // A floating hit-point change: negative for damage, positive for healing.

@@ -107,9 +107,10 @@ std::optional<RaycastHit> rayField(Vector3 o, Vector3 d, float maxDistance, cons
     if (!cellRange(o.x, end.x, f.originX, f.countX, x0, x1) || !cellRange(o.z, end.z, f.originZ, f.countZ, z0, z1))
         return std::nullopt;
     const auto sample = [&](int i, int j) {
-        return Vector3{f.originX + static_cast<float>(i) * f.spacing,
-                        f.heights[static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * static_cast<std::size_t>(f.countX)],
-                        f.originZ + static_cast<float>(j) * f.spacing};
+        return Vector3{
+            f.originX + static_cast<float>(i) * f.spacing,
+            f.heights[static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * static_cast<std::size_t>(f.countX)],
+            f.originZ + static_cast<float>(j) * f.spacing};
     };
     std::optional<RaycastHit> best;
     for (int j = z0; j <= z1; ++j) {

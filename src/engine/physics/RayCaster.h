@@ -3,8 +3,8 @@
 // FakeRayCaster the test double; code that probes the scene takes this
 // interface so that either can be handed in.
 
-#include "engine/physics/RaycastHit.h"
 #include "engine/physics/PhysicsMath.h"
+#include "engine/physics/RaycastHit.h"
 
 #include <cstdint>
 #include <optional>

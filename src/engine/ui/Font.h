@@ -23,7 +23,8 @@ public:
 class FixedAdvanceFont final : public Font {
 public:
     explicit FixedAdvanceFont(int numerator = 1, int denominator = 2) noexcept
-        : m_numerator(numerator), m_denominator(denominator > 0 ? denominator : 1) {}
+        : m_numerator(numerator), m_denominator(denominator > 0 ? denominator : 1)
+    {}
 
     void setAdvance(char32_t character, int advanceAtSizeOne) { m_advances[character] = advanceAtSizeOne; }
     void setMissing(char32_t character) { m_advances[character] = std::nullopt; }

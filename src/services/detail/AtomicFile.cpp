@@ -1,15 +1,15 @@
 #include "services/detail/AtomicFile.h"
 
-#include <cerrno>
-#include <cstring>
+#include "services/detail/RelativePath.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-
-#include "services/detail/RelativePath.h"
 
 namespace ServicesDetail {
 
@@ -98,7 +98,7 @@ bool writeFileAtomicallyInside(const std::string& root, const std::string& relat
         const fs::path real = fs::canonical(next, ec);
         if (ec || !isWithin(real, realRoot) || !fs::is_directory(real, ec)) {
             error = "refused " + root + "/" + relativePath + ": folder " + next.string() +
-                    (ec ? ": " + ec.message() : " lies outside " + realRoot.string());
+                (ec ? ": " + ec.message() : " lies outside " + realRoot.string());
             return false;
         }
         folder = real;

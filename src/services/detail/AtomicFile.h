@@ -3,9 +3,10 @@
 // file in the same folder, which is flushed to disk and then renamed over the
 // target. A reader sees either the old file or the new one, never a mix.
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace ServicesDetail {
 

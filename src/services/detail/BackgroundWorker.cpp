@@ -1,10 +1,10 @@
 #include "services/detail/BackgroundWorker.h"
 
+#include "services/EngineTools.h"
+
 #include <chrono>
 #include <exception>
 #include <string>
-
-#include "services/EngineTools.h"
 
 namespace ServicesDetail {
 

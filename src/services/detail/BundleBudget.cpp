@@ -1,11 +1,11 @@
 #include "services/detail/BundleBudget.h"
 
+#include "services/AssetBundle.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <set>
-
-#include "services/AssetBundle.h"
 
 namespace ServicesDetail {
 
@@ -62,9 +62,8 @@ void BundleBudget::Scope::take(std::uint64_t bytes)
 {
     State& s = state();
     std::unique_lock lock(s.mutex);
-    s.changed.wait(lock, [&] {
-        return s.used + bytes <= limit.load(std::memory_order_relaxed) || *s.active.begin() == t_open;
-    });
+    s.changed.wait(
+        lock, [&] { return s.used + bytes <= limit.load(std::memory_order_relaxed) || *s.active.begin() == t_open; });
     s.used += bytes;
     s.peak = std::max(s.peak, s.used);
     m_held += bytes;

@@ -1,11 +1,12 @@
 #include "services/detail/BundleFetch.h"
 
-#include <cstdio>
-#include <filesystem>
-
-#include "engine/ThreadPool.h"
 #include "services/MainThreadQueue.h"
 #include "services/detail/BundleBudget.h"
+
+#include "engine/ThreadPool.h"
+
+#include <cstdio>
+#include <filesystem>
 
 namespace ServicesDetail {
 

@@ -3,13 +3,14 @@
 // completes `operation` on the main thread in a later frame. The address is a
 // plain path or a "file://" one, as AssetbundleLoader::GetFilePath gives.
 
+#include "services/AssetBundle.h"
+
+#include "engine/AsyncOperation.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include "engine/AsyncOperation.h"
-#include "services/AssetBundle.h"
 
 namespace ServicesDetail {
 

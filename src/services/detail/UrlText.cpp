@@ -23,7 +23,8 @@ std::string encodeUrlPath(std::string_view path)
     std::size_t start = 0;
     for (;;) {
         const std::size_t slash = path.find('/', start);
-        out += encodeUrlSegment(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        out += encodeUrlSegment(
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
         if (slash == std::string_view::npos)
             return out;
         out += '/';

@@ -40,8 +40,8 @@ public:
         enum class Kind { Instantiate, Invoke };
         Kind kind;
         std::string typeName;
-        std::string method;           // empty for Instantiate
-        ScriptObject* instance;       // the new object, or the invoked-on one (null: static)
+        std::string method;     // empty for Instantiate
+        ScriptObject* instance; // the new object, or the invoked-on one (null: static)
         std::vector<ScriptValue> args;
     };
 
@@ -61,7 +61,8 @@ public:
     void clearCalls() noexcept { m_calls.clear(); }
 
     [[nodiscard]] const InterpreterType* findType(std::string_view fullName) const override;
-    std::shared_ptr<ScriptObject> instantiate(std::string_view fullName, std::span<const ScriptValue> args = {}) override;
+    std::shared_ptr<ScriptObject> instantiate(std::string_view fullName,
+                                              std::span<const ScriptValue> args = {}) override;
     [[nodiscard]] const InterpreterMethod* getMethod(const InterpreterType& type, std::string_view name,
                                                      int parameterCount) const override;
     ScriptValue invoke(const InterpreterMethod& method, const ScriptValue& instance,

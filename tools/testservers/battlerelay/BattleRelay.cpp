@@ -11,13 +11,13 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
-#include <span>
-#include <string>
-#include <utility>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <span>
+#include <string>
 #include <thread>
+#include <utility>
 
 namespace BattleRelay {
 
@@ -45,9 +45,9 @@ struct Relay::Impl {
         std::int32_t reportedFrame = 0;
         std::map<int, int> received;
         std::map<int, int> sent;
-        bool loaded = false;   // has shown that it holds the start data
+        bool loaded = false; // has shown that it holds the start data
         bool prepared = false;
-        bool left = false;     // sent GAME_TO_EXIT
+        bool left = false; // sent GAME_TO_EXIT
         std::optional<std::int32_t> progress;
         std::optional<Packet::GameResultPacket> result;
     };
@@ -78,13 +78,14 @@ struct Relay::Impl {
 
     void Receive()
     {
-        socket.async_receive_from(asio::buffer(receiveBuffer), sender, [this](const std::error_code& ec, std::size_t n) {
-            if (stopping)
-                return;
-            if (!ec)
-                Take(n);
-            Receive();
-        });
+        socket.async_receive_from(asio::buffer(receiveBuffer), sender,
+                                  [this](const std::error_code& ec, std::size_t n) {
+                                      if (stopping)
+                                          return;
+                                      if (!ec)
+                                          Take(n);
+                                      Receive();
+                                  });
     }
 
     // The player id a datagram names, from its message; none when it does not parse.
@@ -437,7 +438,8 @@ std::vector<RelayedOp> Relay::FrameOps(int frame) const
     if (frame < 1 || frame > static_cast<int>(m_impl->frames.size()))
         return out;
     for (const Packet::GameOpToClient& op : m_impl->frames[static_cast<std::size_t>(frame - 1)].ops())
-        out.push_back({op.playerid(), op.packetid(), op.x(), op.y(), op.cardid(), static_cast<std::int32_t>(op.command())});
+        out.push_back(
+            {op.playerid(), op.packetid(), op.x(), op.y(), op.cardid(), static_cast<std::int32_t>(op.command())});
     return out;
 }
 

@@ -45,16 +45,16 @@
 namespace BattleRelay {
 
 struct RelayConfig {
-    std::int32_t gameId = 1;          // only datagrams whose prefix matches this id are taken
-    int expectedPlayers = 1;          // GAME_START goes out once this many sent GAME_PREPARED
-    int framePeriodMs = 67;           // one frame record per period (a logic frame is about 66.65 ms)
-    int maxFramesPerPacket = 32;      // frame records per `GamePacket`
-    int maxFrames = 0;                // stop making frame records after this many; 0: no limit
-    double dropRate = 0.0;            // share of datagrams lost, each way
-    double reorderRate = 0.0;         // share held back and sent after the next one
-    double duplicateRate = 0.0;       // share sent twice
-    std::uint32_t seed = 1;           // of the loss, reorder and duplication draws
-    Packet::GameInitPacket start;     // the start data sent under GAME_INIT
+    std::int32_t gameId = 1;      // only datagrams whose prefix matches this id are taken
+    int expectedPlayers = 1;      // GAME_START goes out once this many sent GAME_PREPARED
+    int framePeriodMs = 67;       // one frame record per period (a logic frame is about 66.65 ms)
+    int maxFramesPerPacket = 32;  // frame records per `GamePacket`
+    int maxFrames = 0;            // stop making frame records after this many; 0: no limit
+    double dropRate = 0.0;        // share of datagrams lost, each way
+    double reorderRate = 0.0;     // share held back and sent after the next one
+    double duplicateRate = 0.0;   // share sent twice
+    std::uint32_t seed = 1;       // of the loss, reorder and duplication draws
+    Packet::GameInitPacket start; // the start data sent under GAME_INIT
     // Ranking figures of the final result, for every entry: `ladder` and `star`
     // before the battle; a win gains a star and one ladder place (a lower number
     // is a better place), a loss gives them back.

@@ -53,7 +53,7 @@ bool LobbyPeer::send(std::span<const std::uint8_t> bytes)
 }
 
 bool LobbyPeer::sendChunks(std::span<const std::uint8_t> bytes, const std::vector<std::size_t>& sizes,
-    const std::function<void(std::size_t)>& between)
+                           const std::function<void(std::size_t)>& between)
 {
     std::size_t at = 0;
     for (std::size_t i = 0; i < sizes.size() && at < bytes.size(); ++i) {
@@ -95,8 +95,8 @@ std::optional<Bytes> LobbyPeer::readFrame(std::chrono::milliseconds limit)
     Bytes frame(4);
     if (!readExact(frame.data(), 4, deadline))
         return std::nullopt;
-    const std::uint32_t length = std::uint32_t(frame[0]) | std::uint32_t(frame[1]) << 8
-        | std::uint32_t(frame[2]) << 16 | std::uint32_t(frame[3]) << 24;
+    const std::uint32_t length = std::uint32_t(frame[0]) | std::uint32_t(frame[1]) << 8 |
+        std::uint32_t(frame[2]) << 16 | std::uint32_t(frame[3]) << 24;
     if (length < 4 || length > (1u << 24))
         return std::nullopt;
     frame.resize(length);
@@ -212,7 +212,7 @@ Bytes LobbyTestServer::header(std::int32_t length)
 {
     const auto raw = static_cast<std::uint32_t>(length);
     return {static_cast<std::uint8_t>(raw), static_cast<std::uint8_t>(raw >> 8), static_cast<std::uint8_t>(raw >> 16),
-        static_cast<std::uint8_t>(raw >> 24)};
+            static_cast<std::uint8_t>(raw >> 24)};
 }
 
 Bytes LobbyTestServer::frame(std::span<const std::uint8_t> envelope)

@@ -31,7 +31,7 @@ public:
     // piece); between two pieces it calls `between(index of the piece just sent)`,
     // where the test waits until the client has read that piece.
     bool sendChunks(std::span<const std::uint8_t> bytes, const std::vector<std::size_t>& sizes,
-        const std::function<void(std::size_t)>& between);
+                    const std::function<void(std::size_t)>& between);
     // Reads one length-prefixed frame and returns it whole (header included).
     [[nodiscard]] std::optional<Bytes> readFrame(std::chrono::milliseconds limit);
     // True once the client has closed or shut down its side.
@@ -49,8 +49,8 @@ private:
 class LobbyTestServer {
 public:
     enum class Mode {
-        Listen,   // accepts connections
-        Refuse,   // port bound but not listening: connects are refused until listen()
+        Listen,      // accepts connections
+        Refuse,      // port bound but not listening: connects are refused until listen()
         NeverAccept, // the accept queue is kept full: connects never complete
     };
 

@@ -35,7 +35,7 @@ void writeAll(SSL* ssl, const std::string& data)
 std::string header(int status, const char* reason, std::size_t length)
 {
     return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Length: " + std::to_string(length) +
-           "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
+        "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
 }
 
 // Waits until `fd` is readable or `stopping` is raised; false on stop or timeout.
@@ -71,14 +71,14 @@ void UpdateTestServer::start()
     m_ctx = SSL_CTX_new(TLS_server_method());
     if (m_ctx == nullptr)
         throw std::runtime_error("update test server: SSL_CTX_new");
-    std::unique_ptr<BIO, BioDeleter> certBio(BIO_new_mem_buf(m_certificates.certPem.data(),
-                                                             static_cast<int>(m_certificates.certPem.size())));
-    std::unique_ptr<BIO, BioDeleter> keyBio(BIO_new_mem_buf(m_certificates.keyPem.data(),
-                                                            static_cast<int>(m_certificates.keyPem.size())));
+    std::unique_ptr<BIO, BioDeleter> certBio(
+        BIO_new_mem_buf(m_certificates.certPem.data(), static_cast<int>(m_certificates.certPem.size())));
+    std::unique_ptr<BIO, BioDeleter> keyBio(
+        BIO_new_mem_buf(m_certificates.keyPem.data(), static_cast<int>(m_certificates.keyPem.size())));
     X509* cert = PEM_read_bio_X509(certBio.get(), nullptr, nullptr, nullptr);
     EVP_PKEY* key = PEM_read_bio_PrivateKey(keyBio.get(), nullptr, nullptr, nullptr);
     const bool ok = cert != nullptr && key != nullptr && SSL_CTX_use_certificate(m_ctx, cert) == 1 &&
-                    SSL_CTX_use_PrivateKey(m_ctx, key) == 1;
+        SSL_CTX_use_PrivateKey(m_ctx, key) == 1;
     X509_free(cert);
     EVP_PKEY_free(key);
     if (!ok)

@@ -7,6 +7,8 @@
 // connection; stop() (or the destructor) ends everything, stalled
 // connections included.
 
+#include "TestCertificates.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -15,8 +17,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "TestCertificates.h"
 
 typedef struct ssl_ctx_st SSL_CTX;
 

@@ -22,9 +22,9 @@ public:
     // A pairing targeting `cardData`'s unit; `cardData` gets it as its
     // player-side link and `linkedCardData` as its computer-side link.
     static std::shared_ptr<AIAgainstCard> Link(const std::shared_ptr<CardData>& cardData,
-                                                             const std::shared_ptr<CardData>& linkedCardData,
-                                                             LockStep::Fix64 targetDistance,
-                                                             std::int32_t positionType, std::int32_t placeType);
+                                               const std::shared_ptr<CardData>& linkedCardData,
+                                               LockStep::Fix64 targetDistance, std::int32_t positionType,
+                                               std::int32_t placeType);
 
     // Re-targets the pairing.
     void Unit(BattleUnitObject* unit) noexcept { m_unit = unit; }

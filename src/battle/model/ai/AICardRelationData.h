@@ -20,8 +20,7 @@ public:
                        std::int32_t position)
         : m_cardData(cardData), m_unit(unit), m_relationCardData(relationCardData), m_distance(distance),
           m_position(position)
-    {
-    }
+    {}
 
     std::weak_ptr<CardData> m_cardData;
     BattleUnitObject* m_unit;

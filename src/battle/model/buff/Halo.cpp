@@ -1,8 +1,8 @@
 #include "battle/model/buff/Halo.h"
 
-#include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/skill/SkillTargetBase.h"
 #include "battle/model/skill/SkillTargetData.h"
+#include "battle/model/unit/BattleUnitObject.h"
 
 #include <algorithm>
 

@@ -5,13 +5,12 @@
 // replace it.
 
 #include "battle/model/bullet/BulletFactory.h"
-
-#include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/bullet/BulletObject.h"
 #include "battle/model/skill/HurtObject.h"
 #include "battle/model/skill/SkillTargetBase.h"
 #include "battle/model/skill/SkillTargetData.h"
 #include "battle/model/skill/TargetObject.h"
+#include "battle/model/unit/BattleUnitObject.h"
 
 namespace HotFix_Common {
 
@@ -24,8 +23,7 @@ class SkillBullet : public BulletObject {
 public:
     SkillBullet(SkillTargetData& node, FixVector3 from, TargetObject target, HurtObject hurt)
         : m_node(node), m_position(from), m_target(target), m_hurt(std::move(hurt))
-    {
-    }
+    {}
 
     void OnLogic(Fix64 dt) override
     {

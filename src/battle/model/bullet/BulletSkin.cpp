@@ -2,8 +2,8 @@
 #include "battle/model/bullet/BulletSkin.h"
 
 #include "battle/core/GameData.h"
-#include "battle/model/card/Level_BulletSkin.h"
 #include "battle/detail/TableCells.h"
+#include "battle/model/card/Level_BulletSkin.h"
 
 namespace HotFix_Common {
 
@@ -58,8 +58,8 @@ BulletSkin::BulletSkin(std::string_view text)
             static_cast<float>(TableCells::integer(o["hit_split_hurt"], "bullet skin \"hit_split_hurt\"")) / 100.0f);
     m_hitSplitType = BulletSplitType::Angle;
     if (o.contains("hit_split_type"))
-        m_hitSplitType = static_cast<BulletSplitType>(
-            TableCells::integer(o["hit_split_type"], "bullet skin \"hit_split_type\""));
+        m_hitSplitType =
+            static_cast<BulletSplitType>(TableCells::integer(o["hit_split_type"], "bullet skin \"hit_split_type\""));
 }
 
 void BulletSkin::Combine(const Level_BulletSkin* level)

@@ -7,7 +7,6 @@
 
 namespace HotFix_Common {
 
-class LineBulletObject : public BulletObject {
-};
+class LineBulletObject : public BulletObject {};
 
 } // namespace HotFix_Common

@@ -13,7 +13,7 @@ class CEnergy {
 public:
     constexpr CEnergy() noexcept = default;
     // Implicit on purpose: every reader and writer sees a plain integer.
-    CEnergy(std::int32_t value) noexcept { Value(value); } // NOLINT(google-explicit-constructor)
+    CEnergy(std::int32_t value) noexcept { Value(value); }     // NOLINT(google-explicit-constructor)
     operator std::int32_t() const noexcept { return Value(); } // NOLINT(google-explicit-constructor)
 
     [[nodiscard]] std::int32_t Value() const noexcept

@@ -39,13 +39,13 @@ public:
     std::int32_t m_nCardId = 0;
     CardType m_cardType = CardType::None;
     std::int32_t m_nCardColor = 0;
-    std::int32_t m_RaceType = 0;        // RaceType; 0 for cards of every race
-    std::int32_t m_nCardEnergy = 0;     // energy cost
+    std::int32_t m_RaceType = 0;    // RaceType; 0 for cards of every race
+    std::int32_t m_nCardEnergy = 0; // energy cost
     std::int32_t m_nCardNumber = 0;
     std::string m_sCardSkillDescription;
-    bool m_bCardInList = false;         // may be drawn at random
-    std::int32_t m_nAICatalog = 0;      // bit set
-    std::int32_t m_nAISort = 0;         // bit set
+    bool m_bCardInList = false;                                    // may be drawn at random
+    std::int32_t m_nAICatalog = 0;                                 // bit set
+    std::int32_t m_nAISort = 0;                                    // bit set
     std::vector<std::shared_ptr<const CardLevel>> m_cardLevelList; // its count is the top level
     std::string m_sVoice;
     std::string m_sBattleView;

@@ -1,13 +1,13 @@
 #include "battle/model/card/CardData.h"
 
-#include "battle/model/unit/BattleUnitObject.h"
-#include "battle/model/card/CardBase.h"
-#include "battle/model/unit/UnitBase.h"
-#include "battle/model/unit/UnitCreateParams.h"
-#include "battle/model/unit/UnitFactory.h"
 #include "battle/model/ai/AIAgainstCard.h"
 #include "battle/model/ai/AICardRelationData.h"
 #include "battle/model/ai/AICardRelation_Card.h"
+#include "battle/model/card/CardBase.h"
+#include "battle/model/unit/BattleUnitObject.h"
+#include "battle/model/unit/UnitBase.h"
+#include "battle/model/unit/UnitCreateParams.h"
+#include "battle/model/unit/UnitFactory.h"
 
 #include <stdexcept>
 

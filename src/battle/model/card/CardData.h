@@ -38,18 +38,18 @@ public:
     void PreCreateUnit(Player& player);
 
     std::int32_t m_nSlotId;
-    LockStep::Fix64 m_fInListTime;                // logic time it entered its list
+    LockStep::Fix64 m_fInListTime; // logic time it entered its list
     std::shared_ptr<const CardBase> m_cardBase;
     std::shared_ptr<BattleUnitObject> battleUnitObject; // made ahead, or none
     std::int32_t m_level;
     std::shared_ptr<const CardLevel> m_cardLevel;
-    bool m_placed = false;                        // the hand view is placing it
+    bool m_placed = false; // the hand view is placing it
     std::int32_t m_againstCardId;
-    LockStep::Fix64 m_fixAttackDistance;          // the unit row's plus every level effect 17
+    LockStep::Fix64 m_fixAttackDistance; // the unit row's plus every level effect 17
     std::shared_ptr<AIAgainstCard> m_againstCardDataInPlayer;
     std::shared_ptr<AIAgainstCard> m_againstCardDataInAI;
     std::vector<AICardRelation_Card> m_cardRelationList;
-    bool m_bCanMove = true;                       // may be moved within the deck
+    bool m_bCanMove = true; // may be moved within the deck
     std::shared_ptr<AICardRelationData> m_cardRelationData;
 };
 

@@ -20,7 +20,7 @@ public:
 
     std::int32_t m_level;
     std::int32_t m_card_id;
-    std::shared_ptr<const CardLevelEffect> m_levelEffect;        // never none
+    std::shared_ptr<const CardLevelEffect> m_levelEffect;         // never none
     std::shared_ptr<const CardLevelBulletSkin> m_levelBulletSkin; // never none
 };
 

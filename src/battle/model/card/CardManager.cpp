@@ -3,7 +3,6 @@
 #include "battle/detail/TableCells.h"
 
 #include "lockstep/SRandom.h"
-
 #include "services/EngineTools.h"
 #include "services/SimpleLoader.h"
 

@@ -1,9 +1,9 @@
 #include "battle/model/card/CardsInHand.h"
 
 #include "battle/core/GameData.h"
+#include "battle/core/MapObject.h"
 #include "battle/model/card/CardData.h"
 #include "battle/model/player/Player.h"
-#include "battle/core/MapObject.h"
 
 #include <algorithm>
 

@@ -27,8 +27,7 @@ Level_BulletSkin::Level_BulletSkin(std::string_view text)
         return;
     const nlohmann::json entry =
         TableCells::parseArray(TableCells::parse(text, "level bullet skin"), "level bullet skin");
-    m_catalog =
-        TableCells::integerOrText(TableCells::at(entry, 0, "level bullet skin"), "level bullet skin catalog");
+    m_catalog = TableCells::integerOrText(TableCells::at(entry, 0, "level bullet skin"), "level bullet skin catalog");
     const nlohmann::json object =
         TableCells::parseObject(TableCells::at(entry, 1, "level bullet skin"), "level bullet skin");
     if (object.contains("skin"))
@@ -43,8 +42,7 @@ Level_BulletSkin::Level_BulletSkin(std::string_view text)
     if (object.contains("hit_split_hurt")) {
         // A percentage turned into a factor in single precision, as every
         // client converts it.
-        const float percent =
-            static_cast<float>(TableCells::integerOrText(object["hit_split_hurt"], "hit_split_hurt"));
+        const float percent = static_cast<float>(TableCells::integerOrText(object["hit_split_hurt"], "hit_split_hurt"));
         m_hitSplitHurt = LockStep::Fix64(percent / 100.0F);
     }
     if (object.contains("hit_split_type"))

@@ -22,12 +22,12 @@ public:
     void Concat(const Level_BulletSkin* bullet);
 
     std::int32_t m_catalog = 0;
-    std::int32_t m_type = 0;                         // BulletType; 3 SPLIT when "split" is given
+    std::int32_t m_type = 0; // BulletType; 3 SPLIT when "split" is given
     std::optional<std::string> m_skin;
-    std::optional<std::vector<std::int32_t>> m_split;    // degrees, one line bullet per angle
-    std::optional<std::vector<std::int32_t>> m_hitSplit; // degrees of the bullets split off on hit
+    std::optional<std::vector<std::int32_t>> m_split;                   // degrees, one line bullet per angle
+    std::optional<std::vector<std::int32_t>> m_hitSplit;                // degrees of the bullets split off on hit
     LockStep::Fix64 m_hitSplitHurt = LockStep::Fix64::NegativeInfinity; // negative infinity: unset
-    std::int32_t m_hitSplitType = 0;                 // BulletSplitType: 1 Angle, 2 Nearest
+    std::int32_t m_hitSplitType = 0;                                    // BulletSplitType: 1 Angle, 2 Nearest
 };
 
 } // namespace HotFix_Common

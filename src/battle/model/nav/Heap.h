@@ -9,6 +9,7 @@
 // client must apply exactly these rules, so no standard priority queue here.
 
 #include "lockstep/Assert.h"
+
 #include <concepts>
 #include <cstdint>
 #include <vector>
@@ -20,10 +21,17 @@ namespace HotFix_Common {
 // same order as one number (the smaller key sits above; equal keys are equal
 // items), so the heap compares without reaching into the items.
 template <class T>
-concept IHeapItem = requires(T& item, const T& other) {
-    { item.heapIndex } -> std::convertible_to<std::int32_t>;
-    { item.CompareTo(other) } -> std::convertible_to<int>;
-    { item.HeapKey() } -> std::same_as<std::uint64_t>;
+concept IHeapItem = requires(T& item, const T& other)
+{
+    {
+        item.heapIndex
+        } -> std::convertible_to<std::int32_t>;
+    {
+        item.CompareTo(other)
+        } -> std::convertible_to<int>;
+    {
+        item.HeapKey()
+        } -> std::same_as<std::uint64_t>;
 };
 
 template <IHeapItem T>
@@ -33,8 +41,7 @@ public:
     // after the last item without a bounds branch.
     explicit Heap(std::int32_t maxHeapSize)
         : items(static_cast<std::size_t>(maxHeapSize > 0 ? maxHeapSize : 0) + 1, Slot{0, nullptr})
-    {
-    }
+    {}
 
     void Add(T* item)
     {
@@ -137,7 +144,7 @@ private:
                 break;
             const std::int32_t right = left + 1;
             const bool takeRight = (right < currentItemCount) &
-                                   (items[static_cast<std::size_t>(right)].key < items[static_cast<std::size_t>(left)].key);
+                (items[static_cast<std::size_t>(right)].key < items[static_cast<std::size_t>(left)].key);
             const std::int32_t child = left + static_cast<std::int32_t>(takeRight);
             place(i, items[static_cast<std::size_t>(child)]);
             i = child;

@@ -9,8 +9,8 @@ const char* boolText(bool b) { return b ? "True" : "False"; }
 std::string Node::ToString() const
 {
     return std::string("walkable = ") + boolText(walkable) + ", buildable = " + boolText(buildable) +
-           ", worldPosition = " + worldPosition.ToString() + ", gridX = " + std::to_string(gridX) +
-           ", gridY = " + std::to_string(gridY);
+        ", worldPosition = " + worldPosition.ToString() + ", gridX = " + std::to_string(gridX) +
+        ", gridY = " + std::to_string(gridY);
 }
 
 } // namespace HotFix_Common

@@ -18,8 +18,7 @@ struct alignas(64) Node {
          std::int32_t gridY, std::int32_t movementPenalty) noexcept
         : walkable(walkable), buildable(buildable), movementPenalty(movementPenalty), gridX(gridX), gridY(gridY),
           worldPosition(worldPosition)
-    {
-    }
+    {}
 
     [[nodiscard]] std::int32_t fCost() const noexcept { return gCost + hCost; }
 
@@ -39,7 +38,7 @@ struct alignas(64) Node {
     [[nodiscard]] std::uint64_t HeapKey() const noexcept
     {
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(fCost())) << 32) |
-               static_cast<std::uint32_t>(hCost);
+            static_cast<std::uint32_t>(hCost);
     }
 
     // "walkable = True, buildable = False, worldPosition = x:.. y:.. z:.., gridX = 3, gridY = 4"

@@ -11,7 +11,8 @@
 namespace HotFix_Common {
 
 // Receives the waypoints, the success flag and a number that is always zero.
-using PathCallback = std::function<void(const std::vector<LockStep::FixVector3>& waypoints, bool success, LockStep::Fix64)>;
+using PathCallback =
+    std::function<void(const std::vector<LockStep::FixVector3>& waypoints, bool success, LockStep::Fix64)>;
 
 struct PathRequest {
     LockStep::FixVector3 pathStart;

@@ -8,14 +8,14 @@
 // RequestPathSync answers a fixed default while there is no grid.
 // Main thread only; the result queue alone is locked.
 
-#include "lockstep/Fix64.h"
-#include "lockstep/FixVector3.h"
-
 #include "battle/model/nav/Node.h"
 #include "battle/model/nav/PathRequest.h"
 #include "battle/model/nav/PathResult.h"
 #include "battle/model/nav/Pathfinding.h"
+
 #include "engine/Component.h"
+#include "lockstep/Fix64.h"
+#include "lockstep/FixVector3.h"
 
 #include <cstdint>
 #include <deque>
@@ -53,9 +53,9 @@ public:
     // ---- Queries, with their defaults while there is no grid ----------------
     [[nodiscard]] static bool CheckWalkable(const LockStep::FixVector3& pos); // true
     static void SetWalkable(const LockStep::FixVector3& pos, std::int32_t row, std::int32_t col,
-                            bool walkable); // nothing
-    [[nodiscard]] static LockStep::Fix64 GetNodeRadius();                 // 0
-    [[nodiscard]] static Node* NodeFormXY(std::int32_t x, std::int32_t y); // null
+                            bool walkable);                                         // nothing
+    [[nodiscard]] static LockStep::Fix64 GetNodeRadius();                           // 0
+    [[nodiscard]] static Node* NodeFormXY(std::int32_t x, std::int32_t y);          // null
     [[nodiscard]] static Node* NodeFromWorldPoint(const LockStep::FixVector3& pos); // null
     [[nodiscard]] static LockStep::FixVector3 GetNewPosition(const LockStep::FixVector3& start,
                                                              const LockStep::FixVector3& direction,
@@ -66,7 +66,7 @@ public:
     // Both draw from the battle's random stream: logic tick only.
     [[nodiscard]] static LockStep::FixVector3 GetRandomPosition(); // zero vector
     [[nodiscard]] static LockStep::FixVector3 GetRandomWalkablePositionInZone(std::int32_t x,
-                                                                             std::int32_t y); // zero vector
+                                                                              std::int32_t y); // zero vector
 
 protected:
     void update() override { Update(); }
@@ -78,8 +78,8 @@ private:
 
     inline static PathRequestManager* instance = nullptr;
 
-    std::mutex m_resultsLock;          // guards results
-    std::deque<PathResult> results;    // waiting for the next Update
+    std::mutex m_resultsLock;       // guards results
+    std::deque<PathResult> results; // waiting for the next Update
     std::unique_ptr<Pathfinding> pathfinding;
 };
 

@@ -145,7 +145,7 @@ std::vector<FixVector3> Pathfinding::RetracePath(Node* startNode, Node* endNode,
         const Node* cell = m_route[k];
         const Node* next = m_route[k - 1];
         return cell->gridX - prev->gridX != next->gridX - cell->gridX ||
-               cell->gridY - prev->gridY != next->gridY - cell->gridY;
+            cell->gridY - prev->gridY != next->gridY - cell->gridY;
     };
     std::size_t count = 3;
     for (std::size_t k = n >= 2 ? n - 2 : 0; k >= 1 && k + 1 < n; --k)

@@ -10,13 +10,13 @@
 // heap slot and search mark (open or closed by which search), so a search
 // allocates nothing but the waypoints it returns.
 
-#include "lockstep/Fix64.h"
-#include "lockstep/FixVector3.h"
-
 #include "battle/model/nav/Heap.h"
 #include "battle/model/nav/Node.h"
 #include "battle/model/nav/PathRequest.h"
 #include "battle/model/nav/PathResult.h"
+
+#include "lockstep/Fix64.h"
+#include "lockstep/FixVector3.h"
 
 #include <cstdint>
 #include <functional>
@@ -46,13 +46,11 @@ public:
     // The last point reached while every step lands on a walkable cell
     // (`start` when the first does not, or distance <= 0). y stays start's.
     [[nodiscard]] LockStep::FixVector3 GetNewPosition(const LockStep::FixVector3& start,
-                                                      const LockStep::FixVector3& direction,
-                                                      LockStep::Fix64 distance);
+                                                      const LockStep::FixVector3& direction, LockStep::Fix64 distance);
     // The first point along the way whose cell is walkable; `start` when none
     // is within the distance. The start's own cell is not asked.
     [[nodiscard]] LockStep::FixVector3 GetNewPosition2(const LockStep::FixVector3& start,
-                                                       const LockStep::FixVector3& direction,
-                                                       LockStep::Fix64 distance);
+                                                       const LockStep::FixVector3& direction, LockStep::Fix64 distance);
 
     // ---- The grid -------------------------------------------------------------
     [[nodiscard]] bool CheckWalkable(const LockStep::FixVector3& pos);

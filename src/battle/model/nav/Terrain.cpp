@@ -7,12 +7,13 @@
 #include "lockstep/SRandom.h"
 #include "services/EngineTools.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <system_error>
 
@@ -144,8 +145,8 @@ bool Terrain::StepCreateGrid()
             const std::size_t need = static_cast<std::size_t>(MaxSize());
             if (data.size() < need)
                 EngineTools::LogError("Terrain of map '" + mapLabel(mapName) + "': grid data holds " +
-                                      std::to_string(data.size()) + " bytes, the " + std::to_string(gridSizeX) +
-                                      " x " + std::to_string(gridSizeY) + " grid needs " + std::to_string(need) +
+                                      std::to_string(data.size()) + " bytes, the " + std::to_string(gridSizeX) + " x " +
+                                      std::to_string(gridSizeY) + " grid needs " + std::to_string(need) +
                                       "; the missing cells are unwalkable");
         }
         if (m_buildColumn < gridSizeX) {
@@ -167,8 +168,8 @@ void Terrain::AllocateGrid()
     grid.assign(static_cast<std::size_t>(m_initOk ? MaxSize() : 0), Node());
     m_path.clear();
     ++m_gridVersion;
-    m_corner = FixVector3(position) -
-               FixVector3(gridWidth / 2, Fix64(), Fix64()) - FixVector3(Fix64(), Fix64(), gridHeight / 2);
+    m_corner = FixVector3(position) - FixVector3(gridWidth / 2, Fix64(), Fix64()) -
+        FixVector3(Fix64(), Fix64(), gridHeight / 2);
 }
 
 FixVector3 Terrain::CellCentre(std::int32_t x, std::int32_t y) const
@@ -203,8 +204,7 @@ void Terrain::ScanCell(Node& node) const
     const Engine::Vector3 centre = c.ToVector3<Engine::Vector3>();
     const float r = nodeRadius;
     const auto cast = [&](float dx, float dz) {
-        return rayCaster->Raycast(centre + Engine::Vector3{dx, 10.0f, dz}, Engine::kDown, 20.0f,
-                                  kScanLayerMask);
+        return rayCaster->Raycast(centre + Engine::Vector3{dx, 10.0f, dz}, Engine::kDown, 20.0f, kScanLayerMask);
     };
     const auto hit = cast(0.0f, 0.0f);
     if (!hit)
@@ -293,8 +293,8 @@ FixVector3 Terrain::RandomWalkableIn(std::int32_t x0, std::int32_t x1, std::int3
                                      const char* what)
 {
     const auto fail = [&](const char* why) {
-        EngineTools::LogError("Terrain of map '" + mapLabel(mapName) + "': no random walkable cell in " + what +
-                              ": " + why + "; using the zero vector");
+        EngineTools::LogError("Terrain of map '" + mapLabel(mapName) + "': no random walkable cell in " + what + ": " +
+                              why + "; using the zero vector");
         return FixVector3();
     };
     if (grid.empty() || x1 <= x0 || y1 <= y0)
@@ -379,8 +379,8 @@ bool Terrain::Createfile(const std::string& path, const std::string& name, const
         if (!out) {
             const int err = errno;
             std::filesystem::remove(temp, ec);
-            EngineTools::LogError("Terrain: could not write grid data file '" + target + "': " +
-                                  (err ? std::strerror(err) : "write failed"));
+            EngineTools::LogError("Terrain: could not write grid data file '" + target +
+                                  "': " + (err ? std::strerror(err) : "write failed"));
             return false;
         }
     }

@@ -10,13 +10,13 @@
 // Sections: settings | set-up and building | queries | blocking and random
 // cells | editing mode | derived state
 
-#include "lockstep/Fix64.h"
-#include "lockstep/FixVector3.h"
-
 #include "battle/model/nav/Node.h"
+
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/Vector3.h"
+#include "lockstep/Fix64.h"
+#include "lockstep/FixVector3.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -56,9 +56,9 @@ public:
     // Centre of the grid. On a scene object Init takes it from the transform;
     // a Terrain on no object (tools, tests) uses what is set here.
     Engine::Vector3 position;
-    std::string mapName;            // names the map in error lines
+    std::string mapName;                          // names the map in error lines
     const Engine::RayCaster* rayCaster = nullptr; // the scene's colliders, for scanning
-    std::string dataFolder = ".";   // where the editing mode saves "level1.bytes"
+    std::string dataFolder = ".";                 // where the editing mode saves "level1.bytes"
 
     void deserialize(const nlohmann::json& fields) override;
 
@@ -129,13 +129,13 @@ public:
     static bool Createfile(const std::string& path, const std::string& name, const std::vector<std::uint8_t>& buff);
 
     // ---- Derived state (written by Init and the building routine) -----------
-    LockStep::Fix64 nodeDiameter;   // edge of a cell
-    std::int32_t gridSizeX = 0;     // columns
-    std::int32_t gridSizeY = 0;     // rows
-    LockStep::Fix64 gridWidth;      // gridSizeX * nodeDiameter
-    LockStep::Fix64 gridHeight;     // gridSizeY * nodeDiameter
-    std::vector<Node> grid;         // cell (x, y) at x + y * gridSizeX
-    std::vector<Node*> m_path;      // cells of the last path found, goal first (debug drawing)
+    LockStep::Fix64 nodeDiameter; // edge of a cell
+    std::int32_t gridSizeX = 0;   // columns
+    std::int32_t gridSizeY = 0;   // rows
+    LockStep::Fix64 gridWidth;    // gridSizeX * nodeDiameter
+    LockStep::Fix64 gridHeight;   // gridSizeY * nodeDiameter
+    std::vector<Node> grid;       // cell (x, y) at x + y * gridSizeX
+    std::vector<Node*> m_path;    // cells of the last path found, goal first (debug drawing)
 
 protected:
     void awake() override { m_onObject = true; }

@@ -2,20 +2,20 @@
 #include "battle/model/player/Player.h"
 
 #include "battle/core/GameData.h"
+#include "battle/core/MapObject.h"
 #include "battle/core/PendingCommands.h"
-#include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardData.h"
 #include "battle/model/card/CardLevelEffect.h"
 #include "battle/model/card/CardManager.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
+#include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitBase.h"
 #include "battle/model/unit/UnitCreateParams.h"
 #include "battle/model/unit/UnitFactory.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/model/unit/UnitTreasure.h"
-#include "battle/core/MapObject.h"
 #include "battle/view/BattlePlayerStatusViewBase.h"
 #include "battle/view/BattleSceneViews.h"
 #include "battle/view/FogWar.h"
@@ -66,8 +66,7 @@ Player::Player(std::int32_t playerId, std::int32_t index)
     : m_nPlayerId(playerId), m_nIndex(index), m_fixPlaceCardSizeUnit(GameData::g_fixPlaceCardSizeUnit),
       m_fixPlaceCardSizeMagic(GameData::g_fixPlaceCardSizeMagic), m_fixCardAddFreq(Fix64(GameData::g_nNextTakeCard)),
       m_cardsInHands(*this), m_view(PlayerView::Make(*this))
-{
-}
+{}
 
 Player::~Player() = default;
 
@@ -266,8 +265,7 @@ void Player::LogicOnEnd(Fix64)
     for (Player* enemy : GameData::g_troopManager->getEnemyPlayer(*m_troop, false)) {
         if (!enemy->m_hero || enemy->m_hero->m_bKilled)
             continue;
-        const Fix64 distance =
-            FixVector3::Distance(m_hero->m_fixv3LogicPosition, enemy->m_hero->m_fixv3LogicPosition);
+        const Fix64 distance = FixVector3::Distance(m_hero->m_fixv3LogicPosition, enemy->m_hero->m_fixv3LogicPosition);
         if (distance <= m_hero->m_fixVisionDistance) {
             if (!m_bEnemyHeroInVision) {
                 m_bEnemyHeroInVision = true;
@@ -290,7 +288,10 @@ void Player::ShowDrawCard(const CardData& cardData)
         playerStatusView->ShowDrawCard(cardData);
 }
 
-void Player::OnPickTreasure(UnitTreasure* treasure) { RequireMap("Player::OnPickTreasure").OnPickTreasure(treasure, *this); }
+void Player::OnPickTreasure(UnitTreasure* treasure)
+{
+    RequireMap("Player::OnPickTreasure").OnPickTreasure(treasure, *this);
+}
 
 // ---- Units ------------------------------------------------------------------
 
@@ -319,7 +320,8 @@ void Player::RemoveUnit(BattleUnitObject& unit)
 std::shared_ptr<BattleUnitObject> Player::TakeUnit(BattleUnitObject& unit)
 {
     std::shared_ptr<BattleUnitObject> taken;
-    const auto it = std::find_if(m_listUnits.begin(), m_listUnits.end(), [&](const auto& u) { return u.get() == &unit; });
+    const auto it =
+        std::find_if(m_listUnits.begin(), m_listUnits.end(), [&](const auto& u) { return u.get() == &unit; });
     if (it != m_listUnits.end()) {
         taken = std::move(*it);
         m_listUnits.erase(it);
@@ -447,11 +449,10 @@ void Player::addEnergy(std::int32_t value, bool showText)
     if (Energy() > cap)
         Energy(cap);
     const std::int64_t current = Energy();
-    const std::int32_t amount =
-        current + value > cap ? static_cast<std::int32_t>(cap - current) : value;
+    const std::int32_t amount = current + value > cap ? static_cast<std::int32_t>(cap - current) : value;
     m_nEnergy = m_nEnergy + amount;
-    m_nTotalAddEnergy = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_nTotalAddEnergy) +
-                                                  static_cast<std::uint32_t>(amount));
+    m_nTotalAddEnergy =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(m_nTotalAddEnergy) + static_cast<std::uint32_t>(amount));
     if (showText && m_hero && !m_hero->m_bKilled && m_hero->m_viewController)
         m_hero->m_viewController->ShowDecEnergy(amount);
 }
@@ -464,8 +465,8 @@ bool Player::decEnergy(std::int32_t value, bool remain)
     if (static_cast<std::int64_t>(Energy()) - reserve < value)
         return false;
     m_nEnergy = m_nEnergy - value;
-    m_nTotalDecEnergy = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_nTotalDecEnergy) +
-                                                  static_cast<std::uint32_t>(value));
+    m_nTotalDecEnergy =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(m_nTotalDecEnergy) + static_cast<std::uint32_t>(value));
     return true;
 }
 
@@ -561,7 +562,7 @@ namespace {
 bool CountsAsUnit(const BattleUnitObject& unit)
 {
     return !unit.m_bKilled && unit.m_type != CardType::Building && unit.m_type != CardType::Magic &&
-           unit.m_type != CardType::Hero && !unit.m_beckonUnit && !unit.m_maker;
+        unit.m_type != CardType::Hero && !unit.m_beckonUnit && !unit.m_maker;
 }
 
 } // namespace
@@ -589,7 +590,8 @@ bool Player::CheckAllPlayerInitedSuccessed() const
 void Player::LogAITrace(const std::string& text) const
 {
     if (m_nPlayerId == s_nDebugPlayer)
-        EngineTools::Log(std::to_string(m_nPlayerId) + "[" + std::to_string(GameData::g_uGameLogicFrame) + "]: " + text);
+        EngineTools::Log(std::to_string(m_nPlayerId) + "[" + std::to_string(GameData::g_uGameLogicFrame) +
+                         "]: " + text);
 }
 
 void Player::LogCardList() const

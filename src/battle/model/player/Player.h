@@ -21,10 +21,10 @@
 #include "battle/model/unit/RaceType.h"
 #include "battle/view/RenderFraction.h"
 
+#include "NetPacket.pb.h"
 #include "lockstep/CardType.h"
 #include "lockstep/Fix64.h"
 #include "lockstep/FixVector3.h"
-#include "NetPacket.pb.h"
 
 #include <array>
 #include <cstdint>
@@ -147,7 +147,7 @@ public:
     // Throws std::logic_error without a hero.
     std::shared_ptr<UnitHero> SetHeroUnitId(std::int32_t unitId);
     std::shared_ptr<UnitHero> ChangeHeroToSoliderInAdventure(std::int32_t unitId, LockStep::FixVector3 position,
-                                                            LockStep::Fix64 hp);
+                                                             LockStep::Fix64 hp);
 
     // ---- Energy ------------------------------------------------------------
     void addEnergy(std::int32_t value, bool showText);
@@ -251,9 +251,9 @@ public:
     std::int32_t m_arenaLevel = 0;
     LockStep::Fix64 m_fixPlaceCardSizeUnit;
     LockStep::Fix64 m_fixPlaceCardSizeMagic;
-    LockStep::Fix64 m_energyFreq;             // s of logic time per energy point
-    LockStep::Fix64 m_nextAddEnergy;          // logic time of the next point; 0 before init
-    LockStep::Fix64 m_fixCardAddFreq;         // s; reported only
+    LockStep::Fix64 m_energyFreq;     // s of logic time per energy point
+    LockStep::Fix64 m_nextAddEnergy;  // logic time of the next point; 0 before init
+    LockStep::Fix64 m_fixCardAddFreq; // s; reported only
     std::int32_t m_nMaxChangeCardTimes = 1;
     std::int32_t m_nChangeCardTimes = 0;
     bool m_bAiOpen = false;
@@ -263,17 +263,17 @@ public:
     RaceType m_raceType = RaceType::None;
     Troop* m_troop = nullptr;
     std::string m_strBossSkin;
-    float m_fBossScale = 1.0F;                // view scale of the hero
-    std::int32_t m_nUnit = 0;                 // hero card id; 0 or less: the race's hero
+    float m_fBossScale = 1.0F; // view scale of the hero
+    std::int32_t m_nUnit = 0;  // hero card id; 0 or less: the race's hero
     RaceType m_nRace = RaceType::None;
     std::int32_t m_nRaceLevel = 0;
     std::int32_t m_nBase = 0;
     std::shared_ptr<UnitHero> m_hero;
     CardsInHand m_cardsInHands;
-    std::vector<std::shared_ptr<CardData>> m_listDecks;         // draw order, front first
+    std::vector<std::shared_ptr<CardData>> m_listDecks; // draw order, front first
     std::vector<std::int32_t> m_listPlacedCards;
     std::vector<std::shared_ptr<AIAgainstCard>> m_listPlacedCardsToAgainst;
-    std::vector<std::shared_ptr<CardData>> m_listInitedDecks;   // the current cycle of the draw order
+    std::vector<std::shared_ptr<CardData>> m_listInitedDecks;       // the current cycle of the draw order
     std::vector<std::shared_ptr<CardData>> m_listLockedInitedDecks; // the draw order
     std::int32_t m_nCardSlotIndex = 1;
     std::vector<std::shared_ptr<BattleUnitObject>> m_listUnits; // creation order, hero included
@@ -304,7 +304,7 @@ public:
     std::deque<PlaceCardData> m_queuePlaceCard;
     std::function<void()> OnRefreshPlaceCardsToAgainstList;
     std::vector<std::shared_ptr<CardData>> m_listNextRandomCard;
-    std::unique_ptr<PlayerView> m_view;                     // scene side; none when headless
+    std::unique_ptr<PlayerView> m_view; // scene side; none when headless
 
     // Set by init from a start-data entry: a frame record's operations reach
     // only such players.

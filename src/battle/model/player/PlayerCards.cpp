@@ -2,27 +2,26 @@
 // pending fields of the battle network manager), the operation applied in
 // each frame, the hold and landing of placements, the deck and the hand.
 
-#include "battle/model/player/Player.h"
-
 #include "battle/core/GameData.h"
+#include "battle/core/MapObject.h"
 #include "battle/core/PendingCommands.h"
-#include "battle/model/unit/ArmorType.h"
-#include "battle/model/unit/BattleUnitObject.h"
-#include "battle/model/card/CardBase.h"
-#include "battle/model/card/CardData.h"
-#include "battle/model/card/CardDataIndex.h"
-#include "battle/model/card/CardManager.h"
-#include "battle/model/troop/Troop.h"
-#include "battle/model/troop/TroopManager.h"
-#include "battle/model/unit/UnitArsenalTower.h"
-#include "battle/model/unit/UnitBase.h"
-#include "battle/model/unit/UnitCreateParams.h"
-#include "battle/model/unit/UnitHero.h"
 #include "battle/model/ai/AIAgainstCard.h"
 #include "battle/model/ai/AICardRelationData.h"
 #include "battle/model/ai/AICardRelation_Card.h"
 #include "battle/model/ai/AITroopChange_AgainstCard.h"
-#include "battle/core/MapObject.h"
+#include "battle/model/card/CardBase.h"
+#include "battle/model/card/CardData.h"
+#include "battle/model/card/CardDataIndex.h"
+#include "battle/model/card/CardManager.h"
+#include "battle/model/player/Player.h"
+#include "battle/model/troop/Troop.h"
+#include "battle/model/troop/TroopManager.h"
+#include "battle/model/unit/ArmorType.h"
+#include "battle/model/unit/BattleUnitObject.h"
+#include "battle/model/unit/UnitArsenalTower.h"
+#include "battle/model/unit/UnitBase.h"
+#include "battle/model/unit/UnitCreateParams.h"
+#include "battle/model/unit/UnitHero.h"
 #include "battle/view/BattlePlayerStatusViewBase.h"
 #include "battle/view/BattleSceneViews.h"
 #include "battle/view/UnitController.h"
@@ -107,7 +106,7 @@ bool Player::canDrawCard() const
 {
     const MapObject* map = GameData::g_map.get();
     return map && map->m_bCanDrawCard && m_listDecks.empty() &&
-           m_cardsInHands.GetNormalCardCount() < GameData::g_nMaxCards;
+        m_cardsInHands.GetNormalCardCount() < GameData::g_nMaxCards;
 }
 
 // ---- The frame's operation --------------------------------------------------
@@ -195,9 +194,9 @@ void Player::placeCard(const std::shared_ptr<CardData>& card, Fix64 x, Fix64 y)
         if (m_hero && m_hero->m_viewController)
             m_hero->m_viewController->ShowDefaultCardPlaceAnimation(ucp.position.ToVector3<Engine::Vector3>());
     } else {
-        placed = PlaceCardDataToBattle(*card, ucp, effects, static_cast<std::int32_t>(UnitCreateType::Card),
-                                       kPlaceDelay)
-                     .get();
+        placed =
+            PlaceCardDataToBattle(*card, ucp, effects, static_cast<std::int32_t>(UnitCreateType::Card), kPlaceDelay)
+                .get();
         if (card->m_againstCardDataInPlayer)
             card->m_againstCardDataInPlayer->Unit(placed);
         if (m_bAiOpen) {
@@ -245,7 +244,7 @@ void Player::placeCard(const std::shared_ptr<CardData>& card, Fix64 x, Fix64 y)
         playerStatusView->ShowCardPlace(*card);
     if (m_hero && m_hero->m_viewController)
         m_hero->m_viewController->PlaySound(row.m_cardType == CardType::Magic ? "place_magic_card"
-                                                                             : "place_building_card");
+                                                                              : "place_building_card");
 }
 
 std::shared_ptr<BattleUnitObject> Player::PlaceCardDataToBattle(CardData& card, UnitCreateParams& ucp,
@@ -369,8 +368,7 @@ std::shared_ptr<CardData> Player::ChangeCard(std::int32_t, std::int32_t, const s
         if (!card)
             continue;
         card->m_fInListTime = Fix64::Zero;
-        const BattleUnitObject* answered =
-            card->m_againstCardDataInAI ? card->m_againstCardDataInAI->m_unit : nullptr;
+        const BattleUnitObject* answered = card->m_againstCardDataInAI ? card->m_againstCardDataInAI->m_unit : nullptr;
         if (answered && !answered->m_bKilled && answered->m_fixActuallyDuration > Fix64::Zero) {
             m_listDecks.insert(m_listDecks.begin(), card);
         } else {
@@ -397,8 +395,8 @@ void Player::OnMapInited()
     for (const auto& card : m_listDecks) {
         if (Linked(*card)) {
             const std::int32_t at = m_listLockedInitedDecks.empty()
-                                        ? 0
-                                        : LockStep::SRandom::Next(static_cast<std::int32_t>(m_listLockedInitedDecks.size()));
+                ? 0
+                : LockStep::SRandom::Next(static_cast<std::int32_t>(m_listLockedInitedDecks.size()));
             m_listLockedInitedDecks.insert(m_listLockedInitedDecks.begin() + at, card);
         } else {
             m_listLockedInitedDecks.push_back(card);
@@ -426,9 +424,8 @@ void Player::MoveDecksCardToTop(const CardDataIndex& changedCardData)
     if (index == 0)
         return;
     if (index < 0 || index >= getDecksCount() || !changedCardData.data) {
-        EngineTools::LogWarning("Player::MoveDecksCardToTop: player " + std::to_string(m_nPlayerId) +
-                                ": deck index " + std::to_string(index) + " outside a deck of " +
-                                std::to_string(getDecksCount()));
+        EngineTools::LogWarning("Player::MoveDecksCardToTop: player " + std::to_string(m_nPlayerId) + ": deck index " +
+                                std::to_string(index) + " outside a deck of " + std::to_string(getDecksCount()));
         return;
     }
     if (changedCardData.data->m_cardBase->m_nCardId == m_listDecks.front()->m_cardBase->m_nCardId)

@@ -1,8 +1,8 @@
 // sim-float: float globals (time scale, camera), the loop's float clocks over engine frame time, render fraction, joystick vector
 #include "battle/model/player/PlayerLocal.h"
 
-#include "battle/model/unit/UnitHero.h"
 #include "battle/core/PendingCommands.h"
+#include "battle/model/unit/UnitHero.h"
 
 namespace HotFix_Common {
 

@@ -3,10 +3,9 @@
 // result line of the end-of-battle report, the kill, death and tower counters
 // from player to team to battle, and the scores.
 
-#include "battle/model/player/Player.h"
-
 #include "battle/core/GameData.h"
 #include "battle/core/PendingCommands.h"
+#include "battle/model/player/Player.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitHero.h"
@@ -131,8 +130,8 @@ float Player::Score() const
     case Packet::ROOM_3V3_TREASURE:
         return 10.0F * KT() + 20.0F * KUE() + 5.0F * (1.0F - DT());
     default:
-        return static_cast<float>(Plus(m_nKillUnitEnergyTotal, static_cast<std::int32_t>(
-                                                                   static_cast<std::uint32_t>(m_nKillTimes) * 20U)));
+        return static_cast<float>(
+            Plus(m_nKillUnitEnergyTotal, static_cast<std::int32_t>(static_cast<std::uint32_t>(m_nKillTimes) * 20U)));
     }
 }
 

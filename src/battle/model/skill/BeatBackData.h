@@ -11,8 +11,7 @@ class BeatBackData {
 public:
     BeatBackData(LockStep::FixVector3 direction, LockStep::Fix64 speed) noexcept
         : m_direction(direction), m_speed(speed)
-    {
-    }
+    {}
 
     [[nodiscard]] LockStep::FixVector3 Direction() const noexcept { return m_direction; }
     [[nodiscard]] LockStep::Fix64 Speed() const noexcept { return m_speed; }

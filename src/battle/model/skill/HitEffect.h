@@ -3,9 +3,9 @@
 // harms, above 0 heals for the amount ids). Plain data, copied freely; the
 // ids that the executor handles itself are listed in SkillFix.h.
 
-#include "lockstep/Fix64.h"
-
 #include "battle/detail/TableCell.h"
+
+#include "lockstep/Fix64.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -35,8 +35,7 @@ std::vector<HitSkin> HitSkin::GetHitSkin(std::string_view text)
         if (const auto names = buff.find("skin"); names != buff.end()) {
             const json array = TableCells::parse(TableCells::text(*names), "hit skin \"buff\" \"skin\"");
             if (!array.is_array())
-                throw TableCellError("hit skin \"buff\" \"skin\" must be an array, got " +
-                                    TableCells::kindName(array));
+                throw TableCellError("hit skin \"buff\" \"skin\" must be an array, got " + TableCells::kindName(array));
             for (const json& name : array) {
                 HitSkin skin(HitType::Buff);
                 skin.Create(buffText, TableCells::text(name));

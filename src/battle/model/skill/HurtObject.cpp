@@ -3,13 +3,13 @@
 
 #include "battle/core/GameData.h"
 #include "battle/detail/LogOnce.h"
-#include "battle/model/unit/BattleUnitObject.h"
-#include "battle/model/skill/HitSkin.h"
 #include "battle/model/player/Player.h"
+#include "battle/model/skill/HitSkin.h"
 #include "battle/model/skill/SkillTargetBase.h"
 #include "battle/model/skill/SkillTargetData.h"
 #include "battle/model/skill/TargetObject.h"
 #include "battle/model/troop/TroopManager.h"
+#include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitBase.h"
 #include "battle/model/unit/UnitCreateParams.h"
 #include "battle/view/UnitController.h"
@@ -69,9 +69,8 @@ void HurtObject::start()
     // The splash needs the maker's team and the units need its player.
     if (!m_target || !m_maker || !m_maker->m_player || !m_maker->m_player->m_troop) {
         const std::string line = "HurtObject: a hit of skill " + std::to_string(row.ID()) + " node " +
-                                 std::to_string(row.stTargetId()) +
-                                 (m_target ? " without a maker" : " without a target") +
-                                 " skips its splash and its units";
+            std::to_string(row.stTargetId()) + (m_target ? " without a maker" : " without a target") +
+            " skips its splash and its units";
         detail::LogOnce::Warning(line, line);
         return;
     }
@@ -80,7 +79,8 @@ void HurtObject::start()
         const FixVector3 p = m_target->m_fixv3LogicPosition;
         // Snapshots: a hit may kill a unit whose death makes units, which
         // joins them to the lists walked here; units made meanwhile are not hit.
-        const std::vector<Player*> players = GameData::g_troopManager->getEnemyPlayer(*m_maker->m_player->m_troop, true);
+        const std::vector<Player*> players =
+            GameData::g_troopManager->getEnemyPlayer(*m_maker->m_player->m_troop, true);
         for (Player* player : players) {
             std::vector<BattleUnitObject*> units;
             units.reserve(player->m_listUnits.size());

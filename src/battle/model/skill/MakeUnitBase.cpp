@@ -17,8 +17,7 @@ std::int32_t cell(const nlohmann::json& row, std::size_t index, const char* name
 
 MakeUnitBase::MakeUnitBase(std::string_view text)
     : MakeUnitBase(detail::TableCell{TableCells::parseArrayText(text, "make-unit row")})
-{
-}
+{}
 
 MakeUnitBase::MakeUnitBase(detail::TableCell cellRow)
 {
@@ -56,11 +55,11 @@ std::string MakeUnitBase::ToString() const
     case MakeUnitType::ToDecks:
         return "type = " + n(m_type) + ", unitId = " + n(m_unitId) + ", amount = " + n(m_nAmount);
     case MakeUnitType::ToDecksRandom:
-        return "type = " + n(m_type) + ", race = " + n(m_race) + ", amount = " + n(m_nAmount) + ", level = " +
-               n(m_nLevel) + ", cardType = " + n(m_CardType);
+        return "type = " + n(m_type) + ", race = " + n(m_race) + ", amount = " + n(m_nAmount) +
+            ", level = " + n(m_nLevel) + ", cardType = " + n(m_CardType);
     case MakeUnitType::ToUnitsRandom:
-        return "type = " + n(m_type) + ", race = " + n(m_race) + ", amount = " + n(m_nAmount) + ", level = " +
-               n(m_nLevel);
+        return "type = " + n(m_type) + ", race = " + n(m_race) + ", amount = " + n(m_nAmount) +
+            ", level = " + n(m_nLevel);
     }
     return "null";
 }

@@ -6,9 +6,9 @@
 
 namespace HotFix_Common {
 
-using LockStep::Fix64;
 using detail::TableCellError;
 using detail::TableCells;
+using LockStep::Fix64;
 using nlohmann::json;
 
 namespace {
@@ -41,7 +41,7 @@ SkillBase::SkillBase(detail::TableCell cellRow)
         if (!row.is_array() || row.size() < kCells) {
             column = row.is_array() ? static_cast<std::int32_t>(row.size()) : -1;
             throw TableCellError(row.is_array() ? "skill row has " + std::to_string(row.size()) + " cells, needs 13"
-                                               : "skill row must be an array, got " + TableCells::kindName(row));
+                                                : "skill row must be an array, got " + TableCells::kindName(row));
         }
         m_skillId = integer(0);
         idRead = true;
@@ -81,8 +81,7 @@ SkillBase::SkillBase(detail::TableCell cellRow)
             for (std::size_t j = 0; j < i && !found; ++j)
                 found = m_skillTargets[j].stTargetId() == node.stParentId();
             if (!found) {
-                TableCellError e("parent " + std::to_string(node.stParentId()) +
-                                " is no earlier node of the skill");
+                TableCellError e("parent " + std::to_string(node.stParentId()) + " is no earlier node of the skill");
                 e.setColumn(21);
                 e.setNodeId(node.stTargetId());
                 e.setNodeIndex(static_cast<std::int32_t>(i));

@@ -9,8 +9,8 @@
 
 namespace HotFix_Common {
 
-using detail::TableCells;
 using detail::TableCellError;
+using detail::TableCells;
 
 SkillControllerData::SkillControllerData(std::string_view text)
 {

@@ -2,9 +2,9 @@
 #include "battle/model/skill/SkillData.h"
 
 #include "battle/core/GameData.h"
-#include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/card/CardLevelEffect.h"
 #include "battle/model/skill/SkillDefinitionIds.h"
+#include "battle/model/unit/BattleUnitObject.h"
 #include "battle/view/SkillController.h"
 #include "battle/view/SkillViews.h"
 
@@ -83,8 +83,8 @@ SkillData::SkillData(SkillType type, BattleUnitObject* unit, std::shared_ptr<con
     }
 
     for (const SkillTargetBase& nodeRow : row.m_skillTargets) {
-        auto node = std::make_unique<SkillTargetData>(this, &nodeRow, findEntry(levelMap, nodeRow.stTargetId()),
-                                                      cardLevel);
+        auto node =
+            std::make_unique<SkillTargetData>(this, &nodeRow, findEntry(levelMap, nodeRow.stTargetId()), cardLevel);
         if (nodeRow.stParentId() == 0) {
             m_skillTargets.push_back(std::move(node));
             continue;

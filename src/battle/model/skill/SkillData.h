@@ -96,11 +96,11 @@ public:
     bool m_bCompleted = false;
     SkillType skillType;
     std::shared_ptr<const SkillBase> m_basicData;
-    LockStep::Fix64 m_fixAttackDistance; // world units
+    LockStep::Fix64 m_fixAttackDistance;                          // world units
     std::vector<std::unique_ptr<SkillTargetData>> m_skillTargets; // root nodes, row order
     std::int32_t StartFrame = 0;
-    LockStep::Fix64 m_fixAccumilatedTime; // s of skill time since the last start
-    LockStep::Fix64 m_fixTotalTime;       // s of skill time
+    LockStep::Fix64 m_fixAccumilatedTime;         // s of skill time since the last start
+    LockStep::Fix64 m_fixTotalTime;               // s of skill time
     SkillController* m_skillController = nullptr; // the view's; none when headless
     bool m_bHasDoAction = false;
     LockStep::Fix64 m_fixNext;          // s of the unit's clock

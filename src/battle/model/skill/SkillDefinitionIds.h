@@ -67,12 +67,12 @@ inline constexpr std::int32_t kGrantStatus = 99;
 // Card-level skill effect ids with a meaning of their own; any other id adds
 // to the node's hit effect of that id.
 namespace SkillLevelEffectId {
-inline constexpr std::int32_t kTotalTime = 9;   // skill: length + v s
+inline constexpr std::int32_t kTotalTime = 9;       // skill: length + v s
 inline constexpr std::int32_t kTargetDistance = 17; // node: reach + v / ratio
-inline constexpr std::int32_t kAttackIndex = 20; // skill: length + v s, lead-in - v s; node: attack index + v s
-inline constexpr std::int32_t kDuration = 21;    // node: duration + v s
-inline constexpr std::int32_t kCooldown = 22;    // skill: cool-down + v
-inline constexpr std::int32_t kInterval = 28;    // node: interval + v s
+inline constexpr std::int32_t kAttackIndex = 20;    // skill: length + v s, lead-in - v s; node: attack index + v s
+inline constexpr std::int32_t kDuration = 21;       // node: duration + v s
+inline constexpr std::int32_t kCooldown = 22;       // skill: cool-down + v
+inline constexpr std::int32_t kInterval = 28;       // node: interval + v s
 } // namespace SkillLevelEffectId
 
 // The halo node whose effects units made by its bearer do not inherit.

@@ -19,8 +19,7 @@ public:
     struct SkillTargetWrap {
         SkillTargetWrap(const SkillTargetBase* base, LockStep::Fix64 value) noexcept
             : Base(base), PlusOrMinus(value > LockStep::Fix64::Zero)
-        {
-        }
+        {}
         const SkillTargetBase* Base; // a contributing row, shared read-only
         bool PlusOrMinus;            // that contribution was above 0
     };

@@ -1,7 +1,6 @@
 #include "battle/model/skill/SkillFix.h"
 
 #include "battle/core/GameData.h"
-#include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/bullet/BulletFactory.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardData.h"
@@ -12,6 +11,7 @@
 #include "battle/model/skill/SkillTargetBase.h"
 #include "battle/model/skill/SkillTargetData.h"
 #include "battle/model/skill/TargetObject.h"
+#include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitArsenalTower.h"
 #include "battle/model/unit/UnitBase.h"
 #include "battle/model/unit/UnitCreateParams.h"
@@ -34,20 +34,25 @@ namespace {
 
 std::int32_t armorOf(const BattleUnitObject& u) noexcept { return u.m_unitBase ? u.m_unitBase->m_unitArmor : 0; }
 std::int32_t raceOf(const BattleUnitObject& u) noexcept { return u.m_unitBase ? u.m_unitBase->m_unitRace : 0; }
-CardType unitTypeOf(const BattleUnitObject& u) noexcept { return u.m_unitBase ? u.m_unitBase->m_unitType : CardType::None; }
+CardType unitTypeOf(const BattleUnitObject& u) noexcept
+{
+    return u.m_unitBase ? u.m_unitBase->m_unitType : CardType::None;
+}
 
 // Keeps, in order, the locked targets of a soldier's normal attack still within reach.
 void keepInReach(const SkillTargetData& node, const BattleUnitObject& caster, std::vector<TargetObject>& locked)
 {
     const SkillTargetBase& row = node.skillTargetBase();
-    const Fix64 extra = row.targetPos() == TargetPosType::Circle ? row.stTargetDistance()
-                                                                  : caster.m_unitBase->m_unitExtraAtkDistance;
+    const Fix64 extra =
+        row.targetPos() == TargetPosType::Circle ? row.stTargetDistance() : caster.m_unitBase->m_unitExtraAtkDistance;
     std::erase_if(locked, [&](const TargetObject& t) {
         if (!t.m_target)
             return true;
-        const auto polar = UnitWidthUtils::PolarCoordinate(caster.m_fixv3LogicPosition, t.m_target->m_fixv3LogicPosition);
+        const auto polar =
+            UnitWidthUtils::PolarCoordinate(caster.m_fixv3LogicPosition, t.m_target->m_fixv3LogicPosition);
         const Fix64 width = t.m_target->m_unitBase ? t.m_target->m_unitBase->m_unitWidth : Fix64::Zero;
-        const Fix64 edge = polar.x - caster.m_fixAttackDistance - width * UnitWidthUtils::WidthScale(polar, unitTypeOf(*t.m_target));
+        const Fix64 edge =
+            polar.x - caster.m_fixAttackDistance - width * UnitWidthUtils::WidthScale(polar, unitTypeOf(*t.m_target));
         return edge > extra;
     });
 }
@@ -55,7 +60,7 @@ void keepInReach(const SkillTargetData& node, const BattleUnitObject& caster, st
 bool isAmountId(std::int32_t id) noexcept
 {
     return id == EffectId::kFlatHurt || id == EffectId::kDefinitionHpPercent || id == EffectId::kCurrentHpPercent ||
-           id == EffectId::kFlatHurt2;
+        id == EffectId::kFlatHurt2;
 }
 
 void energyEffect(const HitEffect& effect, BattleUnitObject& caster, Player* replaceMaker)
@@ -98,7 +103,8 @@ void makeUnits(SkillTargetData& node, BattleUnitObject& caster, std::vector<Targ
                         ucp.direction = FixVector3::Infinity;
                     } else {
                         ucp.position = caster.m_fixv3LogicPosition;
-                        ucp.direction = (picked.m_target->m_fixv3LogicPosition - caster.m_fixv3LogicPosition).GetNormalized();
+                        ucp.direction =
+                            (picked.m_target->m_fixv3LogicPosition - caster.m_fixv3LogicPosition).GetNormalized();
                     }
                     caster.m_player->createUnit(ucp, 1, caster.getMakeUnitEffects(), nullptr, 0);
                 }
@@ -148,7 +154,8 @@ void makeUnits(SkillTargetData& node, BattleUnitObject& caster, std::vector<Targ
             UnitCreateParams ucp(card->m_cardBase->m_nCardId, CardType::None);
             ucp.position = caster.m_fixv3LogicPosition;
             ucp.UnitCreateType = UnitCreateType::Treasure;
-            const std::shared_ptr<BattleUnitObject> placed = player->PlaceCardDataToBattle(*card, ucp, nullptr, static_cast<std::int32_t>(UnitCreateType::Treasure), 4);
+            const std::shared_ptr<BattleUnitObject> placed = player->PlaceCardDataToBattle(
+                *card, ucp, nullptr, static_cast<std::int32_t>(UnitCreateType::Treasure), 4);
             if (placed && unitTypeOf(caster) == CardType::Treasure &&
                 GameData::g_GameType.load() == Packet::RoomType::ROOM_SINGLE && replaceMaker)
                 replaceMaker->m_listPickFromBox.push_back(placed.get());

@@ -43,8 +43,7 @@ public:
     // Effect 27, by its value: leap, close in, scatter, knock-off show.
     static void Movement(SkillTargetData& node, const HitEffect& effect, BattleUnitObject& target);
     // Effect 29; true when the whole action of the node ends here.
-    [[nodiscard]] static bool CopyOrTransform(SkillTargetData& node, const HitEffect& effect,
-                                              BattleUnitObject& target);
+    [[nodiscard]] static bool CopyOrTransform(SkillTargetData& node, const HitEffect& effect, BattleUnitObject& target);
     // Effect 31.
     static void ChangeSide(SkillTargetData& node, BattleUnitObject& target);
     // Skill 138 in place of the per-target walk.

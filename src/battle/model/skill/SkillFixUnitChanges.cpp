@@ -4,10 +4,8 @@
 // units, make units and hand units to other players while the executor walks
 // its lists; the executor walks by index over lists these never change.
 
-#include "battle/model/skill/SkillFix.h"
-
 #include "battle/core/GameData.h"
-#include "battle/model/unit/BattleUnitObject.h"
+#include "battle/core/MapPath.h"
 #include "battle/model/buff/Buff.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardLevelEffect.h"
@@ -15,13 +13,14 @@
 #include "battle/model/player/Player.h"
 #include "battle/model/skill/SkillData.h"
 #include "battle/model/skill/SkillDefinitionIds.h"
+#include "battle/model/skill/SkillFix.h"
 #include "battle/model/skill/SkillTargetBase.h"
 #include "battle/model/skill/SkillTargetData.h"
 #include "battle/model/skill/TargetObject.h"
+#include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitArsenalTower.h"
 #include "battle/model/unit/UnitBase.h"
 #include "battle/model/unit/UnitCreateParams.h"
-#include "battle/core/MapPath.h"
 #include "battle/view/UnitController.h"
 
 #include "lockstep/SRandom.h"
@@ -63,10 +62,10 @@ void scatter(BattleUnitObject& target)
         const Fix64 r = radius - step * ring;
         const Fix64 q = r * 0.707;
         const std::array<FixVector3, 8> points{
-            p + FixVector3(r, Fix64::Zero, Fix64::Zero),  p + FixVector3(-r, Fix64::Zero, Fix64::Zero),
-            p + FixVector3(Fix64::Zero, Fix64::Zero, r),  p + FixVector3(Fix64::Zero, Fix64::Zero, -r),
-            p + FixVector3(q, Fix64::Zero, q),            p + FixVector3(q, Fix64::Zero, -q),
-            p + FixVector3(-q, Fix64::Zero, -q),          p + FixVector3(-q, Fix64::Zero, q),
+            p + FixVector3(r, Fix64::Zero, Fix64::Zero), p + FixVector3(-r, Fix64::Zero, Fix64::Zero),
+            p + FixVector3(Fix64::Zero, Fix64::Zero, r), p + FixVector3(Fix64::Zero, Fix64::Zero, -r),
+            p + FixVector3(q, Fix64::Zero, q),           p + FixVector3(q, Fix64::Zero, -q),
+            p + FixVector3(-q, Fix64::Zero, -q),         p + FixVector3(-q, Fix64::Zero, q),
         };
         std::vector<FixVector3> walkable;
         // Only the point itself is tested, not the way to it: a unit may be
@@ -94,7 +93,7 @@ void SkillFix::Movement(SkillTargetData& node, const HitEffect& effect, BattleUn
         caster.ClearPath();
     } else if (kind == Fix64(2)) {
         const Fix64 d = FixVector3::Distance(caster.m_fixv3LogicPosition, target.m_fixv3LogicPosition) -
-                        bodyWidthOf(caster) - bodyWidthOf(target);
+            bodyWidthOf(caster) - bodyWidthOf(target);
         const CardType targetType = target.m_unitBase ? target.m_unitBase->m_unitType : CardType::None;
         if (targetType == CardType::Building || targetType == CardType::ArsenalTower) {
             const FixVector3 dir = (target.m_fixv3LogicPosition - caster.m_fixv3LogicPosition).GetNormalized();

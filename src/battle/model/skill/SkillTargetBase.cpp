@@ -7,9 +7,9 @@
 
 namespace HotFix_Common {
 
-using LockStep::Fix64;
 using detail::TableCellError;
 using detail::TableCells;
+using LockStep::Fix64;
 using nlohmann::json;
 
 namespace {
@@ -31,16 +31,15 @@ std::vector<HitEffect> effectRows(const json& cell)
 
 SkillTargetBase::SkillTargetBase(std::int32_t id, std::string_view text)
     : SkillTargetBase(id, detail::TableCell{[&] {
-          try {
-              return TableCells::parseArrayText(text, "node row");
-          } catch (TableCellError& e) {
-              e.setSkillId(id);
-              e.setTable(SkillBase::kTable);
-              throw;
-          }
-      }()})
-{
-}
+                          try {
+                              return TableCells::parseArrayText(text, "node row");
+                          } catch (TableCellError& e) {
+                              e.setSkillId(id);
+                              e.setTable(SkillBase::kTable);
+                              throw;
+                          }
+                      }()})
+{}
 
 SkillTargetBase::SkillTargetBase(std::int32_t id, detail::TableCell cellRow) : m_nId(id)
 {
@@ -58,7 +57,7 @@ SkillTargetBase::SkillTargetBase(std::int32_t id, detail::TableCell cellRow) : m
         if (!row.is_array() || row.size() < kCells) {
             column = row.is_array() ? static_cast<std::int32_t>(row.size()) : -1;
             throw TableCellError(row.is_array() ? "node row has " + std::to_string(row.size()) + " cells, needs 28"
-                                               : "node row must be an array, got " + TableCells::kindName(row));
+                                                : "node row must be an array, got " + TableCells::kindName(row));
         }
         // The node and parent ids first: a later error then names the node.
         m_stTargetId = integer(20);
@@ -85,9 +84,8 @@ SkillTargetBase::SkillTargetBase(std::int32_t id, detail::TableCell cellRow) : m
         m_stTargetPos = integer(10);
         m_stTargetDistance = Fix64(integer(11)) / ratio;
         // A fan's cell is its full angle in degrees; other shapes give a radius.
-        m_stTargetExplode = m_stTargetPos == static_cast<std::int32_t>(TargetPosType::Fan)
-                                ? Fix64(integer(12)) / 2.0f
-                                : Fix64(integer(12)) / ratio;
+        m_stTargetExplode = m_stTargetPos == static_cast<std::int32_t>(TargetPosType::Fan) ? Fix64(integer(12)) / 2.0f
+                                                                                           : Fix64(integer(12)) / ratio;
         m_stTargetArmor = integer(13);
         m_stTargetRace = integer(14);
         m_stEffectiveArmor = integer(15);

@@ -2,17 +2,17 @@
 
 #include "battle/core/GameData.h"
 #include "battle/detail/LogOnce.h"
-#include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/bullet/BulletObject.h"
+#include "battle/model/bullet/LineBulletObject.h"
 #include "battle/model/card/CardLevel.h"
 #include "battle/model/card/CardLevelBulletSkin.h"
 #include "battle/model/skill/HurtObject.h"
-#include "battle/model/bullet/LineBulletObject.h"
 #include "battle/model/skill/SkillData.h"
 #include "battle/model/skill/SkillDefinitionIds.h"
 #include "battle/model/skill/SkillFix.h"
 #include "battle/model/skill/SkillTargetBase.h"
 #include "battle/model/troop/TroopManager.h"
+#include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitBase.h"
 
 #include "lockstep/FixQuaternion.h"
@@ -31,7 +31,10 @@ using LockStep::FixVector3;
 
 namespace {
 
-std::int32_t armorOf(const BattleUnitObject& unit) noexcept { return unit.m_unitBase ? unit.m_unitBase->m_unitArmor : 0; }
+std::int32_t armorOf(const BattleUnitObject& unit) noexcept
+{
+    return unit.m_unitBase ? unit.m_unitBase->m_unitArmor : 0;
+}
 std::int32_t raceOf(const BattleUnitObject& unit) noexcept { return unit.m_unitBase ? unit.m_unitBase->m_unitRace : 0; }
 Fix64 widthOf(const BattleUnitObject& unit) noexcept
 {
@@ -62,13 +65,9 @@ std::string nodeName(const SkillTargetBase& row)
 
 SkillTargetData::SkillTargetData(SkillData* skill, const SkillTargetBase* skillTarget, const LevelEffects* effects,
                                  const CardLevel* cardLevel)
-    : m_skill(skill),
-      m_skillTargetBase(skillTarget),
-      m_fixTargetDis(skillTarget->stTargetDistance()),
-      m_fixDuration(skillTarget->stDuration()),
-      m_fixInterval(skillTarget->stInterval()),
-      m_fixAttackIdx(skillTarget->stAttackIndex()),
-      m_bulletSkin(skillTarget->BulletSkin())
+    : m_skill(skill), m_skillTargetBase(skillTarget), m_fixTargetDis(skillTarget->stTargetDistance()),
+      m_fixDuration(skillTarget->stDuration()), m_fixInterval(skillTarget->stInterval()),
+      m_fixAttackIdx(skillTarget->stAttackIndex()), m_bulletSkin(skillTarget->BulletSkin())
 {
     if (cardLevel && cardLevel->m_levelBulletSkin) {
         const CardLevelBulletSkin& level = *cardLevel->m_levelBulletSkin;
@@ -181,8 +180,10 @@ Fix64 SkillTargetData::AttackDistance() const noexcept
     switch (m_skillTargetBase->targetPos()) {
     case TargetPosType::Line:
     case TargetPosType::Fan:
-    case TargetPosType::Circle: return m_fixTargetDis;
-    default: return m_skill->m_fixAttackDistance;
+    case TargetPosType::Circle:
+        return m_fixTargetDis;
+    default:
+        return m_skill->m_fixAttackDistance;
     }
 }
 
@@ -260,7 +261,7 @@ void SkillTargetData::getTargets(std::vector<TargetObject>& out)
                 continue;
             const Fix64 a = UnitWidthUtils::PolarCoordinate(s, t.m_target->m_fixv3LogicPosition).y;
             const bool inside = (lo <= a && a <= hi) || (lo < Fix64::Zero && a - full >= lo) ||
-                                (lo >= Fix64::Zero && hi > full && a + full <= hi);
+                (lo >= Fix64::Zero && hi > full && a + full <= hi);
             if (inside)
                 out.push_back(t);
         }

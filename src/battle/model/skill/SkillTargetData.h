@@ -10,8 +10,8 @@
 
 #include "battle/model/bullet/BulletSkin.h"
 #include "battle/model/skill/HitEffect.h"
-#include "battle/model/troop/TargetFilter.h"
 #include "battle/model/skill/TargetObject.h"
+#include "battle/model/troop/TargetFilter.h"
 
 #include "lockstep/Fix64.h"
 
@@ -131,7 +131,7 @@ private:
     LockStep::Fix64 m_fixAttackIdx; // s
     HotFix_Common::BulletSkin m_bulletSkin;
     std::vector<TargetObject> m_listLockedTargets;
-    std::vector<TargetObject> m_listCandidates; // scratch of getTargets: the team manager's answer
+    std::vector<TargetObject> m_listCandidates;        // scratch of getTargets: the team manager's answer
     SkillTargetHitViewUtils* m_HitViewUtils = nullptr; // set by the unit's view; none when headless
     // Bullets this node fired and may reuse. Shared: a killed bullet that the
     // bullet list drops stays alive here until it is reused or released.

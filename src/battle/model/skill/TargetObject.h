@@ -25,13 +25,11 @@ public:
     // A unit target with a given distance.
     TargetObject(BattleUnitObject* target, LockStep::Fix64 distance) noexcept
         : m_targetType(TargetType::Unit), m_target(target), m_distance(distance)
-    {
-    }
+    {}
     // A position target.
     explicit TargetObject(LockStep::FixVector3 position) noexcept
         : m_targetType(TargetType::Position), m_targetPosition(position)
-    {
-    }
+    {}
 
     // A unit target without unit, a position target at Infinity, and every
     // other kind.

@@ -2,9 +2,9 @@
 #include "battle/model/troop/Troop.h"
 
 #include "battle/core/GameData.h"
-#include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/troop/TroopManager.h"
+#include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitHero.h"
 
 #include <algorithm>

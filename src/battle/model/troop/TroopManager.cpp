@@ -1,16 +1,16 @@
 #include "battle/model/troop/TroopManager.h"
 
 #include "battle/core/GameData.h"
+#include "battle/core/PendingCommands.h"
 #include "battle/detail/LogOnce.h"
-#include "battle/model/unit/ArmorType.h"
-#include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/buff/HaloManager.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/player/PlayerLocal.h"
 #include "battle/model/troop/Troop.h"
+#include "battle/model/unit/ArmorType.h"
+#include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitBase.h"
 #include "battle/model/unit/UnitHero.h"
-#include "battle/core/PendingCommands.h"
 #include "battle/view/TroopViewBinder.h"
 #include "battle/view/UnitController.h"
 
@@ -55,8 +55,8 @@ void TroopManager::updateLogic(Fix64 dt, const Packet::SingleFramePacket* packet
             if (owner && owner->m_bFromStartData)
                 continue;
             // Only players of the start data take operations from a frame record.
-            const std::string what = "operation for player id " + std::to_string(id) +
-                                     ", which is no player of the start data, ignored";
+            const std::string what =
+                "operation for player id " + std::to_string(id) + ", which is no player of the start data, ignored";
             detail::LogOnce::Warning("TroopManager: " + what,
                                      "TroopManager: frame " + std::to_string(packet->frame()) + ": " + what);
         }
@@ -329,7 +329,10 @@ std::int32_t Plus(std::int32_t a, std::int32_t b)
 
 void TroopManager::AddKillTimes() { m_nTotalKillTimes = Plus(m_nTotalKillTimes, 1); }
 void TroopManager::AddDieTimes() { m_nTotalDieTimes = Plus(m_nTotalDieTimes, 1); }
-void TroopManager::AddKillunitEnergy(std::int32_t energy) { m_nTotalKillUnitEnergy = Plus(m_nTotalKillUnitEnergy, energy); }
+void TroopManager::AddKillunitEnergy(std::int32_t energy)
+{
+    m_nTotalKillUnitEnergy = Plus(m_nTotalKillUnitEnergy, energy);
+}
 void TroopManager::AddDestroyTowerTimes() { m_nTotalDestroyTowerTimes = Plus(m_nTotalDestroyTowerTimes, 1); }
 
 // ---- Weight list ------------------------------------------------------------------

@@ -19,9 +19,9 @@
 //
 // Main thread only.
 
-#include "battle/model/troop/TargetFilter.h"
 #include "battle/model/skill/TargetObject.h"
 #include "battle/model/skill/TargetType.h"
+#include "battle/model/troop/TargetFilter.h"
 #include "battle/view/RenderFraction.h"
 
 #include "lockstep/Fix64.h"
@@ -128,8 +128,7 @@ public:
     // The nearest of the skill's targets (the earlier on equal distances); an
     // invisible one counts only when the first node does not aim at enemies
     // or the unit has anti-stealth. No target for a skill without nodes.
-    [[nodiscard]] TargetObject getNearestTargetInSkillRange(BattleUnitObject& unit,
-                                                            std::span<const TargetFilter> nodes,
+    [[nodiscard]] TargetObject getNearestTargetInSkillRange(BattleUnitObject& unit, std::span<const TargetFilter> nodes,
                                                             LockStep::Fix64 attackDistance);
     // As the node query relative to `troop`, measured from `position`, minus
     // `excludeList` and, unless `anti_stealth`, invisible units.
@@ -177,8 +176,8 @@ private:
     void AppendNode(BattleUnitObject& unit, const std::vector<Troop*>& troops, const TargetFilter& node,
                     LockStep::Fix64 attackDistance, std::vector<TargetObject>& out) const;
 
-    std::vector<Troop*> m_listTroopPtrs;            // m_listTroops in order, for the queries
-    std::vector<Player*> m_ListPlayer;              // getAllPlayer cache
+    std::vector<Troop*> m_listTroopPtrs; // m_listTroops in order, for the queries
+    std::vector<Player*> m_ListPlayer;   // getAllPlayer cache
     std::vector<std::shared_ptr<BattleUnitObject>> m_listRemovedUnits;
 };
 

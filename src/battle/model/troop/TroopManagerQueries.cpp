@@ -2,10 +2,9 @@
 // or a unit's vision can reach, walked in team, player and unit order.
 // Declared in the target queries section of TroopManager.h.
 
-#include "battle/model/troop/TroopManager.h"
-
 #include "battle/model/player/Player.h"
 #include "battle/model/troop/Troop.h"
+#include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitBase.h"
 
@@ -164,8 +163,7 @@ TargetObject TroopManager::getNearestTargetInSkillRange(BattleUnitObject& unit, 
             for (const auto& player : troop->m_listPlayer)
                 for (const auto& candidate : player->m_listUnits) {
                     BattleUnitObject& c = *candidate;
-                    if (!Attackable(c) || !ArmorPasses(c, node.m_stTargetArmor) ||
-                        !RacePasses(c, node.m_stTargetRace))
+                    if (!Attackable(c) || !ArmorPasses(c, node.m_stTargetArmor) || !RacePasses(c, node.m_stTargetRace))
                         continue;
                     const Fix64 edge = TargetObject::EdgeDistance(unit.m_fixv3LogicPosition, c);
                     if (edge <= attackDistance)

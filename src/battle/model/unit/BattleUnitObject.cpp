@@ -29,10 +29,10 @@ BattleUnitObject::BattleUnitObject(const UnitCreateParams& ucp, Player* player, 
 {
     if (player) {
         m_strUniqueId = std::to_string(player->m_nPlayerId) + "_" + std::to_string(ucp.unitId) + "_" +
-                        std::to_string(GameData::g_uGameLogicFrame);
+            std::to_string(GameData::g_uGameLogicFrame);
     } else {
-        m_strUniqueId = "null_" + std::to_string(ucp.unitId) + "_" + ucp.position.x.ToString() + "," +
-                        ucp.position.z.ToString();
+        m_strUniqueId =
+            "null_" + std::to_string(ucp.unitId) + "_" + ucp.position.x.ToString() + "," + ucp.position.z.ToString();
     }
     m_nDelayInBattle = ucp.DelayInBattle;
     m_nDelayToAttack = ucp.DelayToAttack;

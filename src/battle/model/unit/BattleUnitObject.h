@@ -12,13 +12,13 @@
 //
 // Main thread, inside the logic frame; views read it between frames.
 
-#include "battle/model/skill/BeatBackData.h"
 #include "battle/model/buff/Buff.h"
+#include "battle/model/skill/BeatBackData.h"
 #include "battle/model/skill/SkillData.h"
 #include "battle/model/skill/SkillEffectData.h"
-#include "battle/model/unit/Status.h"
-#include "battle/model/troop/TargetFilter.h"
 #include "battle/model/skill/TargetObject.h"
+#include "battle/model/troop/TargetFilter.h"
+#include "battle/model/unit/Status.h"
 #include "battle/model/unit/UnitCreateType.h"
 #include "battle/view/RenderFraction.h"
 
@@ -134,28 +134,28 @@ public:
     LockStep::Fix64 m_fixHp;
     LockStep::Fix64 m_fixOrignalHp;
     bool m_bMoveToEmenyHero = false;
-    LockStep::Fix64 m_fixBaseDuration;        // s; 0 unlimited
-    LockStep::Fix64 m_fixActuallyDuration;    // s in battle
-    LockStep::Fix64 m_fixDuration;            // s; the skill clock
+    LockStep::Fix64 m_fixBaseDuration;                // s; 0 unlimited
+    LockStep::Fix64 m_fixActuallyDuration;            // s in battle
+    LockStep::Fix64 m_fixDuration;                    // s; the skill clock
     std::map<std::int32_t, std::int32_t> m_dicStatus; // Status -> counter
     LockStep::Fix64 m_fixAttackDistance;
     LockStep::Fix64 m_fixAttackSpeed = LockStep::Fix64::One; // ratio; 1 normal speed
     LockStep::Fix64 m_fixVisionDistance;
-    TargetObject m_toNearstInVision;          // refreshed every active frame
+    TargetObject m_toNearstInVision; // refreshed every active frame
     BattleUnitObject* m_lockedAttackUnit = nullptr;
     std::shared_ptr<const CardLevelEffect> m_cardLevelEffect;
     std::shared_ptr<const CardLevel> m_cardLevel;
     bool m_bInBattle = false;
-    std::int32_t m_nDelayInBattle = 0;        // frames before it enters the battle
-    std::int32_t m_nDelayToAttack = 0;        // frames before it may attack
+    std::int32_t m_nDelayInBattle = 0; // frames before it enters the battle
+    std::int32_t m_nDelayToAttack = 0; // frames before it may attack
     bool m_beAttacked = true;
-    bool m_bFixedWeight = false;              // settled in the weight list
+    bool m_bFixedWeight = false; // settled in the weight list
     LockStep::Fix64 m_fixBaseMoveSpeed;
     LockStep::Fix64 m_fixCurrentMoveSpeed;
     LockStep::FixVector3 m_v3CurrentFaceDirection;
     HotFix_Common::UnitCreateType m_unitCreateType = HotFix_Common::UnitCreateType::None;
     std::string m_strSkin;
-    float m_fScale = 1.0F;                    // view scale; written by the view
+    float m_fScale = 1.0F;                      // view scale; written by the view
     UnitController* m_viewController = nullptr; // registered by the battle scene; none when headless
     InPlaceZone m_bIsInPlaceRange = InPlaceZone::None;
     bool m_bIsCacheView = false;
@@ -231,11 +231,11 @@ public:
     SkillData* m_currentSkill = nullptr;
     std::map<std::int32_t, SkillEffectData> m_dicEffects; // effect id -> stored effect
     std::map<std::int32_t, LockStep::Fix64> m_dicAttributes;
-    std::vector<std::unique_ptr<Buff>> m_listBuff;        // in the order added
-    std::vector<Halo*> m_listHalo;                         // halos holding this unit
-    std::vector<std::shared_ptr<Halo>> m_listMakeHalos;    // halos this unit raised
+    std::vector<std::unique_ptr<Buff>> m_listBuff;      // in the order added
+    std::vector<Halo*> m_listHalo;                      // halos holding this unit
+    std::vector<std::shared_ptr<Halo>> m_listMakeHalos; // halos this unit raised
     std::optional<BeatBackData> m_beatBackData;
-    std::shared_ptr<MapPath> m_mapPath;                    // its lane route, or none
+    std::shared_ptr<MapPath> m_mapPath; // its lane route, or none
 };
 
 } // namespace HotFix_Common

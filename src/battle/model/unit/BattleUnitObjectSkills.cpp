@@ -3,25 +3,24 @@
 // HP changes, buffs, halos and the knock-back record. Declared in the skills
 // section of BattleUnitObject.h.
 
-#include "battle/model/unit/BattleUnitObject.h"
-
 #include "battle/core/GameData.h"
 #include "battle/model/buff/Buff.h"
-#include "battle/model/card/CardBase.h"
-#include "battle/model/card/CardManager.h"
-#include "battle/model/card/CardLevelEffect.h"
 #include "battle/model/buff/Halo.h"
 #include "battle/model/buff/HaloManager.h"
-#include "battle/model/skill/HurtObject.h"
+#include "battle/model/card/CardBase.h"
+#include "battle/model/card/CardLevelEffect.h"
+#include "battle/model/card/CardManager.h"
 #include "battle/model/card/LevelEffect_Unit.h"
 #include "battle/model/nav/PathRequestManager.h"
 #include "battle/model/player/Player.h"
+#include "battle/model/skill/HurtObject.h"
 #include "battle/model/skill/SkillData.h"
 #include "battle/model/skill/SkillDefinitionIds.h"
 #include "battle/model/skill/SkillEffectData.h"
 #include "battle/model/skill/SkillTargetBase.h"
 #include "battle/model/skill/SkillTargetData.h"
 #include "battle/model/troop/TroopManager.h"
+#include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitBase.h"
 #include "battle/view/UnitController.h"
 
@@ -349,10 +348,17 @@ void BattleUnitObject::addBuff(SkillTargetData& node)
         m_listBuff.push_back(std::make_unique<Buff>(this, &node));
     } else {
         switch (row.stOverlay()) {
-        case 3: live->Overlay(true); break;
-        case 2: live->Overlay(false); break;
-        case 1: m_listBuff.push_back(std::make_unique<Buff>(this, &node)); break;
-        default: break;
+        case 3:
+            live->Overlay(true);
+            break;
+        case 2:
+            live->Overlay(false);
+            break;
+        case 1:
+            m_listBuff.push_back(std::make_unique<Buff>(this, &node));
+            break;
+        default:
+            break;
         }
     }
     if (m_viewController && !m_viewController->CheckViewAnimationIsNull())

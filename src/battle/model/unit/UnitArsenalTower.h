@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 #include <optional>
+#include <vector>
 
 namespace HotFix_Common {
 
@@ -40,7 +40,8 @@ public:
     }
     void RemoveUnit(BattleUnitObject* unit)
     {
-        if (const auto it = std::find(m_listMakeUnits.begin(), m_listMakeUnits.end(), unit); it != m_listMakeUnits.end())
+        if (const auto it = std::find(m_listMakeUnits.begin(), m_listMakeUnits.end(), unit);
+            it != m_listMakeUnits.end())
             m_listMakeUnits.erase(it);
     }
 

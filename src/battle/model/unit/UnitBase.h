@@ -31,22 +31,22 @@ public:
     explicit UnitBase(std::string_view text);
 
     std::int32_t m_id = 0;
-    std::shared_ptr<const CardBase> m_cardBase;   // the card row of the same id, looked up at load time
+    std::shared_ptr<const CardBase> m_cardBase; // the card row of the same id, looked up at load time
     std::string m_unitName;
     std::string m_unitSkin;
     CardType m_unitType = CardType::None;
-    LockStep::Fix64 m_unitAtkDistance;            // world units
+    LockStep::Fix64 m_unitAtkDistance; // world units
     std::int32_t m_unitHp = 0;
-    LockStep::Fix64 m_unitMoveSpeed;              // world units per second
-    std::int32_t m_unitLiveDuration = 0;          // s; 0 unlimited
-    LockStep::Fix64 m_unitY;                      // flying height
+    LockStep::Fix64 m_unitMoveSpeed;     // world units per second
+    std::int32_t m_unitLiveDuration = 0; // s; 0 unlimited
+    LockStep::Fix64 m_unitY;             // flying height
     LockStep::Fix64 m_unitHeight;
-    LockStep::Fix64 m_unitBodyWidth;              // half extent on the ground
-    LockStep::Fix64 m_unitWidth;                  // radius of every distance test
-    std::int32_t m_unitWeight = 0;                // separation order; heavier first
-    std::int32_t m_unitRace = 0;                  // RaceType
-    std::int32_t m_unitArmor = 0;                 // ArmorType flags
-    float m_unitScale = 1.0F;                     // view scale (table value x 1.1)
+    LockStep::Fix64 m_unitBodyWidth; // half extent on the ground
+    LockStep::Fix64 m_unitWidth;     // radius of every distance test
+    std::int32_t m_unitWeight = 0;   // separation order; heavier first
+    std::int32_t m_unitRace = 0;     // RaceType
+    std::int32_t m_unitArmor = 0;    // ArmorType flags
+    float m_unitScale = 1.0F;        // view scale (table value x 1.1)
     LockStep::Fix64 m_unitVisionDistance;
     LockStep::Fix64 m_unitExtraAtkDistance;
     bool m_unitAntiStealth = false;

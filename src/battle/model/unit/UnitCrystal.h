@@ -9,7 +9,7 @@ class UnitCrystal : public UnitBuilding {
 public:
     UnitCrystal() { m_type = CardType::Crystal; }
     UnitCrystal(const UnitCreateParams& ucp, Player* player, std::shared_ptr<const UnitBase> row,
-       std::shared_ptr<const CardLevelEffect> effect, std::shared_ptr<const CardLevel> cardLevel)
+                std::shared_ptr<const CardLevelEffect> effect, std::shared_ptr<const CardLevel> cardLevel)
         : UnitBuilding(ucp, player, std::move(row), std::move(effect), std::move(cardLevel))
     {
         m_type = CardType::Crystal;

@@ -2,9 +2,9 @@
 #include "battle/model/unit/UnitHero.h"
 
 #include "battle/core/GameData.h"
+#include "battle/core/PendingCommands.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/player/PlayerLocal.h"
-#include "battle/core/PendingCommands.h"
 
 #include "packet/PacketChecks.h"
 

@@ -36,8 +36,7 @@ std::optional<std::string> UnitManager::InitAsync(std::string_view dataJson)
     using detail::TableCells;
     bool inRows = false;
     try {
-        const nlohmann::json table =
-            TableCells::parseArray(TableCells::parse(dataJson, "unit table"), "unit table");
+        const nlohmann::json table = TableCells::parseArray(TableCells::parse(dataJson, "unit table"), "unit table");
         inRows = true;
         for (; index < table.size(); ++index) {
             auto row = std::make_shared<UnitBase>(TableCells::text(table[index]));

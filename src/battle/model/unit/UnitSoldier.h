@@ -9,7 +9,7 @@ class UnitSoldier : public BattleUnitObject {
 public:
     UnitSoldier() { m_type = CardType::Soldier; }
     UnitSoldier(const UnitCreateParams& ucp, Player* player, std::shared_ptr<const UnitBase> row,
-       std::shared_ptr<const CardLevelEffect> effect, std::shared_ptr<const CardLevel> cardLevel)
+                std::shared_ptr<const CardLevelEffect> effect, std::shared_ptr<const CardLevel> cardLevel)
         : BattleUnitObject(ucp, player, std::move(row), std::move(effect), std::move(cardLevel))
     {
         m_type = CardType::Soldier;
