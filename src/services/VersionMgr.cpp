@@ -1,3 +1,9 @@
+// The hot update (VersionMgr.h has its contract and threads).
+//
+// Sections: local helpers | instance and the local version list | starting a check |
+// fetching with retries | the update file | the version list |
+// downloading the files | the end of a check
+
 #include "services/VersionMgr.h"
 
 #include "services/DownloadConfig.h"
@@ -18,6 +24,7 @@
 #include <cmath>
 #include <filesystem>
 
+// ---- Local helpers ----------------------------------------------------------
 namespace {
 
 constexpr const char* kPlatformFolder = "Android";
@@ -71,6 +78,7 @@ std::string secondsText(double seconds)
 
 } // namespace
 
+// ---- Instance and the local version list ------------------------------------
 VersionMgr::VersionMgr() { instance = this; }
 
 VersionMgr::~VersionMgr()
@@ -113,6 +121,7 @@ bool VersionMgr::CheckFileIsInVersionFile(std::string_view path) const
     return _lastVersionFile && _lastVersionFile->contains(path);
 }
 
+// ---- Starting a check -------------------------------------------------------
 void VersionMgr::StartCheckVersion(UpdateCallback2 callback)
 {
     MainThreadQueue::bindToCurrentRuntime();
@@ -180,6 +189,7 @@ void VersionMgr::CheckVersionFromServer(const std::string&, const std::string&, 
     requestUpdateFile(1);
 }
 
+// ---- Fetching with retries --------------------------------------------------
 std::function<void()> VersionMgr::whileAlive(std::function<void()> step) const
 {
     return [alive = std::weak_ptr<bool>(m_alive), step = std::move(step)] {
@@ -260,6 +270,7 @@ void VersionMgr::failCheck()
     finish(false);
 }
 
+// ---- The update file --------------------------------------------------------
 void VersionMgr::requestUpdateFile(int attempt)
 {
     const std::string url =
@@ -297,6 +308,7 @@ void VersionMgr::onUpdateFile(const VersionResultFromServer& result)
     }
 }
 
+// ---- The version list -------------------------------------------------------
 std::string VersionMgr::versionListUrl() const
 {
     return _serverResult.downloadBaseUrl + "/" + ServicesDetail::encodeUrlSegment(_serverResult.serverResVersion) +
@@ -357,6 +369,7 @@ void VersionMgr::onVersionList(const WebRequest& request, int attempt)
     });
 }
 
+// ---- Downloading the files --------------------------------------------------
 void VersionMgr::onFilesToFetch(std::vector<std::string> paths)
 {
     _needUpdateFileList = std::move(paths);
@@ -420,6 +433,7 @@ void VersionMgr::onFileInstalled(int index, int attempt, InstallOutcome outcome,
     }
 }
 
+// ---- The end of a check -----------------------------------------------------
 void VersionMgr::completeCheck()
 {
     _lastVersionFile = _versionFileOnServer;

@@ -1,3 +1,9 @@
+// The battle network manager (UDPManager.h has its contract and threads).
+//
+// Sections: local helpers | instance and clocks | battle set-up and the socket |
+// operation records out | frame records in | socket callbacks, silence and
+// reconnection | delay | copies under the lock
+
 #include "battle/net/UDPManager.h"
 
 #include "battle/core/GameData.h"
@@ -25,6 +31,7 @@
 
 namespace HotFix_Common {
 
+// ---- Local helpers ----------------------------------------------------------
 namespace {
 
 const std::chrono::steady_clock::time_point g_runStart = std::chrono::steady_clock::now();
@@ -85,6 +92,7 @@ std::int64_t meanHundredths(std::int64_t sum, std::int64_t count) { return (sum 
 
 } // namespace
 
+// ---- Instance and clocks ----------------------------------------------------
 PendingCommands& PendingCommands::Default() { return UDPManager::Instance(); }
 
 UDPManager& UDPManager::Instance()
@@ -119,6 +127,7 @@ void UDPManager::SetReachability(std::shared_ptr<const INetworkReachability> rea
     m_reachability = std::move(reachability);
 }
 
+// ---- Battle set-up and the socket -------------------------------------------
 bool UDPManager::IsOnline() const { return g_gameMatchedPacket != nullptr && !GameData::g_bReplayMode; }
 
 void UDPManager::Init(std::int32_t playerId, const Packet::GameInitPacket* gameInitPacket,
@@ -225,6 +234,7 @@ void UDPManager::OpenSocket(bool reconnect)
     }
 }
 
+// ---- Operation records out --------------------------------------------------
 void UDPManager::AddCommand()
 {
     if (GameData::g_uGameLogicFrame <= GameData::g_uGameStartFrame || !m_player)
@@ -307,6 +317,7 @@ void UDPManager::SendData(const google::protobuf::MessageLite& message, Packet::
     m_UDPClientUtils->SocketSend(m_sendEnvelope);
 }
 
+// ---- Frame records in -------------------------------------------------------
 std::optional<Packet::SingleFramePacket> UDPManager::PopFirstPacket()
 {
     {
@@ -456,6 +467,7 @@ void UDPManager::HandleGameInitProgress(const Packet::NetPacket& netPacket)
     });
 }
 
+// ---- Socket callbacks, silence and reconnection -----------------------------
 void UDPManager::OnUDPClientInited()
 {
     EngineTools::Log("OnUDPClientInited");
@@ -504,6 +516,7 @@ void UDPManager::CloseUdpConnection()
         m_UDPClientUtils->Disconnect();
 }
 
+// ---- Delay ------------------------------------------------------------------
 std::int64_t UDPManager::GetUDPDelay() const
 {
     constexpr std::size_t kWindow = 30;
@@ -545,6 +558,7 @@ std::string UDPManager::GetUDPDelayString() const
     return text;
 }
 
+// ---- Copies under the lock --------------------------------------------------
 std::size_t UDPManager::ListCachedCommandCount() const
 {
     std::lock_guard lock(m_lock);
