@@ -25,6 +25,7 @@
 #include <filesystem>
 
 // ---- Local helpers ----------------------------------------------------------
+
 namespace {
 
 constexpr const char* kPlatformFolder = "Android";
@@ -79,6 +80,7 @@ std::string secondsText(double seconds)
 } // namespace
 
 // ---- Instance and the local version list ------------------------------------
+
 VersionMgr::VersionMgr() { instance = this; }
 
 VersionMgr::~VersionMgr()
@@ -122,6 +124,7 @@ bool VersionMgr::CheckFileIsInVersionFile(std::string_view path) const
 }
 
 // ---- Starting a check -------------------------------------------------------
+
 void VersionMgr::StartCheckVersion(UpdateCallback2 callback)
 {
     MainThreadQueue::bindToCurrentRuntime();
@@ -190,6 +193,7 @@ void VersionMgr::CheckVersionFromServer(const std::string&, const std::string&, 
 }
 
 // ---- Fetching with retries --------------------------------------------------
+
 std::function<void()> VersionMgr::whileAlive(std::function<void()> step) const
 {
     return [alive = std::weak_ptr<bool>(m_alive), step = std::move(step)] {
@@ -271,6 +275,7 @@ void VersionMgr::failCheck()
 }
 
 // ---- The update file --------------------------------------------------------
+
 void VersionMgr::requestUpdateFile(int attempt)
 {
     const std::string url =
@@ -309,6 +314,7 @@ void VersionMgr::onUpdateFile(const VersionResultFromServer& result)
 }
 
 // ---- The version list -------------------------------------------------------
+
 std::string VersionMgr::versionListUrl() const
 {
     return _serverResult.downloadBaseUrl + "/" + ServicesDetail::encodeUrlSegment(_serverResult.serverResVersion) +
@@ -370,6 +376,7 @@ void VersionMgr::onVersionList(const WebRequest& request, int attempt)
 }
 
 // ---- Downloading the files --------------------------------------------------
+
 void VersionMgr::onFilesToFetch(std::vector<std::string> paths)
 {
     _needUpdateFileList = std::move(paths);
@@ -434,6 +441,7 @@ void VersionMgr::onFileInstalled(int index, int attempt, InstallOutcome outcome,
 }
 
 // ---- The end of a check -----------------------------------------------------
+
 void VersionMgr::completeCheck()
 {
     _lastVersionFile = _versionFileOnServer;

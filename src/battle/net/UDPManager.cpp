@@ -32,6 +32,7 @@
 namespace HotFix_Common {
 
 // ---- Local helpers ----------------------------------------------------------
+
 namespace {
 
 const std::chrono::steady_clock::time_point g_runStart = std::chrono::steady_clock::now();
@@ -93,6 +94,7 @@ std::int64_t meanHundredths(std::int64_t sum, std::int64_t count) { return (sum 
 } // namespace
 
 // ---- Instance and clocks ----------------------------------------------------
+
 PendingCommands& PendingCommands::Default() { return UDPManager::Instance(); }
 
 UDPManager& UDPManager::Instance()
@@ -128,6 +130,7 @@ void UDPManager::SetReachability(std::shared_ptr<const INetworkReachability> rea
 }
 
 // ---- Battle set-up and the socket -------------------------------------------
+
 bool UDPManager::IsOnline() const { return g_gameMatchedPacket != nullptr && !GameData::g_bReplayMode; }
 
 void UDPManager::Init(std::int32_t playerId, const Packet::GameInitPacket* gameInitPacket,
@@ -235,6 +238,7 @@ void UDPManager::OpenSocket(bool reconnect)
 }
 
 // ---- Operation records out --------------------------------------------------
+
 void UDPManager::AddCommand()
 {
     if (GameData::g_uGameLogicFrame <= GameData::g_uGameStartFrame || !m_player)
@@ -318,6 +322,7 @@ void UDPManager::SendData(const google::protobuf::MessageLite& message, Packet::
 }
 
 // ---- Frame records in -------------------------------------------------------
+
 std::optional<Packet::SingleFramePacket> UDPManager::PopFirstPacket()
 {
     {
@@ -468,6 +473,7 @@ void UDPManager::HandleGameInitProgress(const Packet::NetPacket& netPacket)
 }
 
 // ---- Socket callbacks, silence and reconnection -----------------------------
+
 void UDPManager::OnUDPClientInited()
 {
     EngineTools::Log("OnUDPClientInited");
@@ -517,6 +523,7 @@ void UDPManager::CloseUdpConnection()
 }
 
 // ---- Delay ------------------------------------------------------------------
+
 std::int64_t UDPManager::GetUDPDelay() const
 {
     constexpr std::size_t kWindow = 30;
@@ -559,6 +566,7 @@ std::string UDPManager::GetUDPDelayString() const
 }
 
 // ---- Copies under the lock --------------------------------------------------
+
 std::size_t UDPManager::ListCachedCommandCount() const
 {
     std::lock_guard lock(m_lock);
