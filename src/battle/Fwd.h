@@ -1,28 +1,48 @@
 #pragma once
-// Forward declarations of the battle layer.
+// Forward declarations of the battle layer, by folder.
 
 #include <cstdint>
 
 namespace HotFix_Common {
 
-// core/
-class BattleLogic;
-class GameData;
-class LockStepLogic;
+// view/
+class BattlePlayerStatusViewBase;
+class BattleSceneViews;
+class BuffView;
+class FogWar;
+class PlayerView;
+class SkillController;
+class SkillViews;
+class TroopViewBinder;
+class UnitController;
 
-// net/
-class INetworkReachability;
-class NetErrorViewRequest;
+// core/
+class AIHeroHurt;
+class GameData;
+class MapInfo;
+class MapObject;
+class MapPath;
+class MapRespawnBoss;
+class MapRespawnList;
+class MapTdBase;
+class PendingCommands;
 class PlacedCardData;
-class SystemNetworkReachability;
-class UDPManager;
-enum class NetworkReachability;
+enum class MapCatalog : std::int32_t;
+enum class PlayerCardRemoveType : std::int32_t;
 
 // model/
+class AIAgainstCard;
+class AICardRelationData;
+struct AICardRelation_Card;
+struct AITroopChange_AgainstCard;
+class AStarPath;
 class ArmorType;
 class BattleUnitObject;
+class BeatBackData;
+class Buff;
 class BulletFactory;
 class BulletObject;
+class BulletSkin;
 class CEnergy;
 class CardBase;
 class CardData;
@@ -32,13 +52,34 @@ class CardLevelBulletSkin;
 class CardLevelEffect;
 class CardManager;
 class CardsInHand;
+class Halo;
 class HaloManager;
+class HitEffect;
+class HitSkin;
+class HurtObject;
+struct LevelEffect_Skill;
+struct LevelEffect_Unit;
 class Level_BulletSkin;
+class LineBulletObject;
+class MakeUnitBase;
+struct PathRequest;
+class PathRequestManager;
+struct PathResult;
+class Pathfinding;
 class Player;
 class PlayerCrystal;
-class PlayerFactory;
 class PlayerLocal;
+class SkillAudio;
+class SkillBase;
+class SkillControllerData;
+class SkillData;
+class SkillEffectData;
+class SkillFix;
+class SkillTargetBase;
+class SkillTargetData;
+struct TargetFilter;
 class TargetObject;
+class Terrain;
 class Troop;
 class TroopManager;
 class UnitArsenalTower;
@@ -52,35 +93,34 @@ class UnitMagic;
 class UnitManager;
 class UnitSoldier;
 class UnitTreasure;
+enum class BreakCD : std::int32_t;
+enum class BreakType : std::int32_t;
+enum class CDType : std::int32_t;
+enum class HurtType : std::int32_t;
 enum class RaceType : std::int32_t;
+enum class SkillTargetCatalog : std::int32_t;
+enum class SkillTriggerType : std::int32_t;
+enum class SkillType : std::int32_t;
 enum class Status : std::int32_t;
+enum class TargetPosType : std::int32_t;
 enum class TargetType : std::int32_t;
 enum class UnitCreateType : std::int32_t;
-struct LevelEffect_Skill;
-struct LevelEffect_Unit;
-struct TargetFilter;
+
+// net/
+class BattleEndExchange;
+class INetworkReachability;
+class NetErrorViewRequest;
+class SystemNetworkReachability;
+class UDPManager;
+class UDPManagerEndHost;
+enum class NetworkReachability;
 
 // modes/
-class AIAgainstCard;
-class AICardRelationData;
-class AIHeroHurt;
-class MapInfo;
-class MapObject;
-class MapRespawnBoss;
-class MapRespawnList;
-class MapTdBase;
 class PlayerAI;
-enum class MapCatalog : std::int32_t;
-enum class PlayerCardRemoveType : std::int32_t;
-struct AICardRelation_Card;
-struct AITroopChange_AgainstCard;
+class PlayerFactory;
 
-// view/
-class BattlePlayerStatusViewBase;
-class BattleSceneViews;
-class FogWar;
-class PlayerView;
-class TroopViewBinder;
-class UnitController;
+// loop/
+class BattleLogic;
+class LockStepLogic;
 
 } // namespace HotFix_Common

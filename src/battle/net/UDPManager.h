@@ -22,6 +22,7 @@
 
 #include "NetPacket.pb.h"
 #include "net/UDPClientUtils.h"
+#include "packet/Fwd.h"
 
 #include <atomic>
 #include <cstdint>
@@ -33,10 +34,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace google::protobuf {
-class MessageLite;
-}
 
 namespace HotFix_Common {
 
