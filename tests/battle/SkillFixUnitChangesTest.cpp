@@ -305,7 +305,7 @@ TEST_F(UnitChangesTest, ChangeOfSideAndTheMapPath)
     EXPECT_EQ(t.m_player, &world.team1());
     ASSERT_TRUE(t.m_mapPath);
     EXPECT_NE(t.m_mapPath, c.m_mapPath) << "a clone";
-    EXPECT_EQ(t.m_mapPath->m_listPoints, c.m_mapPath->m_listPoints);
+    EXPECT_EQ(t.m_mapPath->m_listPoint, c.m_mapPath->m_listPoint);
     // Already the caster's: no owner change, the path step still runs.
     t.m_mapPath.reset();
     UnitSetup fs = NamedUnit("friend");
@@ -334,7 +334,7 @@ TEST_F(UnitChangesTest, Skill138ConvertsSoldiersOfEnergyTwoAtMost)
     EXPECT_EQ(two.m_player, &world.team1());
     EXPECT_EQ(three.m_player, &world.team2());
     EXPECT_TRUE(tower.m_listMakeUnits.empty());
-    EXPECT_EQ(two.m_mapPath->m_listPoints, (std::vector<FixVector3>{At(5, 0), At(1, 0)}));
+    EXPECT_EQ(two.m_mapPath->m_listPoint, (std::vector<FixVector3>{At(5, 0), At(1, 0)}));
     ASSERT_EQ(two.m_listBuff.size(), 1u);
     EXPECT_TRUE(three.m_listBuff.empty());
     // Without an effect 34 nothing happens.

@@ -423,7 +423,7 @@ TEST_F(UDPManagerTest, StartPacketPublishesNewDescriptorAndRoomType)
     EXPECT_TRUE(after->IsAdventure);
     ASSERT_EQ(after->TdBase.size(), 1u);
     ASSERT_EQ(after->TdBase[0].m_listRespawn.size(), 3u);
-    EXPECT_EQ(after->TdBase[0].m_listRespawn[2].m_fixStartTime, LockStep::Fix64(70));
+    EXPECT_EQ(after->TdBase[0].m_listRespawn[2].time, LockStep::Fix64(70));
     EXPECT_EQ(GameData::g_GameType.load(), Packet::ROOM_TD);
     EXPECT_EQ(net.gameInitPacket()->map(), 12);
 

@@ -1,31 +1,46 @@
 #pragma once
-// The lane route a unit follows on maps with lanes, in the least form the
-// skill effects need: its way points in order, a copy, and the reversal that
-// sends a converted unit back along its lane. The map classes replace it.
+// A waypoint list with a cursor: the lane route a unit walks. A unit is always
+// handed a copy, so each unit walks its own cursor.
 
 #include "lockstep/FixVector3.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
+
+namespace Engine {
+class Transform;
+}
 
 namespace HotFix_Common {
 
 class MapPath {
 public:
     MapPath() = default;
-    explicit MapPath(std::vector<LockStep::FixVector3> points) : m_listPoints(std::move(points)) {}
+    explicit MapPath(std::vector<LockStep::FixVector3> points) : m_listPoint(std::move(points)) {}
+    // The children named "1", "2", ... up to the marker's child count, each
+    // local position x 4096 truncated toward zero. A missing name ends the
+    // list with an error naming the marker; no marker gives an empty path.
+    explicit MapPath(const Engine::Transform* marker);
 
+    // Copies of every point and the same cursor (Clone and New are one).
     [[nodiscard]] std::shared_ptr<MapPath> Clone() const { return std::make_shared<MapPath>(*this); }
-    // The way points in reverse order, the next one being the first again.
-    void Invert()
-    {
-        std::reverse(m_listPoints.begin(), m_listPoints.end());
-        m_nIndex = 0;
-    }
+    [[nodiscard]] std::shared_ptr<MapPath> New() const { return Clone(); }
+    // The point at the cursor; the last point at or past the end;
+    // FixVector3::Infinity ("no point") for a negative cursor or no points.
+    [[nodiscard]] LockStep::FixVector3 Current() const noexcept;
+    // The cursor moves forward by one, without limit.
+    void Next() noexcept { ++index; }
+    // The points in reverse order; the cursor becomes (count - cursor), at least 1.
+    void Invert();
+    // "pt: , <point>, <point>, index = <cursor>".
+    [[nodiscard]] std::string ToString() const;
 
-    std::vector<LockStep::FixVector3> m_listPoints;
-    std::size_t m_nIndex = 0; // the next way point
+    [[nodiscard]] const std::vector<LockStep::FixVector3>& ListPoint() const noexcept { return m_listPoint; }
+
+    std::vector<LockStep::FixVector3> m_listPoint; // in walking order
+    std::int32_t index = 0;                        // the point currently walked to
 };
 
 } // namespace HotFix_Common

@@ -1,13 +1,16 @@
 #include "battle/core/MapTdBase.h"
 
+#include "NetPacket.pb.h"
+
 namespace HotFix_Common {
 
 MapTdBase::MapTdBase(const Packet::TDBasePacket& packet) : position(packet.position())
 {
-    LockStep::Fix64 start = LockStep::Fix64::Zero;
+    // Each round is due its own time after the one before it.
+    LockStep::Fix64 previous = LockStep::Fix64::Zero;
     for (const Packet::TDRoundPacket& round : packet.rounds()) {
-        start = start + LockStep::Fix64(round.time());
-        m_listRespawn.emplace_back(round, start);
+        m_listRespawn.emplace_back(round, previous);
+        previous = m_listRespawn.back().time;
     }
 }
 
