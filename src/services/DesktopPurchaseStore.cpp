@@ -41,9 +41,10 @@ void DesktopPurchaseStore::InitiatePurchase(const std::string& productId, const 
         auto self = weak.lock();
         if (!self || !self->m_listener)
             return;
-        if (known)
-            (void)self->m_listener->ProcessPurchase(product);
-        else
+        if (known) {
+            if (self->m_listener->ProcessPurchase(product) == PurchaseProcessingResult::Complete)
+                self->ConfirmPendingPurchase(product);
+        } else
             self->m_listener->OnPurchaseFailed(product, PurchaseFailureReason::ProductUnavailable);
     });
 }

@@ -4,7 +4,7 @@
 // next frame (fails with NoProductsAvailable for an empty list); a purchase of
 // a registered product completes in the next frame with a receipt naming the
 // store, the product, a transaction number and the payload, and stays pending
-// until confirmed; an unregistered product fails with ProductUnavailable.
+// until confirmed (at once when the listener answers Complete); an unregistered product fails with ProductUnavailable.
 // Main thread only.
 
 #include "services/PurchaseStore.h"
