@@ -9,8 +9,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace TestServers {
@@ -153,6 +156,13 @@ std::vector<std::string> UpdateTestServer::requestLog() const
     return m_log;
 }
 
+UpdateTestServer::Request UpdateTestServer::lastRequest(const std::string& path) const
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_lastRequests.find(path);
+    return it == m_lastRequests.end() ? Request{} : it->second;
+}
+
 void UpdateTestServer::acceptLoop()
 {
     while (!m_stopping.load()) {
@@ -207,18 +217,46 @@ void UpdateTestServer::serve(int fd)
         request.append(buffer, static_cast<std::size_t>(n));
     }
     std::string path;
-    if (request.rfind("GET ", 0) == 0) {
-        std::size_t end = request.find(' ', 4);
-        path = request.substr(4, end == std::string::npos ? std::string::npos : end - 4);
+    std::string method;
+    if (request.rfind("GET ", 0) == 0)
+        method = "GET";
+    else if (request.rfind("POST ", 0) == 0)
+        method = "POST";
+    if (!method.empty()) {
+        const std::size_t start = method.size() + 1;
+        std::size_t end = request.find(' ', start);
+        path = request.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (std::size_t q = path.find('?'); q != std::string::npos)
             path.resize(q);
     }
-
+    const std::size_t headerEnd = request.find("\r\n\r\n");
+    Request received{method, request.substr(0, headerEnd), {}};
+    if (headerEnd != std::string::npos)
+        received.body = request.substr(headerEnd + 4);
+    if (method == "POST") {
+        // The body follows the headers: as many bytes as Content-Length says, up to 1 MiB.
+        std::size_t length = 0;
+        std::string lower = received.headers;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (std::size_t at = lower.find("\r\ncontent-length:"); at != std::string::npos)
+            length = std::min<std::size_t>(std::strtoul(lower.c_str() + at + 17, nullptr, 10), 1 << 20);
+        while (received.body.size() < length && !m_stopping.load()) {
+            int n = SSL_read(ssl, buffer, sizeof buffer);
+            if (n <= 0) {
+                if (SSL_get_error(ssl, n) == SSL_ERROR_WANT_READ)
+                    continue;
+                break;
+            }
+            received.body.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
     Route route;
     {
         std::lock_guard lock(m_mutex);
         ++m_counts[path];
         m_log.push_back(path);
+        m_lastRequests[path] = received;
         auto it = m_routes.find(path);
         if (it != m_routes.end()) {
             route = it->second;

@@ -1,6 +1,8 @@
 #pragma once
-// A small HTTPS/1.1 file server on 127.0.0.1 for the hot-update tests. It
-// serves files set by the test and, per path and for a number of requests,
+// A small HTTPS/1.1 file server on 127.0.0.1 for the hot-update and receipt
+// check tests. It answers GET and POST of a path with the body set by the
+// test (a POST's own body, up to 1 MiB, is kept for the test to read) and,
+// per path and for a number of requests,
 // misbehaves: a body with wrong bytes (same length), a body cut off after
 // half its length, an error status, headers followed by silence until the
 // client gives up, or the body one byte at a time. One thread per
@@ -55,6 +57,14 @@ public:
     // Every requested path in arrival order.
     [[nodiscard]] std::vector<std::string> requestLog() const;
 
+    struct Request {
+        std::string method;  // "GET" or "POST"; empty when none arrived
+        std::string headers; // the header lines as received, CRLF-separated
+        std::string body;
+    };
+    // The last request of `path`.
+    [[nodiscard]] Request lastRequest(const std::string& path) const;
+
 private:
     struct Route {
         std::string body;
@@ -80,6 +90,7 @@ private:
     std::map<std::string, Route> m_routes;
     std::map<std::string, int> m_counts;
     std::vector<std::string> m_log;
+    std::map<std::string, Request> m_lastRequests;
     std::vector<std::thread> m_connections;
 };
 
