@@ -28,7 +28,7 @@ json Effects(std::initializer_list<std::pair<int, int>> effects)
 }
 
 // Reach 10; node 1 of the normal attack from `node`; the second skill holds a
-// buff node (id 9) whose attributes are `buff` (cell 27), for the caster's buffs.
+// buff node (id 9) whose hit effects are `buff` (cell 5), for the caster's buffs.
 json CasterSkills(std::int32_t skillId, std::initializer_list<std::pair<int, json>> node)
 {
     return Skill(skillId, json::array({Node(node)}), {{9, 750}});
@@ -41,7 +41,7 @@ protected:
     {
         UnitSetup setup = NamedUnit("caster");
         setup.skills = {CasterSkills(skillId, node),
-                        Skill(99, json::array({Node({{0, 2}, {1, 3}, {18, 100}, {20, 9}, {27, Effects(buff)}})}))};
+                        Skill(99, json::array({Node({{0, 2}, {1, 3}, {18, 100}, {20, 9}, {5, Effects(buff)}})}))};
         BattleUnitObject& c = world.unit(world.team1(), at, setup);
         if (buff.size() > 0)
             c.addBuff(*c.m_listSkills[1]->getMainTarget());
@@ -63,7 +63,7 @@ TEST_F(SkillFixTest, HurtAmountsWithTheCastersBuffsAndOwnEffects)
     const struct {
         const char* name;
         std::vector<std::pair<int, int>> effects;
-        std::vector<std::pair<int, int>> buff; // the caster's buff attributes
+        std::vector<std::pair<int, int>> buff; // the caster's buff effects
         int own3;                              // the caster's own effect 3 (0: none)
         int own4;                              // the caster's own effect 4 in percent (0: none)
         std::int64_t raw;
@@ -90,7 +90,7 @@ TEST_F(SkillFixTest, HurtAmountsWithTheCastersBuffsAndOwnEffects)
         json buff = json::array();
         for (const auto& [id, v] : c.buff)
             buff.push_back(json::array({id, v}));
-        setup.skills = {CasterSkills(50, {}), Skill(99, json::array({Node({{0, 2}, {1, 3}, {18, 100}, {27, buff}})}))};
+        setup.skills = {CasterSkills(50, {}), Skill(99, json::array({Node({{0, 2}, {1, 3}, {18, 100}, {5, buff}})}))};
         BattleUnitObject& caster = fresh.unit(fresh.team1(), At(0, 0), setup);
         if (!c.buff.empty())
             caster.addBuff(*caster.m_listSkills[1]->getMainTarget());
