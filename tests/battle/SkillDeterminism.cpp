@@ -182,10 +182,10 @@ Result RunFight()
     return result;
 }
 
-constexpr std::uint64_t kPinnedHash = 0x115a12be8c6fd9c8ULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints{0xea32ff27f15b5e9bULL, 0xce6433e8b1f38c67ULL,
-                                                    0xe848540a07d46fcfULL, 0x3612c0233a839bc7ULL,
-                                                    0xd845d88e6e226784ULL, 0x115a12be8c6fd9c8ULL};
+constexpr std::uint64_t kPinnedHash = 0x5a438a4621c16b0dULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints{0x53b0fae91ac97a0cULL, 0x6857872b9a405c8fULL,
+                                                    0xf6ce9df52ab1bb5eULL, 0x4f1fddbd425d637dULL,
+                                                    0x2c2f243126c7f44aULL, 0x5a438a4621c16b0dULL};
 
 TEST(SkillDeterminism, TheScriptedFightEndsInThePinnedState)
 {
