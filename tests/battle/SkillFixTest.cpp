@@ -381,14 +381,15 @@ TEST_F(SkillFixTest, ABulletNodeHitsMakesUnitsAndRunsChildrenOnArrival)
     EXPECT_EQ(BulletFactory::g_listBullets.size(), 1u);
     EXPECT_EQ(world.team1().m_listUnits.size(), 1u) << "nothing made before the bullet arrives";
     EXPECT_EQ(t.m_fixHp, Fix64(100));
-    // 3 units per second at 273/4096 s a frame, about 0.2 a frame: the last
-    // short step, normalised, reaches the target in the 5th frame.
+    // 3 units per second over 1 unit: a flight time of 1/3 s (raw 1365), five
+    // frames of 273/4096 s; the bullet lands in the 6th tick, the first that
+    // starts with the flight time reached.
     int frames = 0;
     while (t.m_fixHp == Fix64(100) && frames < 20) {
         GameData::g_bulletFactory->updateLogic(GameData::g_fixFrameLen);
         ++frames;
     }
-    EXPECT_EQ(frames, 5);
+    EXPECT_EQ(frames, 6);
     EXPECT_EQ(t.m_fixHp, Fix64(90));
     EXPECT_EQ(World::Names(world.team1()).size(), 2u);
     EXPECT_EQ(world.team1().m_listUnits[1]->m_fixv3LogicPosition, At(1, 0));
