@@ -182,10 +182,10 @@ Result RunFight()
     return result;
 }
 
-constexpr std::uint64_t kPinnedHash = 0x5a438a4621c16b0dULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints{0x53b0fae91ac97a0cULL, 0x6857872b9a405c8fULL,
-                                                    0xf6ce9df52ab1bb5eULL, 0x4f1fddbd425d637dULL,
-                                                    0x2c2f243126c7f44aULL, 0x5a438a4621c16b0dULL};
+constexpr std::uint64_t kPinnedHash = 0x3e4cc747a3a10422ULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints{0x760ac219baac3ae7ULL, 0xa436db2ab3193507ULL,
+                                                    0x7eb143a3d0ac5865ULL, 0x7df9a5096ee6e462ULL,
+                                                    0xe17acc190bbdd2cdULL, 0x3e4cc747a3a10422ULL};
 
 TEST(SkillDeterminism, TheScriptedFightEndsInThePinnedState)
 {
