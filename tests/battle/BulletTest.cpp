@@ -58,8 +58,10 @@ protected:
     static std::size_t lines()
     {
         std::size_t n = 0;
-        for (const auto& b : BulletFactory::g_listBullets)
-            n += typeid(*b) == typeid(LineBulletObject) ? 1 : 0;
+        for (const auto& b : BulletFactory::g_listBullets) {
+            const BulletObject& bullet = *b;
+            n += typeid(bullet) == typeid(LineBulletObject) ? 1 : 0;
+        }
         return n;
     }
     World world;
@@ -191,7 +193,8 @@ TEST_F(BulletTest, AngleHitSplitsFanOutInTheSamePassWithTheirShareOfTheDamage)
     EXPECT_EQ(t.m_fixHp, Fix64(80));
     ASSERT_EQ(BulletFactory::g_listBullets.size(), 2u);
     for (const auto& b : BulletFactory::g_listBullets) {
-        EXPECT_EQ(typeid(*b), typeid(LineBulletObject));
+        const BulletObject& bullet = *b;
+        EXPECT_EQ(typeid(bullet), typeid(LineBulletObject));
         EXPECT_TRUE(b->Splited());
         EXPECT_EQ(b->FlyTime(), GameData::g_fixFrameLen);
         EXPECT_EQ(b->GetHurtObject()->Damage(), Fix64(-10));
