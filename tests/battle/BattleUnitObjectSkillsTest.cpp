@@ -101,28 +101,36 @@ TEST_F(UnitSkillsTest, EffectsThatActAtOnce)
 
 TEST_F(UnitSkillsTest, BuffOverlays)
 {
+    // A second application 0.5 s into a 1 s buff with effect 3 = 4: mode 1
+    // stacks a buff of its own, 2 refreshes (value replaced, count up), 3 adds
+    // and refreshes, any other mode changes nothing. A buff ends in the step
+    // that starts past its duration, so only the restarted ones (and mode 1's
+    // second buff) are left a second later.
     const struct {
         int overlay;
         std::size_t buffs;
-        std::int32_t stacks;
-    } cases[]{{0, 1, 1}, {1, 2, 1}, {2, 1, 2}, {3, 1, 2}};
+        std::int32_t overlayTimes;
+        std::int32_t value;
+        std::size_t left;
+    } cases[]{{0, 1, 0, 4, 0}, {1, 2, 0, 8, 1}, {2, 1, 1, 4, 1}, {3, 1, 0, 8, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.overlay);
         World fresh;
         UnitSetup setup = NamedUnit("u");
         setup.skills = {
-            Skill(80, json::array({Node({{0, 2}, {17, c.overlay}, {18, 1.0}, {22, 3}, {27, Effects({{3, 4}})}})}))};
+            Skill(80, json::array({Node({{0, 2}, {5, Effects({{3, 4}})}, {17, c.overlay}, {18, 1.0}, {22, 3}})}))};
         BattleUnitObject& u = fresh.unit(fresh.team1(), At(0, 0), setup);
         SkillTargetData& node = *u.m_normalAttack->getMainTarget();
         u.addBuff(node);
         u.UpdateBuffs(Fix64::ZeroPointFive);
         u.addBuff(node);
         ASSERT_EQ(u.m_listBuff.size(), c.buffs);
-        EXPECT_EQ(u.m_listBuff[0]->m_nOverlay, c.stacks);
-        EXPECT_EQ(u.GetBuffEffectValue(3), Fix64(4 * static_cast<std::int32_t>(c.buffs) * c.stacks));
-        // Overlay 3 restarted the clock: the buff outlives the others by half a second.
+        EXPECT_EQ(u.m_listBuff[0]->OverlayTimes(), c.overlayTimes);
+        EXPECT_EQ(u.GetBuffEffectValue(3), Fix64(c.value));
         u.UpdateBuffs(Fix64::ZeroPointFive);
-        EXPECT_EQ(u.m_listBuff.empty(), c.overlay != 3 && c.overlay != 1);
+        u.UpdateBuffs(Fix64::ZeroPointFive);
+        u.UpdateBuffs(Fix64::ZeroPointFive);
+        EXPECT_EQ(u.m_listBuff.size(), c.left);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ModelTestSupport.h"
 
+#include "battle/model/ai/AICardRelationData.h"
 #include "battle/model/card/CardsInHand.h"
 
 namespace BattleTest {
@@ -71,6 +72,64 @@ TEST_F(CardsInHandTest, CardInstances)
     EXPECT_TRUE(player.m_listUnits.empty());
     hero->PreCreateUnit(player);
     EXPECT_EQ(hero->battleUnitObject, unit); // made once
+}
+
+TEST_F(CardsInHandTest, ChangeRemoveAtMagicAndRelationsInBothModes)
+{
+    using Cards = std::vector<std::shared_ptr<CardData>>;
+    for (const auto mode : {PlayerCardRemoveType::DeleteFromList, PlayerCardRemoveType::SetCardNull}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        map->playerCardRemoveType = mode;
+        const bool slots = mode == PlayerCardRemoveType::SetCardNull;
+        Player player(1, 0);
+        CardsInHand& hand = player.m_cardsInHands;
+        const auto a = Card(101);
+        const auto b = Card(102);
+        const auto c = Card(103);
+        GameData::g_fixGameLogicTime = LockStep::Fix64(2);
+        for (const auto& card : {a, b, c})
+            ASSERT_TRUE(hand.AddToNormal(card));
+        const auto m = Card(104);
+        hand.AddToMagic(m);
+        EXPECT_NE(m->battleUnitObject, nullptr);
+        EXPECT_EQ(hand.m_listAllCard, (Cards{a, b, c, m}));
+        EXPECT_EQ(hand.GetNormalCardCount(), 3); // magic cards are not normal cards
+
+        // Changing slot 0: the new card takes the old one's place everywhere.
+        GameData::g_fixGameLogicTime = LockStep::Fix64(5);
+        const auto n = Card(201);
+        EXPECT_EQ(hand.ChangeCardInNormal(0, n), a);
+        EXPECT_EQ(a->m_fInListTime, LockStep::Fix64::Zero);
+        EXPECT_EQ(n->m_fInListTime, LockStep::Fix64(5));
+        EXPECT_NE(n->battleUnitObject, nullptr);
+        EXPECT_EQ(hand.m_listAllCard, (Cards{n, b, c, m}));
+        EXPECT_EQ(hand.ChangeCardInNormal(-1, Card(301)), nullptr);
+        EXPECT_EQ(hand.ChangeCardInNormal(static_cast<std::int32_t>(hand.m_listNormalCard.size()), Card(301)), nullptr);
+        EXPECT_EQ(hand.m_listAllCard, (Cards{n, b, c, m}));
+
+        // Removal by index, and an index outside the list changing nothing.
+        hand.RemoveAtFromNormal(1);
+        hand.RemoveAtFromNormal(9);
+        hand.RemoveAtFromNormal(-1);
+        EXPECT_EQ(hand.m_listNormalCard, slots ? (Cards{n, nullptr, c, nullptr}) : (Cards{n, c}));
+        EXPECT_EQ(hand.m_listAllCard, (Cards{n, c, m}));
+        hand.RemoveFromNormal(*c);
+        EXPECT_EQ(hand.m_listNormalCard, slots ? (Cards{n, nullptr, nullptr, nullptr}) : (Cards{n}));
+        EXPECT_EQ(hand.GetNormalCardCount(), 1);
+
+        // The first card linked to the unit loses its link; a second call finds none.
+        BattleUnitObject& unit = *n->battleUnitObject;
+        m->m_cardRelationData = std::make_shared<AICardRelationData>(m, &unit, n, LockStep::Fix64::One, 0);
+        n->m_cardRelationData = std::make_shared<AICardRelationData>(n, &unit, m, LockStep::Fix64::One, 0);
+        EXPECT_TRUE(hand.RemoveRelationCardData(unit));
+        EXPECT_EQ(n->m_cardRelationData, nullptr);
+        EXPECT_NE(m->m_cardRelationData, nullptr);
+        EXPECT_TRUE(hand.RemoveRelationCardData(unit));
+        EXPECT_FALSE(hand.RemoveRelationCardData(unit));
+        hand.Remove(*m);
+        EXPECT_TRUE(hand.m_listMagicCard.empty());
+        EXPECT_EQ(hand.m_listAllCard, (Cards{n}));
+    }
 }
 
 } // namespace

@@ -184,8 +184,8 @@ TEST_F(HurtObjectTest, TheRemoveDebuffFlagEndsRemovableBuffsFirst)
     setup.skills = {
         Skill(72, json::array({Node({{20, 1}})}), {{9, 750}}),
         Skill(73,
-              json::array({Node({{0, 2}, {18, 100}, {20, 1}, {25, 1}, {27, json::array({json::array({3, 5})})}}),
-                           Node({{0, 2}, {18, 100}, {20, 2}, {22, 1}, {27, json::array({json::array({3, 7})})}})}))};
+              json::array({Node({{0, 2}, {5, json::array({json::array({3, 5})})}, {18, 100}, {20, 1}, {25, 1}}),
+                           Node({{0, 2}, {5, json::array({json::array({3, 7})})}, {18, 100}, {20, 2}, {22, 1}})}))};
     BattleUnitObject& c = world.unit(world.team1(), At(0, 0), setup);
     BattleUnitObject& t = unitOf(world.team2(), "t", At(5, 0));
     t.addBuff(*c.m_listSkills[1]->GetSkillTargetDataById(1));

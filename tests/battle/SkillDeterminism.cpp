@@ -182,10 +182,10 @@ Result RunFight()
     return result;
 }
 
-constexpr std::uint64_t kPinnedHash = 0x115a12be8c6fd9c8ULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints{0xea32ff27f15b5e9bULL, 0xce6433e8b1f38c67ULL,
-                                                    0xe848540a07d46fcfULL, 0x3612c0233a839bc7ULL,
-                                                    0xd845d88e6e226784ULL, 0x115a12be8c6fd9c8ULL};
+constexpr std::uint64_t kPinnedHash = 0x3e4cc747a3a10422ULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints{0x760ac219baac3ae7ULL, 0xa436db2ab3193507ULL,
+                                                    0x7eb143a3d0ac5865ULL, 0x7df9a5096ee6e462ULL,
+                                                    0xe17acc190bbdd2cdULL, 0x3e4cc747a3a10422ULL};
 
 TEST(SkillDeterminism, TheScriptedFightEndsInThePinnedState)
 {

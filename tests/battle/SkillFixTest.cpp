@@ -28,7 +28,7 @@ json Effects(std::initializer_list<std::pair<int, int>> effects)
 }
 
 // Reach 10; node 1 of the normal attack from `node`; the second skill holds a
-// buff node (id 9) whose attributes are `buff` (cell 27), for the caster's buffs.
+// buff node (id 9) whose hit effects are `buff` (cell 5), for the caster's buffs.
 json CasterSkills(std::int32_t skillId, std::initializer_list<std::pair<int, json>> node)
 {
     return Skill(skillId, json::array({Node(node)}), {{9, 750}});
@@ -41,7 +41,7 @@ protected:
     {
         UnitSetup setup = NamedUnit("caster");
         setup.skills = {CasterSkills(skillId, node),
-                        Skill(99, json::array({Node({{0, 2}, {1, 3}, {18, 100}, {20, 9}, {27, Effects(buff)}})}))};
+                        Skill(99, json::array({Node({{0, 2}, {1, 3}, {18, 100}, {20, 9}, {5, Effects(buff)}})}))};
         BattleUnitObject& c = world.unit(world.team1(), at, setup);
         if (buff.size() > 0)
             c.addBuff(*c.m_listSkills[1]->getMainTarget());
@@ -63,7 +63,7 @@ TEST_F(SkillFixTest, HurtAmountsWithTheCastersBuffsAndOwnEffects)
     const struct {
         const char* name;
         std::vector<std::pair<int, int>> effects;
-        std::vector<std::pair<int, int>> buff; // the caster's buff attributes
+        std::vector<std::pair<int, int>> buff; // the caster's buff effects
         int own3;                              // the caster's own effect 3 (0: none)
         int own4;                              // the caster's own effect 4 in percent (0: none)
         std::int64_t raw;
@@ -90,7 +90,7 @@ TEST_F(SkillFixTest, HurtAmountsWithTheCastersBuffsAndOwnEffects)
         json buff = json::array();
         for (const auto& [id, v] : c.buff)
             buff.push_back(json::array({id, v}));
-        setup.skills = {CasterSkills(50, {}), Skill(99, json::array({Node({{0, 2}, {1, 3}, {18, 100}, {27, buff}})}))};
+        setup.skills = {CasterSkills(50, {}), Skill(99, json::array({Node({{0, 2}, {1, 3}, {18, 100}, {5, buff}})}))};
         BattleUnitObject& caster = fresh.unit(fresh.team1(), At(0, 0), setup);
         if (!c.buff.empty())
             caster.addBuff(*caster.m_listSkills[1]->getMainTarget());
@@ -381,14 +381,15 @@ TEST_F(SkillFixTest, ABulletNodeHitsMakesUnitsAndRunsChildrenOnArrival)
     EXPECT_EQ(BulletFactory::g_listBullets.size(), 1u);
     EXPECT_EQ(world.team1().m_listUnits.size(), 1u) << "nothing made before the bullet arrives";
     EXPECT_EQ(t.m_fixHp, Fix64(100));
-    // 3 units per second at 273/4096 s a frame, about 0.2 a frame: the last
-    // short step, normalised, reaches the target in the 5th frame.
+    // 3 units per second over 1 unit: a flight time of 1/3 s (raw 1365), five
+    // frames of 273/4096 s; the bullet lands in the 6th tick, the first that
+    // starts with the flight time reached.
     int frames = 0;
     while (t.m_fixHp == Fix64(100) && frames < 20) {
         GameData::g_bulletFactory->updateLogic(GameData::g_fixFrameLen);
         ++frames;
     }
-    EXPECT_EQ(frames, 5);
+    EXPECT_EQ(frames, 6);
     EXPECT_EQ(t.m_fixHp, Fix64(90));
     EXPECT_EQ(World::Names(world.team1()).size(), 2u);
     EXPECT_EQ(world.team1().m_listUnits[1]->m_fixv3LogicPosition, At(1, 0));

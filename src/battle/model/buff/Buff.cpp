@@ -1,39 +1,158 @@
+// sim-float: Progress is a view value (elapsed over duration as floats)
 #include "battle/model/buff/Buff.h"
 
+#include "battle/model/skill/SkillDefinitionIds.h"
 #include "battle/model/skill/SkillTargetBase.h"
 #include "battle/model/skill/SkillTargetData.h"
+#include "battle/model/unit/BattleUnitObject.h"
+#include "battle/model/unit/Status.h"
 
 namespace HotFix_Common {
 
 using LockStep::Fix64;
 
-std::int32_t Buff::buffId() const noexcept { return m_skillTarget ? m_skillTarget->skillTargetBase().ID() : 0; }
+namespace {
+
+constexpr std::int32_t kAbsorbHits = 25;
+constexpr std::int32_t kAttackBonus = 41;
+
+// The ids that make the interval hurt object rather than a stored value.
+bool IsHurtId(std::int32_t id) noexcept
+{
+    return id == EffectId::kFlatHurt || id == EffectId::kDefinitionHpPercent || id == EffectId::kLoseAllHpToCaster ||
+        id == EffectId::kRemoveDebuff;
+}
+
+Status StatusOf(Fix64 value) noexcept { return static_cast<Status>(static_cast<std::int32_t>(value)); }
+
+} // namespace
+
+Buff::Buff(SkillTargetData* skillTarget, BattleUnitObject* target) : m_skillTarget(skillTarget), m_target(target)
+{
+    if (!m_skillTarget)
+        return;
+    m_fixInterval = m_skillTarget->Interval();
+    m_fixTotalTime = m_skillTarget->Duration();
+    if (m_fixInterval > Fix64::Zero)
+        m_fixIntervalNext = m_fixInterval;
+    std::vector<HitEffect> hurt;
+    for (const HitEffect& e : m_skillTarget->Effects()) {
+        if (IsHurtId(e.id())) {
+            hurt.push_back(e);
+            continue;
+        }
+        m_effects[e.id()] = e.value();
+        if (e.id() == EffectId::kGrantStatus && m_target)
+            m_target->setStatus(StatusOf(e.value()), 1);
+    }
+    m_hurtObject = m_skillTarget->makeHurtObject(&hurt, m_target);
+    if (m_fixInterval == Fix64::Zero)
+        eventOnInterval();
+}
+
+Buff::Buff(BattleUnitObject* maker) : m_target(maker) {}
+
+void Buff::updateLogic(Fix64 dt)
+{
+    if (m_bIsEnd)
+        return;
+    if (m_fixInterval > Fix64::Zero && m_fixTime >= m_fixIntervalNext) {
+        eventOnInterval();
+        m_fixIntervalNext += m_fixInterval;
+    }
+    if (m_fixTotalTime > Fix64::Zero && m_fixTime > m_fixTotalTime) {
+        Stop();
+        return;
+    }
+    m_fixTime += dt;
+}
+
+void Buff::Refresh(bool add)
+{
+    if (m_skillTarget)
+        for (const HitEffect& e : m_skillTarget->Effects()) {
+            if (e.id() == EffectId::kGrantStatus)
+                continue;
+            const auto it = m_effects.find(e.id());
+            if (add && it != m_effects.end())
+                it->second += e.value();
+            else
+                m_effects[e.id()] = e.value();
+        }
+    m_fixTime = Fix64::Zero;
+    if (m_fixInterval > Fix64::Zero)
+        m_fixIntervalNext = m_fixInterval;
+    else
+        eventOnInterval();
+}
+
+void Buff::overlay()
+{
+    Refresh(false);
+    ++m_nOverlayTimes;
+}
+
+void Buff::OverlayAndReset() { Refresh(true); }
+
+void Buff::Stop()
+{
+    m_bIsEnd = true;
+    if (m_target && m_skillTarget)
+        for (const HitEffect& e : m_skillTarget->skillTargetBase().stHitEffects())
+            if (e.id() == EffectId::kGrantStatus)
+                m_target->setStatus(StatusOf(e.value()), -1);
+    // The views are the scene's; the model only lets go of them.
+    m_listBuffView.clear();
+}
+
+Fix64 Buff::negativeHurt(Fix64 damage)
+{
+    if (m_bIsEnd)
+        return damage;
+    const auto it = m_effects.find(kAbsorbHits);
+    if (it == m_effects.end() || it->second <= Fix64::Zero)
+        return damage;
+    it->second -= Fix64::One;
+    if (it->second == Fix64::Zero)
+        Stop();
+    return Fix64::Zero;
+}
 
 Fix64 Buff::GetEffectValue(std::int32_t effectId) const noexcept
 {
-    if (m_bIsEnd || !m_skillTarget)
-        return Fix64::Zero;
-    Fix64 sum;
-    for (const HitEffect& e : m_skillTarget->Attributes())
-        if (e.id() == effectId)
-            sum += e.value();
-    return sum * m_nOverlay;
+    Fix64 value;
+    if (const auto it = m_effects.find(effectId); it != m_effects.end())
+        value = it->second;
+    if (effectId == EffectId::kAttackFlat)
+        if (const auto it = m_effects.find(kAttackBonus); it != m_effects.end())
+            value += it->second;
+    return value;
 }
 
-void Buff::Overlay(bool restart) noexcept
-{
-    ++m_nOverlay;
-    if (restart)
-        m_fixTime = Fix64::Zero;
-}
+bool Buff::ContainEffect(std::int32_t effectId) const noexcept { return m_effects.contains(effectId); }
 
-void Buff::updateLogic(Fix64 dt) noexcept
+bool Buff::CanRemoveDebuff() const noexcept { return m_skillTarget && m_hurtObject.CanRemoveDebuff(); }
+
+void Buff::eventOnInterval()
 {
-    if (m_bIsEnd || !m_skillTarget)
+    if (!m_target || !m_skillTarget)
         return;
-    m_fixTime += dt;
-    if (m_fixTime >= m_skillTarget->Duration())
-        m_bIsEnd = true;
+    m_target->doHurt(m_hurtObject);
+    for (const HitEffect& e : m_skillTarget->Attributes())
+        m_target->reckonEffect(e, *m_skillTarget);
+}
+
+std::int32_t Buff::buffId() const noexcept { return m_skillTarget ? m_skillTarget->skillTargetBase().ID() : 0; }
+
+std::int32_t Buff::OverlayId() const noexcept
+{
+    return m_skillTarget ? m_skillTarget->skillTargetBase().stOverlayId() : 0;
+}
+
+float Buff::Progress() const noexcept
+{
+    const float total = static_cast<float>(m_fixTotalTime);
+    return total == 0.0f ? 0.0f : static_cast<float>(m_fixTime) / total;
 }
 
 } // namespace HotFix_Common

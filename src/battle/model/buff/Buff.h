@@ -1,38 +1,91 @@
 #pragma once
-// A buff of a skill-target node on one unit, in the least form the skill
-// code needs: its node, its stack count, whether it has ended, and its value
-// for an effect (the node's buff attributes of that id, once per stack). It
-// ends when the node's duration has passed on the buff's own clock. The
-// buffs of the battle model (ticks, views) replace this form.
+// sim-float: Progress is a view value (elapsed over duration as floats)
+// A timed effect that a buff node puts on a unit: the effect values the unit
+// adds into its stats while it lasts, the statuses it sets, the hurt or heal
+// it applies at a fixed interval and the hits it absorbs (effect 25). The
+// carrier owns its buffs and steps them in its own logic step; a halo is a
+// buff without carrier. Logic thread only.
+
+#include "battle/model/skill/HurtObject.h"
 
 #include "lockstep/Fix64.h"
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
 namespace HotFix_Common {
 
 class BattleUnitObject;
+class BuffView;
 class SkillTargetData;
 
 class Buff {
 public:
-    Buff(BattleUnitObject* unit, SkillTargetData* skillTarget) noexcept : m_unit(unit), m_skillTarget(skillTarget) {}
+    // A buff of the node instance on `target` (none for a halo): the node's
+    // effect list fills the effect map, hurt ids 1, 2, 26 and 44 the interval
+    // hurt object, id 99 counts a status up on the target; an interval of 0
+    // gives one interval event at once.
+    Buff(SkillTargetData* skillTarget, BattleUnitObject* target);
+    Buff(BattleUnitObject* target, SkillTargetData* skillTarget) : Buff(skillTarget, target) {}
+    // An empty buff with all times 0.
+    explicit Buff(BattleUnitObject* maker);
+    virtual ~Buff() = default;
+    Buff(const Buff&) = delete;
+    Buff& operator=(const Buff&) = delete;
 
-    // The id of the buff's node row (SkillTargetBase::ID).
-    [[nodiscard]] std::int32_t buffId() const noexcept;
-    // The sum of the node's buff attributes of `effectId`, times the stacks;
-    // 0 once ended.
+    // One step: at most one interval event when due, then the end test
+    // (elapsed strictly past a positive duration), then the clock advances.
+    virtual void updateLogic(LockStep::Fix64 dt);
+    // Overlay mode 2: the node's effects replace the stored values, the clock
+    // restarts, the overlay count goes up.
+    void overlay();
+    // Overlay mode 3: the node's effects add to the stored values, the clock
+    // restarts; the overlay count stays.
+    void OverlayAndReset();
+    // Ends the buff: the row's id-99 statuses are counted down, views released.
+    void Stop();
+    void End() noexcept { m_bIsEnd = true; }
+    [[nodiscard]] bool isEnd() const noexcept { return m_bIsEnd; }
+    // The damage left after this buff: an absorber (effect 25 above 0) takes
+    // the whole hit and counts one down, ending at exactly 0.
+    [[nodiscard]] LockStep::Fix64 negativeHurt(LockStep::Fix64 damage);
+    // The stored value (0 when absent); id 3 includes id 41.
     [[nodiscard]] LockStep::Fix64 GetEffectValue(std::int32_t effectId) const noexcept;
-    // One more stack; `restart` also starts the buff's clock again.
-    void Overlay(bool restart) noexcept;
-    // Advances the buff's clock; it ends once the node's duration has passed.
-    void updateLogic(LockStep::Fix64 dt) noexcept;
+    [[nodiscard]] bool ContainEffect(std::int32_t effectId) const noexcept;
+    [[nodiscard]] bool CanRemoveDebuff() const noexcept;
+    // The target takes the hurt object, then each attribute of the node.
+    void eventOnInterval();
 
-    BattleUnitObject* m_unit;
-    SkillTargetData* m_skillTarget;
+    [[nodiscard]] SkillTargetData* skillTargetData() const noexcept { return m_skillTarget; }
+    [[nodiscard]] std::int32_t buffId() const noexcept;
+    [[nodiscard]] std::int32_t OverlayId() const noexcept;
+    [[nodiscard]] BattleUnitObject* Target() const noexcept { return m_target; }
+    void Target(BattleUnitObject* target) noexcept { m_target = target; }
+    [[nodiscard]] std::int32_t OverlayTimes() const noexcept { return m_nOverlayTimes; }
+    [[nodiscard]] const std::vector<BuffView*>& View() const noexcept { return m_listBuffView; }
+    [[nodiscard]] float Progress() const noexcept;
+    [[nodiscard]] const std::map<std::int32_t, LockStep::Fix64>& Effects() const noexcept { return m_effects; }
+    [[nodiscard]] LockStep::Fix64 Time() const noexcept { return m_fixTime; }
+    [[nodiscard]] const HurtObject& GetHurtObject() const noexcept { return m_hurtObject; }
+
+    SkillTargetData* m_skillTarget = nullptr;
+    BattleUnitObject* m_target = nullptr;
     bool m_bIsEnd = false;
-    std::int32_t m_nOverlay = 1;
-    LockStep::Fix64 m_fixTime; // s since the buff started
+
+protected:
+    // The node's effects into the map, replacing or adding, then the restart.
+    void Refresh(bool add);
+
+    HurtObject m_hurtObject;
+    LockStep::Fix64 m_fixTotalTime;    // s; 0 or less: never runs out
+    LockStep::Fix64 m_fixInterval;     // s; 0: one event at creation; below 0: none
+    LockStep::Fix64 m_fixTime;         // s elapsed
+    LockStep::Fix64 m_fixIntervalNext; // elapsed s at which the next event is due
+    std::int32_t m_nOverlayTimes = 0;
+    LockStep::Fix64 m_fixNegativeHp; // stays 0
+    std::map<std::int32_t, LockStep::Fix64> m_effects;
+    std::vector<BuffView*> m_listBuffView;
 };
 
 } // namespace HotFix_Common

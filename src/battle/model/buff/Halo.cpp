@@ -1,8 +1,16 @@
 #include "battle/model/buff/Halo.h"
 
+#include "battle/core/GameData.h"
+#include "battle/model/buff/HaloOnUnit.h"
+#include "battle/model/player/Player.h"
 #include "battle/model/skill/SkillTargetBase.h"
 #include "battle/model/skill/SkillTargetData.h"
+#include "battle/model/troop/Troop.h"
+#include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/BattleUnitObject.h"
+#include "battle/model/unit/UnitBase.h"
+
+#include "lockstep/UnitWidthUtils.h"
 
 #include <algorithm>
 
@@ -10,40 +18,116 @@ namespace HotFix_Common {
 
 using LockStep::Fix64;
 
-std::int32_t Halo::buffId() const noexcept { return m_skillTarget ? m_skillTarget->skillTargetBase().ID() : 0; }
+namespace {
 
-Fix64 Halo::GetEffectValue(std::int32_t effectId) const noexcept
+// Every unit of every player of `troops`, in list order; the unit lists are
+// walked by index because attaching never changes them.
+template <typename Visit>
+void ForEachUnit(const std::vector<Troop*>& troops, Visit&& visit)
 {
-    if (m_bIsEnd || !m_skillTarget)
-        return Fix64::Zero;
-    Fix64 sum;
-    for (const HitEffect& e : m_skillTarget->Effects())
-        if (e.id() == effectId)
-            sum += e.value();
-    return sum;
+    for (Troop* troop : troops)
+        for (const auto& player : troop->listPlayer())
+            for (std::size_t i = 0; i < player->m_listUnits.size(); ++i)
+                visit(*player->m_listUnits[i]);
 }
 
-void Halo::ClearUnit() noexcept
-{
-    for (BattleUnitObject* unit : m_listUnits)
-        std::erase(unit->m_listHalo, this);
-    m_listUnits.clear();
-}
+} // namespace
 
-void Halo::AddUnit(BattleUnitObject* unit)
+Halo::Halo(SkillTargetData* skillTarget, BattleUnitObject* maker)
+    : Buff(skillTarget, nullptr), m_fixRange(skillTarget ? skillTarget->TargetDistance() : Fix64::Zero), m_maker(maker)
+{}
+
+// The team manager takes every halo off its units before the units go
+// (HaloManager::ClearUnits), so nothing is left to unlink here.
+Halo::~Halo() = default;
+
+void Halo::updateLogic(Fix64)
 {
-    if (!unit || std::find(m_listUnits.begin(), m_listUnits.end(), unit) != m_listUnits.end())
+    if (m_bIsEnd)
         return;
-    m_listUnits.push_back(unit);
-    unit->m_listHalo.push_back(this);
+    if (!m_maker || m_maker->m_bKilled) {
+        m_bIsEnd = true;
+        ClearUnit();
+        return;
+    }
+    if (!m_bNeedUpdate || !m_skillTarget || !m_maker->m_player || !m_maker->m_player->m_troop)
+        return;
+    if (const std::vector<Troop*>* troops =
+            GameData::g_troopManager->getTargetTroops(*m_maker, m_skillTarget->Filter()))
+        ForEachUnit(*troops, [&](BattleUnitObject& unit) {
+            if (checkUnitInRange(unit))
+                AttachTo(unit);
+            else
+                DetachFrom(unit);
+        });
+    m_bNeedUpdate = false;
 }
 
-void Halo::ResetUnit(BattleUnitObject* unit)
+bool Halo::checkUnitInRange(const BattleUnitObject& unit) const
 {
-    if (!unit)
+    if (!m_skillTarget || !m_maker || !unit.m_unitBase)
+        return false;
+    if (!m_skillTarget->checkTargetArmor(unit.m_unitBase->m_unitArmor))
+        return false;
+    const LockStep::FixVector2 polar =
+        UnitWidthUtils::PolarCoordinate(m_maker->m_fixv3LogicPosition, unit.m_fixv3LogicPosition);
+    const Fix64 distance =
+        polar.x - unit.m_unitBase->m_unitWidth * UnitWidthUtils::WidthScale(polar, unit.m_unitBase->m_unitType);
+    return distance <= m_fixRange;
+}
+
+void Halo::ClearUnit()
+{
+    // Detached from the back: each detach takes its own record out.
+    while (!m_listOnUnit.empty())
+        DetachFrom(m_listOnUnit.back()->Target());
+}
+
+void Halo::ResetUnit(BattleUnitObject& unit)
+{
+    if (m_bIsEnd || !m_maker || !m_skillTarget || !m_maker->m_player || !m_maker->m_player->m_troop || !unit.m_player)
         return;
-    std::erase(m_listUnits, unit);
-    std::erase(unit->m_listHalo, this);
+    const std::vector<Troop*>* troops = GameData::g_troopManager->getTargetTroops(*m_maker, m_skillTarget->Filter());
+    if (!troops)
+        return;
+    for (Troop* troop : *troops) {
+        if (troop != unit.m_player->m_troop)
+            continue;
+        if (checkUnitInRange(unit))
+            AttachTo(unit);
+        else
+            DetachFrom(unit);
+    }
+}
+
+void Halo::AttachTo(BattleUnitObject& unit)
+{
+    if (std::find(unit.m_listHalo.begin(), unit.m_listHalo.end(), this) != unit.m_listHalo.end())
+        return;
+    const std::int32_t overlayId = OverlayId();
+    if (m_skillTarget && m_skillTarget->skillTargetBase().stOverlay() != 1 && overlayId != 0 &&
+        std::any_of(unit.m_listHalo.begin(), unit.m_listHalo.end(),
+                    [&](const Halo* other) { return other->OverlayId() == overlayId; }))
+        return;
+    unit.m_listHalo.push_back(this);
+    m_listOnUnit.push_back(std::make_unique<HaloOnUnit>(*this, unit));
+}
+
+void Halo::DetachFrom(BattleUnitObject& unit)
+{
+    const auto it = std::find_if(m_listOnUnit.begin(), m_listOnUnit.end(),
+                                 [&](const auto& onUnit) { return &onUnit->Target() == &unit; });
+    if (it == m_listOnUnit.end())
+        return;
+    std::unique_ptr<HaloOnUnit> onUnit = std::move(*it);
+    m_listOnUnit.erase(it);
+    std::erase(unit.m_listHalo, this);
+    onUnit->Remove();
+}
+
+std::string Halo::UniqueID() const
+{
+    return (m_maker ? m_maker->m_strUniqueId : std::string()) + "-" + std::to_string(buffId());
 }
 
 } // namespace HotFix_Common

@@ -1,40 +1,62 @@
 #pragma once
-// A halo that a unit raises with a halo node, in the least form the skill
-// code needs: its bearer and node, the update flag, and the effect value it
-// lends the units it holds (the node's hit effects of that id). Which units
-// it holds is decided by the halos of the battle model, which replace this
-// form; here the list is kept as it is given.
+// An area effect a unit carries: while its maker lives, every unit of the
+// node's target side within reach carries the halo's effects and statuses.
+// A buff without carrier; its times are not used. Made by the maker's halo
+// node, kept by the team manager's halo manager, re-tested when flagged (the
+// maker or a halo of the same buff id moved) and per unit when that unit
+// moves or dies. Logic thread only.
+
+#include "battle/model/buff/Buff.h"
 
 #include "lockstep/Fix64.h"
 
-#include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace HotFix_Common {
 
 class BattleUnitObject;
+class HaloOnUnit;
 class SkillTargetData;
 
-class Halo {
+class Halo : public Buff {
 public:
-    Halo(BattleUnitObject* unit, SkillTargetData* skillTarget) noexcept : m_unit(unit), m_skillTarget(skillTarget) {}
+    // Reach = the node's target distance; flagged for the first halo pass.
+    Halo(SkillTargetData* skillTarget, BattleUnitObject* maker);
+    Halo(BattleUnitObject* maker, SkillTargetData* skillTarget) : Halo(skillTarget, maker) {}
+    ~Halo() override;
 
-    // The id of the halo's node row (SkillTargetBase::ID), as for buffs.
-    [[nodiscard]] std::int32_t buffId() const noexcept;
-    // The node's hit effects of `effectId`, summed; 0 once ended.
-    [[nodiscard]] LockStep::Fix64 GetEffectValue(std::int32_t effectId) const noexcept;
-    // Drops the halo's units (and the units' links to it).
-    void ClearUnit() noexcept;
-    // Takes a unit in (once).
-    void AddUnit(BattleUnitObject* unit);
-    // Re-examines one unit: this form drops it, the next update takes it anew.
-    void ResetUnit(BattleUnitObject* unit);
+    // Maker killed: the halo ends and leaves every unit. Flagged: every unit
+    // of the target troops is attached or detached by the reach test.
+    void updateLogic(LockStep::Fix64 dt) override;
+    // Armour passes the node's filter and the edge distance from the maker
+    // is within reach.
+    [[nodiscard]] bool checkUnitInRange(const BattleUnitObject& unit) const;
+    // Every unit of the battle detaches the halo.
+    void ClearUnit();
+    // Re-tests one unit when it belongs to one of the halo's target troops.
+    void ResetUnit(BattleUnitObject& unit);
+    // The unit carries the halo unless it already does or, for an overlay
+    // mode other than 1 and a non-zero overlay id, carries another halo of
+    // that overlay id.
+    void AttachTo(BattleUnitObject& unit);
+    // The unit no longer carries the halo (its statuses given back).
+    void DetachFrom(BattleUnitObject& unit);
 
-    BattleUnitObject* m_unit;
-    SkillTargetData* m_skillTarget;
-    bool m_bNeedUpdate = false;
-    bool m_bIsEnd = false;
-    std::vector<BattleUnitObject*> m_listUnits; // the units it holds, in the order taken
+    [[nodiscard]] bool NeedUpdate() const noexcept { return m_bNeedUpdate; }
+    void NeedUpdate(bool value) noexcept { m_bNeedUpdate = value; }
+    [[nodiscard]] std::string UniqueID() const;
+    [[nodiscard]] BattleUnitObject* Maker() const noexcept { return m_maker; }
+    [[nodiscard]] LockStep::Fix64 Range() const noexcept { return m_fixRange; }
+    // The units that carry the halo, in the order they took it.
+    [[nodiscard]] const std::vector<std::unique_ptr<HaloOnUnit>>& OnUnits() const noexcept { return m_listOnUnit; }
+
+private:
+    LockStep::Fix64 m_fixRange; // world units
+    BattleUnitObject* m_maker;
+    bool m_bNeedUpdate = true;
+    std::vector<std::unique_ptr<HaloOnUnit>> m_listOnUnit;
 };
 
 } // namespace HotFix_Common

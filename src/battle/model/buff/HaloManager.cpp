@@ -12,16 +12,45 @@ void HaloManager::addHalo(std::shared_ptr<Halo> halo)
         m_listHalos.push_back(std::move(halo));
 }
 
-void HaloManager::updateLogic(LockStep::Fix64)
+void HaloManager::removeHalo(const Halo& halo)
 {
-    std::erase_if(m_listHalos, [](const std::shared_ptr<Halo>& h) { return h->m_bIsEnd; });
+    const auto it = std::find_if(m_listHalos.begin(), m_listHalos.end(),
+                                 [&](const std::shared_ptr<Halo>& h) { return h.get() == &halo; });
+    if (it == m_listHalos.end())
+        return;
+    (*it)->ClearUnit();
+    m_listHalos.erase(it);
+}
+
+void HaloManager::updateLogic(LockStep::Fix64 dt)
+{
+    for (std::size_t i = 0; i < m_listHalos.size(); ++i)
+        m_listHalos[i]->updateLogic(dt);
+    for (std::size_t i = m_listHalos.size(); i-- > 0;)
+        if (m_listHalos[i]->isEnd())
+            m_listHalos.erase(m_listHalos.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void HaloManager::HaloNeedUpdate(const Halo& halo)
+{
+    for (const auto& h : m_listHalos)
+        if (h.get() == &halo || h->buffId() == halo.buffId()) {
+            h->NeedUpdate(true);
+            h->ClearUnit();
+            return;
+        }
+}
+
+void HaloManager::ClearUnits()
+{
+    for (const auto& h : m_listHalos)
+        h->ClearUnit();
 }
 
 void HaloManager::ResetUnit(BattleUnitObject& unit)
 {
-    for (const auto& halo : m_listHalos)
-        if (!halo->m_bIsEnd)
-            halo->ResetUnit(&unit);
+    for (std::size_t i = 0; i < m_listHalos.size(); ++i)
+        m_listHalos[i]->ResetUnit(unit);
 }
 
 } // namespace HotFix_Common

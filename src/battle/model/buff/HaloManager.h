@@ -1,7 +1,7 @@
 #pragma once
-// The live halos of a battle, in the least form the team manager's per-frame
-// step and the units need: the list of halos in the order raised, ended halos
-// dropped at the next update. The halos of the battle model replace it.
+// The live halos of a battle in the order they were made; owned by the team
+// manager and made anew when it is cleared. Its pass runs once per logic
+// frame after every troop's units have stepped. Logic thread only.
 
 #include "lockstep/Fix64.h"
 
@@ -15,12 +15,23 @@ class Halo;
 
 class HaloManager {
 public:
+    HaloManager() = default;
+
     // Appends a halo; it lives as long as the list keeps it.
     void addHalo(std::shared_ptr<Halo> halo);
-    // Advances every live halo; ended ones leave the list.
+    // Takes a halo off every unit and out of the list.
+    void removeHalo(const Halo& halo);
+    // Every halo's step by index (the list may grow), then the ended ones
+    // removed from the back.
     void updateLogic(LockStep::Fix64 dt);
-    // Every live halo re-examines the unit.
+    // The first halo that is `halo` or has its buff id: flagged for the next
+    // pass and taken off every unit.
+    void HaloNeedUpdate(const Halo& halo);
+    // Every halo taken off every unit; run before the units are destroyed.
+    void ClearUnits();
+    // Every halo re-tests the unit.
     void ResetUnit(BattleUnitObject& unit);
+    [[nodiscard]] const std::vector<std::shared_ptr<Halo>>& HaloList() const noexcept { return m_listHalos; }
 
     std::vector<std::shared_ptr<Halo>> m_listHalos;
 };

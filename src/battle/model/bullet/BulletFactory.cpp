@@ -1,19 +1,89 @@
+// sim-float: the skin's vertical view offset (a table float) raises fanned shots
 #include "battle/model/bullet/BulletFactory.h"
 
+#include "battle/core/GameData.h"
 #include "battle/model/bullet/BulletObject.h"
+#include "battle/model/bullet/LineBulletObject.h"
+#include "battle/model/player/Player.h"
+#include "battle/model/skill/HurtObject.h"
+#include "battle/model/skill/SkillTargetBase.h"
+#include "battle/model/skill/SkillTargetData.h"
+#include "battle/model/skill/TargetObject.h"
+#include "battle/model/troop/TroopManager.h"
+#include "battle/model/unit/BattleUnitObject.h"
+#include "battle/model/unit/UnitBase.h"
+
+#include "lockstep/QuaternionUtils.h"
+
+#include <algorithm>
 
 namespace HotFix_Common {
 
-std::vector<std::unique_ptr<BulletObject>> BulletFactory::g_listBullets;
+using LockStep::Fix64;
+using LockStep::FixVector3;
 
-void BulletObject::OnLogic(LockStep::Fix64) {}
+std::vector<std::shared_ptr<BulletObject>> BulletFactory::g_listBullets;
 
-void BulletFactory::updateLogic(LockStep::Fix64 dt)
+namespace {
+
+// Split shots start half a unit above the landing point.
+constexpr Fix64 kSplitLift = Fix64::FromRaw(2048);
+
+FixVector3 Rotated(FixVector3 direction, std::int32_t degrees)
 {
-    // Index loop: the list may grow while a bullet runs; the bullet object
-    // itself stays where it is even when the vector reallocates.
-    for (std::size_t i = 0; i < g_listBullets.size(); ++i)
-        g_listBullets[i]->OnLogic(dt);
+    return QuaternionUtils::AngleAxisByUp(Fix64(degrees)) * direction;
+}
+
+// The start of fanned shots and of the hero's shot without target: the
+// maker's ground point raised by the skin's vertical offset. Without a
+// displayed scene object the logic height stands in for the view's.
+FixVector3 ShotStart(const BattleUnitObject& maker, const BulletSkin& skin)
+{
+    const FixVector3 p = maker.m_fixv3LogicPosition;
+    return FixVector3(p.x, p.y + Fix64(skin.GetOffset().y), p.z);
+}
+
+HurtObject Scaled(const HurtObject& hurtObject, Fix64 factor)
+{
+    HurtObject copy(hurtObject);
+    copy.Damage(copy.Damage() * factor);
+    return copy;
+}
+
+} // namespace
+
+BulletObject& BulletFactory::SingleBullet(SkillTargetData& node)
+{
+    BulletObject* bullet = node.GetFreeBullet();
+    if (!bullet) {
+        auto made = std::make_shared<BulletObject>();
+        bullet = made.get();
+        node.CacheBullet(std::move(made));
+    }
+    g_listBullets.push_back(bullet->shared_from_this());
+    return *bullet;
+}
+
+LineBulletObject& BulletFactory::LineBullet(SkillTargetData& node)
+{
+    LineBulletObject* bullet = node.GetFreeLineBullet();
+    if (!bullet) {
+        auto made = std::make_shared<LineBulletObject>();
+        bullet = made.get();
+        node.CacheBullet(std::move(made));
+    }
+    g_listBullets.push_back(bullet->shared_from_this());
+    return *bullet;
+}
+
+void BulletFactory::updateLogic(Fix64 dt)
+{
+    // Index loop: hit splits append during the pass; the shared entries keep
+    // each bullet where it is when the vector reallocates.
+    for (std::size_t i = 0; i < g_listBullets.size(); ++i) {
+        const std::shared_ptr<BulletObject> bullet = g_listBullets[i];
+        bullet->OnLogic(dt);
+    }
     for (std::size_t i = g_listBullets.size(); i-- > 0;)
         if (g_listBullets[i]->m_bKilled)
             g_listBullets.erase(g_listBullets.begin() + static_cast<std::ptrdiff_t>(i));
@@ -24,6 +94,107 @@ void BulletFactory::Clear()
     for (const auto& bullet : g_listBullets)
         bullet->DestroyView();
     g_listBullets.clear();
+}
+
+void BulletFactory::CreateBullet(SkillTargetData& skillTarget, BattleUnitObject* maker,
+                                 const std::vector<TargetObject>& list, const HurtObject& hurtObject)
+{
+    if (!maker)
+        return;
+    const Fix64 speed = skillTarget.skillTargetBase().stBulletSpeed();
+    const BulletSkin& skin = skillTarget.BulletSkin();
+    if (!list.empty()) {
+        if (skin.Type() == BulletSkin::BulletType::SPLIT) {
+            const BattleUnitObject* first = list.front().m_target;
+            const FixVector3 aim = first ? first->m_fixv3LogicPosition : list.front().m_targetPosition;
+            const FixVector3 start = ShotStart(*maker, skin);
+            const FixVector3 base = (aim - maker->m_fixv3LogicPosition).GetNormalized();
+            if (skin.Split())
+                for (const std::int32_t angle : *skin.Split())
+                    LineBullet(skillTarget)
+                        .Create(skillTarget, maker, start, Rotated(base, angle), speed, &hurtObject, {});
+            return;
+        }
+        for (const TargetObject& target : list) {
+            if (!target.m_target || target.m_target->m_bKilled)
+                continue;
+            BulletObject& bullet = SingleBullet(skillTarget);
+            bullet.Create(skillTarget, maker, target, speed, hurtObject);
+            bullet.Splited(false);
+        }
+        return;
+    }
+    if (maker->m_type == CardType::Hero) {
+        FixVector3 facing = maker->m_v3CurrentFaceDirection;
+        if (facing == FixVector3::Zero)
+            facing = FixVector3::right;
+        LineBullet(skillTarget).Create(skillTarget, maker, ShotStart(*maker, skin), facing, speed, nullptr, {});
+    }
+}
+
+void BulletFactory::CreateHitSplitBullet(SkillTargetData& skillTargetData, FixVector3 position, FixVector3 direction,
+                                         Fix64 speed, BattleUnitObject* maker, const HurtObject& hurtObject,
+                                         BattleUnitObject* excludeUnit)
+{
+    const BulletSkin& skin = skillTargetData.BulletSkin();
+    if (!skin.HitSplit())
+        return;
+    const FixVector3 start(position.x, position.y + kSplitLift, position.z);
+    std::vector<BattleUnitObject*> exclude;
+    if (excludeUnit)
+        exclude.push_back(excludeUnit);
+    // Copied: a restarted bullet of this node may be the one reading the skin.
+    const std::vector<std::int32_t> angles = *skin.HitSplit();
+    for (const std::int32_t angle : angles) {
+        if (!maker || maker->m_bKilled)
+            break;
+        const HurtObject hurt = Scaled(hurtObject, skin.HitSplitHurt());
+        LineBulletObject& bullet = LineBullet(skillTargetData);
+        bullet.Create(skillTargetData, maker, start, Rotated(direction, angle), speed, &hurt, exclude);
+        bullet.Splited(true);
+    }
+}
+
+void BulletFactory::CreateNearestHitSplitBullet(SkillTargetData& skillTargetData, FixVector3 position,
+                                                FixVector3 direction, Fix64 speed, BattleUnitObject* maker,
+                                                const HurtObject& hurtObject, BattleUnitObject* excludeUnit)
+{
+    const BulletSkin& skin = skillTargetData.BulletSkin();
+    if (!skin.HitSplit() || skin.HitSplit()->empty() || !maker || !maker->m_player || !maker->m_player->m_troop)
+        return;
+    const FixVector3 start(position.x, position.y + kSplitLift, position.z);
+    const SkillTargetBase& row = skillTargetData.skillTargetBase();
+    std::vector<BattleUnitObject*> left;
+    if (hurtObject.Target())
+        left.push_back(hurtObject.Target());
+    std::vector<TargetObject> targets;
+    const bool antiStealth = maker->m_unitBase && maker->m_unitBase->m_unitAntiStealth;
+    GameData::g_troopManager->getTargetsInRange(*maker, *maker->m_player->m_troop, position, row.target(),
+                                                skillTargetData.AttackDistance(), row.stTargetArmor(),
+                                                row.stTargetRace(), antiStealth, left, targets);
+    if (targets.size() > 2)
+        std::stable_sort(targets.begin(), targets.end(),
+                         [](const TargetObject& a, const TargetObject& b) { return a.m_distance < b.m_distance; });
+    std::vector<BattleUnitObject*> exclude;
+    if (excludeUnit)
+        exclude.push_back(excludeUnit);
+    const std::vector<std::int32_t> angles = *skin.HitSplit();
+    const Fix64 factor = skin.HitSplitHurt();
+    for (std::size_t i = 0; i < angles.size(); ++i) {
+        if (maker->m_bKilled)
+            break;
+        const HurtObject hurt = Scaled(hurtObject, factor);
+        if (i < targets.size()) {
+            BulletObject& bullet = SingleBullet(skillTargetData);
+            bullet.Create(skillTargetData, maker, start, targets[i], speed, hurt);
+            bullet.Splited(true);
+            exclude.push_back(targets[i].m_target);
+        } else {
+            LineBulletObject& bullet = LineBullet(skillTargetData);
+            bullet.Create(skillTargetData, maker, start, Rotated(direction, -angles[i]), speed, &hurt, exclude);
+            bullet.Splited(true);
+        }
+    }
 }
 
 } // namespace HotFix_Common

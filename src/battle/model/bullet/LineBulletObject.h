@@ -1,12 +1,30 @@
 #pragma once
-// A bullet that flies along a line rather than at a unit, in the least form
-// the bullet cache of a skill-target node tells apart. The bullets of the
-// battle model replace it.
+// A straight shot over the node's attack distance: each tick it tests the
+// enemy nearest to it and hurts that unit when its step passed it closely
+// enough, ending there; otherwise it ends at the end of its range. It never
+// splits. Owned and listed like a single bullet.
 
 #include "battle/model/bullet/BulletObject.h"
 
+#include <vector>
+
 namespace HotFix_Common {
 
-class LineBulletObject : public BulletObject {};
+class LineBulletObject : public BulletObject {
+public:
+    // Starts at `position` along `direction` (taken as given); without a hurt
+    // object it flies half the range and hurts nobody.
+    void Create(SkillTargetData& skillTargetData, BattleUnitObject* maker, LockStep::FixVector3 position,
+                LockStep::FixVector3 direction, LockStep::Fix64 speed, const HurtObject* hurtObject,
+                const std::vector<BattleUnitObject*>& excludeUnits);
+
+    void OnLogic(LockStep::Fix64 dt) override;
+    void OnEnd(BattleUnitObject* target) override;
+
+    [[nodiscard]] const std::vector<BattleUnitObject*>& Exclusions() const noexcept { return m_listExclude; }
+
+private:
+    std::vector<BattleUnitObject*> m_listExclude; // never hit by this flight
+};
 
 } // namespace HotFix_Common

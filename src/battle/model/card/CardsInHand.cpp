@@ -2,8 +2,11 @@
 
 #include "battle/core/GameData.h"
 #include "battle/core/MapObject.h"
+#include "battle/model/ai/AICardRelationData.h"
 #include "battle/model/card/CardData.h"
 #include "battle/model/player/Player.h"
+
+#include "services/EngineTools.h"
 
 #include <algorithm>
 
@@ -57,9 +60,29 @@ bool CardsInHand::AddToNormal(const std::shared_ptr<CardData>& cardData)
     return true;
 }
 
-void CardsInHand::Remove(const CardData& cardData)
+std::shared_ptr<CardData> CardsInHand::ChangeCardInNormal(std::int32_t pos, const std::shared_ptr<CardData>& cardData)
 {
-    Erase(m_listMagicCard, cardData);
+    if (pos < 0 || pos >= static_cast<std::int32_t>(m_listNormalCard.size()))
+        return nullptr;
+    const auto index = static_cast<std::size_t>(pos);
+    std::shared_ptr<CardData> old = std::move(m_listNormalCard[index]);
+    m_listNormalCard[index] = cardData;
+    if (cardData) {
+        cardData->PreCreateUnit(m_player);
+        cardData->m_fInListTime = GameData::g_fixGameLogicTime;
+    }
+    if (old)
+        old->m_fInListTime = LockStep::Fix64::Zero;
+    const auto it = std::find(m_listAllCard.begin(), m_listAllCard.end(), old);
+    if (!old || it == m_listAllCard.end())
+        EngineTools::LogError("out of all cards!");
+    else
+        *it = cardData;
+    return old;
+}
+
+void CardsInHand::RemoveFromNormal(const CardData& cardData)
+{
     if (SlotsStay()) {
         for (auto& slot : m_listNormalCard)
             if (slot.get() == &cardData) {
@@ -70,6 +93,40 @@ void CardsInHand::Remove(const CardData& cardData)
         Erase(m_listNormalCard, cardData);
     }
     Erase(m_listAllCard, cardData);
+}
+
+void CardsInHand::RemoveAtFromNormal(std::int32_t n)
+{
+    if (n < 0 || n >= static_cast<std::int32_t>(m_listNormalCard.size()))
+        return;
+    // Held while removing: the list entry is the card's last owner in a test.
+    const std::shared_ptr<CardData> card = m_listNormalCard[static_cast<std::size_t>(n)];
+    if (card)
+        RemoveFromNormal(*card);
+}
+
+void CardsInHand::Remove(const CardData& cardData)
+{
+    Erase(m_listMagicCard, cardData);
+    RemoveFromNormal(cardData);
+}
+
+void CardsInHand::AddToMagic(const std::shared_ptr<CardData>& cardData)
+{
+    m_listMagicCard.push_back(cardData);
+    m_listAllCard.push_back(cardData);
+    cardData->PreCreateUnit(m_player);
+    cardData->m_fInListTime = GameData::g_fixGameLogicTime;
+}
+
+bool CardsInHand::RemoveRelationCardData(const BattleUnitObject& unit)
+{
+    for (const auto& card : m_listAllCard)
+        if (card && card->m_cardRelationData && card->m_cardRelationData->m_unit == &unit) {
+            card->m_cardRelationData = nullptr;
+            return true;
+        }
+    return false;
 }
 
 void CardsInHand::Clear()

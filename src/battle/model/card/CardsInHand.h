@@ -12,6 +12,7 @@
 
 namespace HotFix_Common {
 
+class BattleUnitObject;
 class CardData;
 class Player;
 
@@ -23,8 +24,23 @@ public:
     // g_nMaxCards cards are held; false when full. Then the card's unit is
     // made ahead, its in-list time stamped and the player told.
     bool AddToNormal(const std::shared_ptr<CardData>& cardData);
+    // Puts `cardData` at slot `pos` (its unit made ahead, its in-list time
+    // stamped) and returns the card that was there, whose in-list time becomes
+    // 0 and whose place in the all-card list the new card takes; none for a
+    // position outside the normal list.
+    std::shared_ptr<CardData> ChangeCardInNormal(std::int32_t pos, const std::shared_ptr<CardData>& cardData);
+    // Empties the card's slot (fixed slots) or closes its gap, then removes it
+    // from the all-card list.
+    void RemoveFromNormal(const CardData& cardData);
+    // RemoveFromNormal for the card at index `n`; nothing outside the list.
+    void RemoveAtFromNormal(std::int32_t n);
     // Removes the card from the magic list, the normal hand and the all-card list.
     void Remove(const CardData& cardData);
+    // Appends to the magic and all-card lists, makes the unit ahead, stamps the time.
+    void AddToMagic(const std::shared_ptr<CardData>& cardData);
+    // Clears the first relation link (all-card order) that points at `unit`;
+    // false when no card holds one.
+    bool RemoveRelationCardData(const BattleUnitObject& unit);
     void Clear();
     // Empties the normal hand and removes those cards from the all-card list.
     void ClearNormalCards();

@@ -111,6 +111,11 @@ public:
     {
         return m_listChildren;
     }
+    // The bullets this node fired, finished ones included, in creation order.
+    [[nodiscard]] const std::vector<std::shared_ptr<BulletObject>>& CacheBullets() const noexcept
+    {
+        return m_cacheBullets;
+    }
     [[nodiscard]] SkillTargetHitViewUtils* HitViewUtils() const noexcept { return m_HitViewUtils; }
     void HitViewUtils(SkillTargetHitViewUtils* utils) noexcept { m_HitViewUtils = utils; }
 

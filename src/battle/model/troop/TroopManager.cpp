@@ -40,7 +40,12 @@ const Packet::GameOpToClient* firstOpOf(const Packet::SingleFramePacket& packet,
 
 TroopManager::TroopManager() : m_haloManager(std::make_unique<HaloManager>()) {}
 
-TroopManager::~TroopManager() = default;
+TroopManager::~TroopManager()
+{
+    // Halos hold records on units: they let go before the teams free the units.
+    if (m_haloManager)
+        m_haloManager->ClearUnits();
+}
 
 // ---- The world step -----------------------------------------------------------
 
@@ -125,6 +130,8 @@ void TroopManager::ClearTroopList()
 {
     // The teams own the players and their units: drop what points into them
     // first, then the kept units once nothing refers to them any more.
+    if (m_haloManager)
+        m_haloManager->ClearUnits();
     m_listUnitsOrderByWeight.clear();
     m_ListPlayer.clear();
     m_listTroopPtrs.clear();
@@ -315,6 +322,10 @@ void TroopManager::InitView(TroopViewBinder& binder)
 }
 
 // ---- Halos ------------------------------------------------------------------------
+
+void TroopManager::addHalo(std::shared_ptr<Halo> halo) { m_haloManager->addHalo(std::move(halo)); }
+
+void TroopManager::HaloNeedUpdate(const Halo& halo) { m_haloManager->HaloNeedUpdate(halo); }
 
 void TroopManager::ResetUnitHalo(BattleUnitObject& unit) { m_haloManager->ResetUnit(unit); }
 

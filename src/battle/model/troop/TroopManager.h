@@ -37,6 +37,7 @@ namespace HotFix_Common {
 
 class BattleUnitObject;
 class FogWar;
+class Halo;
 class HaloManager;
 class Player;
 class Troop;
@@ -97,6 +98,11 @@ public:
     void InitView(TroopViewBinder& binder);
 
     // ---- Halos -------------------------------------------------------------
+    // Appends a halo to the halo manager's list.
+    void addHalo(std::shared_ptr<Halo> halo);
+    // The first halo of the list that is `halo` or has its buff id is
+    // flagged for the next halo pass and taken off every unit.
+    void HaloNeedUpdate(const Halo& halo);
     // Every live halo re-examines the unit.
     void ResetUnitHalo(BattleUnitObject& unit);
 

@@ -170,7 +170,7 @@ FixVector3 BattleUnitObject::RetrievePosition(FixVector3 pos) { return pos; }
 void BattleUnitObject::SetLogicPosition(FixVector3 pos, bool stop)
 {
     m_fixv3LogicPosition = pos;
-    GameData::g_troopManager->ResetUnitHalo(*this);
+    ResetHalo();
     if (stop)
         stopSkill();
 }
@@ -182,6 +182,12 @@ void BattleUnitObject::killSelf()
     if (m_bKilled)
         return;
     m_bKilled = true;
+    // A death ends every buff (their statuses given back) and re-tests the
+    // halos: those this unit made leave every unit at once.
+    for (std::size_t i = 0; i < m_listBuff.size(); ++i)
+        if (!m_listBuff[i]->m_bIsEnd)
+            m_listBuff[i]->Stop();
+    ResetHalo();
 }
 
 void BattleUnitObject::RemoveImmediately()
@@ -217,7 +223,7 @@ void BattleUnitObject::SetPlayer(Player* player, bool, bool)
     m_player = player;
     if (player)
         player->AddUnit(self);
-    GameData::g_troopManager->ResetUnitHalo(*this);
+    ResetHalo();
     // Root nodes count their actions anew for the new side (a halo node acts again).
     for (const auto& skill : m_listSkills)
         skill->Clear();

@@ -215,6 +215,10 @@ public:
     void RemoveDebuff();
     // A halo of the node around the unit, registered with the halos of the battle.
     void MakeHalo(SkillTargetData& node);
+    // The halos this unit made are flagged for the next pass and taken off
+    // every unit; this unit drops the halos it carries and takes back those
+    // that still reach it. Run when its logic position is set and when it dies.
+    void ResetHalo();
     // The effects units made by this unit get; none without a card-level effect.
     [[nodiscard]] std::shared_ptr<const CardLevelEffect> getMakeUnitEffects() const;
 

@@ -264,6 +264,10 @@ void BattleUnitObject::doHurt(HurtObject& hurt)
             break;
         }
     }
+    // Shields: each live buff in list order may absorb the hit.
+    for (std::size_t i = 0; amount < Fix64::Zero && i < m_listBuff.size(); ++i)
+        if (!m_listBuff[i]->m_bIsEnd)
+            amount = m_listBuff[i]->negativeHurt(amount);
     if (amount < Fix64::Zero)
         DoDecHp(-amount, hurt.Maker());
     else if (amount > Fix64::Zero)
@@ -349,10 +353,10 @@ void BattleUnitObject::addBuff(SkillTargetData& node)
     } else {
         switch (row.stOverlay()) {
         case 3:
-            live->Overlay(true);
+            live->OverlayAndReset();
             break;
         case 2:
-            live->Overlay(false);
+            live->overlay();
             break;
         case 1:
             m_listBuff.push_back(std::make_unique<Buff>(this, &node));
@@ -371,7 +375,7 @@ void BattleUnitObject::RemoveDebuff()
     // the stack; ended buffs go at the next buff update.
     for (const auto& buff : m_listBuff)
         if (!buff->m_bIsEnd && buff->m_skillTarget && buff->m_skillTarget->skillTargetBase().BuffCanRemove() == 1)
-            buff->m_bIsEnd = true;
+            buff->Stop();
 }
 
 void BattleUnitObject::UpdateBuffs(Fix64 dt)
@@ -385,7 +389,17 @@ void BattleUnitObject::MakeHalo(SkillTargetData& node)
 {
     auto halo = std::make_shared<Halo>(this, &node);
     m_listMakeHalos.push_back(halo);
-    GameData::g_troopManager->m_haloManager->addHalo(std::move(halo));
+    GameData::g_troopManager->addHalo(std::move(halo));
+}
+
+void BattleUnitObject::ResetHalo()
+{
+    for (std::size_t i = 0; i < m_listMakeHalos.size(); ++i)
+        GameData::g_troopManager->HaloNeedUpdate(*m_listMakeHalos[i]);
+    // Detached from the back: each detach takes the halo out of this list.
+    while (!m_listHalo.empty())
+        m_listHalo.back()->DetachFrom(*this);
+    GameData::g_troopManager->ResetUnitHalo(*this);
 }
 
 std::shared_ptr<const CardLevelEffect> BattleUnitObject::getMakeUnitEffects() const

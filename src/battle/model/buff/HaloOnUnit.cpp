@@ -1,0 +1,42 @@
+#include "battle/model/buff/HaloOnUnit.h"
+
+#include "battle/model/buff/Halo.h"
+#include "battle/model/skill/SkillDefinitionIds.h"
+#include "battle/model/skill/SkillTargetBase.h"
+#include "battle/model/skill/SkillTargetData.h"
+#include "battle/model/unit/BattleUnitObject.h"
+#include "battle/model/unit/Status.h"
+
+namespace HotFix_Common {
+
+HaloOnUnit::HaloOnUnit(Halo& halo, BattleUnitObject& target) : m_halo(halo), m_target(target) { Start(); }
+
+void HaloOnUnit::Start()
+{
+    for (const HitEffect& e : GetEffects())
+        if (e.id() == EffectId::kGrantStatus)
+            m_target.setStatus(static_cast<Status>(static_cast<std::int32_t>(e.value())), 1);
+}
+
+void HaloOnUnit::Stop()
+{
+    if (!m_halo.m_skillTarget)
+        return;
+    for (const HitEffect& e : m_halo.m_skillTarget->skillTargetBase().stHitEffects())
+        if (e.id() == EffectId::kGrantStatus)
+            m_target.setStatus(static_cast<Status>(static_cast<std::int32_t>(e.value())), -1);
+}
+
+void HaloOnUnit::Remove()
+{
+    Stop();
+    m_view = nullptr;
+}
+
+const std::vector<HitEffect>& HaloOnUnit::GetEffects() const
+{
+    static const std::vector<HitEffect> kNone;
+    return m_halo.m_skillTarget ? m_halo.m_skillTarget->Effects() : kNone;
+}
+
+} // namespace HotFix_Common

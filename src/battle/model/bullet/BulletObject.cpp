@@ -1,0 +1,174 @@
+#include "battle/model/bullet/BulletObject.h"
+
+#include "battle/core/GameData.h"
+#include "battle/model/bullet/BulletFactory.h"
+#include "battle/model/bullet/LineBulletObject.h"
+#include "battle/model/player/Player.h"
+#include "battle/model/skill/SkillBase.h"
+#include "battle/model/skill/SkillData.h"
+#include "battle/model/skill/SkillTargetData.h"
+#include "battle/model/troop/TroopManager.h"
+#include "battle/model/unit/BattleUnitObject.h"
+#include "battle/model/unit/UnitBase.h"
+
+namespace HotFix_Common {
+
+using LockStep::Fix64;
+using LockStep::FixVector3;
+
+namespace {
+
+// A maker and a skill whose shots always fly 0.8 s, whatever the distance.
+constexpr std::int32_t kFixedFlightUnitId = 310;
+constexpr std::int32_t kFixedFlightSkillId = 75;
+constexpr Fix64 kFixedFlightTime = Fix64::FromRaw(3276);
+// A zero flight time becomes two logic frames.
+constexpr Fix64 kTwoFrames = Fix64::FromRaw(546);
+// How close a line bullet's step must pass a unit, beyond the unit's width.
+constexpr Fix64 kLineHitReach = Fix64::FromRaw(1843);
+
+} // namespace
+
+// ---- Single bullet -------------------------------------------------------------
+
+void BulletObject::Create(SkillTargetData& skillTargetData, BattleUnitObject* maker, const TargetObject& target,
+                          Fix64 speed, const HurtObject& hurtObject)
+{
+    Create(skillTargetData, maker, maker->m_fixv3LogicPosition, target, speed, hurtObject);
+}
+
+void BulletObject::Create(SkillTargetData& skillTargetData, BattleUnitObject* maker, FixVector3 startPosition,
+                          const TargetObject& target, Fix64 speed, const HurtObject& hurtObject)
+{
+    m_bKilled = false;
+    m_fixActuallyFlyTime = Fix64::Zero;
+    m_skillTargetData = &skillTargetData;
+    m_bulletSkin = &skillTargetData.BulletSkin();
+    m_maker = maker;
+    m_target = target;
+    m_fixSpeed = speed;
+    m_hurtObject.emplace(hurtObject);
+    m_hurtObject->Target(target.m_target);
+    m_hurtObject->Maker(maker);
+    const FixVector3 unitPosition = target.m_target ? target.m_target->m_fixv3LogicPosition : target.m_targetPosition;
+    m_fixv3LogicPosition = FixVector3(startPosition.x, Fix64::Zero, startPosition.z);
+    m_targetPosition = FixVector3(unitPosition.x, Fix64::Zero, unitPosition.z);
+    m_fixDirection = (m_targetPosition - m_fixv3LogicPosition).GetNormalized();
+    m_fixTotalTime = speed > Fix64::Zero ? FixVector3::Distance(startPosition, unitPosition) / speed : Fix64::Zero;
+    const bool fixedUnit = maker && maker->m_unitBase && maker->m_unitBase->m_id == kFixedFlightUnitId;
+    const bool fixedSkill = skillTargetData.Skill() && skillTargetData.Skill()->skillId() == kFixedFlightSkillId;
+    if (fixedUnit || fixedSkill)
+        m_fixTotalTime = kFixedFlightTime;
+    if (m_fixTotalTime == Fix64::Zero)
+        m_fixTotalTime = kTwoFrames;
+}
+
+void BulletObject::Move(Fix64 dt) { m_fixv3LogicPosition += (m_fixDirection * m_fixSpeed) * dt; }
+
+void BulletObject::OnLogic(Fix64 dt)
+{
+    if (!m_skillTargetData)
+        return;
+    if (m_fixActuallyFlyTime >= m_fixTotalTime) {
+        m_fixv3LogicPosition = m_targetPosition;
+        OnEnd(nullptr);
+        return;
+    }
+    Move(dt);
+    m_fixActuallyFlyTime += dt;
+}
+
+void BulletObject::OnEnd(BattleUnitObject*)
+{
+    if (!m_skillTargetData)
+        return;
+    // Marked finished only at the end: a split takes finished bullets of this
+    // node's cache, and this one must not be taken while it still lands.
+    SkillTargetData& node = *m_skillTargetData;
+    BattleUnitObject* unit = m_target.m_target;
+    if (!m_bSplited && m_bulletSkin && m_bulletSkin->HitSplit() && !m_bulletSkin->HitSplit()->empty() && m_hurtObject) {
+        // Copies: the split may restart bullets of this node.
+        const HurtObject hurt = *m_hurtObject;
+        const FixVector3 position = m_fixv3LogicPosition;
+        const FixVector3 direction = m_fixDirection;
+        switch (m_bulletSkin->HitSplitType()) {
+        case BulletSkin::BulletSplitType::Nearest:
+            BulletFactory::CreateNearestHitSplitBullet(node, position, direction, m_fixSpeed, m_maker, hurt, unit);
+            break;
+        case BulletSkin::BulletSplitType::Angle:
+            BulletFactory::CreateHitSplitBullet(node, position, direction, m_fixSpeed, m_maker, hurt, unit);
+            break;
+        default:
+            break;
+        }
+    }
+    if (m_hurtObject)
+        m_hurtObject->start(m_target);
+    node.DoChildAction(&m_target, node);
+    m_bKilled = true;
+}
+
+// ---- Line bullet ----------------------------------------------------------------
+
+void LineBulletObject::Create(SkillTargetData& skillTargetData, BattleUnitObject* maker, FixVector3 position,
+                              FixVector3 direction, Fix64 speed, const HurtObject* hurtObject,
+                              const std::vector<BattleUnitObject*>& excludeUnits)
+{
+    m_bKilled = false;
+    m_fixActuallyFlyTime = Fix64::Zero;
+    m_skillTargetData = &skillTargetData;
+    m_bulletSkin = &skillTargetData.BulletSkin();
+    m_maker = maker;
+    m_target = TargetObject();
+    m_fixSpeed = speed;
+    m_fixv3LogicPosition = position;
+    m_targetPosition = FixVector3::Infinity;
+    m_fixDirection = direction;
+    m_bSplited = false;
+    m_listExclude = excludeUnits;
+    m_fixTotalTime = speed > Fix64::Zero ? skillTargetData.AttackDistance() / speed : Fix64::Zero;
+    if (hurtObject) {
+        m_hurtObject.emplace(*hurtObject);
+        m_hurtObject->Target(nullptr);
+    } else {
+        m_hurtObject.reset();
+        m_fixTotalTime = m_fixTotalTime / 2;
+    }
+}
+
+void LineBulletObject::OnLogic(Fix64 dt)
+{
+    if (!m_skillTargetData)
+        return;
+    const FixVector3 old = m_fixv3LogicPosition;
+    if (m_fixActuallyFlyTime >= m_fixTotalTime) {
+        OnEnd(nullptr);
+        return;
+    }
+    Move(dt);
+    m_fixActuallyFlyTime += dt;
+    if (!m_maker || !m_maker->m_player || !m_maker->m_player->m_troop)
+        return;
+    const TargetObject nearest =
+        GameData::g_troopManager->getNearestTarget(*m_maker->m_player->m_troop, m_fixv3LogicPosition, m_listExclude);
+    BattleUnitObject* unit = nearest.m_target;
+    if (!unit)
+        return;
+    const FixVector3 now = m_fixv3LogicPosition;
+    const Fix64 tx = unit->m_fixv3LogicPosition.x;
+    const Fix64 tz = unit->m_fixv3LogicPosition.z;
+    const bool crossed = (Fix64::Min(old.x, now.x) < tx && tx < Fix64::Max(old.x, now.x)) ||
+        (Fix64::Min(old.z, now.z) < tz && tz < Fix64::Max(old.z, now.z));
+    if (!crossed)
+        return;
+    const Fix64 width = unit->m_unitBase ? unit->m_unitBase->m_unitWidth : Fix64::Zero;
+    const Fix64 distance = FixVector3::distancePoint2Line(FixVector3(tx, now.y, tz), old, now);
+    if (distance <= kLineHitReach + width && m_hurtObject) {
+        m_hurtObject->start(TargetObject(unit, Fix64::Zero));
+        OnEnd(unit);
+    }
+}
+
+void LineBulletObject::OnEnd(BattleUnitObject*) { m_bKilled = true; }
+
+} // namespace HotFix_Common

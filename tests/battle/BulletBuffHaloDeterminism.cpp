@@ -1,0 +1,253 @@
+// A scripted fight of bullets, buffs and halos: fanned line bullets, bullets
+// that split on landing at angles and toward the nearest enemies, a shield
+// that absorbs hits, a poison and a heal at intervals, refreshed and added
+// overlays, and a friend-side halo whose units move in and out of its reach
+// (positions set through the unit, so each move re-tests the halos). 600
+// logic frames through the bullet pass and the team manager's frame; the
+// state afterwards, hashed with FNV-1a over fields written little-endian in a
+// fixed order, must equal the pinned constant with every compiler and build
+// type; checkpoints every 100 frames name the first stretch that diverged.
+
+#include "SkillTestWorld.h"
+#include "StateHasher.h"
+
+#include "battle/model/buff/Buff.h"
+#include "battle/model/buff/Halo.h"
+#include "battle/model/buff/HaloManager.h"
+#include "battle/model/bullet/BulletObject.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace SkillTest {
+namespace {
+
+using SkillRows::Node;
+using SkillRows::Skill;
+
+using TestCommon::StateHasher;
+
+json Effects(std::initializer_list<std::pair<int, int>> effects)
+{
+    json list = json::array();
+    for (const auto& [id, v] : effects)
+        list.push_back(json::array({id, v}));
+    return list;
+}
+
+// Triggered in battle (a target in vision), reach in table pixels.
+json Cast(std::int32_t id, json nodes, double length, int coolDown, int reach)
+{
+    return Skill(id, std::move(nodes), {{3, 2}, {5, length}, {7, coolDown}, {9, reach}});
+}
+
+void hashState(StateHasher& h)
+{
+    h.add32(GameData::g_uGameLogicFrame);
+    h.add64(static_cast<std::int64_t>(LockStep::SRandom::randSeed));
+    h.add32(static_cast<std::int32_t>(BulletFactory::g_listBullets.size()));
+    for (const auto& b : BulletFactory::g_listBullets) {
+        h.add32(b->m_bKilled ? 1 : 0);
+        h.add32(b->Splited() ? 1 : 0);
+        h.addFix(b->LogicPosition().x);
+        h.addFix(b->LogicPosition().z);
+        h.addFix(b->FlyTime());
+    }
+    h.add32(static_cast<std::int32_t>(GameData::g_troopManager->m_haloManager->m_listHalos.size()));
+    for (const auto& troop : GameData::g_troopManager->m_listTroops)
+        for (const auto& player : troop->m_listPlayer) {
+            h.add32(player->m_nPlayerId);
+            h.add32(static_cast<std::int32_t>(player->m_listUnits.size()));
+            for (const auto& u : player->m_listUnits) {
+                h.add32(u->m_unitBase ? u->m_unitBase->m_id : 0);
+                h.add32(u->m_bKilled ? 1 : 0);
+                h.addFix(u->m_fixHp);
+                h.addFix(u->m_fixOrignalHp);
+                h.addFix(u->m_fixv3LogicPosition.x);
+                h.addFix(u->m_fixv3LogicPosition.z);
+                h.add32(u->m_currentSkill ? u->m_currentSkill->skillId() : 0);
+                h.add32(static_cast<std::int32_t>(u->m_listBuff.size()));
+                for (const auto& buff : u->m_listBuff) {
+                    h.add32(buff->isEnd() ? 1 : 0);
+                    h.add32(buff->OverlayTimes());
+                    h.addFix(buff->Time());
+                    for (const auto& [id, v] : buff->Effects()) {
+                        h.add32(id);
+                        h.addFix(v);
+                    }
+                }
+                h.add32(static_cast<std::int32_t>(u->m_listHalo.size()));
+                for (std::int32_t status = 1; status <= 9; ++status)
+                    h.add32(u->checkStatus(static_cast<Status>(status)) ? 1 : 0);
+                for (const auto& [id, effect] : u->m_dicEffects) {
+                    h.add32(id);
+                    h.addFix(effect.Value);
+                }
+            }
+        }
+}
+
+struct Result {
+    std::uint64_t hash;
+    std::vector<std::uint64_t> checkpoints;
+    // What the fight went through, so that it keeps covering what it claims.
+    int splitBullets = 0; // bullet-frames of split bullets
+    int haloCarriers = 0; // unit-frames carrying a halo
+    int buffFrames = 0;   // unit-frames with a live buff
+};
+
+Result RunFight()
+{
+    World world;
+    LockStep::SRandom::seed(20251229u);
+    const auto soldier = [](const char* name, std::int32_t id, std::int32_t hp, std::vector<json> skills) {
+        UnitSetup s = NamedUnit(name);
+        s.id = id;
+        s.hp = hp;
+        s.width = Fix64::ZeroPointFive;
+        s.bodyWidth = Fix64::ZeroPointFive;
+        s.attackDistance = Fix64(4);
+        s.skills = std::move(skills);
+        return s;
+    };
+    // Team 1: an archer fanning three line bullets, a mage whose bullets
+    // split at angles on landing, a standard bearer raising a friend-side
+    // halo (attack 3 = 4, and status 6) of reach 3.
+    world.unit(
+        world.team1(), At(-7, 0),
+        soldier("archer", 31, 90,
+                {Cast(301,
+                      json::array({Node(
+                          {{5, Effects({{1, -9}})}, {8, 300}, {9, R"({"skin": "arrow", "split": [-15, 0, 15]})"}})}),
+                      1.0, 2, 450)}));
+    world.unit(
+        world.team1(), At(-8, 2),
+        soldier("mage", 32, 70,
+                {Cast(302,
+                      json::array({Node({{5, Effects({{1, -12}})},
+                                         {8, 225},
+                                         {9, R"({"skin": "orb", "hit_split": [0, 40], "hit_split_hurt": 50})"}})}),
+                      1.2, 3, 450)}));
+    world.unit(
+        world.team1(), At(-9, -2),
+        soldier("bearer", 33, 100,
+                {Cast(303, json::array({Node({{0, 3}, {1, 1}, {5, Effects({{3, 4}, {99, 6}})}, {11, 225}, {22, 7}})}),
+                      0.5, 1, 600)}));
+    // Team 2: a gunner whose bullets split toward the nearest enemies, a
+    // guard with a refreshed shield and heal on itself, a witch poisoning
+    // its target with an added-up poison.
+    world.unit(
+        world.team2(), At(7, 0),
+        soldier(
+            "gunner", 41, 100,
+            {Cast(
+                401,
+                json::array({Node(
+                    {{5, Effects({{1, -10}})},
+                     {8, 375},
+                     {9,
+                      R"({"skin": "shot", "hit_split": [10, 20, 30], "hit_split_hurt": 30, "hit_split_type": 2})"}})}),
+                1.1, 2, 450)}));
+    world.unit(
+        world.team2(), At(8, 2),
+        soldier("guard", 42, 140,
+                {Cast(402,
+                      json::array({Node(
+                          {{0, 2}, {1, 3}, {5, Effects({{25, 2}, {1, 4}})}, {17, 2}, {18, 3.0}, {19, 0.5}, {22, 8}})}),
+                      0.5, 4, 225)}));
+    world.unit(
+        world.team2(), At(9, -2),
+        soldier(
+            "witch", 43, 80,
+            {Cast(403,
+                  json::array({Node(
+                      {{0, 2}, {5, Effects({{1, -3}, {8, 10}})}, {17, 3}, {18, 2.0}, {19, 0.5}, {22, 9}, {25, 1}})}),
+                  1.0, 2, 450)}));
+
+    StateHasher hash;
+    Result result;
+    for (int frame = 1; frame <= 600; ++frame) {
+        GameData::g_uGameLogicFrame = frame;
+        // The script's rule of battle: every living unit without a running
+        // skill casts the first skill it may release, else walks toward the
+        // nearest enemy in vision (or across the map) through its position
+        // setter, so that its halos are tested again.
+        for (const auto& troop : GameData::g_troopManager->m_listTroops)
+            for (const auto& player : troop->m_listPlayer)
+                for (std::size_t i = 0; i < player->m_listUnits.size(); ++i) {
+                    BattleUnitObject& u = *player->m_listUnits[i];
+                    if (u.m_bKilled || u.m_currentSkill || u.m_listSkills.empty())
+                        continue;
+                    bool cast = false;
+                    for (const auto& skill : u.m_listSkills)
+                        if (u.checkSkillCanRelease(*skill)) {
+                            u.doSkill(*skill, nullptr, nullptr);
+                            cast = true;
+                            break;
+                        }
+                    const BattleUnitObject* aim = u.m_toNearstInVision.m_target;
+                    if (!cast &&
+                        (!aim || aim->m_bKilled ||
+                         FixVector3::Distance(aim->m_fixv3LogicPosition, u.m_fixv3LogicPosition) > Fix64(3))) {
+                        const FixVector3 dir = aim
+                            ? (aim->m_fixv3LogicPosition - u.m_fixv3LogicPosition).GetNormalized()
+                            : FixVector3(troop->m_troopId == 1 ? 1 : -1, 0, 0);
+                        u.SetLogicPosition(u.m_fixv3LogicPosition + dir * GameData::g_fixFrameLen, false);
+                    }
+                }
+        GameData::g_bulletFactory->updateLogic(GameData::g_fixFrameLen);
+        GameData::g_troopManager->recordLastPos();
+        GameData::g_troopManager->updateLogic(GameData::g_fixFrameLen, nullptr);
+        GameData::g_fixGameLogicTime += GameData::g_fixFrameLen;
+        for (const auto& b : BulletFactory::g_listBullets)
+            result.splitBullets += b->Splited() ? 1 : 0;
+        for (const auto& troop : GameData::g_troopManager->m_listTroops)
+            for (const auto& player : troop->m_listPlayer)
+                for (const auto& u : player->m_listUnits) {
+                    result.haloCarriers += u->m_listHalo.empty() ? 0 : 1;
+                    result.buffFrames += u->m_listBuff.empty() ? 0 : 1;
+                }
+        if (frame % 100 == 0) {
+            StateHasher checkpoint;
+            hashState(checkpoint);
+            result.checkpoints.push_back(checkpoint.value());
+        }
+    }
+    hashState(hash);
+    result.hash = hash.value();
+    return result;
+}
+
+constexpr std::uint64_t kPinnedHash = 0x695e1bd380b4a4a8ULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints{0x3514bffd8d4948ddULL, 0x6407a6099cca4bb4ULL,
+                                                    0x8bc7b92ac18d6dc2ULL, 0xb3c53368257e37b1ULL,
+                                                    0x4e2b9bb5d7ddfa8eULL, 0x695e1bd380b4a4a8ULL};
+
+TEST(BulletBuffHaloDeterminism, TheScriptedFightEndsInThePinnedState)
+{
+    const Result r = RunFight();
+    for (std::size_t i = 0; i < r.checkpoints.size(); ++i)
+        if (i >= kPinnedCheckpoints.size() || r.checkpoints[i] != kPinnedCheckpoints[i]) {
+            ADD_FAILURE() << "first diverging stretch: frames " << i * 100 + 1 << " to " << (i + 1) * 100;
+            break;
+        }
+    if (r.hash != kPinnedHash)
+        for (std::uint64_t c : r.checkpoints)
+            std::printf("checkpoint 0x%016llxULL\n", static_cast<unsigned long long>(c));
+    EXPECT_EQ(r.hash, kPinnedHash) << std::hex << "0x" << r.hash;
+    EXPECT_GT(r.splitBullets, 0);
+    EXPECT_GT(r.haloCarriers, 0);
+    EXPECT_GT(r.buffFrames, 0);
+}
+
+TEST(BulletBuffHaloDeterminism, TwoRunsAgree)
+{
+    const Result a = RunFight();
+    const Result b = RunFight();
+    EXPECT_EQ(a.hash, b.hash);
+    EXPECT_EQ(a.checkpoints, b.checkpoints);
+}
+
+} // namespace
+} // namespace SkillTest

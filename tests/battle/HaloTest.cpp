@@ -1,0 +1,155 @@
+// Halos: reach by edge distance, the halo pass, re-tests when a unit moves
+// or dies, statuses held while reached, and the overlay-id rule.
+
+#include "SkillTestWorld.h"
+
+#include "battle/model/buff/Halo.h"
+#include "battle/model/buff/HaloManager.h"
+#include "battle/model/unit/Status.h"
+
+namespace SkillTest {
+namespace {
+
+using SkillRows::Node;
+using SkillRows::Skill;
+
+const Fix64 kFrame = Fix64::FromRaw(273);
+
+FixVector3 AtX(std::int64_t raw) { return FixVector3(Fix64::FromRaw(raw), Fix64::Zero, Fix64::Zero); }
+
+class HaloTest : public ::testing::Test {
+protected:
+    // A maker whose normal attack's node is a friend-side halo of reach 2
+    // (150 table units) granting status 7 and effect 3 = 5.
+    BattleUnitObject& maker(FixVector3 at, int overlay = 0, int overlayId = 5, Player* owner = nullptr)
+    {
+        UnitSetup setup = NamedUnit("maker");
+        setup.type = CardType::Building;
+        setup.skills = {Skill(80,
+                              json::array({Node({{0, 3},
+                                                 {1, 1},
+                                                 {5, json::array({json::array({99, 7}), json::array({3, 5})})},
+                                                 {11, 150},
+                                                 {17, overlay},
+                                                 {22, overlayId}})}))};
+        BattleUnitObject& m = w->unit(owner ? *owner : w->team1(), at, setup);
+        m.MakeHalo(*m.m_normalAttack->getMainTarget());
+        return m;
+    }
+    // A building of width 0.5 (footprint factor 1 in every direction).
+    BattleUnitObject& unit(const char* name, FixVector3 at, Player* owner = nullptr)
+    {
+        UnitSetup setup = NamedUnit(name);
+        setup.type = CardType::Building;
+        setup.width = Fix64::ZeroPointFive;
+        return w->unit(owner ? *owner : w->team1(), at, setup);
+    }
+    static void pass() { GameData::g_troopManager->m_haloManager->updateLogic(kFrame); }
+    static bool carries(const BattleUnitObject& u) { return !u.m_listHalo.empty(); }
+    World world;
+    World* w = &world; // the world the helpers build in
+};
+
+TEST_F(HaloTest, ReachesTheFriendSideWithinRangeOnThePass)
+{
+    BattleUnitObject& m = maker(AtX(0));
+    BattleUnitObject& in = unit("in", AtX(9830));    // 2.4: edge 1.9
+    BattleUnitObject& out = unit("out", AtX(10650)); // 2.6: edge 2.1
+    BattleUnitObject& enemy = unit("enemy", AtX(4096), &world.team2());
+    UnitSetup unarmoured = NamedUnit("bare", 0);
+    BattleUnitObject& bare = world.unit(world.team1(), AtX(4096), unarmoured);
+    EXPECT_FALSE(carries(in)) << "not before the halo pass";
+    pass();
+    const struct {
+        const char* name;
+        const BattleUnitObject* u;
+        bool reached;
+    } cases[]{{"maker", &m, true},
+              {"at 2.4", &in, true},
+              {"at 2.6", &out, false},
+              {"enemy", &enemy, false},
+              {"no armour", &bare, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(carries(*c.u), c.reached);
+        EXPECT_EQ(c.u->checkStatus(Status::Invisible), c.reached);
+        EXPECT_EQ(c.u->m_listHalo.empty() ? Fix64::Zero : c.u->m_listHalo[0]->GetEffectValue(3),
+                  c.reached ? Fix64(5) : Fix64::Zero);
+    }
+    EXPECT_FALSE(m.m_listMakeHalos[0]->NeedUpdate());
+    EXPECT_EQ(m.m_listMakeHalos[0]->UniqueID(), m.m_strUniqueId + "-80");
+}
+
+TEST_F(HaloTest, AMovingUnitIsReTestedAtOnce)
+{
+    maker(AtX(0));
+    BattleUnitObject& a = unit("a", AtX(9830));
+    BattleUnitObject& b = unit("b", AtX(10650));
+    pass();
+    a.SetLogicPosition(AtX(12288), false);
+    b.SetLogicPosition(AtX(8192), false);
+    EXPECT_FALSE(carries(a));
+    EXPECT_FALSE(a.checkStatus(Status::Invisible));
+    EXPECT_TRUE(carries(b));
+    EXPECT_TRUE(b.checkStatus(Status::Invisible));
+}
+
+TEST_F(HaloTest, AMovingMakerFlagsItsHaloForTheNextPass)
+{
+    BattleUnitObject& m = maker(AtX(0));
+    BattleUnitObject& a = unit("a", AtX(9830));
+    pass();
+    m.SetLogicPosition(AtX(32768), false); // a is now 5.6 away
+    EXPECT_TRUE(m.m_listMakeHalos[0]->NeedUpdate());
+    EXPECT_FALSE(carries(a)) << "taken off every unit";
+    EXPECT_TRUE(carries(m)) << "the maker re-tests itself";
+    pass();
+    EXPECT_FALSE(carries(a));
+    m.SetLogicPosition(AtX(0), false);
+    pass();
+    EXPECT_TRUE(carries(a));
+}
+
+TEST_F(HaloTest, TheMakersDeathTakesTheHaloOffAtOnceAndEndsItOnThePass)
+{
+    BattleUnitObject& m = maker(AtX(0));
+    BattleUnitObject& a = unit("a", AtX(4096));
+    pass();
+    ASSERT_TRUE(carries(a));
+    m.killSelf();
+    EXPECT_FALSE(carries(a));
+    EXPECT_FALSE(a.checkStatus(Status::Invisible));
+    EXPECT_EQ(GameData::g_troopManager->m_haloManager->m_listHalos.size(), 1u);
+    pass();
+    EXPECT_TRUE(GameData::g_troopManager->m_haloManager->m_listHalos.empty());
+    EXPECT_FALSE(carries(a));
+    EXPECT_FALSE(carries(m));
+}
+
+TEST_F(HaloTest, OverlayIdsKeepTheFirstHaloUnlessModeOne)
+{
+    const struct {
+        const char* name;
+        int overlay;
+        int secondOverlayId;
+        std::size_t carried;
+    } cases[]{{"mode 0, same id", 0, 5, 1},
+              {"mode 2, same id", 2, 5, 1},
+              {"mode 1, same id", 1, 5, 2},
+              {"mode 0, other id", 0, 6, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World fresh;
+        w = &fresh;
+        maker(AtX(0), c.overlay, 5);
+        maker(AtX(8192), c.overlay, c.secondOverlayId);
+        BattleUnitObject& a = unit("a", AtX(4096));
+        pass();
+        ASSERT_EQ(a.m_listHalo.size(), c.carried);
+        EXPECT_EQ(a.m_listHalo[0], GameData::g_troopManager->m_haloManager->m_listHalos[0].get());
+        w = &world;
+    }
+}
+
+} // namespace
+} // namespace SkillTest
