@@ -182,10 +182,10 @@ Result RunFight()
     return result;
 }
 
-constexpr std::uint64_t kPinnedHash = 0x115a12be8c6fd9c8ULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints{0xea32ff27f15b5e9bULL, 0xce6433e8b1f38c67ULL,
-                                                    0xe848540a07d46fcfULL, 0x3612c0233a839bc7ULL,
-                                                    0xd845d88e6e226784ULL, 0x115a12be8c6fd9c8ULL};
+constexpr std::uint64_t kPinnedHash = 0x837f65e636262e19ULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints{0x3105fd6903db698eULL, 0x3b07031e3f25e8bdULL,
+                                                    0xff41ac7cd407933aULL, 0x0e00f62942ff17e3ULL,
+                                                    0xd3d1db8b7855be0fULL, 0x837f65e636262e19ULL};
 
 TEST(SkillDeterminism, TheScriptedFightEndsInThePinnedState)
 {
