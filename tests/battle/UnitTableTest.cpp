@@ -6,7 +6,6 @@
 
 #include "battle/model/skill/SkillBase.h"
 #include "battle/model/skill/SkillTargetBase.h"
-
 #include "engine/Log.h"
 
 #include <gtest/gtest.h>
