@@ -238,6 +238,22 @@ TEST_F(UnitLifecycle, DeathComesAtTheDeathCheckAndRunsOnce)
     u.m_viewController = nullptr;
 }
 
+TEST_F(UnitLifecycle, ALifeTimeKillsOnlyOnceTheActiveTimeIsPastIt)
+{
+    World world;
+    BattleUnitObject& u = world.unit(world.team1(), At(0, 0), NamedUnit("u"));
+    const Fix64 dt = GameData::g_fixFrameLen;
+    u.m_fixBaseDuration = dt + dt;
+    std::vector<int> alive;
+    for (int frame = 1; frame <= 5; ++frame) {
+        u.updateLogic(dt);
+        alive.push_back(u.m_bKilled ? 0 : 1);
+    }
+    // Frame 1 marks it ready; the active time reaches 2 frames in frame 3 and
+    // passes it in frame 4; the death check of frame 5 kills it.
+    EXPECT_EQ(alive, (std::vector<int>{1, 1, 1, 1, 0}));
+}
+
 TEST_F(UnitLifecycle, AnOwnerChangeRestartsTheClocksAndSparesSkill100)
 {
     const struct {
