@@ -117,6 +117,9 @@ TEST_F(UnitTableTest, TheCellsConvertAsTheTableSays)
     ASSERT_TRUE(other);
     EXPECT_EQ(other->m_unitAddAttributes, (std::vector<HitEffect>{HitEffect(3, Fix64(5)), HitEffect(99, Fix64(8))}));
     EXPECT_FLOAT_EQ(other->m_unitAtkDistanceDescription, 120.0F);
+    // No locale table loaded: the localised parts are empty.
+    EXPECT_EQ(row->AtkDistanceDescription(), "") << "90: the close-range text";
+    EXPECT_EQ(other->AtkDistanceDescription(), "3");
 }
 
 TEST_F(UnitTableTest, TheLastRowOfAnIdWinsAndRowsLinkTheirCardWhenItIsLoaded)

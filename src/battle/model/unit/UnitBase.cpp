@@ -7,6 +7,9 @@
 #include "battle/model/skill/SkillBase.h"
 #include "battle/model/skill/SkillTargetBase.h"
 
+#include "services/LocaleManager.h"
+
+#include <charconv>
 #include <cmath>
 
 namespace HotFix_Common {
@@ -46,6 +49,16 @@ void checkEffectIds(const SkillBase& skill)
 bool UnitBase::IsKnownEffectId(std::int32_t id) noexcept
 {
     return (id >= 0 && id < GameData::kStateTypeCount) || id == 99;
+}
+
+std::string UnitBase::AtkDistanceDescription() const
+{
+    if (m_unitAtkDistanceDescription <= 90.0F)
+        return LocaleManager::GetStringById(LocaleManager::SYSTEM, "CardInfo", "AtkDistance_jz").value_or("");
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, m_unitAtkDistanceDescription / 40.0F);
+    return std::string(digits, written.ptr) +
+        LocaleManager::GetStringById(LocaleManager::SYSTEM, "CardInfo", "Meter").value_or("");
 }
 
 UnitBase::UnitBase(std::string_view text)

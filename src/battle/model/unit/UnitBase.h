@@ -64,6 +64,10 @@ public:
     // Column 25, in order: the first is the normal attack, the second the main skill.
     std::vector<std::shared_ptr<const SkillBase>> m_unitSkills;
 
+    // The reach for card information: the localised close-range text up to 90
+    // table units, else the reach / 40 in metres ("3" and the "Meter" text for 120).
+    [[nodiscard]] std::string AtkDistanceDescription() const;
+
     // Effect ids a row may carry: the kind table's 0 to 44, and 99 (a status).
     [[nodiscard]] static bool IsKnownEffectId(std::int32_t id) noexcept;
 };
