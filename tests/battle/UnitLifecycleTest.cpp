@@ -296,6 +296,7 @@ TEST_F(UnitCreation, CardLevelEffectsOnHitPointsSpeedAndAttributes)
     UnitCreateParams imp(900, CardType::Soldier);
     imp.hp = Fix64(7);
     imp.position = FixVector3(3, 0, 4);
+    imp.Scale = 2.0F;
     const auto soldier = UnitFactory::make(imp, &world.team1(), level, nullptr);
     ASSERT_TRUE(soldier);
     EXPECT_EQ(soldier->m_fixHp, Fix64(7)) << "a given hit point count skips the level's";
@@ -303,6 +304,8 @@ TEST_F(UnitCreation, CardLevelEffectsOnHitPointsSpeedAndAttributes)
     EXPECT_EQ(soldier->m_fixBaseMoveSpeed, Fix64::FromRaw(3276)) << "1 x 80 / 100 in raw steps";
     EXPECT_EQ(soldier->m_v3CurrentFaceDirection, (FixVector3::Zero - FixVector3(3, 0, 4)).GetNormalized());
     EXPECT_EQ(soldier->m_fixv3LastLogicPosition, FixVector3(3, 0, 4));
+    EXPECT_FLOAT_EQ(soldier->m_fBaseScale, 2.0F);
+    EXPECT_FLOAT_EQ(soldier->m_fScale, 2.0F * soldier->m_unitBase->m_unitScale);
 }
 
 } // namespace

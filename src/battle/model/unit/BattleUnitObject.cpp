@@ -42,6 +42,7 @@ BattleUnitObject::BattleUnitObject(const UnitCreateParams& ucp, Player* player, 
     m_nDelayInBattle = ucp.DelayInBattle;
     m_nDelayToAttack = ucp.DelayToAttack;
     m_fScale = ucp.Scale;
+    m_fBaseScale = ucp.Scale;
     m_strSkin = ucp.Skin;
     if (m_unitBase) {
         m_fixHp = Fix64(m_unitBase->m_unitHp);

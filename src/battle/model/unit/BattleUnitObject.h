@@ -193,11 +193,20 @@ public:
     HotFix_Common::UnitCreateType m_unitCreateType = HotFix_Common::UnitCreateType::None;
     std::string m_strSkin;
     float m_fScale = 1.0F;                      // view scale; written by the view
+    float m_fBaseScale = 1.0F;                  // view scale before the row's
     UnitController* m_viewController = nullptr; // registered by the battle scene; none when headless
     InPlaceZone m_bIsInPlaceRange = InPlaceZone::None;
     bool m_bIsCacheView = false;
     bool m_bShowSpawn = true;
     BattleUnitObject* m_AgainstUnitInPlayer = nullptr;
+    bool m_bCreateSkillRelease = false; // the kinds set it once their on-create skill ran
+    bool m_bStartAttack = false;        // the kinds set it once their start-attack skill ran
+    // Where a script makes the unit walk, and the facing it forces on the view
+    // (the view's horizontal scale sign); Infinity and 0 for none.
+    LockStep::FixVector3 m_v3MovePositionByForced = LockStep::FixVector3::Infinity;
+    std::int32_t m_nFaceByForced = 0;
+    void MoveForced(LockStep::FixVector3 pos) { m_v3MovePositionByForced = pos; }
+    void FaceForced(std::int32_t face) { m_nFaceByForced = face; }
     // Set with the normal attack by the skill code: side, armour and race of
     // its first target node.
     std::optional<TargetFilter> m_normalAttackFilter;
