@@ -222,6 +222,8 @@ TEST_F(UnitSkillsTest, ReleaseNeedsTheTriggerAndATargetInReach)
     EXPECT_FALSE(u.checkSkillCanRelease(skill)) << "in battle, nothing in vision";
     BattleUnitObject& e = world.unit(world.team2(), At(0, 8), NamedUnit("e"));
     u.updateLogic(GameData::g_fixFrameLen);
+    EXPECT_EQ(u.m_toNearstInVision.m_target, nullptr) << "the first active frame only marks the unit ready";
+    u.updateLogic(GameData::g_fixFrameLen);
     ASSERT_EQ(u.m_toNearstInVision.m_target, &e);
     ASSERT_TRUE(u.checkSkillCanRelease(skill));
     EXPECT_EQ(skill.StartTarget(), &e);
@@ -251,8 +253,9 @@ TEST_F(UnitSkillsTest, StopSkillSparesSkill100OfALivingUnitAndDeathSkills)
             Skill(c.id, json::array({Node({{1, 3}, {2, 0.5}, {3, 0}, {20, 1}})}), {{3, c.trigger}, {5, 1.0}})};
         BattleUnitObject& u = fresh.unit(fresh.team1(), At(0, 0), setup);
         u.doSkill(*u.m_normalAttack, nullptr, nullptr);
+        // Marked killed only: the death itself (killSelf) drops the skill.
         if (c.killed)
-            u.killSelf();
+            u.m_bKilled = true;
         u.stopSkill();
         EXPECT_EQ(u.m_normalAttack->Completed(), c.stops);
         u.stopSkill(); // twice: harmless
@@ -303,7 +306,7 @@ TEST_F(UnitSkillsTest, TheUnitTableReadsSkillsAndFailsOnABrokenTree)
     EXPECT_EQ(row->m_unitAddAttributes, std::vector<HitEffect>{HitEffect(3, Fix64(5))});
     const auto error = UnitManager::Instance().InitAsync(table(bad));
     ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find("Json/basic_cards_unit.json: row 0, skill 9, node 1 (id 2), column 21: "
+    EXPECT_NE(error->find("Json/basic_cards_unit.json: row 0 (id 910), skill 9, node 1 (id 2), column 21: "
                           "parent 5 is no earlier node"),
               std::string::npos)
         << *error;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::uint64_t kPinnedHash = 0x5c5cadf23f6b7ee5ULL;
+constexpr std::uint64_t kPinnedHash = 0x3f265b2521c115bfULL;
 
 void PrintCheckpoints(const ModelScenario::ScriptResult& r)
 {

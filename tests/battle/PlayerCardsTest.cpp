@@ -70,6 +70,9 @@ TEST_F(PlayerCardsTest, APlacementLandsSixFramesAfterItsOperationAndTheNextOneFr
     EXPECT_EQ(p.m_listUnits[before], first->battleUnitObject);
     EXPECT_EQ(first->battleUnitObject->m_fixv3LogicPosition, (LockStep::FixVector3{Fix64(1), Fix64::Zero, Fix64(2)}));
     EXPECT_EQ(first->battleUnitObject->m_nDelayInBattle, 0);
+    // The frame after its delay ran out, it enters the battle.
+    EXPECT_FALSE(first->battleUnitObject->m_bInBattle);
+    Step();
     EXPECT_TRUE(first->battleUnitObject->m_bInBattle);
 }
 

@@ -178,10 +178,13 @@ TEST_F(TroopManagerTest, WeightListOrder)
     tm.MoveUnitIndexByWeight(house);  // buildings stay
     tm.MoveUnitIndexByWeight(flying); // not in the list: nothing
     EXPECT_EQ(list, (std::vector<BattleUnitObject*>{house, heavy.get(), b, a}));
-    // Each unit settles by itself once past its first second in the battle.
+    // Each unit settles by itself once past its first second in the battle
+    // (its first active frame only marks it ready).
     p.RemoveUnit(*heavy);
     for (int i = 0; i < 16; ++i)
         Step();
+    EXPECT_FALSE(a->m_bFixedWeight);
+    Step();
     EXPECT_TRUE(a->m_bFixedWeight);
     // a settles first, then b: equal weights in settling order (race None: no hero).
     EXPECT_EQ(list, (std::vector<BattleUnitObject*>{house, a, b}));

@@ -64,11 +64,11 @@ TEST_F(UnitFactoryTest, TheUnitTableRefusesNumbersBeyondSinglePrecision)
     const Case cases[] = {
         {"an ordinary row", "[0, 50, 150, 30, 5]", "2", nullptr},
         {"a scale beyond single precision", "[0, 50, 30, 30, 5]", "1e39",
-         "Json/basic_cards_unit.json: row 0, column 13: cell is beyond single precision: 1e+39"},
+         "Json/basic_cards_unit.json: row 0 (id 950), column 13: cell is beyond single precision: 1e+39"},
         {"a scale that the factor 1.1 takes beyond it", "[0, 50, 30, 30, 5]", "3.2e38",
-         "Json/basic_cards_unit.json: row 0, column 13: scale 3.2e+38 times 1.1 is beyond single precision"},
+         "Json/basic_cards_unit.json: row 0 (id 950), column 13: scale 3.2e+38 times 1.1 is beyond single precision"},
         {"a body size beyond single precision", "[0, -1e39, 30, 30, 5]", "1",
-         "Json/basic_cards_unit.json: row 0, column 10: body size is beyond single precision: -1e+39"},
+         "Json/basic_cards_unit.json: row 0 (id 950), column 10: body size is beyond single precision: -1e+39"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -47,6 +47,12 @@ void TableCellError::setRow(std::int32_t row)
     compose();
 }
 
+void TableCellError::setRowId(std::int32_t rowId)
+{
+    keep(m_rowId, rowId);
+    compose();
+}
+
 void TableCellError::setTable(std::string table)
 {
     if (m_table.empty()) {
@@ -57,11 +63,13 @@ void TableCellError::setTable(std::string table)
 
 void TableCellError::compose()
 {
-    // "<table>: row 4, skill 101, node 2 (id 3), column 5: <detail>"
+    // "<table>: row 4 (id 101), skill 101, node 2 (id 3), column 5: <detail>"
     std::string where;
     const auto part = [&](const std::string& text) { where += (where.empty() ? "" : ", ") + text; };
     if (m_row)
-        part("row " + std::to_string(*m_row));
+        part("row " + std::to_string(*m_row) + (m_rowId ? " (id " + std::to_string(*m_rowId) + ')' : std::string()));
+    else if (m_rowId)
+        part("row id " + std::to_string(*m_rowId));
     if (m_skillId)
         part("skill " + std::to_string(*m_skillId));
     if (m_nodeIndex || m_nodeId) {

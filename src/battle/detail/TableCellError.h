@@ -35,6 +35,8 @@ public:
     void setNodeIndex(std::int32_t nodeIndex);
     void setSkillId(std::int32_t skillId);
     void setRow(std::int32_t row);
+    // The id the row gives itself, once its id cell has been read.
+    void setRowId(std::int32_t rowId);
     void setTable(std::string table);
 
 private:
@@ -43,6 +45,7 @@ private:
     std::string m_detail;
     std::string m_table; // empty: not known yet
     std::optional<std::int32_t> m_row;
+    std::optional<std::int32_t> m_rowId;
     std::optional<std::int32_t> m_skillId;
     std::optional<std::int32_t> m_nodeIndex;
     std::optional<std::int32_t> m_nodeId;

@@ -38,6 +38,20 @@ public:
     virtual void ShowDecEnergy(std::int32_t /*energy*/) {}
     // Team colours.
     virtual void UpdateSkin() {}
+    // Asks the view's state machine for a state (kViewIdle, kViewMove,
+    // kViewStun); false when it has none or refuses.
+    static constexpr std::int32_t kViewIdle = 1;
+    static constexpr std::int32_t kViewMove = 2;
+    static constexpr std::int32_t kViewStun = 5;
+    virtual bool FSMControlSetState(std::int32_t /*state*/, bool /*force*/) { return false; }
+    // Prepares the rebound line of a reflecting unit.
+    virtual void InitFantan() {}
+    // The life time changed: the duration bar is drawn anew.
+    virtual void UpdateDuration() {}
+    // The unit entered the battle.
+    virtual void ShowSpawn() {}
+    // The unit died.
+    virtual void OnDie() {}
     // Removes the view after the death animation.
     virtual void OnRemoveAfterDieView() {}
     // Removes the view at once.

@@ -3,13 +3,18 @@
 #include "battle/core/GameData.h"
 #include "battle/model/card/CardLevel.h"
 #include "battle/model/card/CardLevelEffect.h"
+#include "battle/model/nav/PathRequestManager.h"
 #include "battle/model/player/Player.h"
+#include "battle/model/skill/SkillDefinitionIds.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitBase.h"
 #include "battle/model/unit/UnitCreateParams.h"
+#include "battle/model/unit/UnitHero.h"
 #include "battle/view/UnitController.h"
 
 #include "services/EngineTools.h"
+
+#include <algorithm>
 
 namespace HotFix_Common {
 
@@ -37,6 +42,7 @@ BattleUnitObject::BattleUnitObject(const UnitCreateParams& ucp, Player* player, 
     m_nDelayInBattle = ucp.DelayInBattle;
     m_nDelayToAttack = ucp.DelayToAttack;
     m_fScale = ucp.Scale;
+    m_fBaseScale = ucp.Scale;
     m_strSkin = ucp.Skin;
     if (m_unitBase) {
         m_fixHp = Fix64(m_unitBase->m_unitHp);
@@ -65,6 +71,8 @@ BattleUnitObject::BattleUnitObject(const UnitCreateParams& ucp, Player* player, 
     m_bShowSpawn = ucp.ShowSpawn;
     m_cardLevelEffect = std::move(cardLevelEffect);
     m_cardLevel = std::move(cardLevel);
+    // Level effect 17 also lengthens the skills with a reach of their own.
+    Fix64 skillReachBonus;
     if (m_cardLevelEffect) {
         for (const LevelEffect_Unit& e : m_cardLevelEffect->m_effectSelf) {
             switch (e.m_id) {
@@ -80,8 +88,16 @@ BattleUnitObject::BattleUnitObject(const UnitCreateParams& ucp, Player* player, 
                     m_fixHp = m_fixOrignalHp;
                 }
                 break;
+            case 3:
+            case 6: {
+                const auto [it, added] = m_dicAttributes.try_emplace(e.m_id, e.m_value);
+                if (!added)
+                    it->second = it->second + e.m_value;
+                break;
+            }
             case 17:
                 m_fixAttackDistance = m_fixAttackDistance + e.m_value;
+                skillReachBonus = skillReachBonus + e.m_value;
                 break;
             case 18:
                 m_fixBaseMoveSpeed = m_fixBaseMoveSpeed + e.m_value;
@@ -97,7 +113,12 @@ BattleUnitObject::BattleUnitObject(const UnitCreateParams& ucp, Player* player, 
             }
         }
     }
-    // Facing: the given direction, else toward the map origin.
+    // The row's status grants (effect 99) last for the unit's whole life.
+    if (m_unitBase)
+        for (const HitEffect& e : m_unitBase->m_unitAddAttributes)
+            if (e.id() == EffectId::kGrantStatus)
+                setStatus(static_cast<Status>(static_cast<std::int32_t>(e.value())), 1);
+    // Facing: the given direction as it is, else toward the map origin.
     if (ucp.direction != FixVector3::Infinity) {
         m_v3CurrentFaceDirection = ucp.direction;
     } else if (ucp.position != FixVector3::Infinity) {
@@ -107,48 +128,102 @@ BattleUnitObject::BattleUnitObject(const UnitCreateParams& ucp, Player* player, 
     m_mapPath = ucp.mapPath;
     // Last: the skills read the attack distance and the clock set above.
     InitSkills();
+    if (skillReachBonus != Fix64::Zero)
+        for (const auto& skill : m_listSkills)
+            if (skill->basicData().m_skillAtkDistance != Fix64::Zero)
+                skill->AttackDistance(skill->AttackDistance() + skillReachBonus);
 }
+
+void BattleUnitObject::OnCreated(FixVector3 position)
+{
+    SetLogicPosition(RetrievePosition(position), true);
+    onCreate();
+}
+
+void BattleUnitObject::onCreate() { OnInited(); }
 
 BattleUnitObject::~BattleUnitObject() = default;
 
-void BattleUnitObject::recordLastPos() { m_fixv3LastLogicPosition = m_fixv3LogicPosition; }
+void BattleUnitObject::recordLastPos() { BaseObject::recordLastPos(); }
 
 void BattleUnitObject::updateRenderPosition(RenderFraction interpolation)
 {
+    SceneBoundObject::updateRenderPosition(interpolation);
     if (m_viewController)
         m_viewController->UpdateRenderPosition(*this, interpolation);
 }
 
 void BattleUnitObject::updateLogic(Fix64 dt)
 {
-    // A killed unit only finishes its running skill.
+    // A treasure box only waits to be opened.
+    if (m_type == CardType::Treasure)
+        return;
+    if (m_nDelayInBattle > 0) {
+        --m_nDelayInBattle;
+        return;
+    }
+    PlaceInBattle();
+    if (m_nDelayToAttack > 0)
+        --m_nDelayToAttack;
+    // Skill times are divided by the factor: it stays above 0 whatever slows it.
+    m_fixAttackSpeed = Fix64::Max(GetAttackRatio(), Fix64::FromRaw(kMinAttackSpeedRaw));
+    const bool knockedBack = UpdateBeatBack(dt);
+    // The first active frame only marks the unit ready.
+    if (!m_bInited) {
+        m_bInited = true;
+        return;
+    }
+    // A killed unit only finishes the skill it started in its death.
     if (m_bKilled) {
         UpdateCurrentSkill(dt);
         return;
     }
-    if (m_nDelayInBattle > 0) {
-        if (--m_nDelayInBattle == 0)
-            PlaceInBattle();
+    for (std::size_t i = 0; i < m_listBuff.size(); ++i)
+        m_listBuff[i]->updateLogic(dt);
+    checkIsDead();
+    if (m_bKilled)
         return;
+    m_toNearstInVision = GameData::g_troopManager->getNearestTargetInVision(*this, Fix64::Zero);
+    if (m_toNearstInVision.IsNull())
+        m_fixTargetInVisionLogicTime = Fix64::Zero;
+    else if (m_fixTargetInVisionLogicTime == Fix64::Zero)
+        m_fixTargetInVisionLogicTime = GameData::g_fixGameLogicTime;
+    if ((!m_currentSkill || m_currentSkill->Completed()) && m_toNearstInVision.m_target) {
+        if (m_toNearstInVision.m_distance <= m_fixVisionDistance)
+            SetLockedAttackUnit(m_toNearstInVision.m_target);
+        else if (m_lockedAttackUnit != m_toNearstInVision.m_target)
+            SetLockedAttackUnit(nullptr);
     }
-    const bool knockedBack = UpdateBeatBack(dt);
-    UpdateBuffs(dt);
-    UpdateCurrentSkill(dt);
+    OnLogic(dt);
     m_fixActuallyDuration = m_fixActuallyDuration + dt;
     // The skill clock stands still while the unit is stunned or knocked back.
     if (!checkStatus(Status::AttackDisabled) && !knockedBack)
         m_fixDuration = m_fixDuration + dt;
-    if ((m_unitBase && m_fixHp <= Fix64::Zero) ||
-        (m_fixBaseDuration > Fix64::Zero && m_fixActuallyDuration >= m_fixBaseDuration)) {
-        killSelf();
-        return;
-    }
     // Once past its first second in the battle the unit settles in the weight list.
     if (!m_bFixedWeight && m_fixActuallyDuration > Fix64::One) {
         m_bFixedWeight = true;
         GameData::g_troopManager->MoveUnitIndexByWeight(this);
     }
-    m_toNearstInVision = GameData::g_troopManager->getNearestTargetInVision(*this, Fix64::Zero);
+    for (std::size_t i = m_listBuff.size(); i-- > 0;)
+        if (m_listBuff[i]->m_bIsEnd)
+            m_listBuff.erase(m_listBuff.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void BattleUnitObject::OnLogic(Fix64 dt) { UpdateCurrentSkill(dt); }
+
+void BattleUnitObject::checkIsDead()
+{
+    // A bare unit without row (a probe) has no hit points to run out of.
+    if (m_unitBase && m_fixHp <= Fix64::Zero)
+        killSelf();
+    if (m_fixBaseDuration > Fix64::Zero && m_fixActuallyDuration > m_fixBaseDuration)
+        killSelf();
+}
+
+void BattleUnitObject::onDie()
+{
+    if (m_viewController)
+        m_viewController->OnDie();
 }
 
 void BattleUnitObject::AdjustPositionPrepare(const std::vector<BattleUnitObject*>&) {}
@@ -157,7 +232,13 @@ void BattleUnitObject::AdjustPositionMove() {}
 
 void BattleUnitObject::PlaceInBattle()
 {
-    if (m_nDelayInBattle > 0 || m_bInBattle)
+    if (m_nDelayInBattle != 0 || m_bIsInBattle)
+        return;
+    m_bIsInBattle = true;
+    if (m_viewController)
+        m_viewController->ShowSpawn();
+    // The enter-battle step of the kinds that fight: their cool-downs start.
+    if (m_bInBattle)
         return;
     m_bInBattle = true;
     if (m_type == CardType::Soldier || m_type == CardType::Hero || m_type == CardType::Building ||
@@ -165,29 +246,96 @@ void BattleUnitObject::PlaceInBattle()
         StartSkillCoolDowns();
 }
 
-FixVector3 BattleUnitObject::RetrievePosition(FixVector3 pos) { return pos; }
+FixVector3 BattleUnitObject::RetrievePosition(FixVector3 pos)
+{
+    if (PathRequestManager::CheckWalkable(FixVector3(pos.x, Fix64::Zero, pos.z)))
+        return pos;
+    const BattleUnitObject* hero = m_player ? m_player->m_hero.get() : nullptr;
+    const FixVector3 reference = hero && !hero->m_bKilled ? hero->m_fixv3LogicPosition : FixVector3::Zero;
+    if (FixVector3::Distance(reference, pos) > Fix64(100))
+        return pos;
+    FixVector3 step = (reference - pos).GetNormalized();
+    step.y = Fix64::Zero;
+    for (std::int32_t i = 0; i < 20; ++i) {
+        pos = FixVector3(pos.x + step.x, Fix64::Zero, pos.z + step.z);
+        if (PathRequestManager::CheckWalkable(pos))
+            return pos;
+    }
+    return reference;
+}
 
 void BattleUnitObject::SetLogicPosition(FixVector3 pos, bool stop)
 {
-    m_fixv3LogicPosition = pos;
+    SceneBoundObject::SetLogicPosition(pos, stop);
     ResetHalo();
     if (stop)
         stopSkill();
 }
 
-void BattleUnitObject::AddDuration(Fix64 duration) { m_fixBaseDuration = m_fixBaseDuration + duration; }
+void BattleUnitObject::AddDuration(Fix64 duration)
+{
+    m_fixBaseDuration = m_fixBaseDuration + duration;
+    if (m_viewController)
+        m_viewController->UpdateDuration();
+}
 
 void BattleUnitObject::killSelf()
 {
     if (m_bKilled)
         return;
+    m_currentSkill = nullptr;
+    sendDeadInfoToRelativeObj();
+    ResetHalo();
     m_bKilled = true;
-    // A death ends every buff (their statuses given back) and re-tests the
-    // halos: those this unit made leave every unit at once.
+    // A death ends every buff, their statuses given back, before the effects go.
     for (std::size_t i = 0; i < m_listBuff.size(); ++i)
         if (!m_listBuff[i]->m_bIsEnd)
             m_listBuff[i]->Stop();
-    ResetHalo();
+    RemoveAllEffect();
+    onDie();
+    DestroySkills();
+}
+
+void BattleUnitObject::sendDeadInfoToRelativeObj()
+{
+    for (std::size_t i = m_listAttackingList.size(); i-- > 0;) {
+        BattleUnitObject* target = m_listAttackingList[i];
+        target->removeAttackMeObj(this);
+        removeAttackingObj(target);
+    }
+    for (std::size_t i = m_listAttackMe.size(); i-- > 0;) {
+        BattleUnitObject* attacker = m_listAttackMe[i];
+        attacker->removeAttackingObj(this);
+        removeAttackMeObj(attacker);
+    }
+}
+
+namespace {
+
+void addOnce(std::vector<BattleUnitObject*>& list, BattleUnitObject* unit)
+{
+    if (unit && std::find(list.begin(), list.end(), unit) == list.end())
+        list.push_back(unit);
+}
+
+void removeFirst(std::vector<BattleUnitObject*>& list, BattleUnitObject* unit)
+{
+    if (const auto it = std::find(list.begin(), list.end(), unit); it != list.end())
+        list.erase(it);
+}
+
+} // namespace
+
+void BattleUnitObject::addAttackingObj(BattleUnitObject* unit) { addOnce(m_listAttackingList, unit); }
+void BattleUnitObject::addAttackMeObj(BattleUnitObject* unit) { addOnce(m_listAttackMe, unit); }
+void BattleUnitObject::removeAttackingObj(BattleUnitObject* unit) { removeFirst(m_listAttackingList, unit); }
+void BattleUnitObject::removeAttackMeObj(BattleUnitObject* unit) { removeFirst(m_listAttackMe, unit); }
+
+void BattleUnitObject::setHp(Fix64 value)
+{
+    m_fixHp = value;
+    m_fixOrignalHp = value;
+    m_fixAiDecHp = Fix64::Zero;
 }
 
 void BattleUnitObject::RemoveImmediately()
@@ -219,7 +367,11 @@ void BattleUnitObject::SetPlayer(Player* player, bool, bool)
         m_player->TakeUnit(*this);
     m_fixActuallyDuration = Fix64::Zero;
     m_fixDuration = Fix64::Zero;
-    stopSkill();
+    // A running skill ends with the old side, except the one that runs through.
+    if (m_currentSkill && m_currentSkill->skillId() != SkillId::kRunsThroughStun) {
+        m_currentSkill->Stop();
+        m_currentSkill = nullptr;
+    }
     m_player = player;
     if (player)
         player->AddUnit(self);
@@ -250,6 +402,17 @@ void BattleUnitObject::setStatus(Status id, std::int32_t amount)
 {
     std::int32_t& counter = m_dicStatus[static_cast<std::int32_t>(id)];
     counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + static_cast<std::uint32_t>(amount));
+    if (id != Status::AttackDisabled)
+        return;
+    if (counter <= 0) {
+        ResetSkillCoolDown(static_cast<std::int32_t>(BreakType::BlockOut));
+        if (m_viewController)
+            m_viewController->FSMControlSetState(UnitController::kViewIdle, false);
+    } else {
+        stopSkill();
+        if (m_viewController)
+            m_viewController->FSMControlSetState(UnitController::kViewStun, false);
+    }
 }
 
 void BattleUnitObject::LogToFile() const

@@ -1,14 +1,13 @@
 #pragma once
 // sim-float: view scales, table values read as floats, joystick hundredths in single precision, result scores, developer colour
-// The simulated unit, in the least form that the players, the teams, the
-// target queries, the lockstep loop and the battle network manager need: its
-// row, owner, positions, hit points, clocks, statuses, reach and vision, the
-// per-frame update with its weight settling and vision query, entry into the
-// battle, death and removal, and the two separation passes over the weight
-// list. Units are made by UnitFactory::make, owned by their player's list
-// (and kept until the battle's end by the team manager once removed), and
-// refer to each other by plain pointers that stay valid until
-// TroopManager::Clear. The full unit family replaces this form.
+// The simulated unit: every hero, soldier, building, crystal, arsenal tower,
+// spell and treasure box. It holds all unit state; the kinds add overrides.
+// Units are made only by UnitFactory::make, owned by their player's list (and
+// kept until the battle's end by the team manager once removed), and refer to
+// each other by plain pointers that stay valid until TroopManager::Clear.
+//
+// The simulation reads only logic positions and table values; a view's
+// positions, hit point and loaded animations serve the view alone.
 //
 // Main thread, inside the logic frame; views read it between frames.
 
@@ -18,6 +17,7 @@
 #include "battle/model/skill/SkillEffectData.h"
 #include "battle/model/skill/TargetObject.h"
 #include "battle/model/troop/TargetFilter.h"
+#include "battle/model/unit/BaseObject.h"
 #include "battle/model/unit/Status.h"
 #include "battle/model/unit/UnitCreateType.h"
 #include "battle/view/RenderFraction.h"
@@ -49,7 +49,7 @@ class UnitBase;
 class UnitController;
 class UnitCreateParams;
 
-class BattleUnitObject : public std::enable_shared_from_this<BattleUnitObject> {
+class BattleUnitObject : public BaseObject, public std::enable_shared_from_this<BattleUnitObject> {
 public:
     // Placement-zone highlight written by the card-placement preview.
     enum class InPlaceZone : std::int32_t { None = 0, FriendIn = 1, Enemery = 2, ArensalTowerAccept = 3 };
@@ -65,14 +65,32 @@ public:
     BattleUnitObject(const BattleUnitObject&) = delete;
     BattleUnitObject& operator=(const BattleUnitObject&) = delete;
 
+    // The construction steps that run the kind's own rules (virtual calls):
+    // the requested position through RetrievePosition becomes the logic
+    // position (stopping any skill), then onCreate. UnitFactory::make calls it.
+    void OnCreated(LockStep::FixVector3 position);
+    // The kind's creation step; here OnInited.
+    virtual void onCreate();
+
     // ---- Per frame ---------------------------------------------------------
     // Copies the logic position to the last logic position (opens each logic frame).
-    virtual void recordLastPos();
-    // Moves the view between the last two logic positions; nothing without a view.
-    virtual void updateRenderPosition(RenderFraction interpolation);
-    // One logic frame: the entry countdown, the clocks, the life-time check,
-    // the weight list settling once past 1 s, the nearest enemy in vision.
+    void recordLastPos() override;
+    // Places the scene object (SceneBoundObject), then lets the view follow.
+    void updateRenderPosition(RenderFraction interpolation) override;
+    // One logic frame, in order: a treasure box does nothing; the entry delay
+    // counts down (and nothing more runs); entering the battle; the attack
+    // delay; the attack-speed factor; a knock-back step; the first active
+    // frame ends here; a killed unit only advances its skill; the buffs; the
+    // death check; the nearest enemy in vision and the target lock; OnLogic;
+    // the clocks; settling in the weight list past 1 s; ended buffs leave.
     virtual void updateLogic(LockStep::Fix64 dt);
+    // The kind's behaviour of one frame; here the current skill advances.
+    virtual void OnLogic(LockStep::Fix64 dt);
+    // Kills the unit when out of hit points, or when its life time (above 0)
+    // is exceeded by its active time.
+    virtual void checkIsDead();
+    // Called once by killSelf; the view plays the death.
+    virtual void onDie();
     // Separation, first pass: overlap against the units before this one in
     // `list` (the weight list), second pass: move by what was recorded.
     virtual void AdjustPositionPrepare(const std::vector<BattleUnitObject*>& list);
@@ -83,18 +101,32 @@ public:
     virtual void PlaceInBattle();
     // A walkable position for the unit near `pos`.
     [[nodiscard]] virtual LockStep::FixVector3 RetrievePosition(LockStep::FixVector3 pos);
-    // Sets the logic position; with `stop` the current skill stops.
-    virtual void SetLogicPosition(LockStep::FixVector3 pos, bool stop);
+    // Sets the logic position and re-tests the halos; with `stop` the current
+    // skill stops.
+    void SetLogicPosition(LockStep::FixVector3 pos, bool stop) override;
     // Adds to the base duration (life time).
     void AddDuration(LockStep::Fix64 duration);
-    // Marks the unit killed (once) and runs its death.
-    virtual void killSelf();
+    // Current and maximum hit points become `value`; nothing is missing.
+    void setHp(LockStep::Fix64 value);
+    // The death, once: the current skill is dropped, the attack links undone,
+    // the halos let go, the unit marked killed, its effects and buffs removed,
+    // onDie, and every skill destroyed.
+    void killSelf() override;
+    // Undoes the attack links both ways.
+    void sendDeadInfoToRelativeObj();
+    // Attack bookkeeping: added once, removed at the first occurrence.
+    void addAttackingObj(BattleUnitObject* unit);
+    void addAttackMeObj(BattleUnitObject* unit);
+    void removeAttackingObj(BattleUnitObject* unit);
+    void removeAttackMeObj(BattleUnitObject* unit);
     // Kills the unit and removes its view at once / after the death animation.
     void RemoveImmediately();
     void RemoveAfterDieView();
     // Moves the unit to another owner: nothing when `player` owns it already;
     // otherwise it leaves its owner, its clocks restart at 0, its current skill
-    // stops, and it joins `player`. `changeEnter` and `enter` are not read.
+    // stops (except skill 100) and is dropped, it joins `player`, its halos
+    // are re-tested, its skills cleared and its view recoloured.
+    // `changeEnter` and `enter` are not read.
     void SetPlayer(Player* player, bool changeEnter, bool enter);
     // Stops the current skill (skill code).
     void stopSkill();
@@ -109,7 +141,10 @@ public:
     [[nodiscard]] virtual bool canBeAttacked() const;
     // The status counter exists and is above 0.
     [[nodiscard]] bool checkStatus(Status id) const;
-    // Adds a signed amount to a status counter.
+    // Adds a signed amount to a status counter. Every change of the
+    // AttackDisabled counter acts: at 0 or below the block-out cool-downs are
+    // reset and the view goes idle; above 0 the current skill stops and the
+    // view is stunned.
     void setStatus(Status id, std::int32_t amount);
     // The filter of the first target node of the normal attack, or none.
     [[nodiscard]] const TargetFilter* NormalAttackFilter() const noexcept
@@ -122,10 +157,6 @@ public:
 
     // ---- State -------------------------------------------------------------
     std::string m_strUniqueId;
-    bool m_bKilled = false;
-    CardType m_type = CardType::None;
-    LockStep::FixVector3 m_fixv3LogicPosition;
-    LockStep::FixVector3 m_fixv3LastLogicPosition;
     Player* m_player = nullptr;
     std::shared_ptr<const UnitBase> m_unitBase;
     BattleUnitObject* m_maker = nullptr;      // the unit whose skill made this one
@@ -133,6 +164,7 @@ public:
     bool m_bEnableStrength = true;
     LockStep::Fix64 m_fixHp;
     LockStep::Fix64 m_fixOrignalHp;
+    LockStep::Fix64 m_fixAiDecHp; // hit points missing after the last damage or heal
     bool m_bMoveToEmenyHero = false;
     LockStep::Fix64 m_fixBaseDuration;                // s; 0 unlimited
     LockStep::Fix64 m_fixActuallyDuration;            // s in battle
@@ -141,7 +173,12 @@ public:
     LockStep::Fix64 m_fixAttackDistance;
     LockStep::Fix64 m_fixAttackSpeed = LockStep::Fix64::One; // ratio; 1 normal speed
     LockStep::Fix64 m_fixVisionDistance;
-    TargetObject m_toNearstInVision; // refreshed every active frame
+    TargetObject m_toNearstInVision;                    // refreshed every active frame
+    LockStep::Fix64 m_fixTargetInVisionLogicTime;       // logic time an enemy came into vision; 0 while none
+    std::vector<BattleUnitObject*> m_listAttackMe;      // units attacking this one
+    std::vector<BattleUnitObject*> m_listAttackingList; // units this one attacks
+    bool m_bIsCooling = false;
+    bool m_bInited = false; // set by the first active frame
     BattleUnitObject* m_lockedAttackUnit = nullptr;
     std::shared_ptr<const CardLevelEffect> m_cardLevelEffect;
     std::shared_ptr<const CardLevel> m_cardLevel;
@@ -156,11 +193,20 @@ public:
     HotFix_Common::UnitCreateType m_unitCreateType = HotFix_Common::UnitCreateType::None;
     std::string m_strSkin;
     float m_fScale = 1.0F;                      // view scale; written by the view
+    float m_fBaseScale = 1.0F;                  // view scale before the row's
     UnitController* m_viewController = nullptr; // registered by the battle scene; none when headless
     InPlaceZone m_bIsInPlaceRange = InPlaceZone::None;
     bool m_bIsCacheView = false;
     bool m_bShowSpawn = true;
     BattleUnitObject* m_AgainstUnitInPlayer = nullptr;
+    bool m_bCreateSkillRelease = false; // the kinds set it once their on-create skill ran
+    bool m_bStartAttack = false;        // the kinds set it once their start-attack skill ran
+    // Where a script makes the unit walk, and the facing it forces on the view
+    // (the view's horizontal scale sign); Infinity and 0 for none.
+    LockStep::FixVector3 m_v3MovePositionByForced = LockStep::FixVector3::Infinity;
+    std::int32_t m_nFaceByForced = 0;
+    void MoveForced(LockStep::FixVector3 pos) { m_v3MovePositionByForced = pos; }
+    void FaceForced(std::int32_t face) { m_nFaceByForced = face; }
     // Set with the normal attack by the skill code: side, armour and race of
     // its first target node.
     std::optional<TargetFilter> m_normalAttackFilter;
@@ -197,8 +243,28 @@ public:
     // Once per node action, with the number of targets.
     virtual void OnSkillDoAction(SkillData& skill, std::int32_t targetCount);
 
-    // Combined value of effect `id` on the unit; Fix64::NegativeInfinity when none applies.
+    // Combined value of effect `id` on the unit: the stored hit effect, then
+    // the card-level attribute, the row's first attribute of the id and every
+    // halo's non-zero value, each by the id's kind (a percentage as the factor
+    // 1 + v / 100). Fix64::NegativeInfinity when none applies; buffs are not
+    // counted (GetBuffEffectValue).
     [[nodiscard]] LockStep::Fix64 getEffect(std::int32_t id) const;
+    // Some source holds effect `id`: a stored effect, a card-level or row
+    // attribute, a halo with a non-zero value, or a buff's node (ended ones too).
+    [[nodiscard]] bool HasEffect(std::int32_t id) const;
+    // Stores or combines an effect without a contributing node.
+    void setEffect(const HitEffect& effect);
+    // A spell made by a unit takes over its maker's effect 3 (attack bonus).
+    virtual void OnInited();
+    // The attack-speed factor: 1 times (100 + v) / 100 for every live buff's
+    // non-zero effect 10, times the stored factor of effect 10, times
+    // (100 + v) / 100 for every halo's non-zero effect 10.
+    [[nodiscard]] LockStep::Fix64 GetAttackRatio() const;
+    // The factor stored each active frame: GetAttackRatio, at least
+    // kMinAttackSpeed, since skill times are divided by it.
+    static constexpr std::int64_t kMinAttackSpeedRaw = 41; // 0.01
+    // Stops and drops every buff, lets every halo go and empties the stored effects.
+    void RemoveAllEffect();
     // The sum over the live buffs; 0 without any.
     [[nodiscard]] LockStep::Fix64 GetBuffEffectValue(std::int32_t effectId) const;
     // Stores or combines one effect of a node's hit (26, 30, 44 and 99 act at once).
@@ -211,7 +277,9 @@ public:
     void DoAddHp(LockStep::Fix64 hp);
     // A buff of the node, by the node's overlay rule.
     void addBuff(SkillTargetData& node);
-    // Ends the buffs whose node may be removed.
+    // Ends the buffs whose node may be removed (they leave the list at the end
+    // of the frame), and drops a stored effect 3 or 4 below 0 and a stored
+    // effect 7 or 8 above 0 (percentages compare their stored factor).
     void RemoveDebuff();
     // A halo of the node around the unit, registered with the halos of the battle.
     void MakeHalo(SkillTargetData& node);

@@ -37,7 +37,8 @@ namespace {
 // v), percentage kinds multiply by 1 + v/100 (or take that factor).
 Fix64 merge(std::int32_t id, Fix64 current, Fix64 v)
 {
-    const bool none = Fix64::IsNegativeInfinity(current);
+    // Either infinity marks an absent value.
+    const bool none = Fix64::IsInfinity(current);
     if (GameData::StateTypeOf(id) == 1)
         return none ? v : current + v;
     const Fix64 factor = Fix64::One + v / Fix64(100);
@@ -196,6 +197,65 @@ Fix64 BattleUnitObject::getEffect(std::int32_t id) const
     return value;
 }
 
+bool BattleUnitObject::HasEffect(std::int32_t id) const
+{
+    if (m_dicEffects.contains(id) || m_dicAttributes.contains(id))
+        return true;
+    if (m_unitBase &&
+        std::any_of(m_unitBase->m_unitAddAttributes.begin(), m_unitBase->m_unitAddAttributes.end(),
+                    [id](const HitEffect& e) { return e.id() == id; }))
+        return true;
+    for (const Halo* halo : m_listHalo)
+        if (halo->GetEffectValue(id) != Fix64::Zero)
+            return true;
+    for (const auto& buff : m_listBuff) {
+        if (!buff->m_skillTarget)
+            continue;
+        const auto& attributes = buff->m_skillTarget->Attributes();
+        if (std::any_of(attributes.begin(), attributes.end(), [id](const HitEffect& e) { return e.id() == id; }))
+            return true;
+    }
+    return false;
+}
+
+void BattleUnitObject::setEffect(const HitEffect& effect)
+{
+    const std::int32_t id = effect.id();
+    if (auto it = m_dicEffects.find(id); it != m_dicEffects.end())
+        it->second.Value = merge(id, it->second.Value, effect.value());
+    else
+        m_dicEffects.emplace(id, SkillEffectData(merge(id, Fix64::NegativeInfinity, effect.value()), nullptr));
+    if (m_viewController && (id == EffectId::kReflectBuilding || id == EffectId::kReflect))
+        m_viewController->InitFantan();
+}
+
+void BattleUnitObject::OnInited()
+{
+    if (m_type == CardType::Magic && m_maker && m_maker->HasEffect(EffectId::kAttackFlat))
+        setEffect(HitEffect(EffectId::kAttackFlat, m_maker->getEffect(EffectId::kAttackFlat)));
+}
+
+Fix64 BattleUnitObject::GetAttackRatio() const
+{
+    const Fix64 hundred(100);
+    Fix64 ratio = Fix64::One;
+    for (const auto& buff : m_listBuff) {
+        if (buff->m_bIsEnd)
+            continue;
+        const Fix64 v = buff->GetEffectValue(EffectId::kAttackSpeed);
+        if (v != Fix64::Zero)
+            ratio = ratio * (hundred + v) / 100;
+    }
+    if (const auto it = m_dicEffects.find(EffectId::kAttackSpeed); it != m_dicEffects.end())
+        ratio = ratio * it->second.Value;
+    for (const Halo* halo : m_listHalo) {
+        const Fix64 v = halo->GetEffectValue(EffectId::kAttackSpeed);
+        if (v != Fix64::Zero)
+            ratio = ratio * (hundred + v) / 100;
+    }
+    return ratio;
+}
+
 Fix64 BattleUnitObject::GetBuffEffectValue(std::int32_t effectId) const
 {
     Fix64 sum;
@@ -234,8 +294,11 @@ void BattleUnitObject::reckonEffect(const HitEffect& effect, SkillTargetData& no
             it->second.Value = merge(id, it->second.Value, v);
         it->second.AddSkill(v, &row);
     }
-    if (m_viewController)
+    if (m_viewController) {
         m_viewController->ShowAttributeChange(id, it->second);
+        if (id == EffectId::kReflectBuilding || id == EffectId::kReflect)
+            m_viewController->InitFantan();
+    }
 }
 
 // ---- Damage intake and HP ----------------------------------------------------------
@@ -372,10 +435,35 @@ void BattleUnitObject::addBuff(SkillTargetData& node)
 void BattleUnitObject::RemoveDebuff()
 {
     // Marked ended rather than erased: the buff list may be walked further up
-    // the stack; ended buffs go at the next buff update.
+    // the stack; ended buffs go at the end of the unit's frame.
     for (const auto& buff : m_listBuff)
         if (!buff->m_bIsEnd && buff->m_skillTarget && buff->m_skillTarget->skillTargetBase().BuffCanRemove() == 1)
             buff->Stop();
+    // Lowered attack (3 flat, 4 factor) and raised damage taken (7 flat, 8 factor).
+    const auto drop = [this](std::int32_t id, bool below) {
+        const auto it = m_dicEffects.find(id);
+        if (it == m_dicEffects.end())
+            return;
+        const Fix64 stored = it->second.Value;
+        if (below ? stored < Fix64::Zero : stored > Fix64::Zero) {
+            it->second.Clear();
+            m_dicEffects.erase(it);
+        }
+    };
+    drop(EffectId::kAttackFlat, true);
+    drop(EffectId::kAttackPercent, true);
+    drop(EffectId::kHurtFlat, false);
+    drop(EffectId::kHurtPercent, false);
+}
+
+void BattleUnitObject::RemoveAllEffect()
+{
+    for (const auto& buff : m_listBuff)
+        buff->m_bIsEnd = true;
+    m_listBuff.clear();
+    while (!m_listHalo.empty())
+        m_listHalo.back()->DetachFrom(*this);
+    m_dicEffects.clear();
 }
 
 void BattleUnitObject::UpdateBuffs(Fix64 dt)
@@ -442,12 +530,13 @@ bool BattleUnitObject::UpdateBeatBack(Fix64 dt)
     if (!m_beatBackData)
         return false;
     BeatBackData& b = *m_beatBackData;
-    m_fixv3LogicPosition = PathRequestManager::GetNewPosition(m_fixv3LogicPosition, b.Direction(), b.Speed() * dt);
+    const FixVector3 next = PathRequestManager::GetNewPosition(m_fixv3LogicPosition, b.Direction(), b.Speed() * dt);
     b.Speed(b.Speed() / 2);
     if (b.Speed() < Fix64::FromRaw(409)) {
         m_beatBackData.reset();
         ClearPath();
     }
+    SetLogicPosition(next, false);
     return true;
 }
 

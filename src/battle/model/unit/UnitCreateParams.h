@@ -3,6 +3,8 @@
 // The creation parameters of one unit, filled by the caller and read by
 // UnitFactory::make; callers may reuse a record for further units.
 
+#include "battle/model/skill/HitEffect.h"
+#include "battle/model/skill/SkillEffectData.h"
 #include "battle/model/unit/UnitCreateType.h"
 
 #include "lockstep/CardType.h"
@@ -10,8 +12,10 @@
 #include "lockstep/FixVector3.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace HotFix_Common {
 
@@ -22,12 +26,13 @@ class UnitCreateParams {
 public:
     UnitCreateParams(std::int32_t id, CardType cardType) : unitId(id), type(cardType) {}
 
-    std::int32_t unitId; // row id; 0 makes no unit
-    CardType type;       // kind of card the unit is made for; Hero makes a hero
-    LockStep::FixVector3 position = LockStep::FixVector3::Infinity;
-    LockStep::Fix64 hpRatio = LockStep::Fix64::One;
-    LockStep::Fix64 maxHp; // above 0: instead of the row's
-    LockStep::Fix64 hp;    // above 0: current hit points, and level hp effects are skipped
+    std::int32_t unitId;            // row id; 0 makes no unit
+    CardType type;                  // kind of card the unit is made for; Hero makes a hero
+    LockStep::FixVector3 position;  // requested; the unit's kind may move it
+    std::vector<HitEffect> effects; // not read by unit creation
+    LockStep::Fix64 hpRatio;        // not read by unit creation
+    LockStep::Fix64 maxHp;          // above 0: instead of the row's
+    LockStep::Fix64 hp;             // above 0: current hit points, and level hp effects are skipped
     bool moveToEmenyHero = false;
     std::shared_ptr<MapPath> mapPath;  // the lane route the unit follows, or none
     BattleUnitObject* maker = nullptr; // the unit that made this one
@@ -43,8 +48,9 @@ public:
     std::int32_t DelayToAttack = 0; // logic frames before the unit may attack
     std::int32_t TreasureOpenAddEnergy = 0;
     bool ShowSpawn = true;
-    std::string Skin;   // instead of the row's when not empty
-    float Scale = 1.0F; // view scale, times the row's
+    std::string Skin;                                // instead of the row's when not empty
+    float Scale = 1.0F;                              // view scale, times the row's
+    std::map<std::int32_t, SkillEffectData> Effects; // not read by unit creation
 };
 
 } // namespace HotFix_Common

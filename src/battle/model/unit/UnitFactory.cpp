@@ -53,8 +53,8 @@ std::shared_ptr<BattleUnitObject> UnitFactory::make(const UnitCreateParams& ucp,
     default:
         return nullptr;
     }
-    // The class's own rule for a free spot runs on the requested position.
-    unit->m_fixv3LogicPosition = unit->RetrievePosition(ucp.position);
+    // The steps of construction that run the class's own rules.
+    unit->OnCreated(ucp.position);
     unit->recordLastPos();
     return unit;
 }

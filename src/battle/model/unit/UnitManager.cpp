@@ -7,8 +7,6 @@
 #include "services/EngineTools.h"
 #include "services/SimpleLoader.h"
 
-#include <mutex>
-
 namespace HotFix_Common {
 
 UnitManager& UnitManager::Instance()
@@ -30,7 +28,7 @@ std::optional<std::string> UnitManager::Init()
 
 std::optional<std::string> UnitManager::InitAsync(std::string_view dataJson)
 {
-    std::vector<std::shared_ptr<const UnitBase>> rows;
+    std::map<std::int32_t, std::shared_ptr<const UnitBase>> rows;
     std::size_t index = 0;
     using detail::TableCellError;
     using detail::TableCells;
@@ -41,7 +39,8 @@ std::optional<std::string> UnitManager::InitAsync(std::string_view dataJson)
         for (; index < table.size(); ++index) {
             auto row = std::make_shared<UnitBase>(TableCells::text(table[index]));
             row->m_cardBase = CardManager::Instance().getCardById(row->m_id);
-            rows.push_back(std::move(row));
+            const std::int32_t id = row->m_id;
+            rows.insert_or_assign(id, std::move(row));
         }
     } catch (TableCellError& e) {
         if (inRows)
@@ -62,10 +61,8 @@ std::optional<std::string> UnitManager::InitAsync(std::string_view dataJson)
 
 std::shared_ptr<const UnitBase> UnitManager::getUnitBaseById(std::int32_t unitId) const
 {
-    for (const auto& row : m_listUnit)
-        if (row->m_id == unitId)
-            return row;
-    return nullptr;
+    const auto it = m_listUnit.find(unitId);
+    return it == m_listUnit.end() ? nullptr : it->second;
 }
 
 } // namespace HotFix_Common
