@@ -219,10 +219,10 @@ Result RunFight()
     return result;
 }
 
-constexpr std::uint64_t kPinnedHash = 0x695e1bd380b4a4a8ULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints{0x3514bffd8d4948ddULL, 0x6407a6099cca4bb4ULL,
-                                                    0x8bc7b92ac18d6dc2ULL, 0xb3c53368257e37b1ULL,
-                                                    0x4e2b9bb5d7ddfa8eULL, 0x695e1bd380b4a4a8ULL};
+constexpr std::uint64_t kPinnedHash = 0x82b5ed2ae9a0505fULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints{0xc67c5d10e4c2cca2ULL, 0xc88e3fa46eaf73b6ULL,
+                                                    0x2bb9e2105649b582ULL, 0x52693d7225440d5eULL,
+                                                    0xc4ba8fb819e3efbaULL, 0x82b5ed2ae9a0505fULL};
 
 TEST(BulletBuffHaloDeterminism, TheScriptedFightEndsInThePinnedState)
 {

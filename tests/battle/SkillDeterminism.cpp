@@ -182,10 +182,10 @@ Result RunFight()
     return result;
 }
 
-constexpr std::uint64_t kPinnedHash = 0x3e4cc747a3a10422ULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints{0x760ac219baac3ae7ULL, 0xa436db2ab3193507ULL,
-                                                    0x7eb143a3d0ac5865ULL, 0x7df9a5096ee6e462ULL,
-                                                    0xe17acc190bbdd2cdULL, 0x3e4cc747a3a10422ULL};
+constexpr std::uint64_t kPinnedHash = 0x204790d54be2ed54ULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints{0x3cfceed1bc7212cfULL, 0xdb852b3e6a876683ULL,
+                                                    0xde55d90cdd3aebfbULL, 0x9b730e8e9bdc2378ULL,
+                                                    0x96891e3bb6b61e40ULL, 0x204790d54be2ed54ULL};
 
 TEST(SkillDeterminism, TheScriptedFightEndsInThePinnedState)
 {

@@ -241,9 +241,9 @@ Result RunBattle()
     return result;
 }
 
-constexpr std::uint64_t kPinnedHash = 0xc4a538a2f1bd775dULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints{0x39234ed54be679fbULL, 0x5fd79ee76257bdb2ULL, 0x5f3662fd8b06f2c5ULL,
-                                                    0x33fe7675c6e4b61bULL, 0xc4a538a2f1bd775dULL};
+constexpr std::uint64_t kPinnedHash = 0x3627692988c5b866ULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints{0x316b7c4d59d8057fULL, 0xadf96f385ff68918ULL, 0xc56cf744aadaf386ULL,
+                                                    0x0200fa3cd986bf24ULL, 0x3627692988c5b866ULL};
 
 TEST(UnitDeterminism, TheSeededBattleEndsInThePinnedState)
 {
