@@ -33,6 +33,9 @@ DrawList buildDrawList(Runtime& runtime)
     DrawList list;
     std::vector<std::vector<const Camera*>> seenBy(registry.renderers().size());
     std::vector<DrawItem> emitted;
+    std::vector<CanvasLayer*> canvasesInOrder = registry.canvases();
+    std::stable_sort(canvasesInOrder.begin(), canvasesInOrder.end(),
+                     [](const CanvasLayer* a, const CanvasLayer* b) { return a->layerOrder() < b->layerOrder(); });
     for (const Camera* camera : cameras) {
         CameraPass pass;
         pass.camera = camera;
@@ -68,13 +71,13 @@ DrawList buildDrawList(Runtime& runtime)
             return a.sequence < b.sequence;
         });
         // Canvases drawn by this camera come after its world, in their own order.
-        for (const CanvasLayer* canvas : registry.canvases())
+        for (CanvasLayer* canvas : canvasesInOrder)
             if (canvas->layerActive() && canvas->layerCamera() == camera)
                 canvas->emitLayer(pass.items);
         list.passes.push_back(std::move(pass));
     }
     CameraPass overlay;
-    for (const CanvasLayer* canvas : registry.canvases())
+    for (CanvasLayer* canvas : canvasesInOrder)
         if (canvas->layerActive() && canvas->layerCamera() == nullptr)
             canvas->emitLayer(overlay.items);
     if (!overlay.items.empty())

@@ -22,8 +22,10 @@ public:
     // Drawn in the overlay pass when null, else in that camera's pass.
     [[nodiscard]] virtual const Camera* layerCamera() const = 0;
     [[nodiscard]] virtual bool layerActive() const = 0;
-    // Appends the canvas's items in hierarchy order.
-    virtual void emitLayer(std::vector<DrawItem>& out) const = 0;
+    // Among canvases of one pass, lower first.
+    [[nodiscard]] virtual int layerOrder() const = 0;
+    // Lays the canvas out, then appends its items in hierarchy order.
+    virtual void emitLayer(std::vector<DrawItem>& out) = 0;
 };
 
 class RenderRegistry {
