@@ -11,6 +11,14 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/TypeName.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -58,6 +66,19 @@ Runtime::Runtime(RuntimeConfig config)
 
     m_registry.add<Text>(typeName<Text>());
     m_registry.add<Slider>(typeName<Slider>());
+    m_registry.add<Camera>(typeName<Camera>());
+    m_registry.add<SpriteRenderer>(typeName<SpriteRenderer>());
+    m_registry.add<MeshRenderer>(typeName<MeshRenderer>());
+    m_registry.add<RectTransform>(typeName<RectTransform>());
+    m_registry.add<Canvas>(typeName<Canvas>());
+    m_registry.add<CanvasScaler>(typeName<CanvasScaler>());
+    m_registry.add<CanvasGroup>(typeName<CanvasGroup>());
+    m_registry.add<Image>(typeName<Image>());
+    m_registry.add<RawImage>(typeName<RawImage>());
+    m_registry.add<Button>(typeName<Button>());
+    m_registry.add<Toggle>(typeName<Toggle>());
+    m_registry.add<ToggleGroup>(typeName<ToggleGroup>());
+    m_registry.add<EventSystem>(typeName<EventSystem>());
 }
 
 Runtime::~Runtime()
