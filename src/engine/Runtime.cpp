@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -79,6 +80,7 @@ Runtime::Runtime(RuntimeConfig config)
     m_registry.add<Toggle>(typeName<Toggle>());
     m_registry.add<ToggleGroup>(typeName<ToggleGroup>());
     m_registry.add<EventSystem>(typeName<EventSystem>());
+    m_registry.add<Joystick>(typeName<Joystick>());
 }
 
 Runtime::~Runtime()

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
@@ -231,6 +232,33 @@ TEST_F(EventFixture, ButtonsTogglesAndTheWorldFallback)
     script->pointerMove(Engine::kMousePointerId, 400, 300);
     engine.step();
     EXPECT_FALSE(events->isPointerOverGameObject(Engine::kMousePointerId)); // a world object is no UI
+}
+
+TEST_F(EventFixture, JoystickValueFollowsTheDragWithinItsRadius)
+{
+    Engine::GameObject* pad = panel("pad", 0, 0); // 100 x 100, pivot at its bottom-left corner
+    auto* stick = pad->addComponent<Engine::Joystick>();
+    stick->setRadius(20.0f);
+    stick->setDynamic(true);
+    std::vector<Engine::Vector2> values;
+    stick->addListener([&](Engine::Vector2 v) { values.push_back(v); });
+    events->setDragThreshold(0.0f);
+    script->pointerDown(0, 50, 50); // dynamic: the centre moves here
+    engine.step();
+    EXPECT_TRUE(stick->isDragging());
+    EXPECT_EQ(stick->center(), (Engine::Vector2{50, 50}));
+    EXPECT_TRUE(values.empty()); // still zero
+    script->pointerMove(0, 60, 50);
+    engine.step();
+    EXPECT_EQ(stick->value(), (Engine::Vector2{0.5f, 0}));
+    script->pointerMove(0, 50, 150); // beyond the radius: length 1
+    engine.step();
+    EXPECT_NEAR(stick->value().y, 1.0f, 1e-6f);
+    script->pointerUp(0, 50, 150);
+    engine.step();
+    EXPECT_FALSE(stick->isDragging());
+    EXPECT_EQ(stick->value(), (Engine::Vector2{0, 0}));
+    EXPECT_EQ(values.size(), 3u);
 }
 
 } // namespace
