@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 
 #include <gtest/gtest.h>
 
@@ -259,6 +260,25 @@ TEST_F(EventFixture, JoystickValueFollowsTheDragWithinItsRadius)
     EXPECT_FALSE(stick->isDragging());
     EXPECT_EQ(stick->value(), (Engine::Vector2{0, 0}));
     EXPECT_EQ(values.size(), 3u);
+}
+
+TEST_F(EventFixture, SliderFollowsPressAndDrag)
+{
+    auto* slider = panel("slider", 100, 0)->addComponent<Engine::Slider>(); // x from 100 to 200
+    slider->setRange(0.0f, 10.0f);
+    std::vector<float> heard;
+    slider->addListener([&](float v) { heard.push_back(v); });
+    script->pointerDown(0, 125, 50);
+    engine.step();
+    EXPECT_FLOAT_EQ(slider->value(), 2.5f);
+    script->pointerMove(0, 190, 50);
+    engine.step();
+    EXPECT_FLOAT_EQ(slider->value(), 9.0f);
+    script->pointerMove(0, 400, 50); // past the end: the maximum
+    engine.step();
+    script->pointerUp(0, 400, 50);
+    engine.step();
+    EXPECT_EQ(heard, (std::vector<float>{2.5f, 9.0f, 10.0f}));
 }
 
 } // namespace
