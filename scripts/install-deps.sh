@@ -10,7 +10,7 @@ packages=(
   libasio-dev nlohmann-json3-dev libpugixml-dev
   libcurl4-openssl-dev libssl-dev openssl libzip-dev zlib1g-dev
   liblua5.4-dev
-  libsdl2-dev libgl-dev libimgui-dev
+  libsdl2-dev libgl-dev libimgui-dev libstb-dev
 )
 
 if [ "$(id -u)" -ne 0 ]; then

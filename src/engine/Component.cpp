@@ -49,6 +49,8 @@ void Component::stopAllRoutines() { m_gameObject->runtime().routines().stopAll(*
 
 void Component::destroy() { m_gameObject->runtime().destroy(this); }
 
+bool Component::receiveMessage(std::string_view, const MessageArgument&) { return false; }
+
 std::string Component::typeName() const { return typeNameOf(typeid(*this)); }
 
 void Component::deserialize(const nlohmann::json&) {}

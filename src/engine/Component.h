@@ -8,16 +8,20 @@
 //   lateUpdate   every frame, after every update and the routines
 //   onDisable    when it stops running (disabled, object deactivated, destroyed)
 //   onDestroy    once, when deleted, if awake ran
+//   onBecameVisible / onBecameInvisible  when a renderer of the object starts
+//                being seen by a camera / stops being seen by every camera
 // An exception of any kind escaping a hook is logged with the component's type and object;
 // the frame goes on. Components are added with GameObject::addComponent and
 // deleted by the runtime only.
 
+#include "engine/MessageArgument.h"
 #include "engine/Object.h"
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace Engine {
 
@@ -58,6 +62,15 @@ public:
     // before awake. Unknown fields are ignored; a field of the wrong kind may
     // throw (nlohmann::json::exception), which the template builder logs.
     virtual void deserialize(const nlohmann::json& fields);
+
+    // A message sent by method name (GameObject::sendMessage): true when this
+    // component has a method of that name and ran it. Each class answers for
+    // its own names and passes the others to its base.
+    virtual bool receiveMessage(std::string_view method, const MessageArgument& argument);
+
+    // Visibility hooks, called by the draw-list builder (render/RenderComponent).
+    virtual void onBecameVisible() {}
+    virtual void onBecameInvisible() {}
 
 protected:
     virtual void awake() {}

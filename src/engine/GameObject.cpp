@@ -1,10 +1,12 @@
 #include "engine/GameObject.h"
 
 #include "engine/Component.h"
+#include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -78,6 +80,43 @@ void GameObject::setSceneRecursive(Scene* scene)
     m_scene = scene;
     for (auto& c : m_children)
         c->setSceneRecursive(scene);
+}
+
+Component* GameObject::getComponentByTypeName(std::string_view name) const
+{
+    if (name.empty())
+        return nullptr;
+    for (const auto& c : m_components) {
+        const std::string full = c->typeName();
+        if (full == name)
+            return c.get();
+        const std::size_t dot = full.rfind('.');
+        if (dot != std::string::npos && std::string_view(full).substr(dot + 1) == name)
+            return c.get();
+    }
+    return nullptr;
+}
+
+int GameObject::sendMessage(std::string_view method, const MessageArgument& argument, SendMessageOptions options)
+{
+    int received = 0;
+    // By index: a receiver may add components, which then get the message too.
+    for (std::size_t i = 0; i < m_components.size(); ++i) {
+        Component* c = m_components[i].get();
+        if (!c->isActiveAndEnabled())
+            continue;
+        try {
+            if (c->receiveMessage(method, argument))
+                ++received;
+        } catch (const std::exception& e) {
+            Log::error("SendMessage " + std::string(method) + " to " + m_name + " threw: " + e.what());
+        } catch (...) {
+            Log::error("SendMessage " + std::string(method) + " to " + m_name + " threw");
+        }
+    }
+    if (received == 0 && options == SendMessageOptions::RequireReceiver)
+        Log::error("SendMessage " + std::string(method) + " has no receiver on " + m_name);
+    return received;
 }
 
 } // namespace Engine

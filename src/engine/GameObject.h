@@ -5,6 +5,7 @@
 // destroy() marks it and the runtime deletes it at the end of the frame.
 // Main thread only.
 
+#include "engine/MessageArgument.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
 
@@ -91,6 +92,18 @@ public:
     {
         return index < m_components.size() ? m_components[index].get() : nullptr;
     }
+
+    // The first component whose full type name ("Engine.Camera") or unqualified
+    // name ("Camera") is `name`, in the order they were added; null when none.
+    [[nodiscard]] Component* getComponentByTypeName(std::string_view name) const;
+
+    // --- messages ------------------------------------------------------------
+    enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
+    // Calls the method `method` on every running component of this object that
+    // has one (Component::receiveMessage), in the order they were added, and
+    // returns how many did. With RequireReceiver, none is a logged error.
+    int sendMessage(std::string_view method, const MessageArgument& argument = {},
+                    SendMessageOptions options = SendMessageOptions::RequireReceiver);
 
     // --- lifetime ------------------------------------------------------------
     // Deferred: the object and its subtree are deleted at the end of the frame.

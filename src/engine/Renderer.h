@@ -1,8 +1,11 @@
 #pragma once
 // The seam between the engine and a drawing backend. The Runtime calls
-// render once per frame after the late updates; the headless backend draws
-// nothing. A windowed backend lives in its own files and is the only code
-// that knows a windowing or graphics library.
+// render once per frame after the late updates. The headless backend builds
+// the frame's draw list and keeps it, so tests can read what would be drawn;
+// a windowed backend lives in src/platform, the only code that knows a
+// windowing or graphics library.
+
+#include "engine/render/DrawList.h"
 
 namespace Engine {
 
@@ -16,10 +19,17 @@ public:
 
 class HeadlessRenderer final : public Renderer {
 public:
-    void render(Runtime&) override { ++m_frames; }
+    void render(Runtime& runtime) override
+    {
+        m_last = buildDrawList(runtime);
+        ++m_frames;
+    }
     [[nodiscard]] unsigned long long frames() const noexcept { return m_frames; }
+    // The draw list of the last frame.
+    [[nodiscard]] const DrawList& lastDrawList() const noexcept { return m_last; }
 
 private:
+    DrawList m_last;
     unsigned long long m_frames = 0;
 };
 

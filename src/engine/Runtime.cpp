@@ -11,6 +11,15 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/TypeName.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -36,6 +45,7 @@ Runtime::Runtime(RuntimeConfig config)
     : m_config(std::move(config)), m_mainThread(std::this_thread::get_id()), m_runId(g_runs.fetch_add(1) + 1),
       m_clock(m_config.clock ? m_config.clock : std::make_shared<SystemClock>()),
       m_renderer(m_config.renderer ? m_config.renderer : std::make_shared<HeadlessRenderer>()),
+      m_inputSource(m_config.input ? m_config.input : std::make_shared<NullInput>()),
       m_dispatcher(std::make_shared<MainThreadDispatcher>())
 {
     if (!(m_config.fixedDeltaTime > 0.0f) || !std::isfinite(m_config.fixedDeltaTime))
@@ -57,6 +67,20 @@ Runtime::Runtime(RuntimeConfig config)
 
     m_registry.add<Text>(typeName<Text>());
     m_registry.add<Slider>(typeName<Slider>());
+    m_registry.add<Camera>(typeName<Camera>());
+    m_registry.add<SpriteRenderer>(typeName<SpriteRenderer>());
+    m_registry.add<MeshRenderer>(typeName<MeshRenderer>());
+    m_registry.add<RectTransform>(typeName<RectTransform>());
+    m_registry.add<Canvas>(typeName<Canvas>());
+    m_registry.add<CanvasScaler>(typeName<CanvasScaler>());
+    m_registry.add<CanvasGroup>(typeName<CanvasGroup>());
+    m_registry.add<Image>(typeName<Image>());
+    m_registry.add<RawImage>(typeName<RawImage>());
+    m_registry.add<Button>(typeName<Button>());
+    m_registry.add<Toggle>(typeName<Toggle>());
+    m_registry.add<ToggleGroup>(typeName<ToggleGroup>());
+    m_registry.add<EventSystem>(typeName<EventSystem>());
+    m_registry.add<Joystick>(typeName<Joystick>());
 }
 
 Runtime::~Runtime()
@@ -124,6 +148,7 @@ void Runtime::updateTime()
 void Runtime::frame()
 {
     assert(isMainThread());
+    m_input.beginFrame(*m_inputSource, &m_screen);
     updateTime();
     m_dispatcher->dispatch(m_time.time);
     m_scenes->beginFrame();

@@ -5,6 +5,7 @@
 //
 // One Runtime exists at a time; it is reached through Runtime::current(),
 // and the thread that makes it is the main thread. frame() runs one frame:
+//   0. input: the source's events become this frame's input and screen state
 //   1. time: read the clock, scaled and unscaled frame time
 //   2. dispatcher: actions posted by other threads, then due delayed actions
 //   3. scenes: pump the loader, build arrived scenes, scene-loaded callbacks
@@ -27,9 +28,14 @@
 #include "engine/MainThreadDispatcher.h"
 #include "engine/ObjectTemplates.h"
 #include "engine/PreferenceStore.h"
+#include "engine/PresentationRandom.h"
 #include "engine/Renderer.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSource.h"
+#include "engine/render/RenderRegistry.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -50,6 +56,7 @@ struct RuntimeConfig {
     std::shared_ptr<Clock> clock;              // default: SystemClock
     std::shared_ptr<SceneLoader> sceneLoader;  // default: none (every scene load fails, logged)
     std::shared_ptr<Renderer> renderer;        // default: HeadlessRenderer
+    std::shared_ptr<InputSource> input;        // default: NullInput
     std::filesystem::path preferencesFile;     // default empty: preferences kept in memory only
     std::filesystem::path persistentDataPath;  // per-user writable folder, for the services
     std::filesystem::path streamingAssetsPath; // the build's read-only files, for the services
@@ -99,6 +106,12 @@ public:
     [[nodiscard]] PreferenceStore& preferences() noexcept { return *m_preferences; }
     [[nodiscard]] Gizmos& gizmos() noexcept { return m_gizmos; }
     [[nodiscard]] Renderer& renderer() noexcept { return *m_renderer; }
+    [[nodiscard]] Input& input() noexcept { return m_input; }
+    [[nodiscard]] InputSource& inputSource() noexcept { return *m_inputSource; }
+    [[nodiscard]] Screen& screen() noexcept { return m_screen; }
+    [[nodiscard]] PresentationRandom& random() noexcept { return m_random; }
+    // Cameras, drawing components and canvases of this runtime, in creation order.
+    [[nodiscard]] RenderRegistry& rendering() noexcept { return m_rendering; }
     // Shared so that threads may keep posting safely after the runtime is gone.
     [[nodiscard]] const std::shared_ptr<MainThreadDispatcher>& dispatcher() const noexcept { return m_dispatcher; }
     [[nodiscard]] const RuntimeConfig& config() const noexcept { return m_config; }
@@ -140,6 +153,11 @@ private:
     std::uint64_t m_runId;
     std::shared_ptr<Clock> m_clock;
     std::shared_ptr<Renderer> m_renderer;
+    std::shared_ptr<InputSource> m_inputSource;
+    Input m_input;
+    Screen m_screen;
+    PresentationRandom m_random;
+    RenderRegistry m_rendering;
     std::shared_ptr<MainThreadDispatcher> m_dispatcher;
     FrameTime m_time;
     double m_startRealtime = 0.0;

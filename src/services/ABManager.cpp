@@ -93,13 +93,13 @@ void ABManager::LoadTemplateAsync(const std::string& abName, const std::string& 
 }
 
 void ABManager::LoadSpriteAsync(const std::string& abName, const std::string& resName,
-                                Engine::Handle<Engine::Object> parent, AssetCallback<Sprite> callback)
+                                Engine::Handle<Engine::Object> parent, AssetCallback<Engine::Sprite> callback)
 {
-    startRoutine(_LoadResAsync<Texture>(abName, resName, false,
-                                        [parent, callback = std::move(callback)](std::shared_ptr<Texture> texture) {
-                                            if (texture && callback && ServicesDetail::requesterPresent(parent))
-                                                callback(Sprite::Create(std::move(texture)));
-                                        }));
+    startRoutine(_LoadResAsync<Engine::Texture>(
+        abName, resName, false, [parent, callback = std::move(callback)](std::shared_ptr<Engine::Texture> texture) {
+            if (texture && callback && ServicesDetail::requesterPresent(parent))
+                callback(Engine::Sprite::Create(std::move(texture)));
+        }));
 }
 
 void ABManager::UnloadAB(const std::string& abName, std::function<void()> callback)

@@ -20,12 +20,12 @@
 #include "services/EngineTools.h"
 #include "services/ObjectTemplate.h"
 #include "services/SingletonAutoComponent.h"
-#include "services/Sprite.h"
-#include "services/Texture.h"
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 
 #include <cstdint>
 #include <functional>
@@ -95,7 +95,7 @@ public:
     // when `callback` is given and `parent` still exists (a requester that is
     // gone changes nothing); nothing for a missing texture.
     void LoadSpriteAsync(const std::string& abName, const std::string& resName, Engine::Handle<Engine::Object> parent,
-                         AssetCallback<Sprite> callback);
+                         AssetCallback<Engine::Sprite> callback);
 
     template <class T>
     Engine::Routine _LoadResAsync(std::string abName, std::string resName, bool bInstantiate,
@@ -193,11 +193,11 @@ typename AssetResult<T>::type resolve(const AssetBundle& bundle, const std::stri
         std::shared_ptr<ObjectTemplate> objectTemplate = ObjectTemplate::FromAsset(*asset);
         return objectTemplate ? objectTemplate->Instantiate() : nullptr;
     } else {
-        const AssetBundle::Asset* asset = bundle.Find(resName, T::kKind);
+        const AssetBundle::Asset* asset = bundle.Find(resName, AssetTraits<T>::kKind);
         // An instantiated template would be a scene object, never a T.
-        if (asset == nullptr || (T::kKind == AssetKind::ObjectTemplate && bInstantiate))
+        if (asset == nullptr || (AssetTraits<T>::kKind == AssetKind::ObjectTemplate && bInstantiate))
             return nullptr;
-        return T::FromAsset(*asset);
+        return AssetTraits<T>::FromAsset(*asset);
     }
 }
 

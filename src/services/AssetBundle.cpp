@@ -2,6 +2,8 @@
 
 #include "services/detail/BundleBudget.h"
 
+#include "engine/render/Texture.h"
+
 #include <zip.h>
 
 #include <algorithm>
@@ -224,4 +226,9 @@ const AssetBundle::Asset* AssetBundle::Find(std::string_view name, std::optional
         if ((!kind || asset.kind == *kind) && equalsIgnoreCase(asset.name, name))
             return &asset;
     return nullptr;
+}
+
+std::shared_ptr<Engine::Texture> AssetTraits<Engine::Texture>::FromAsset(const AssetBundle::Asset& asset)
+{
+    return Engine::Texture::FromEncoded(asset.name, asset.bytes);
 }

@@ -72,3 +72,21 @@ private:
     std::string m_source;
     std::vector<Asset> m_assets; // archive order
 };
+
+namespace Engine {
+class Texture;
+} // namespace Engine
+
+// How a loader makes a T from a bundle entry: the entry kind T::kKind and
+// T::FromAsset, but for the engine's textures, which know nothing of bundles.
+template <class T>
+struct AssetTraits {
+    static constexpr AssetKind kKind = T::kKind;
+    [[nodiscard]] static std::shared_ptr<T> FromAsset(const AssetBundle::Asset& asset) { return T::FromAsset(asset); }
+};
+template <>
+struct AssetTraits<Engine::Texture> {
+    static constexpr AssetKind kKind = AssetKind::Texture;
+    // None (logged) when the entry is not a PNG image of a valid size.
+    [[nodiscard]] static std::shared_ptr<Engine::Texture> FromAsset(const AssetBundle::Asset& asset);
+};

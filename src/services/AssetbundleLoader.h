@@ -66,8 +66,8 @@ public:
         std::shared_ptr<const AssetBundle> bundle = LoadAssetBundle(key);
         if (!bundle)
             return nullptr;
-        const AssetBundle::Asset* asset = bundle->Find(AssetBundle::AssetNameOf(key), T::kKind);
-        return asset != nullptr ? T::FromAsset(*asset) : nullptr;
+        const AssetBundle::Asset* asset = bundle->Find(AssetBundle::AssetNameOf(key), AssetTraits<T>::kKind);
+        return asset != nullptr ? AssetTraits<T>::FromAsset(*asset) : nullptr;
     }
 
     // --- asynchronous loads (routines; run them on a host, main thread) --------
@@ -111,8 +111,8 @@ Engine::Routine AssetbundleLoader::LoadResAsync(std::string path, AssetCallback<
         EngineTools::LogError("LoadResAsync error: " + path + " is null");
         co_return;
     }
-    const AssetBundle::Asset* asset = (*slot)->Find(AssetBundle::AssetNameOf(path), T::kKind);
-    std::shared_ptr<T> result = asset != nullptr ? T::FromAsset(*asset) : nullptr;
+    const AssetBundle::Asset* asset = (*slot)->Find(AssetBundle::AssetNameOf(path), AssetTraits<T>::kKind);
+    std::shared_ptr<T> result = asset != nullptr ? AssetTraits<T>::FromAsset(*asset) : nullptr;
     if (!result)
         EngineTools::LogError("LoadResAsync " + path + " is null");
     if (callback)

@@ -51,7 +51,6 @@ class SimpleLoader;
 class SliderView;
 class StringUtils;
 class TextAsset;
-class Texture;
 class UiRequestLoader;
 class VersionConfig;
 class VersionFileInfo;
@@ -63,6 +62,5 @@ class XMLManage;
 struct DateTime;
 struct DownloadSettings;
 struct MapSelectCard;
-struct Sprite;
 template <class T>
 class SingletonAutoComponent;

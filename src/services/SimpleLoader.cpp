@@ -4,7 +4,6 @@
 #include "services/EngineTools.h"
 #include "services/LoadingManager.h"
 #include "services/RoutineManager.h"
-#include "services/Texture.h"
 #include "services/UiRequestLoader.h"
 
 #include "engine/GameObject.h"
@@ -12,12 +11,13 @@
 
 namespace {
 
-std::shared_ptr<Sprite> spriteOf(std::shared_ptr<Texture> texture, float pixelsPerUnit, std::uint32_t extrude,
-                                 SpriteMeshType meshType, const std::array<float, 4>& border)
+std::shared_ptr<Engine::Sprite> spriteOf(std::shared_ptr<Engine::Texture> texture, float pixelsPerUnit,
+                                         std::uint32_t extrude, Engine::SpriteMeshType meshType,
+                                         const std::array<float, 4>& border)
 {
     if (!texture)
         return nullptr;
-    std::shared_ptr<Sprite> sprite = Sprite::Create(std::move(texture));
+    std::shared_ptr<Engine::Sprite> sprite = Engine::Sprite::Create(std::move(texture));
     sprite->pixelsPerUnit = pixelsPerUnit;
     sprite->extrude = extrude;
     sprite->meshType = meshType;
@@ -35,17 +35,17 @@ std::optional<std::string> SimpleLoader::LoadText(const std::string& path, bool 
     return asset->text();
 }
 
-std::shared_ptr<Sprite> SimpleLoader::LoadSprite(const std::string& path, const std::string& suffix)
+std::shared_ptr<Engine::Sprite> SimpleLoader::LoadSprite(const std::string& path, const std::string& suffix)
 {
-    return LoadSprite(path, 100.0f, 1, SpriteMeshType::Tight, {44.0f, 44.0f, 44.0f, 44.0f}, suffix);
+    return LoadSprite(path, 100.0f, 1, Engine::SpriteMeshType::Tight, {44.0f, 44.0f, 44.0f, 44.0f}, suffix);
 }
 
-std::shared_ptr<Sprite> SimpleLoader::LoadSprite(const std::string& path, float pixelsPerUnit, std::uint32_t extrude,
-                                                 SpriteMeshType meshType, const std::array<float, 4>& border,
-                                                 const std::string& suffix)
+std::shared_ptr<Engine::Sprite> SimpleLoader::LoadSprite(const std::string& path, float pixelsPerUnit,
+                                                         std::uint32_t extrude, Engine::SpriteMeshType meshType,
+                                                         const std::array<float, 4>& border, const std::string& suffix)
 {
-    return spriteOf(Load<Texture>(AssetbundleLoader::ToLower(path) + suffix, "Res/", false), pixelsPerUnit, extrude,
-                    meshType, border);
+    return spriteOf(Load<Engine::Texture>(AssetbundleLoader::ToLower(path) + suffix, "Res/", false), pixelsPerUnit,
+                    extrude, meshType, border);
 }
 
 std::shared_ptr<ObjectTemplate> SimpleLoader::LoadTemplate(const std::string& path, const std::string& suffix)
@@ -99,28 +99,30 @@ void SimpleLoader::LoadSceneAsync(const std::string& sceneName, std::function<vo
 }
 
 void SimpleLoader::LoadSpriteAsync(const std::string& path, const std::string& resName,
-                                   Engine::Handle<Engine::Object> parent, AssetCallback<Sprite> callback,
+                                   Engine::Handle<Engine::Object> parent, AssetCallback<Engine::Sprite> callback,
                                    const std::string&)
 {
-    LoadAsync<Texture>(path, resName, parent, [path, resName, parent, callback](std::shared_ptr<Texture> texture) {
-        if (!texture) {
-            EngineTools::LogError("texture " + resName + " is null @" + path);
-            return;
-        }
-        callback(Sprite::Create(std::move(texture)));
-    });
+    LoadAsync<Engine::Texture>(path, resName, parent,
+                               [path, resName, parent, callback](std::shared_ptr<Engine::Texture> texture) {
+                                   if (!texture) {
+                                       EngineTools::LogError("texture " + resName + " is null @" + path);
+                                       return;
+                                   }
+                                   callback(Engine::Sprite::Create(std::move(texture)));
+                               });
 }
 
 void SimpleLoader::LoadSpriteAsync(const std::string& path, const std::string& resName,
-                                   Engine::Handle<Engine::Object> parent, AssetCallback<Sprite> callback,
-                                   float pixelsPerUnit, std::uint32_t extrude, SpriteMeshType meshType,
+                                   Engine::Handle<Engine::Object> parent, AssetCallback<Engine::Sprite> callback,
+                                   float pixelsPerUnit, std::uint32_t extrude, Engine::SpriteMeshType meshType,
                                    const std::array<float, 4>& border, const std::string&)
 {
-    LoadAsync<Texture>(path, resName, parent,
-                       [callback, pixelsPerUnit, extrude, meshType, border](std::shared_ptr<Texture> texture) {
-                           if (texture)
-                               callback(spriteOf(std::move(texture), pixelsPerUnit, extrude, meshType, border));
-                       });
+    LoadAsync<Engine::Texture>(
+        path, resName, parent,
+        [callback, pixelsPerUnit, extrude, meshType, border](std::shared_ptr<Engine::Texture> texture) {
+            if (texture)
+                callback(spriteOf(std::move(texture), pixelsPerUnit, extrude, meshType, border));
+        });
 }
 
 void SimpleLoader::InstantiateSceneObjectAsync(const std::string& path, const std::string& resName,

@@ -11,13 +11,13 @@
 #include "services/AssetResult.h"
 #include "services/AssetbundleLoader.h"
 #include "services/ObjectTemplate.h"
-#include "services/Sprite.h"
 #include "services/TextAsset.h"
 
 #include "engine/Handle.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
 #include "engine/Vector3.h"
+#include "engine/render/Sprite.h"
 
 #include <array>
 #include <cstdint>
@@ -53,11 +53,12 @@ public:
     // A sprite over the texture "Res/" + lower-case path + suffix: pivot at
     // the centre, 100 pixels per unit, extrude 1, tight mesh, border 44 on each
     // side; none when the texture is missing.
-    [[nodiscard]] static std::shared_ptr<Sprite> LoadSprite(const std::string& path, const std::string& suffix);
-    [[nodiscard]] static std::shared_ptr<Sprite> LoadSprite(const std::string& path, float pixelsPerUnit,
-                                                            std::uint32_t extrude, SpriteMeshType meshType,
-                                                            const std::array<float, 4>& border,
-                                                            const std::string& suffix);
+    [[nodiscard]] static std::shared_ptr<Engine::Sprite> LoadSprite(const std::string& path, const std::string& suffix);
+    [[nodiscard]] static std::shared_ptr<Engine::Sprite> LoadSprite(const std::string& path, float pixelsPerUnit,
+                                                                    std::uint32_t extrude,
+                                                                    Engine::SpriteMeshType meshType,
+                                                                    const std::array<float, 4>& border,
+                                                                    const std::string& suffix);
     // The object template "Res/" + path + suffix, or none.
     [[nodiscard]] static std::shared_ptr<ObjectTemplate> LoadTemplate(const std::string& path,
                                                                       const std::string& suffix);
@@ -87,12 +88,12 @@ public:
     // A sprite from the texture `resName` of bundle `path`; a missing texture
     // is logged ("texture <resName> is null @<path>") and calls nothing.
     static void LoadSpriteAsync(const std::string& path, const std::string& resName,
-                                Engine::Handle<Engine::Object> parent, AssetCallback<Sprite> callback,
+                                Engine::Handle<Engine::Object> parent, AssetCallback<Engine::Sprite> callback,
                                 const std::string& suffix = {});
     // The same with these sprite settings and without the error line.
     static void LoadSpriteAsync(const std::string& path, const std::string& resName,
-                                Engine::Handle<Engine::Object> parent, AssetCallback<Sprite> callback,
-                                float pixelsPerUnit, std::uint32_t extrude, SpriteMeshType meshType,
+                                Engine::Handle<Engine::Object> parent, AssetCallback<Engine::Sprite> callback,
+                                float pixelsPerUnit, std::uint32_t extrude, Engine::SpriteMeshType meshType,
                                 const std::array<float, 4>& border, const std::string& suffix = {});
     // A new scene object from the template `resName` of bundle `path` to
     // `callback` (may be empty), or none.

@@ -197,17 +197,18 @@ TEST_F(ABManagerTest, SpritesOnlyForARequesterStillThere)
     readManifest();
     Engine::GameObject* keeper = engine.runtime.createObject("Keeper");
     Engine::GameObject* leaver = engine.runtime.createObject("Leaver");
-    std::shared_ptr<Sprite> kept;
+    std::shared_ptr<Engine::Sprite> kept;
     int calls = 0;
-    manager().LoadSpriteAsync("images/ui", "Button", keeper, [&](std::shared_ptr<Sprite> s) {
+    manager().LoadSpriteAsync("images/ui", "Button", keeper, [&](std::shared_ptr<Engine::Sprite> s) {
         kept = std::move(s);
         ++calls;
     });
     manager().LoadSpriteAsync("images/ui", "Button", nullptr,
-                              [&](std::shared_ptr<Sprite>) { ADD_FAILURE() << "none"; });
-    manager().LoadSpriteAsync("images/ui", "Button", leaver, [&](std::shared_ptr<Sprite>) { ADD_FAILURE() << "gone"; });
+                              [&](std::shared_ptr<Engine::Sprite>) { ADD_FAILURE() << "none"; });
+    manager().LoadSpriteAsync("images/ui", "Button", leaver,
+                              [&](std::shared_ptr<Engine::Sprite>) { ADD_FAILURE() << "gone"; });
     manager().LoadSpriteAsync("images/ui", "Missing", keeper,
-                              [&](std::shared_ptr<Sprite>) { ADD_FAILURE() << "missing"; });
+                              [&](std::shared_ptr<Engine::Sprite>) { ADD_FAILURE() << "missing"; });
     leaver->destroy();
     ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return kept != nullptr; }));
     engine.steps(5);

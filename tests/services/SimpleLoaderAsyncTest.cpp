@@ -171,17 +171,20 @@ TEST_F(SimpleLoaderAsyncTest, NamedBundleLoadsCallBackOnlyForPresentRequesters)
     ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return got != nullptr; }));
 
     Engine::LogCapture capture;
-    std::shared_ptr<Sprite> sprite;
-    SimpleLoader::LoadSpriteAsync("images/ui", "Button", requester, [&](std::shared_ptr<Sprite> s) { sprite = s; });
-    SimpleLoader::LoadSpriteAsync("images/ui", "Nope", requester, [&](std::shared_ptr<Sprite>) { ADD_FAILURE(); });
-    std::shared_ptr<Sprite> custom;
-    SimpleLoader::LoadSpriteAsync("images/ui", "Button", requester, [&](std::shared_ptr<Sprite> s) { custom = s; },
-                                  50.0f, 2, SpriteMeshType::FullRect, {1, 2, 3, 4});
+    std::shared_ptr<Engine::Sprite> sprite;
+    SimpleLoader::LoadSpriteAsync("images/ui", "Button", requester,
+                                  [&](std::shared_ptr<Engine::Sprite> s) { sprite = s; });
+    SimpleLoader::LoadSpriteAsync("images/ui", "Nope", requester,
+                                  [&](std::shared_ptr<Engine::Sprite>) { ADD_FAILURE(); });
+    std::shared_ptr<Engine::Sprite> custom;
+    SimpleLoader::LoadSpriteAsync("images/ui", "Button", requester,
+                                  [&](std::shared_ptr<Engine::Sprite> s) { custom = s; }, 50.0f, 2,
+                                  Engine::SpriteMeshType::FullRect, {1, 2, 3, 4});
     ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return sprite && custom; }));
     engine.steps(3);
     EXPECT_EQ(capture.count(Engine::LogLevel::Error, "texture Nope is null @images/ui"), 1);
     EXPECT_FLOAT_EQ(custom->pixelsPerUnit, 50.0f);
-    EXPECT_EQ(custom->meshType, SpriteMeshType::FullRect);
+    EXPECT_EQ(custom->meshType, Engine::SpriteMeshType::FullRect);
     EXPECT_FLOAT_EQ(sprite->pixelsPerUnit, 100.0f);
 }
 
@@ -241,11 +244,11 @@ TEST(SimpleLoaderSyncTemplates, SpritesAndTemplatesFromOneFileBundles)
     Engine::SteppedRuntime engine;
     ServicesTest::Restore<std::string> root(AssetbundleLoader::ROOT_PATH);
     AssetbundleLoader::ROOT_PATH = CLIENT_STREAMING_ASSETS_DIR;
-    std::shared_ptr<Sprite> sprite = SimpleLoader::LoadSprite("Images/Icon", ".png");
+    std::shared_ptr<Engine::Sprite> sprite = SimpleLoader::LoadSprite("Images/Icon", ".png");
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->rect, (Engine::Rect{0, 0, 12, 10}));
     EXPECT_EQ(sprite->border, (std::array<float, 4>{44, 44, 44, 44}));
-    EXPECT_EQ(sprite->meshType, SpriteMeshType::Tight);
+    EXPECT_EQ(sprite->meshType, Engine::SpriteMeshType::Tight);
     EXPECT_EQ(SimpleLoader::LoadSprite("Images/None", ".png"), nullptr);
     ASSERT_TRUE(SimpleLoader::LoadTemplate("Templates/LoadingTip", ".template"));
     Engine::GameObject* tip = SimpleLoader::InstantiateSceneObject("Templates/LoadingTip", "ignored");

@@ -3,10 +3,10 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/render/Texture.h"
 #include "services/DownloadConfig.h"
 #include "services/PlatformPaths.h"
 #include "services/SimpleLoader.h"
-#include "services/Texture.h"
 #include "services/VersionConfig.h"
 #include "services/VersionMgr.h"
 
@@ -101,7 +101,7 @@ TEST_F(SimpleLoaderTest, MissingOrWrongAssetsGiveNone)
     EXPECT_EQ(SimpleLoader::LoadText("Json/missing.json", false), std::nullopt);
     EXPECT_EQ(SimpleLoader::LoadText("Json/other.json", false), std::nullopt);
     EXPECT_EQ(SimpleLoader::Load<TextAsset>("images/icon.png", "Res/", false), nullptr); // a texture, not text
-    EXPECT_EQ(SimpleLoader::Load<Texture>("images/icon.png", "Res/", false), nullptr);
+    EXPECT_EQ(SimpleLoader::Load<Engine::Texture>("images/icon.png", "Res/", false), nullptr);
     EXPECT_EQ(capture.count(Engine::LogLevel::Error, "not a PNG"), 1);
 }
 

@@ -1,5 +1,8 @@
 #include "engine/ui/Slider.h"
 
+#include "engine/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -8,6 +11,23 @@
 #include <string>
 
 namespace Engine {
+
+void Slider::onPointerDown(PointerEventData& data) { setFromPointer(data); }
+
+void Slider::onDrag(PointerEventData& data) { setFromPointer(data); }
+
+void Slider::setFromPointer(const PointerEventData& data)
+{
+    const RectTransform* rt = gameObject().getComponent<RectTransform>();
+    Vector2 local;
+    if (!rt || !rt->screenPointToLocal(data.position, data.pressEventCamera, local))
+        return;
+    const Rect r = rt->rect();
+    if (r.width <= 0.0f)
+        return;
+    const float t = std::clamp((local.x - r.x) / r.width, 0.0f, 1.0f);
+    setValue(m_min + (m_max - m_min) * t);
+}
 
 float Slider::clamp(float value) const noexcept
 {

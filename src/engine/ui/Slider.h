@@ -4,13 +4,14 @@
 // Template fields: "minValue", "maxValue", "value" (numbers).
 
 #include "engine/Component.h"
+#include "engine/ui/EventSystem.h"
 
 #include <functional>
 #include <vector>
 
 namespace Engine {
 
-class Slider : public Component {
+class Slider : public Component, public PointerDownHandler, public DragHandler {
 public:
     using Listener = std::function<void(float)>;
 
@@ -27,9 +28,15 @@ public:
     void removeListener(int id);
     void removeAllListeners() { m_listeners.clear(); }
 
+    // A press or drag on its rectangle sets the value from the pointer's
+    // horizontal place in it (left edge: minimum, right edge: maximum).
+    void onPointerDown(PointerEventData& data) override;
+    void onDrag(PointerEventData& data) override;
+
     void deserialize(const nlohmann::json& fields) override;
 
 private:
+    void setFromPointer(const PointerEventData& data);
     [[nodiscard]] float clamp(float value) const noexcept;
 
     std::vector<std::pair<int, Listener>> m_listeners;

@@ -1,11 +1,137 @@
 #include "engine/ui/Text.h"
 
+#include "engine/render/DrawList.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/RectTransform.h"
+
 #include <nlohmann/json.hpp>
+
+#include <optional>
 
 namespace Engine {
 
+namespace {
+
+std::optional<Color> parseColor(std::string_view value)
+{
+    static const std::pair<std::string_view, Color> kNames[] = {
+        {"red", {1, 0, 0, 1}},   {"green", {0, 0.5f, 0, 1}}, {"blue", {0, 0, 1, 1}},
+        {"white", {1, 1, 1, 1}}, {"black", {0, 0, 0, 1}},    {"yellow", {1, 0.92f, 0.016f, 1}}};
+    for (const auto& [name, color] : kNames)
+        if (value == name)
+            return color;
+    if (value.size() != 7 && value.size() != 9)
+        return std::nullopt;
+    if (value[0] != '#')
+        return std::nullopt;
+    float channels[4] = {1, 1, 1, 1};
+    for (std::size_t i = 1, c = 0; i < value.size(); i += 2, ++c) {
+        int byte = 0;
+        for (std::size_t k = i; k < i + 2; ++k) {
+            const char ch = value[k];
+            const int digit = ch >= '0' && ch <= '9' ? ch - '0'
+                : ch >= 'a' && ch <= 'f'             ? ch - 'a' + 10
+                : ch >= 'A' && ch <= 'F'             ? ch - 'A' + 10
+                                                     : -1;
+            if (digit < 0)
+                return std::nullopt;
+            byte = byte * 16 + digit;
+        }
+        channels[c] = static_cast<float>(byte) / 255.0f;
+    }
+    return Color{channels[0], channels[1], channels[2], channels[3]};
+}
+
+// Next code point of UTF-8 text; a broken byte counts as one character.
+char32_t nextCodePoint(std::string_view text, std::size_t& at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    if (at + static_cast<std::size_t>(length) > text.size() || length == 1) {
+        ++at;
+        return lead;
+    }
+    char32_t cp = lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i)
+        cp = (cp << 6) | (static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]) & 0x3F);
+    at += static_cast<std::size_t>(length);
+    return cp;
+}
+
+} // namespace
+
+std::vector<Text::Run> Text::parseColorTags(std::string_view text, Color base)
+{
+    std::vector<Run> runs;
+    std::vector<Color> stack{base};
+    std::string current;
+    auto flush = [&] {
+        if (!current.empty())
+            runs.push_back({std::move(current), stack.back()});
+        current.clear();
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text.compare(i, 7, "<color=") == 0) {
+            const std::size_t close = text.find('>', i);
+            if (close != std::string_view::npos)
+                if (const auto color = parseColor(text.substr(i + 7, close - i - 7))) {
+                    flush();
+                    stack.push_back(*color);
+                    i = close + 1;
+                    continue;
+                }
+        } else if (text.compare(i, 8, "</color>") == 0 && stack.size() > 1) {
+            flush();
+            stack.pop_back();
+            i += 8;
+            continue;
+        }
+        current += text[i++];
+    }
+    flush();
+    return runs;
+}
+
+int Text::measure(std::string_view text, Font* font, int size)
+{
+    if (font)
+        font->requestCharacters(text, size);
+    int width = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t cp = nextCodePoint(text, at);
+        if (!font)
+            width += size / 2;
+        else if (const std::optional<int> advance = font->advance(cp, size))
+            width += *advance;
+    }
+    return width;
+}
+
+void Text::emitGraphic(std::vector<DrawItem>& out, float alpha) const
+{
+    const RectTransform* rt = rectTransform();
+    if (!rt || m_text.empty())
+        return;
+    const Rect r = rt->rect();
+    float x = r.x;
+    for (Run& run : parseColorTags(m_text, color())) {
+        DrawItem item = quadItem(r, alpha);
+        item.kind = DrawItem::Kind::Text;
+        item.quad.x = x;
+        item.quad.width = r.x + r.width - x;
+        item.color = run.color;
+        item.color.a *= alpha;
+        item.fontSize = m_fontSize;
+        x += static_cast<float>(measure(run.text, m_font.get(), m_fontSize));
+        item.text = std::move(run.text);
+        out.push_back(std::move(item));
+    }
+}
+
 void Text::deserialize(const nlohmann::json& fields)
 {
+    readGraphicFields(fields);
     if (fields.contains("text"))
         m_text = fields["text"].get<std::string>();
     if (fields.contains("fontSize"))

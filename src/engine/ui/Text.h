@@ -1,19 +1,31 @@
 #pragma once
-// A UI text label: the text (UTF-8), its font size and font. Headless it only
-// holds the values; the windowed backend draws it.
-// Template fields: "text" (text), "fontSize" (whole number).
+// A UI text label: the text (UTF-8), its font size and font, drawn in its
+// rectangle by the canvas. Colour tags ("<color=#RRGGBB>", "#RRGGBBAA" or a
+// few names, closed by "</color>", nested) split it into runs of their own
+// colour; the headless backend keeps the runs in the draw list.
+// Template fields: "text" (text), "fontSize" (whole number), and the
+// graphic's "color" and "raycastTarget".
 
-#include "engine/Component.h"
+#include "engine/Color.h"
+#include "engine/ui/Graphic.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Engine {
 
 class Font;
 
-class Text : public Component {
+class Text : public Graphic {
 public:
+    struct Run {
+        std::string text;
+        Color color;
+        [[nodiscard]] bool operator==(const Run&) const = default;
+    };
+
     [[nodiscard]] const std::string& text() const noexcept { return m_text; }
     void setText(std::string text) { m_text = std::move(text); }
     [[nodiscard]] int fontSize() const noexcept { return m_fontSize; }
@@ -21,6 +33,14 @@ public:
     [[nodiscard]] const std::shared_ptr<Font>& font() const noexcept { return m_font; }
     void setFont(std::shared_ptr<Font> font) { m_font = std::move(font); }
 
+    // The runs of `text` in `base` colour but where colour tags say otherwise.
+    // A tag that is not a colour tag, or a closing tag without an opening, is kept as text.
+    [[nodiscard]] static std::vector<Run> parseColorTags(std::string_view text, Color base);
+    // Width in pixels of `text` (no tags) at `size` with `font`; characters the
+    // font lacks count nothing. Without a font, half the size per character.
+    [[nodiscard]] static int measure(std::string_view text, Font* font, int size);
+
+    void emitGraphic(std::vector<DrawItem>& out, float alpha) const override;
     void deserialize(const nlohmann::json& fields) override;
 
 private:

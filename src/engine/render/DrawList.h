@@ -1,0 +1,60 @@
+#pragma once
+// What one frame would draw, in order: per camera (by camera depth, then
+// creation), the world renderers it sees and the canvases it shows, sorted
+// by sorting layer, sorting order, then distance (farther first), then
+// creation order. The GPU backend draws it; the headless backend keeps it so
+// that tests can read what would be drawn and in which order.
+
+#include "engine/Color.h"
+#include "engine/Matrix4x4.h"
+#include "engine/Rect.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Camera;
+class Runtime;
+
+struct DrawItem {
+    enum class Kind : std::uint8_t { Quad, Mesh, Text };
+    Kind kind = Kind::Quad;
+    const Camera* camera = nullptr; // null: a screen-space overlay canvas
+    std::string objectName;
+    std::shared_ptr<const Material> material;
+    std::shared_ptr<const Texture> texture; // never null: the placeholder for a missing one
+    const Mesh* mesh = nullptr;             // Kind::Mesh, owned by its renderer
+    Matrix4x4 model;                        // local to world (overlay: to screen pixels)
+    Rect quad{-0.5f, -0.5f, 1.0f, 1.0f};    // local rectangle of a quad
+    Rect uv{0.0f, 0.0f, 1.0f, 1.0f};        // rectangle of the texture, 0..1
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    std::string text; // Kind::Text, UTF-8
+    int fontSize = 0; // Kind::Text
+    int sortingLayer = 0;
+    int sortingOrder = 0;
+    float depth = 0.0f;         // distance in front of the camera
+    std::uint64_t sequence = 0; // creation order of the emitter, the last tie-break
+};
+
+struct CameraPass {
+    const Camera* camera = nullptr; // null: the overlay pass after every camera
+    std::vector<DrawItem> items;
+};
+
+struct DrawList {
+    std::vector<CameraPass> passes;
+    [[nodiscard]] std::size_t size() const noexcept;
+    // Object names in drawing order across passes (for tests and diagnostics).
+    [[nodiscard]] std::vector<std::string> objectNames() const;
+};
+
+// Builds the frame's draw list and updates every renderer's visibility
+// (sending the became-visible and became-invisible callbacks).
+[[nodiscard]] DrawList buildDrawList(Runtime& runtime);
+
+} // namespace Engine

@@ -1,0 +1,72 @@
+#pragma once
+// Base of the components that draw in the world (sprite and mesh renderers):
+// material, per-renderer property block, sorting layer and order, world
+// bounds, and visibility per camera. The draw-list builder records which
+// cameras saw it this frame; when the first camera starts seeing it every
+// component of its object gets onBecameVisible, when the last stops,
+// onBecameInvisible. Registered with the runtime's RenderRegistry while it exists.
+
+#include "engine/Color.h"
+#include "engine/Component.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/Material.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Camera;
+struct DrawItem;
+
+class RenderComponent : public Component {
+public:
+    // Told when one camera starts (true) or stops (false) seeing this renderer.
+    using CameraVisibilityListener = std::function<void(const Camera&, bool visible)>;
+
+    [[nodiscard]] const std::shared_ptr<const Material>& material() const noexcept { return m_material; }
+    void setMaterial(std::shared_ptr<const Material> material) { m_material = std::move(material); }
+    // Overrides of the material's properties for this renderer only.
+    [[nodiscard]] PropertyBlock& propertyBlock() noexcept { return m_block; }
+    [[nodiscard]] const PropertyBlock& propertyBlock() const noexcept { return m_block; }
+
+    [[nodiscard]] int sortingLayer() const noexcept { return m_sortingLayer; } // position in RenderRegistry's layers
+    void setSortingLayer(int position) noexcept { m_sortingLayer = position; }
+    // By name of RenderRegistry's sorting layers; an unknown name is logged and keeps the layer.
+    void setSortingLayerName(const std::string& name);
+    [[nodiscard]] int sortingOrder() const noexcept { return m_sortingOrder; }
+    void setSortingOrder(int order) noexcept { m_sortingOrder = order; }
+
+    [[nodiscard]] virtual Bounds worldBounds() const = 0;
+    // Appends what this renderer draws for `camera` (the builder fills camera and sort keys).
+    virtual void emit(std::vector<DrawItem>& out) const = 0;
+
+    // Seen by any camera in the last built draw list.
+    [[nodiscard]] bool isVisible() const noexcept { return !m_visibleFrom.empty(); }
+    [[nodiscard]] bool isVisibleFrom(const Camera& camera) const noexcept;
+    void setCameraVisibilityListener(CameraVisibilityListener listener) { m_listener = std::move(listener); }
+    [[nodiscard]] std::uint64_t id() const noexcept { return m_id; }
+
+    // The builder's update: the cameras (by id, ascending) that see it this frame.
+    void updateVisibility(const std::vector<const Camera*>& seenBy);
+
+protected:
+    void awake() override;
+    void onDestroy() override;
+    // The material to draw with: its own, or the shared default of the kind.
+    [[nodiscard]] std::shared_ptr<const Material> effectiveMaterial() const;
+
+private:
+    std::shared_ptr<const Material> m_material;
+    PropertyBlock m_block;
+    CameraVisibilityListener m_listener;
+    std::vector<std::uint64_t> m_visibleFrom; // camera ids, ascending
+    std::uint64_t m_id = 0;
+    int m_sortingLayer = 0;
+    int m_sortingOrder = 0;
+};
+
+} // namespace Engine

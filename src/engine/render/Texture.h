@@ -1,0 +1,54 @@
+#pragma once
+// A texture: its name, size and RGBA8 pixels, rows bottom to top. Bundle
+// textures are decoded from their PNG bytes; dynamic textures (the fog of war)
+// are written with setPixels and marked changed with apply, so that a GPU
+// backend uploads them again (it compares version()). Main thread only.
+
+#include "engine/Color32.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+class Texture {
+public:
+    // A dynamic texture of `width` x `height` pixels, all transparent black.
+    // Throws std::invalid_argument for a size of 0 or above kMaxSize.
+    Texture(std::string name, int width, int height);
+
+    static constexpr int kMaxSize = 16384;
+
+    // Decodes a PNG image (stb_image). None, with one logged error naming
+    // `name`, when the bytes are not a PNG image of a valid size.
+    [[nodiscard]] static std::shared_ptr<Texture> FromEncoded(std::string name, std::string_view bytes);
+    // The visible stand-in for a missing texture: 8 x 8 magenta and black squares.
+    [[nodiscard]] static std::shared_ptr<const Texture> Placeholder();
+    // 1 x 1 opaque white: what untextured draws sample.
+    [[nodiscard]] static std::shared_ptr<const Texture> White();
+
+    [[nodiscard]] const std::string& name() const noexcept { return m_name; }
+    [[nodiscard]] int width() const noexcept { return m_width; }
+    [[nodiscard]] int height() const noexcept { return m_height; }
+    [[nodiscard]] const std::vector<Color32>& pixels() const noexcept { return m_pixels; }
+    [[nodiscard]] Color32 getPixel(int x, int y) const noexcept; // clamped to the edges
+
+    // Replaces every pixel; throws std::invalid_argument when the count is not width x height.
+    void setPixels(std::vector<Color32> pixels);
+    void setPixel(int x, int y, Color32 color); // outside: ignored
+    // Marks the pixels changed since the last upload.
+    void apply() noexcept { ++m_version; }
+    [[nodiscard]] std::uint64_t version() const noexcept { return m_version; }
+
+private:
+    std::string m_name;
+    int m_width;
+    int m_height;
+    std::vector<Color32> m_pixels;
+    std::uint64_t m_version = 1;
+};
+
+} // namespace Engine
