@@ -7,6 +7,8 @@
 // compiler and build type; checkpoints every 100 frames name the first
 // stretch that diverged.
 
+#include "PinnedState.h"
+#include "ScriptedFighters.h"
 #include "SkillTestWorld.h"
 #include "StateHasher.h"
 
@@ -131,33 +133,7 @@ Result RunFight()
     Result result;
     for (int frame = 1; frame <= 600; ++frame) {
         GameData::g_uGameLogicFrame = frame;
-        // The script's own rule of battle: every living unit without a running
-        // skill casts the first skill it may release, and walks toward the
-        // enemy's side while it has nothing in reach.
-        for (const auto& troop : GameData::g_troopManager->m_listTroops)
-            for (const auto& player : troop->m_listPlayer)
-                for (std::size_t i = 0; i < player->m_listUnits.size(); ++i) {
-                    BattleUnitObject& u = *player->m_listUnits[i];
-                    if (u.m_bKilled || u.m_currentSkill || u.m_listSkills.empty())
-                        continue;
-                    bool cast = false;
-                    for (const auto& skill : u.m_listSkills)
-                        if (u.checkSkillCanRelease(*skill)) {
-                            u.doSkill(*skill, nullptr, nullptr);
-                            cast = true;
-                            break;
-                        }
-                    const BattleUnitObject* aim = u.m_toNearstInVision.m_target;
-                    if (!cast &&
-                        (!aim || aim->m_bKilled ||
-                         FixVector3::Distance(aim->m_fixv3LogicPosition, u.m_fixv3LogicPosition) > Fix64(2))) {
-                        // One unit per second toward the nearest enemy in vision, else across the map.
-                        const FixVector3 dir = aim
-                            ? (aim->m_fixv3LogicPosition - u.m_fixv3LogicPosition).GetNormalized()
-                            : FixVector3(troop->m_troopId == 1 ? 1 : -1, 0, 0);
-                        u.m_fixv3LogicPosition += dir * GameData::g_fixFrameLen;
-                    }
-                }
+        TestCommon::StepScriptedFighters(Fix64(2), TestCommon::FighterStep::Assign);
         GameData::g_bulletFactory->updateLogic(GameData::g_fixFrameLen);
         GameData::g_troopManager->recordLastPos();
         GameData::g_troopManager->updateLogic(GameData::g_fixFrameLen, nullptr);
@@ -190,15 +166,7 @@ const std::vector<std::uint64_t> kPinnedCheckpoints{0x3cfceed1bc7212cfULL, 0xdb8
 TEST(SkillDeterminism, TheScriptedFightEndsInThePinnedState)
 {
     const Result r = RunFight();
-    for (std::size_t i = 0; i < r.checkpoints.size(); ++i)
-        if (i >= kPinnedCheckpoints.size() || r.checkpoints[i] != kPinnedCheckpoints[i]) {
-            ADD_FAILURE() << "first diverging stretch: frames " << i * 100 + 1 << " to " << (i + 1) * 100;
-            break;
-        }
-    if (r.hash != kPinnedHash)
-        for (std::uint64_t c : r.checkpoints)
-            std::printf("checkpoint 0x%016llxULL\n", static_cast<unsigned long long>(c));
-    EXPECT_EQ(r.hash, kPinnedHash) << std::hex << "0x" << r.hash;
+    TestCommon::ExpectPinnedState(r.hash, r.checkpoints, kPinnedHash, kPinnedCheckpoints, 100);
 }
 
 TEST(SkillDeterminism, TwoRunsAgree)

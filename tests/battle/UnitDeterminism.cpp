@@ -7,6 +7,7 @@
 // compiler and build type; checkpoints every 100 frames name the first
 // stretch that diverged.
 
+#include "PinnedState.h"
 #include "SkillTestWorld.h"
 #include "StateHasher.h"
 
@@ -250,15 +251,7 @@ TEST(UnitDeterminism, TheSeededBattleEndsInThePinnedState)
     const Result r = RunBattle();
     EXPECT_GT(r.deaths, 0) << "units die in the fight";
     EXPECT_EQ(r.sideChanges, 2);
-    for (std::size_t i = 0; i < r.checkpoints.size(); ++i)
-        if (i >= kPinnedCheckpoints.size() || r.checkpoints[i] != kPinnedCheckpoints[i]) {
-            ADD_FAILURE() << "first diverging stretch: frames " << i * 100 + 1 << " to " << (i + 1) * 100;
-            break;
-        }
-    if (r.hash != kPinnedHash)
-        for (std::uint64_t c : r.checkpoints)
-            std::printf("checkpoint 0x%016llxULL\n", static_cast<unsigned long long>(c));
-    EXPECT_EQ(r.hash, kPinnedHash) << std::hex << "0x" << r.hash;
+    TestCommon::ExpectPinnedState(r.hash, r.checkpoints, kPinnedHash, kPinnedCheckpoints, 100);
 }
 
 TEST(UnitDeterminism, TwoRunsAgree)
