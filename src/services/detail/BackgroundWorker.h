@@ -1,6 +1,6 @@
 #pragma once
 // One background thread that runs jobs in the order they were posted. Used for
-// the file and network work the Parts keep off the main thread; results go back
+// the file and network work that stays off the main thread; results go back
 // through MainThreadQueue. The owner's destructor stops the thread: queued jobs
 // are dropped and the running one sees `stopping()` and ends early.
 

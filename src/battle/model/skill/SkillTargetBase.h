@@ -71,7 +71,7 @@ public:
     [[nodiscard]] const std::optional<std::string>& stHitAudio() const noexcept { return m_stHitAudio; }
 
     // The kind, side and shape as their enums (values outside the enums are
-    // kept; the rules treat them as the Parts of the executor say).
+    // kept; the executor treats each as its rules say).
     [[nodiscard]] SkillTargetCatalog catalog() const noexcept { return static_cast<SkillTargetCatalog>(m_stCatalog); }
     [[nodiscard]] TargetType target() const noexcept { return static_cast<TargetType>(m_stTarget); }
     [[nodiscard]] TargetPosType targetPos() const noexcept { return static_cast<TargetPosType>(m_stTargetPos); }
