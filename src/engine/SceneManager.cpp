@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 
 namespace Engine {
@@ -151,7 +152,14 @@ void SceneManager::build(Arrival& arrival)
     for (const auto& [id, listener] : listeners) {
         if (!scene->isLoaded())
             break;
-        listener(*scene, arrival.mode);
+        // A listener's fault is logged; the others and the load's completion still run.
+        try {
+            listener(*scene, arrival.mode);
+        } catch (const std::exception& e) {
+            Log::error("scene " + arrival.name + ": a loaded listener failed: " + e.what());
+        } catch (...) {
+            Log::error("scene " + arrival.name + ": a loaded listener failed: an exception of unknown type");
+        }
     }
     arrival.operation->complete(true);
 }

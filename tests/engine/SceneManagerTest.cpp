@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 namespace {
 
 nlohmann::json sceneWith(const char* rootName)
@@ -52,6 +56,37 @@ TEST_F(SceneManagerTest, SingleLoadReplacesScenesButKeepsPersistentObjects)
     Engine::GameObject* root = engine.runtime.findObject("BattleRoot");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getComponent<EngineTest::Counter>()->awakes, 1);
+}
+
+TEST_F(SceneManagerTest, AFailingListenerOrCallbackIsLoggedAndTheRestStillRun)
+{
+    struct Foreign {}; // what a script host might throw: no std::exception
+    std::vector<std::string> ran;
+    scenes.addLoadedListener([&](Engine::Scene&, Engine::LoadSceneMode) {
+        ran.push_back("first listener");
+        throw Foreign{};
+    });
+    scenes.addLoadedListener([&](Engine::Scene&, Engine::LoadSceneMode) {
+        ran.push_back("second listener");
+        throw std::runtime_error("broken");
+    });
+    scenes.addLoadedListener([&](Engine::Scene&, Engine::LoadSceneMode) { ran.push_back("third listener"); });
+    auto op = scenes.loadSceneAsync("Battle", Engine::LoadSceneMode::Single);
+    op->onCompleted([&](Engine::AsyncOperation&) {
+        ran.push_back("first callback");
+        throw Foreign{};
+    });
+    op->onCompleted([&](Engine::AsyncOperation& o) { ran.push_back(o.succeeded() ? "second callback" : "failed"); });
+    Engine::LogCapture log;
+    engine.step();
+    EXPECT_EQ(ran,
+              (std::vector<std::string>{"first listener", "second listener", "third listener", "first callback",
+                                        "second callback"}));
+    EXPECT_EQ(log.count(Engine::LogLevel::Error, "a loaded listener failed"), 2);
+    EXPECT_EQ(log.count(Engine::LogLevel::Error, "a loaded listener failed: broken"), 1);
+    EXPECT_EQ(log.count(Engine::LogLevel::Error, "a completion callback failed: an exception of unknown type"), 1);
+    engine.step(); // the frame after goes on as usual
+    EXPECT_NE(engine.runtime.findObject("BattleRoot"), nullptr);
 }
 
 TEST_F(SceneManagerTest, AdditiveLoadAddsBesideAndUnloadRemoves)
