@@ -25,24 +25,13 @@
 namespace SkillTest {
 namespace {
 
+using SkillRows::Cast;
+using SkillRows::Effects;
+
 using SkillRows::Node;
 using SkillRows::Skill;
 
 using TestCommon::StateHasher;
-
-json Effects(std::initializer_list<std::pair<int, int>> effects)
-{
-    json list = json::array();
-    for (const auto& [id, v] : effects)
-        list.push_back(json::array({id, v}));
-    return list;
-}
-
-// Triggered in battle (a target in vision), reach in table pixels.
-json Cast(std::int32_t id, json nodes, double length, int coolDown, int reach)
-{
-    return Skill(id, std::move(nodes), {{3, 2}, {5, length}, {7, coolDown}, {9, reach}});
-}
 
 void hashState(StateHasher& h)
 {

@@ -16,16 +16,10 @@
 namespace SkillTest {
 namespace {
 
+using SkillRows::Effects;
+
 using SkillRows::Node;
 using SkillRows::Skill;
-
-json Effects(std::initializer_list<std::pair<int, int>> effects)
-{
-    json list = json::array();
-    for (const auto& [id, v] : effects)
-        list.push_back(json::array({id, v}));
-    return list;
-}
 
 class BulletTest : public ::testing::Test {
 protected:

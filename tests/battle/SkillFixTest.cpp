@@ -16,16 +16,10 @@
 namespace SkillTest {
 namespace {
 
+using SkillRows::Effects;
+
 using SkillRows::Node;
 using SkillRows::Skill;
-
-json Effects(std::initializer_list<std::pair<int, int>> effects)
-{
-    json list = json::array();
-    for (const auto& [id, v] : effects)
-        list.push_back(json::array({id, v}));
-    return list;
-}
 
 // Reach 10; node 1 of the normal attack from `node`; the second skill holds a
 // buff node (id 9) whose hit effects are `buff` (cell 5), for the caster's buffs.

@@ -15,16 +15,10 @@
 namespace SkillTest {
 namespace {
 
+using SkillRows::Effects;
+
 using SkillRows::Node;
 using SkillRows::Skill;
-
-json Effects(std::initializer_list<std::pair<int, int>> effects)
-{
-    json list = json::array();
-    for (const auto& [id, v] : effects)
-        list.push_back(json::array({id, v}));
-    return list;
-}
 
 // A 32 x 32 grid of 1-unit cells centred on the origin, every cell blocked;
 // the tests open the cells they need.

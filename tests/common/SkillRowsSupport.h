@@ -62,4 +62,19 @@ inline json Skill(std::int32_t id, json nodes, std::initializer_list<std::pair<i
     return row;
 }
 
+// A hit-effect list [[id, value], ...].
+inline json Effects(std::initializer_list<std::pair<int, int>> effects)
+{
+    json list = json::array();
+    for (const auto& [id, v] : effects)
+        list.push_back(json::array({id, v}));
+    return list;
+}
+
+// A skill triggered in battle (a target in vision), reach in table pixels.
+inline json Cast(std::int32_t id, json nodes, double length, int coolDown, int reach)
+{
+    return Skill(id, std::move(nodes), {{3, 2}, {5, length}, {7, coolDown}, {9, reach}});
+}
+
 } // namespace SkillRows
