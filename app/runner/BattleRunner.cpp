@@ -193,7 +193,8 @@ void PrintResult(std::ostream& out, const Packet::GameResultPacket* result, cons
 
 // The battle globals back to an empty battle whatever way a run ends: the
 // teams (and with them the local player, which leaves the network manager)
-// before the manager, the map before the runtime that holds its objects.
+// and the map, before the manager and the runtime that holds the map's
+// objects go.
 struct BattleCleanup {
     ~BattleCleanup()
     {
@@ -309,6 +310,9 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
         err << "client battle: no engine runtime: " << e.what() << "\n";
         return kExitBadInput;
     }
+    // Declared before the cleanup, so the teams (and the local player that
+    // registered with it) are gone before the manager.
+    HotFix_Common::UDPManager net;
     const BattleCleanup cleanup;
     if (std::optional<std::string> fault = LoadTables()) {
         err << "client battle: " << *fault << "\n";
@@ -334,7 +338,6 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     GameData::g_v2MapSize = map.size;
     GameData::g_v2MapCenter = map.centre;
 
-    HotFix_Common::UDPManager net;
     net.Init(replay ? 0 : kBluePlayer, &start, nullptr);
     GameData::g_map = MakeBattleMap(start, *net.MapInfo(), map, net, error);
     if (!GameData::g_map) {
@@ -414,6 +417,7 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     r.ended = GameData::g_bBattleEnd.load();
     r.hash = StateHash();
     r.result = net.GameResult();
+    net.SetLocalFrameFiller(nullptr);
 
     std::string stop;
     if (r.ended) {

@@ -269,6 +269,13 @@ TEST(BattleRunnerCommand, ASurrenderInTheRecordingEndsTheBattleThere)
         op->set_playerid(1002);
     }
     op->set_command(Packet::Surrender);
+    // The recorded result is the one a replay shows.
+    Packet::GameResultPacket& recorded = *packet->add_gameresult();
+    recorded.set_score(1234);
+    recorded.add_scores()->set_playerid(1001);
+    recorded.mutable_scores(0)->set_win(1);
+    recorded.mutable_scores(0)->set_killunitamount(3);
+    recorded.add_scores()->set_playerid(1002);
     TempFile file("runner-surrender");
     file.write(BattleRunner::EncodeReplay(*packet));
 
@@ -281,7 +288,11 @@ TEST(BattleRunnerCommand, ASurrenderInTheRecordingEndsTheBattleThere)
     ASSERT_EQ(BattleRunner::RunBattle(options, out, err, &report), BattleRunner::kExitOk) << err.str();
     EXPECT_TRUE(report.ended);
     EXPECT_EQ(report.frames, kAt);
-    EXPECT_NE(out.str().find("the map ended the battle"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("result: won by player 1001, battle score 1234\n"
+                             "  player 1001: win, units killed 3\n"
+                             "  player 1002: loss, units killed 0\n"),
+              std::string::npos)
+        << out.str();
 }
 
 // The rules of the map the runner plays, on the two players of its start packet.
