@@ -103,4 +103,6 @@ std::shared_ptr<HotFix_Common::MapObject> MakeBattleMap(const Packet::GameInitPa
     return std::make_shared<DuelRules>(map.markers, net);
 }
 
+void OnPlayersMade(HotFix_Common::MapObject&) { GameData::g_troopManager->OnMapInited(); }
+
 } // namespace BattleRunner

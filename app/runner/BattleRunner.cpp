@@ -362,7 +362,7 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
         err << "client battle: " << e.what() << "\n";
         return kExitBadInput;
     }
-    GameData::g_troopManager->OnMapInited();
+    OnPlayersMade(*GameData::g_map);
 
     // The seats' scripts: the blue seat through the local player's own input,
     // the red one as operations added to each frame record built here.
