@@ -361,6 +361,42 @@ TEST_F(UDPManagerTest, LocalFramesCarryTheOldestWaitingRecord)
     EXPECT_EQ(net.CachedLocalRenderCommand().size(), 2u);
 }
 
+TEST_F(UDPManagerTest, LocalFrameFillerAddsOtherSeatsToBuiltFramesOnly)
+{
+    std::vector<int> filled;
+    net.SetLocalFrameFiller([&](Packet::SingleFramePacket& frame) {
+        filled.push_back(frame.frame());
+        Packet::GameOpToClient* op = frame.add_ops();
+        op->set_playerid(1002);
+        op->set_x(-100);
+    });
+    player.SetJoystick(1.0F, 0.0F);
+    net.AddCommand();
+    const auto built = net.PopFirstPacket();
+    ASSERT_TRUE(built);
+    ASSERT_EQ(built->ops_size(), 2);
+    EXPECT_EQ(built->ops(0).playerid(), 1001); // the local record first
+    EXPECT_EQ(built->ops(1).playerid(), 1002);
+    EXPECT_EQ(built->ops(1).x(), -100);
+    EXPECT_EQ(filled, (std::vector<int>{47}));
+
+    // A recording's frames, and the empty ones after it, are not filled; and
+    // Init forgets the filler of the battle before.
+    net.SetLocalFrameFiller([&](Packet::SingleFramePacket& frame) { filled.push_back(frame.frame()); });
+    Packet::GameInitPacket replay = StartPacketWithFrames(1, 3, 1002);
+    net.Init(0, &replay, nullptr);
+    net.SetLocalFrameFiller([&](Packet::SingleFramePacket& frame) { filled.push_back(frame.frame()); });
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(net.PopFirstPacket());
+    EXPECT_EQ(filled, (std::vector<int>{47}));
+    net.Init(1001, &replay, nullptr);
+    ASSERT_TRUE(net.PopFirstPacket()); // from the start packet's frames
+    ASSERT_TRUE(net.PopFirstPacket());
+    const auto local = net.PopFirstPacket();
+    ASSERT_TRUE(local);
+    EXPECT_EQ(filled, (std::vector<int>{47})) << "Init cleared the filler";
+}
+
 TEST_F(UDPManagerTest, ReplayOfHundredFramesQueuesNinetyNine)
 {
     auto matched = std::make_shared<Packet::GameMatchedPacket>();

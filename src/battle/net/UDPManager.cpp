@@ -158,6 +158,7 @@ void UDPManager::Init(std::int32_t playerId, const Packet::GameInitPacket* gameI
         m_listDelay.clear();
     }
     m_listCachedLocalRenderCommand.clear();
+    m_localFrameFiller = nullptr;
     PlacedCard.reset();
     PacketId = 0;
     gameCommand = Packet::Normal;
@@ -359,6 +360,8 @@ std::optional<Packet::SingleFramePacket> UDPManager::PopFirstPacket()
         op->set_packetid(record->packetid());
         op->set_command(record->command());
     }
+    if (m_localFrameFiller && !GameData::g_bReplayMode)
+        m_localFrameFiller(*frame);
     return frame;
 }
 

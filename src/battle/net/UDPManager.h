@@ -90,6 +90,13 @@ public:
     [[nodiscard]] std::optional<Packet::SingleFramePacket> PopFirstPacket();
     void OnUDPUpdate();
 
+    // --- Local battles that seat several players on this machine ---
+    // Called on each frame record built here without a server (local mode, not
+    // a replay), before the loop runs it: a tool that plays the other seats
+    // (the headless battle runner) adds their operations. Init clears it.
+    using LocalFrameFiller = std::function<void(Packet::SingleFramePacket&)>;
+    void SetLocalFrameFiller(LocalFrameFiller filler) { m_localFrameFiller = std::move(filler); }
+
     // --- End of the battle (main thread; GAME_RESULT and GAME_END arrive on the
     // receive handler). The exchange itself is BattleEndExchange. ---
     using PlayerScorePacket = Packet::GameResultPacket::PlayerScorePacket;
@@ -219,6 +226,7 @@ private:
     // The same arrival on the monotonic clock; the silence watch compares this.
     std::atomic<double> m_lastReceiveSeconds;
     std::int32_t m_cachedGameCommand = 0;
+    LocalFrameFiller m_localFrameFiller; // main thread
 
     // Reused on their threads so that steady traffic does not allocate.
     Packet::NetPacket m_sendEnvelope;  // main thread

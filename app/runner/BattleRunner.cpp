@@ -1,0 +1,467 @@
+// Sections: options | start packet | state hash and progress | the battle
+#include "runner/BattleRunner.h"
+#include "battle/core/GameData.h"
+#include "battle/core/MapInfo.h"
+#include "battle/loop/BattleLogic.h"
+#include "battle/loop/BattleWorld.h"
+#include "battle/model/card/CardBase.h"
+#include "battle/model/card/CardData.h"
+#include "battle/model/player/Player.h"
+#include "battle/model/player/PlayerLocal.h"
+#include "battle/model/troop/Troop.h"
+#include "battle/model/troop/TroopManager.h"
+#include "battle/model/unit/BattleUnitObject.h"
+#include "battle/model/unit/UnitHero.h"
+#include "battle/modes/PlayerFactory.h"
+#include "battle/net/UDPManager.h"
+#include "engine/Runtime.h"
+#include "lockstep/SRandom.h"
+#include "runner/BattleContent.h"
+#include "runner/BattleMap.h"
+#include "runner/ReplayFile.h"
+#include "runner/SeatScript.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <system_error>
+
+namespace BattleRunner {
+
+namespace {
+
+using HotFix_Common::GameData;
+using LockStep::Fix64;
+
+// ---- Options ------------------------------------------------------------------
+
+bool ParseSeed(const std::string& text, std::uint32_t& seed)
+{
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, seed);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool ParseSeconds(const std::string& text, double& seconds)
+{
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, seconds);
+    return ec == std::errc() && ptr == end && std::isfinite(seconds) && seconds > 0.0 && seconds <= kMaxBattleSeconds;
+}
+
+// ---- Start packet ---------------------------------------------------------------
+
+constexpr std::int32_t kBluePlayer = 1001;
+constexpr std::int32_t kRedPlayer = 1002;
+
+void AddPlayer(Packet::GameInitPacket& start, std::int32_t id, std::int32_t team, std::int32_t race, const char* name,
+               std::initializer_list<std::pair<std::int32_t, std::int32_t>> deck)
+{
+    Packet::PlayerPacket& p = *start.add_players();
+    p.set_playerid(id);
+    p.set_nickname(name);
+    p.set_team(team);
+    p.set_race(race);
+    p.set_base(team);
+    p.set_energy(5);
+    p.set_racelevel(6);
+    for (const auto& [card, level] : deck) {
+        Packet::CardPacket& c = *p.add_cards();
+        c.set_cardid(card);
+        c.set_level(level);
+    }
+}
+
+// ---- State hash and progress ------------------------------------------------------
+
+// FNV-1a (64-bit) over fields written little-endian, one by one.
+class Hasher {
+public:
+    void add(std::uint64_t v, int bytes) noexcept
+    {
+        for (int i = 0; i < bytes; ++i) {
+            m_hash ^= (v >> (8 * i)) & 0xFFU;
+            m_hash *= 0x100000001B3ULL;
+        }
+    }
+    void add32(std::int32_t v) noexcept { add(static_cast<std::uint32_t>(v), 4); }
+    void addFix(Fix64 v) noexcept { add(static_cast<std::uint64_t>(v.RawValue()), 8); }
+    void addText(const std::string& text) noexcept
+    {
+        add32(static_cast<std::int32_t>(text.size()));
+        for (const char c : text)
+            add(static_cast<unsigned char>(c), 1);
+    }
+    [[nodiscard]] std::uint64_t value() const noexcept { return m_hash; }
+
+private:
+    std::uint64_t m_hash = 0xCBF29CE484222325ULL;
+};
+
+// Frame, time, every team, player, card and unit in list order, the random stream.
+std::uint64_t StateHash()
+{
+    Hasher h;
+    h.add32(GameData::g_uGameLogicFrame);
+    h.addFix(GameData::g_fixGameLogicTime);
+    const auto card = [&](const std::shared_ptr<HotFix_Common::CardData>& c) {
+        h.add32(c ? c->m_nSlotId : -1);
+        h.add32(c && c->m_cardBase ? c->m_cardBase->m_nCardId : -1);
+    };
+    for (const HotFix_Common::Troop* troop : GameData::g_troopManager->listTroops()) {
+        h.add32(troop->troopId());
+        for (const auto& p : troop->listPlayer()) {
+            h.add32(p->m_nPlayerId);
+            h.add32(p->Energy());
+            h.add32(p->m_nTotalAddEnergy);
+            h.add32(p->m_nTotalDecEnergy);
+            h.add32(p->m_nCardSlotIndex);
+            h.add32(p->m_nKillUnitAmount);
+            for (const auto& c : p->m_cardsInHands.m_listNormalCard)
+                card(c);
+            h.add32(-2);
+            for (const auto& c : p->m_listDecks)
+                card(c);
+            h.add32(-3);
+            for (const auto& u : p->m_listUnits) {
+                h.addText(u->m_strUniqueId);
+                h.add32(static_cast<std::int32_t>(u->type()));
+                h.addFix(u->m_fixv3LogicPosition.x);
+                h.addFix(u->m_fixv3LogicPosition.y);
+                h.addFix(u->m_fixv3LogicPosition.z);
+                h.addFix(u->m_fixHp);
+                h.add32(u->m_bKilled ? 1 : 0);
+            }
+        }
+    }
+    h.add(LockStep::SRandom::randSeed, 8);
+    return h.value();
+}
+
+std::string Seconds(Fix64 time)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(time.RawValue()) / 4096.0);
+    return text;
+}
+
+// "t=30.0s  hero 1001 1480/1500  hero 1002 1700/1700  units 3/2  energy 7/4"
+std::string ProgressLine()
+{
+    std::string heroes;
+    std::string units;
+    std::string energy;
+    for (const HotFix_Common::Troop* troop : GameData::g_troopManager->listTroops()) {
+        if (troop->troopId() == HotFix_Common::TroopManager::TreasureTroopId)
+            continue;
+        for (const auto& p : troop->listPlayer()) {
+            heroes += "  hero " + std::to_string(p->m_nPlayerId) + " ";
+            if (p->m_hero && !p->m_hero->m_bKilled)
+                heroes += std::to_string(static_cast<std::int32_t>(p->m_hero->m_fixHp)) + "/" +
+                    std::to_string(static_cast<std::int32_t>(p->m_hero->m_fixOrignalHp));
+            else
+                heroes += "dead";
+            std::int32_t alive = 0;
+            for (const auto& u : p->m_listUnits)
+                alive += u->m_bKilled ? 0 : 1;
+            units += (units.empty() ? "" : "/") + std::to_string(alive);
+            energy += (energy.empty() ? "" : "/") + std::to_string(p->Energy());
+        }
+    }
+    return "t=" + Seconds(GameData::g_fixGameLogicTime) + "s" + heroes + "  units " + units + "  energy " + energy;
+}
+
+// `stop`: why a battle without a result stopped.
+void PrintResult(std::ostream& out, const Packet::GameResultPacket* result, const std::string& stop)
+{
+    if (!result) {
+        out << "result: none, " << stop << "\n";
+        return;
+    }
+    std::string winners;
+    for (const auto& s : result->scores())
+        if (s.win() == 1)
+            winners += (winners.empty() ? "" : ", ") + std::to_string(s.playerid());
+    out << "result: " << (winners.empty() ? "no winner" : "won by player " + winners) << ", battle score "
+        << result->score() << "\n";
+    for (const auto& s : result->scores())
+        out << "  player " << s.playerid() << ": " << (s.win() == 1 ? "win" : "loss") << ", units killed "
+            << s.killunitamount() << "\n";
+}
+
+// The battle globals back to an empty battle whatever way a run ends: the
+// teams (and with them the local player, which leaves the network manager)
+// and the map, before the manager and the runtime that holds the map's
+// objects go.
+struct BattleCleanup {
+    ~BattleCleanup()
+    {
+        HotFix_Common::UDPManager::g_gameMatchedPacket = nullptr;
+        HotFix_Common::ResetBattle(Packet::ROOM_SINGLE);
+        GameData::g_map.reset();
+    }
+};
+
+} // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error)
+{
+    Options options;
+    bool seedGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            options.headless = true;
+        } else if (a == "--quiet") {
+            options.quiet = true;
+        } else if (a == "--seed") {
+            if (!value(v))
+                return std::nullopt;
+            if (!ParseSeed(v, options.seed)) {
+                error = "--seed " + v + ": not a whole number from 0 to 4294967295";
+                return std::nullopt;
+            }
+            seedGiven = true;
+        } else if (a == "--max-time") {
+            if (!value(v))
+                return std::nullopt;
+            if (!ParseSeconds(v, options.maxTime)) {
+                error = "--max-time " + v + ": not a number of seconds above 0 and at most 3600";
+                return std::nullopt;
+            }
+        } else if (a == "--record") {
+            if (!value(options.recordFile))
+                return std::nullopt;
+        } else if (a == "--replay") {
+            if (!value(options.replayFile))
+                return std::nullopt;
+        } else {
+            error = "unknown option: " + a;
+            return std::nullopt;
+        }
+    }
+    if (!options.replayFile.empty() && !options.recordFile.empty()) {
+        error = "--record and --replay do not go together";
+        return std::nullopt;
+    }
+    if (!options.replayFile.empty() && seedGiven) {
+        error = "--seed does not go with --replay: the recording carries its seed";
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::string Usage()
+{
+    return "usage: client battle [--headless] [--seed N] [--max-time S] [--record FILE | --replay FILE] [--quiet]\n"
+           "  --headless     run without a window (the only mode so far)\n"
+           "  --seed N       random seed of the battle and of the seats' scripts (default 1)\n"
+           "  --max-time S   stop after S seconds of battle time (default 600, at most 3600)\n"
+           "  --record FILE  write the battle (start packet and frame records) to FILE\n"
+           "  --replay FILE  replay a battle written by --record\n"
+           "  --quiet        no progress lines\n";
+}
+
+Packet::GameInitPacket MakeStartPacket(std::uint32_t seed)
+{
+    Packet::GameInitPacket start;
+    start.set_gametype(Packet::ROOM_SINGLE);
+    start.set_map(1);
+    start.set_randomseed(seed);
+    AddPlayer(start, kBluePlayer, 1, 1, "Blue",
+              {{1001, 2}, {1002, 2}, {2001, 1}, {5001, 2}, {5003, 1}, {1006, 1}, {1005, 3}, {2005, 1}});
+    AddPlayer(start, kRedPlayer, 2, 2, "Red",
+              {{1003, 2}, {1004, 2}, {2004, 2}, {5002, 1}, {5004, 1}, {5005, 1}, {1001, 3}, {1002, 1}});
+    return start;
+}
+
+int RunBattle(const Options& options, std::ostream& out, std::ostream& err, BattleReport* report)
+{
+    const auto wallStart = std::chrono::steady_clock::now();
+    const bool replay = !options.replayFile.empty();
+    std::string error;
+    Packet::GameInitPacket start;
+    if (replay) {
+        std::optional<Packet::GameInitPacket> recorded = ReadReplayFile(options.replayFile, error);
+        if (!recorded) {
+            err << "client battle: " << error << "\n";
+            return kExitBadInput;
+        }
+        start = std::move(*recorded);
+    } else {
+        start = MakeStartPacket(options.seed);
+    }
+
+    std::unique_ptr<Engine::Runtime> runtime;
+    try {
+        runtime = std::make_unique<Engine::Runtime>();
+    } catch (const std::exception& e) {
+        err << "client battle: no engine runtime: " << e.what() << "\n";
+        return kExitBadInput;
+    }
+    // Declared before the cleanup, so the teams (and the local player that
+    // registered with it) are gone before the manager.
+    HotFix_Common::UDPManager net;
+    const BattleCleanup cleanup;
+    if (std::optional<std::string> fault = LoadTables()) {
+        err << "client battle: " << *fault << "\n";
+        return kExitBadInput;
+    }
+    for (const Packet::PlayerPacket& p : start.players())
+        if (std::optional<std::string> fault = HotFix_Common::PlayerFactory::CheckStartData(p)) {
+            err << "client battle: " << *fault << "\n";
+            return kExitBadInput;
+        }
+    if (start.players_size() < 2) {
+        err << "client battle: the start packet has " << start.players_size() << " players, a battle needs 2\n";
+        return kExitBadInput;
+    }
+
+    HotFix_Common::ResetBattle(start.gametype());
+    HotFix_Common::UDPManager::g_gameMatchedPacket = nullptr;
+    LoadedMap map;
+    if (std::optional<std::string> fault = LoadMap(*runtime, start.map(), map)) {
+        err << "client battle: " << *fault << "\n";
+        return kExitBadInput;
+    }
+    GameData::g_v2MapSize = map.size;
+    GameData::g_v2MapCenter = map.centre;
+
+    net.Init(replay ? 0 : kBluePlayer, &start, nullptr);
+    GameData::g_map = MakeBattleMap(start, *net.MapInfo(), map, net, error);
+    if (!GameData::g_map) {
+        err << "client battle: " << error << "\n";
+        return kExitBadInput;
+    }
+    HotFix_Common::BattleLogic logic(&net);
+    logic.init();
+    logic.startBattle();
+    LockStep::SRandom::seed(static_cast<std::uint32_t>(start.randomseed()));
+    std::vector<HotFix_Common::Player*> seats;
+    try {
+        for (int i = 0; i < start.players_size(); ++i) {
+            const Packet::PlayerPacket& p = start.players(i);
+            HotFix_Common::TroopManager& teams = *GameData::g_troopManager;
+            HotFix_Common::Troop* troop = teams.getTroop(p.team());
+            if (!troop)
+                troop = teams.addTroop(std::make_unique<HotFix_Common::Troop>(p.team()));
+            seats.push_back(HotFix_Common::PlayerFactory::create(&p, *troop, i, &net));
+        }
+    } catch (const std::exception& e) {
+        err << "client battle: " << e.what() << "\n";
+        return kExitBadInput;
+    }
+    OnPlayersMade(*GameData::g_map);
+
+    // The seats' scripts: the blue seat through the local player's own input,
+    // the red one as operations added to each frame record built here.
+    Packet::GameInitPacket recording = start;
+    recording.clear_frames();
+    recording.clear_gameresult();
+    recording.add_frames()->set_frame(0);
+    SeatScript blueScript(options.seed, 1);
+    SeatScript redScript(options.seed, 2);
+    HotFix_Common::PlayerLocal* blue = replay ? nullptr : net.Player();
+    HotFix_Common::Player* red = seats.size() > 1 ? seats[1] : nullptr;
+    if (!replay) {
+        net.SetLocalFrameFiller([&](Packet::SingleFramePacket& frame) {
+            if (red && GameData::g_uGameLogicFrame > GameData::g_uGameStartFrame) {
+                const SeatScript::Step step = redScript.Next(*red, blue);
+                if (step.card || step.draw || step.x != 0 || step.y != 0)
+                    *frame.add_ops() = redScript.AsOperation(*red, step);
+            }
+            if (!options.recordFile.empty())
+                *recording.add_frames() = frame;
+        });
+    }
+
+    const std::int32_t recordedFrames = replay ? start.frames_size() - 1 : 0;
+    const auto maxFrames = static_cast<std::int32_t>(std::ceil(options.maxTime * 4096.0 / 273.0));
+    const float frameLen = logic.lockStepLogic()->FrameLen();
+    Fix64 nextProgress(30);
+    BattleReport local;
+    BattleReport& r = report ? *report : local;
+    r = BattleReport{};
+    // A rendered frame runs at most one logic frame here; the bound only
+    // guards against a loop that stopped taking frame records.
+    const std::int64_t maxRenderedFrames = std::int64_t{maxFrames} + 16;
+    for (std::int64_t rendered = 0;; ++rendered) {
+        r.frames = GameData::g_uGameLogicFrame - 1;
+        if (GameData::g_bBattleEnd.load() || r.frames >= maxFrames || (replay && r.frames >= recordedFrames))
+            break;
+        if (rendered > maxRenderedFrames) {
+            err << "client battle: the lockstep loop stopped running frames at frame " << r.frames << "\n";
+            return kExitBadInput;
+        }
+        if (blue && GameData::g_uGameLogicFrame > GameData::g_uGameStartFrame)
+            SeatScript::Apply(*blue, blueScript.Next(*blue, red));
+        logic.lockStepLogic()->updateLogic(frameLen);
+        if (GameData::g_fixGameLogicTime >= nextProgress) {
+            nextProgress = nextProgress + Fix64(30);
+            r.checkpoints.push_back(StateHash());
+            if (!options.quiet)
+                out << ProgressLine() << "\n";
+        }
+    }
+    r.ended = GameData::g_bBattleEnd.load();
+    r.hash = StateHash();
+    r.result = net.GameResult();
+    net.SetLocalFrameFiller(nullptr);
+
+    std::string stop;
+    if (r.ended) {
+        stop = "the map ended the battle without a result";
+    } else if (replay && r.frames >= recordedFrames) {
+        stop = "the recording ends here";
+    } else {
+        char text[64];
+        std::snprintf(text, sizeof text, "stopped at the time limit of %.1f s", options.maxTime);
+        stop = text;
+    }
+    PrintResult(out, r.result.get(), stop);
+    char hash[48];
+    std::snprintf(hash, sizeof hash, "state hash 0x%016llx", static_cast<unsigned long long>(r.hash));
+    out << hash << " after " << r.frames << " logic frames\n";
+
+    if (!options.recordFile.empty()) {
+        if (r.result)
+            *recording.add_gameresult() = *r.result;
+        if (!WriteReplayFile(options.recordFile, recording, error)) {
+            err << "client battle: " << error << "\n";
+            return kExitBadInput;
+        }
+        out << "recorded " << recording.frames_size() - 1 << " frame records to " << options.recordFile << "\n";
+    }
+
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double battle = static_cast<double>(GameData::g_fixGameLogicTime.RawValue()) / 4096.0;
+    char last[128];
+    std::snprintf(last, sizeof last, "simulated %.1f s of battle in %.2f s of wall time (%.0fx)", battle, wall,
+                  wall > 0.0 ? battle / wall : 0.0);
+    out << last << "\n";
+    return kExitOk;
+}
+
+int BattleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    std::string error;
+    const std::optional<Options> options = ParseOptions(args, error);
+    if (!options) {
+        err << "client battle: " << error << "\n" << Usage();
+        return kExitBadInput;
+    }
+    return RunBattle(*options, out, err);
+}
+
+} // namespace BattleRunner

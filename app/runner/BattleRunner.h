@@ -1,0 +1,61 @@
+#pragma once
+// The headless battle runner behind `client battle`: builds a start packet
+// from the shipped content (room type 1, map 1, two players with decks, a
+// seed), or reads a recorded battle, and runs it through the client's own
+// path (UDPManager in local or replay mode, BattleLogic and its lockstep
+// loop, the map's rules) as fast as the machine allows. It prints a progress
+// line every 30 s of battle time, the result and the final state hash, and
+// last how much battle time it simulated in how much wall time.
+// Main thread only; one battle at a time (the battle globals are the run's).
+
+#include "NetPacket.pb.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace BattleRunner {
+
+// Exit codes: 0 a battle ran; 2 bad options, a missing table or map, a bad
+// recording (nothing was simulated or written).
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitBadInput = 2;
+
+struct Options {
+    bool headless = true;   // the only mode until the battle window exists
+    std::uint32_t seed = 1; // the battle's random seed and the scripts'
+    double maxTime = 600.0; // battle seconds after which the run stops
+    std::string recordFile; // write the battle here (start packet and frames)
+    std::string replayFile; // replay this recorded battle instead
+    bool quiet = false;     // no progress lines
+};
+
+// Longest battle a run may ask for: the loop's float clock counts frames
+// exactly for about an hour.
+inline constexpr double kMaxBattleSeconds = 3600.0;
+
+// The options after "battle"; none with `error` for an unknown option, a
+// missing or bad value, or options that do not go together.
+[[nodiscard]] std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+[[nodiscard]] std::string Usage();
+
+// The start packet of a new battle with seed `seed`.
+[[nodiscard]] Packet::GameInitPacket MakeStartPacket(std::uint32_t seed);
+
+struct BattleReport {
+    std::uint64_t hash = 0;                 // the final state hash
+    std::vector<std::uint64_t> checkpoints; // the state hash at each progress line
+    std::int32_t frames = 0;                // logic frames simulated
+    bool ended = false;                     // the map ended the battle (else the time limit stopped it)
+    std::shared_ptr<const Packet::GameResultPacket> result;
+};
+
+// Runs one battle; the exit code. Lines go to `out`, faults to `err`.
+int RunBattle(const Options& options, std::ostream& out, std::ostream& err, BattleReport* report = nullptr);
+// `client battle <args>`: ParseOptions, then RunBattle.
+int BattleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+} // namespace BattleRunner

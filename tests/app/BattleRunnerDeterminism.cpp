@@ -1,0 +1,80 @@
+// The runner's battle from the shipped content, seed 1, two minutes of
+// battle time: its final state hash and the hash at each progress line must
+// equal the pinned constants with every compiler and build type, and the
+// battle it records must replay to the same states.
+
+#include "PinnedState.h"
+
+#include "runner/BattleRunner.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+namespace {
+
+using BattleRunner::BattleReport;
+using BattleRunner::Options;
+
+constexpr std::uint64_t kPinnedHash = 0xdf28394f9c078bf8ULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints = {0xca308a14e8bab420ULL, 0x413af97f26805452ULL,
+                                                       0x017353de45411a5cULL, 0xdf28394f9c078bf8ULL};
+// A progress line (and a checkpoint) every 30 s: about 450 logic frames.
+constexpr int kFramesPerCheckpoint = 450;
+
+Options TwoMinutes()
+{
+    Options options;
+    options.seed = 1;
+    options.maxTime = 120.0;
+    options.quiet = true;
+    return options;
+}
+
+std::string TempFile(const std::string& name)
+{
+    return (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".replay")).string();
+}
+
+TEST(BattleRunnerDeterminism, TheShippedBattleReachesThePinnedState)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    BattleReport report;
+    ASSERT_EQ(BattleRunner::RunBattle(TwoMinutes(), out, err, &report), BattleRunner::kExitOk) << err.str();
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(report.frames, 1801);
+    TestCommon::ExpectPinnedState(report.hash, report.checkpoints, kPinnedHash, kPinnedCheckpoints,
+                                  kFramesPerCheckpoint);
+}
+
+TEST(BattleRunnerDeterminism, TheRecordedBattleReplaysToTheSameStates)
+{
+    const std::string file = TempFile("runner-determinism");
+    Options record = TwoMinutes();
+    record.recordFile = file;
+    std::ostringstream out;
+    std::ostringstream err;
+    BattleReport recorded;
+    ASSERT_EQ(BattleRunner::RunBattle(record, out, err, &recorded), BattleRunner::kExitOk) << err.str();
+
+    Options replay;
+    replay.replayFile = file;
+    replay.quiet = true;
+    BattleReport replayed;
+    ASSERT_EQ(BattleRunner::RunBattle(replay, out, err, &replayed), BattleRunner::kExitOk) << err.str();
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+
+    EXPECT_EQ(replayed.frames, recorded.frames);
+    EXPECT_EQ(replayed.checkpoints, recorded.checkpoints);
+    EXPECT_EQ(replayed.hash, recorded.hash) << std::hex << replayed.hash << " " << recorded.hash;
+    TestCommon::ExpectPinnedState(replayed.hash, replayed.checkpoints, kPinnedHash, kPinnedCheckpoints,
+                                  kFramesPerCheckpoint);
+}
+
+} // namespace

@@ -1,0 +1,387 @@
+// The `client battle` command: its options, what it prints, the clear exit
+// with code 2 on every bad input, and the one-against-one rules it plays.
+
+#include "LocalBattle.h"
+
+#include "battle/core/GameData.h"
+#include "battle/loop/BattleWorld.h"
+#include "battle/model/player/Player.h"
+#include "battle/model/troop/Troop.h"
+#include "battle/model/troop/TroopManager.h"
+#include "battle/model/unit/UnitHero.h"
+#include "battle/modes/PlayerFactory.h"
+#include "runner/BattleContent.h"
+#include "runner/BattleMap.h"
+#include "runner/BattleRunner.h"
+#include "runner/ReplayFile.h"
+#include "services/AssetbundleLoader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <system_error>
+
+namespace {
+
+using BattleRunner::BattleReport;
+using BattleRunner::Options;
+using HotFix_Common::GameData;
+
+// A file below the temporary folder, removed again when the test ends.
+class TempFile {
+public:
+    explicit TempFile(const std::string& name)
+        : m_path((std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))).string())
+    {}
+    ~TempFile()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    [[nodiscard]] const std::string& path() const noexcept { return m_path; }
+    void write(const std::string& bytes) const { std::ofstream(m_path, std::ios::binary | std::ios::trunc) << bytes; }
+    [[nodiscard]] std::string read() const
+    {
+        std::ifstream in(m_path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+private:
+    std::string m_path;
+};
+
+struct CommandRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+CommandRun Command(const std::vector<std::string>& args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    CommandRun r;
+    r.code = BattleRunner::BattleCommand(args, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+// A recording of `seconds` of the seed-1 battle.
+std::string Recording(double seconds)
+{
+    TempFile file("runner-recording");
+    Options options;
+    options.maxTime = seconds;
+    options.quiet = true;
+    options.recordFile = file.path();
+    std::ostringstream sink;
+    EXPECT_EQ(BattleRunner::RunBattle(options, sink, sink), BattleRunner::kExitOk) << sink.str();
+    return file.read();
+}
+
+TEST(BattleRunnerOptions, AreReadOrRefusedWithTheReason)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* error; // none: accepted
+    };
+    const Case cases[] = {
+        {"no options", {}, nullptr},
+        {"every option", {"--headless", "--seed", "42", "--max-time", "90.5", "--record", "f", "--quiet"}, nullptr},
+        {"replay", {"--replay", "f", "--max-time", "10"}, nullptr},
+        {"unknown option", {"--window"}, "unknown option: --window"},
+        {"a bare word", {"fast"}, "unknown option: fast"},
+        {"seed without value", {"--seed"}, "--seed needs a value"},
+        {"seed not a number", {"--seed", "x1"}, "--seed x1: not a whole number"},
+        {"negative seed", {"--seed", "-1"}, "--seed -1: not a whole number"},
+        {"seed beyond 32 bits", {"--seed", "4294967296"}, "--seed 4294967296"},
+        {"zero time", {"--max-time", "0"}, "--max-time 0: not a number of seconds"},
+        {"time beyond an hour", {"--max-time", "3601"}, "--max-time 3601"},
+        {"time not finite", {"--max-time", "inf"}, "--max-time inf"},
+        {"record without file", {"--record"}, "--record needs a value"},
+        {"record and replay", {"--record", "a", "--replay", "b"}, "do not go together"},
+        {"seed with replay", {"--replay", "b", "--seed", "3"}, "--seed does not go with --replay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const std::optional<Options> options = BattleRunner::ParseOptions(c.args, error);
+        if (!c.error) {
+            EXPECT_TRUE(options.has_value()) << error;
+            continue;
+        }
+        EXPECT_FALSE(options.has_value());
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    std::string error;
+    const auto all = BattleRunner::ParseOptions(cases[1].args, error);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->seed, 42U);
+    EXPECT_EQ(all->maxTime, 90.5);
+    EXPECT_EQ(all->recordFile, "f");
+    EXPECT_TRUE(all->quiet);
+}
+
+TEST(BattleRunnerCommand, PrintsProgressResultHashAndSpeed)
+{
+    const CommandRun r = Command({"--headless", "--seed", "3", "--max-time", "65"});
+    ASSERT_EQ(r.code, BattleRunner::kExitOk) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::vector<std::string> lines;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 5U) << r.out;
+    EXPECT_EQ(lines[0].rfind("t=30.", 0), 0U) << lines[0];
+    EXPECT_NE(lines[0].find("hero 1001 "), std::string::npos);
+    EXPECT_NE(lines[0].find("hero 1002 "), std::string::npos);
+    EXPECT_NE(lines[0].find("  units "), std::string::npos);
+    EXPECT_NE(lines[0].find("  energy "), std::string::npos);
+    EXPECT_EQ(lines[1].rfind("t=60.", 0), 0U) << lines[1];
+    EXPECT_EQ(lines[2], "result: none, stopped at the time limit of 65.0 s");
+    EXPECT_EQ(lines[3].rfind("state hash 0x", 0), 0U) << lines[3];
+    EXPECT_EQ(lines[4].rfind("simulated 65.1 s of battle in ", 0), 0U) << lines[4];
+
+    const CommandRun quiet = Command({"--seed", "3", "--max-time", "65", "--quiet"});
+    ASSERT_EQ(quiet.code, BattleRunner::kExitOk);
+    EXPECT_EQ(quiet.out.find("t="), std::string::npos);
+    EXPECT_NE(quiet.out.find(lines[3]), std::string::npos) << "the same seed, the same battle";
+
+    const CommandRun other = Command({"--seed", "4", "--max-time", "65", "--quiet"});
+    EXPECT_EQ(other.out.find(lines[3]), std::string::npos) << "another seed, another battle";
+}
+
+TEST(BattleRunnerCommand, BadOptionsExitWithTwoAndTheUsage)
+{
+    const CommandRun r = Command({"--max-time", "fast"});
+    EXPECT_EQ(r.code, BattleRunner::kExitBadInput);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("--max-time fast"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage: client battle"), std::string::npos) << r.err;
+}
+
+TEST(BattleRunnerCommand, BadRecordingsExitWithTwoAndSayWhy)
+{
+    const std::string good = Recording(20);
+    Packet::GameInitPacket packet;
+    std::string error;
+    ASSERT_TRUE(BattleRunner::DecodeReplay(good, error)) << error;
+    packet = *BattleRunner::DecodeReplay(good, error);
+
+    const auto edited = [&](const std::function<void(Packet::GameInitPacket&)>& edit) {
+        Packet::GameInitPacket copy = packet;
+        edit(copy);
+        return BattleRunner::EncodeReplay(copy);
+    };
+    std::string flipped = good;
+    flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x20);
+    std::string newer = good;
+    newer[4] = 2;
+
+    struct Case {
+        const char* name;
+        std::optional<std::string> bytes; // none: no file at all
+        const char* error;
+    };
+    const Case cases[] = {
+        {"no file", std::nullopt, "cannot be read"},
+        {"empty file", std::string(), "not a recorded battle"},
+        {"another file", std::string("a start packet, honest"), "not a recorded battle"},
+        {"cut in its header", good.substr(0, 10), "cut short inside its header"},
+        {"cut in its packet", good.substr(0, good.size() - 7), "cut short"},
+        {"bytes after the packet", good + "xyz", "3 bytes after the packet"},
+        {"a flipped byte", flipped, "damaged: the packet's digest does not match"},
+        {"a newer format", newer, "format version 2"},
+        {"no leading frame", edited([](auto& p) { p.mutable_frames()->erase(p.mutable_frames()->begin()); }),
+         "frame record"},
+        {"a frame missing", edited([](auto& p) { p.mutable_frames()->erase(p.mutable_frames()->begin() + 5); }),
+         "frame record 5 carries frame"},
+        {"a map that is not shipped", edited([](auto& p) { p.set_map(7); }), "MapLevel7"},
+        {"a room the runner does not play", edited([](auto& p) { p.set_gametype(Packet::ROOM_3V3); }), "room type 2"},
+        {"a card that is not in the table",
+         edited([](auto& p) { p.mutable_players(1)->mutable_cards(0)->set_cardid(9999); }),
+         "card id 9999 is not in the card table"},
+        {"one player", edited([](auto& p) { p.mutable_players()->RemoveLast(); }), "1 players, a battle needs 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFile file("runner-bad-recording");
+        if (c.bytes)
+            file.write(*c.bytes);
+        const CommandRun r = Command({"--replay", file.path(), "--quiet"});
+        EXPECT_EQ(r.code, BattleRunner::kExitBadInput);
+        EXPECT_EQ(r.out, "") << "nothing is simulated";
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.rfind("client battle: ", 0), 0U) << r.err;
+    }
+}
+
+TEST(BattleRunnerCommand, AMissingTableExitsWithTwoAndNamesIt)
+{
+    TempFile empty("runner-no-assets");
+    std::filesystem::create_directories(empty.path());
+    const std::string saved = AssetbundleLoader::ROOT_PATH;
+    const auto dropCached = [] {
+        AssetbundleLoader::RemoveAssetBundle("res/json/basic_cards.json");
+        AssetbundleLoader::RemoveAssetBundle("res/json/basic_cards_unit.json");
+    };
+    dropCached();
+    AssetbundleLoader::ROOT_PATH = empty.path();
+    const CommandRun r = Command({"--max-time", "5"});
+    AssetbundleLoader::ROOT_PATH = saved;
+    dropCached();
+    EXPECT_EQ(r.code, BattleRunner::kExitBadInput);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Json/basic_cards.json"), std::string::npos) << r.err;
+}
+
+TEST(BattleRunnerCommand, AnUnwritableRecordFileExitsWithTwo)
+{
+    TempFile folder("runner-record-folder");
+    std::filesystem::create_directories(folder.path() + "/target.tmp/x");
+    const CommandRun r = Command({"--max-time", "5", "--quiet", "--record", folder.path() + "/target"});
+    EXPECT_EQ(r.code, BattleRunner::kExitBadInput);
+    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(folder.path() + "/target"));
+}
+
+TEST(BattleRunnerCommand, ASurrenderInTheRecordingEndsTheBattleThere)
+{
+    std::string error;
+    std::optional<Packet::GameInitPacket> packet = BattleRunner::DecodeReplay(Recording(30), error);
+    ASSERT_TRUE(packet) << error;
+    constexpr int kAt = 300; // recorded frame record 300 carries the surrender
+    Packet::SingleFramePacket& frame = *packet->mutable_frames(kAt);
+    Packet::GameOpToClient* op = nullptr;
+    for (auto& o : *frame.mutable_ops())
+        if (o.playerid() == 1002)
+            op = &o;
+    if (!op) {
+        op = frame.add_ops();
+        op->set_playerid(1002);
+    }
+    op->set_command(Packet::Surrender);
+    // The recorded result is the one a replay shows.
+    Packet::GameResultPacket& recorded = *packet->add_gameresult();
+    recorded.set_score(1234);
+    recorded.add_scores()->set_playerid(1001);
+    recorded.mutable_scores(0)->set_win(1);
+    recorded.mutable_scores(0)->set_killunitamount(3);
+    recorded.add_scores()->set_playerid(1002);
+    TempFile file("runner-surrender");
+    file.write(BattleRunner::EncodeReplay(*packet));
+
+    Options options;
+    options.replayFile = file.path();
+    options.quiet = true;
+    std::ostringstream out;
+    std::ostringstream err;
+    BattleReport report;
+    ASSERT_EQ(BattleRunner::RunBattle(options, out, err, &report), BattleRunner::kExitOk) << err.str();
+    EXPECT_TRUE(report.ended);
+    EXPECT_EQ(report.frames, kAt);
+    EXPECT_NE(out.str().find("result: won by player 1001, battle score 1234\n"
+                             "  player 1001: win, units killed 3\n"
+                             "  player 1002: loss, units killed 0\n"),
+              std::string::npos)
+        << out.str();
+}
+
+// The rules of the map the runner plays, on the two players of its start packet.
+class DuelRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(BattleRunner::LoadTables(), std::nullopt);
+        const Packet::GameInitPacket start = BattleRunner::MakeStartPacket(1);
+        m_battle.emplace();
+        BattleRunner::MapMarkers markers;
+        markers.bases = {{LockStep::Fix64(-9), {}, {}}, {LockStep::Fix64(9), {}, {}}};
+        auto rules = std::make_shared<BattleRunner::DuelRules>(markers, m_battle->net);
+        m_rules = rules.get();
+        GameData::g_map = rules;
+        for (int i = 0; i < start.players_size(); ++i) {
+            const Packet::PlayerPacket& p = start.players(i);
+            auto& teams = *GameData::g_troopManager;
+            HotFix_Common::Troop* troop = teams.getTroop(p.team());
+            if (!troop)
+                troop = teams.addTroop(std::make_unique<HotFix_Common::Troop>(p.team()));
+            m_players.push_back(HotFix_Common::PlayerFactory::create(&p, *troop, i, &m_battle->net));
+        }
+    }
+    void TearDown() override
+    {
+        HotFix_Common::ResetBattle(Packet::ROOM_SINGLE);
+        GameData::g_map.reset();
+    }
+
+    std::optional<TestCommon::LocalBattle> m_battle;
+    BattleRunner::DuelRules* m_rules = nullptr;
+    std::vector<HotFix_Common::Player*> m_players;
+};
+
+TEST_F(DuelRulesTest, HeroesStartOnTheirBases)
+{
+    ASSERT_EQ(m_players.size(), 2U);
+    ASSERT_TRUE(m_players[0]->m_hero && m_players[1]->m_hero);
+    EXPECT_EQ(m_players[0]->m_hero->m_fixv3LogicPosition.x, LockStep::Fix64(-9));
+    EXPECT_EQ(m_players[1]->m_hero->m_fixv3LogicPosition.x, LockStep::Fix64(9));
+    EXPECT_EQ(m_rules->GetHeroRespawnPosition(3, 1, 0), LockStep::FixVector3::Zero);
+}
+
+TEST_F(DuelRulesTest, ResultFollowsHeroesSurrenderAndForcedValues)
+{
+    const auto wins = [&](std::int32_t value) {
+        std::vector<std::pair<std::int32_t, std::int32_t>> out;
+        for (const auto& s : m_rules->GetResult(value))
+            out.emplace_back(s.playerid(), s.win());
+        return out;
+    };
+    using W = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    EXPECT_EQ(wins(-1), (W{{1001, 1}, {1002, 1}}));
+    m_players[1]->m_hero->m_bKilled = true;
+    EXPECT_EQ(wins(-1), (W{{1001, 1}, {1002, 0}}));
+    EXPECT_EQ(wins(1), (W{{1001, 1}, {1002, 1}}));
+    EXPECT_EQ(wins(0), (W{{1001, 0}, {1002, 0}}));
+    m_players[0]->m_bSurrender = true;
+    EXPECT_EQ(wins(1), (W{{1001, 0}, {1002, 1}}));
+}
+
+TEST_F(DuelRulesTest, ScoreCountsCardsLeftAndLiveHeroHitPoints)
+{
+    std::int32_t cards = 0;
+    for (const auto* p : m_players)
+        cards += p->m_cardsInHands.GetNormalCardCount() + p->getDecksCount();
+    const auto hp = [](const HotFix_Common::Player* p) { return static_cast<std::int32_t>(p->m_hero->m_fixHp); };
+    EXPECT_EQ(m_rules->GetScore(), 200 * cards + hp(m_players[0]) + hp(m_players[1]));
+    m_players[1]->m_hero->m_bKilled = true;
+    EXPECT_EQ(m_rules->GetScore(), 200 * cards + hp(m_players[0]));
+}
+
+TEST_F(DuelRulesTest, TheBattleEndsOnceWhenATeamHasLostItsHero)
+{
+    m_rules->OnLogic();
+    EXPECT_FALSE(GameData::g_bBattleEnd.load());
+    m_players[1]->m_hero->m_bKilled = true;
+    m_rules->OnLogic();
+    EXPECT_TRUE(GameData::g_bBattleEnd.load());
+    const auto result = m_battle->net.GameResult();
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->scores_size(), 2);
+    EXPECT_EQ(result->scores(0).win(), 1);
+    EXPECT_EQ(result->scores(1).win(), 0);
+    // A later end in the same battle keeps the first result.
+    m_players[0]->m_bSurrender = true;
+    m_rules->GameToEnd(1);
+    EXPECT_EQ(m_battle->net.GameResult(), result);
+}
+
+} // namespace

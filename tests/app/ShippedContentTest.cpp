@@ -1,0 +1,159 @@
+// The content the client ships: both definition tables load without a fault
+// and cover every kind the battle knows, and map 1 loads with its markers and
+// its grid.
+
+#include "battle/model/card/CardBase.h"
+#include "battle/model/card/CardManager.h"
+#include "battle/model/nav/PathRequestManager.h"
+#include "battle/model/nav/Terrain.h"
+#include "battle/model/skill/SkillBase.h"
+#include "battle/model/skill/SkillTargetBase.h"
+#include "battle/model/unit/UnitBase.h"
+#include "battle/model/unit/UnitManager.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "runner/BattleContent.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using namespace HotFix_Common;
+using Engine::LogLevel;
+using LockStep::Fix64;
+using LockStep::FixVector3;
+
+// Every unit row of the shipped table (ids below 10000).
+std::vector<std::shared_ptr<const UnitBase>> AllUnits()
+{
+    std::vector<std::shared_ptr<const UnitBase>> rows;
+    for (std::int32_t id = 0; id < 10000; ++id)
+        if (auto row = UnitManager::Instance().getUnitBaseById(id))
+            rows.push_back(row);
+    return rows;
+}
+
+TEST(ShippedContent, BothTablesLoadWithoutAFault)
+{
+    Engine::LogCapture log;
+    EXPECT_EQ(BattleRunner::LoadTables(), std::nullopt);
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+    EXPECT_TRUE(CardManager::Instance().Inited());
+    EXPECT_TRUE(UnitManager::Instance().Inited());
+}
+
+TEST(ShippedContent, TheTablesHoldEveryKindTheBattleKnows)
+{
+    ASSERT_EQ(BattleRunner::LoadTables(), std::nullopt);
+    std::set<CardType> cardTypes;
+    for (const auto& card : CardManager::Instance().list()) {
+        SCOPED_TRACE(card->m_nCardId);
+        cardTypes.insert(card->m_cardType);
+        const auto unit = card->getUnitBase();
+        ASSERT_NE(unit, nullptr) << "a card without its unit row";
+        // A card's unit is of the card's kind: hero, soldier, building, magic.
+        EXPECT_EQ(unit->m_unitType, card->m_cardType);
+        EXPECT_EQ(unit->m_unitRace, card->m_RaceType);
+        EXPECT_FALSE(card->m_cardLevelList.empty());
+    }
+    EXPECT_EQ(cardTypes, (std::set<CardType>{CardType::Soldier, CardType::Building, CardType::Magic, CardType::Hero}));
+
+    struct Row {
+        std::int32_t id;
+        CardType kind;
+        std::int32_t race;
+    };
+    const Row rows[] = {{3001, CardType::Hero, 1},     {3002, CardType::Hero, 2},         {3003, CardType::Hero, 3},
+                        {2003, CardType::Building, 0}, {7001, CardType::ArsenalTower, 0}, {9001, CardType::Crystal, 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.id);
+        const auto unit = UnitManager::Instance().getUnitBaseById(r.id);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->m_unitType, r.kind);
+        EXPECT_EQ(unit->m_unitRace, r.race);
+    }
+    for (std::int32_t id = 4001; id <= 4008; ++id) {
+        SCOPED_TRACE(id);
+        const auto unit = UnitManager::Instance().getUnitBaseById(id);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->m_unitType, CardType::Treasure);
+    }
+
+    std::set<CardType> unitKinds;
+    std::set<std::int32_t> shapes, catalogs, sides, triggers, effects, makes;
+    bool splitShot = false, splitOnHit = false;
+    for (const auto& unit : AllUnits()) {
+        unitKinds.insert(unit->m_unitType);
+        EXPECT_FALSE(unit->m_unitSkills.empty()) << unit->m_id;
+        for (const auto& skill : unit->m_unitSkills) {
+            triggers.insert(static_cast<std::int32_t>(skill->skillTrigger()));
+            for (const SkillTargetBase& node : skill->skillTargets()) {
+                shapes.insert(node.stTargetPos());
+                catalogs.insert(node.stCatalog());
+                sides.insert(node.stTarget());
+                for (const HitEffect& e : node.stHitEffects())
+                    effects.insert(e.id());
+                for (const MakeUnitBase& m : node.stMakeUnits())
+                    makes.insert(static_cast<std::int32_t>(m.Type()));
+                splitShot = splitShot || node.BulletSkin().Split().has_value();
+                splitOnHit = splitOnHit || (node.BulletSkin().HitSplit() && !node.BulletSkin().HitSplit()->empty());
+            }
+        }
+    }
+    EXPECT_EQ(unitKinds,
+              (std::set<CardType>{CardType::Soldier, CardType::Building, CardType::Magic, CardType::Hero,
+                                  CardType::Treasure, CardType::ArsenalTower, CardType::Crystal}));
+    EXPECT_EQ(shapes, (std::set<std::int32_t>{1, 2, 3, 4, 5})); // single, line, fan, circle, cross
+    EXPECT_EQ(catalogs, (std::set<std::int32_t>{1, 2, 3}));     // skill, buff, halo
+    EXPECT_EQ(sides, (std::set<std::int32_t>{0, 1, 2, 3}));     // all, friend, enemy, self
+    EXPECT_EQ(triggers, (std::set<std::int32_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(makes, (std::set<std::int32_t>{1, 2, 3, 4}));
+    for (const std::int32_t id : {1, 2, 3, 4, 7, 8, 10, 12, 15, 19, 25, 27, 30, 37, 40, 41, 42, 44, 99})
+        EXPECT_TRUE(effects.count(id)) << "no skill carries effect id " << id;
+    EXPECT_TRUE(splitShot);
+    EXPECT_TRUE(splitOnHit);
+}
+
+TEST(ShippedContent, MapOneLoadsWithItsMarkersAndGrid)
+{
+    Engine::Runtime runtime;
+    Engine::LogCapture log;
+    BattleRunner::LoadedMap map;
+    ASSERT_EQ(BattleRunner::LoadMap(runtime, 1, map), std::nullopt);
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+    ASSERT_NE(map.level, nullptr);
+    EXPECT_EQ(map.level->name(), "MapLevel1");
+    ASSERT_NE(map.positions, nullptr);
+    EXPECT_EQ(map.positions->name(), "Positions");
+    EXPECT_EQ(map.markers.bases,
+              (std::vector<FixVector3>{{Fix64(-9), Fix64::Zero, Fix64::Zero}, {Fix64(9), Fix64::Zero, Fix64::Zero}}));
+    EXPECT_EQ(map.markers.towers.size(), 4U);
+    EXPECT_EQ(map.markers.energy, FixVector3::Zero);
+
+    ASSERT_NE(map.terrain, nullptr);
+    EXPECT_TRUE(map.terrain->IsGridBuilt());
+    EXPECT_EQ(map.terrain->gridSizeX, 24);
+    EXPECT_EQ(map.terrain->gridSizeY, 16);
+    EXPECT_EQ(map.size.x, Fix64(24));
+    EXPECT_EQ(map.size.y, Fix64(16));
+    EXPECT_EQ(PathRequestManager::Instance(), map.paths);
+    // Both bases walkable; the rocks are not; the river is walkable.
+    for (const FixVector3& base : map.markers.bases)
+        EXPECT_TRUE(PathRequestManager::CheckWalkable(base));
+    EXPECT_FALSE(PathRequestManager::CheckWalkable(
+        {Fix64(-5) + Fix64::FromRaw(2048), Fix64::Zero, Fix64(-4) + Fix64::FromRaw(2048)}));
+    EXPECT_TRUE(PathRequestManager::CheckWalkable({Fix64::FromRaw(2048), Fix64::Zero, Fix64::Zero}));
+}
+
+TEST(ShippedContent, AMapThatIsNotShippedIsNamedInTheError)
+{
+    Engine::Runtime runtime;
+    BattleRunner::LoadedMap map;
+    const std::optional<std::string> error = BattleRunner::LoadMap(runtime, 7, map);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find("MapLevel7"), std::string::npos) << *error;
+}
+
+} // namespace
