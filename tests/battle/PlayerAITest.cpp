@@ -7,6 +7,7 @@
 
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardData.h"
+#include "battle/model/unit/UnitBase.h"
 #include "battle/modes/ai/AIOperator.h"
 #include "battle/modes/ai/AIStateMoveTo.h"
 #include "lockstep/SRandom.h"
@@ -359,6 +360,136 @@ TEST_F(PlayerAITest, QueriesOfTheBehaviourStates)
     Player other(7, 0);
     tower.m_player = &other;
     EXPECT_TRUE(p.PlaceCardInArsenalTower(tower)) << "a tower no longer of the treasure side needs nothing";
+}
+
+} // namespace
+
+namespace {
+
+using namespace HotFix_Common;
+using namespace AITest;
+using LockStep::Fix64;
+using LockStep::FixVector3;
+
+class PlayerAIChaseTest : public AIFixture {
+protected:
+    void SetUp() override
+    {
+        AIFixture::SetUp();
+        GameData::g_GameType.store(Packet::ROOM_3V3);
+    }
+};
+
+TEST_F(PlayerAIChaseTest, AnInvisibleLockTargetIsNotChasedAndTheNoTargetBuildersAreAsked)
+{
+    ScriptedBuilder noTarget;
+    aiMap->buildersNoTarget = {&noTarget};
+    PlayerAI& p = MakeAI(2001, 1, {});
+    Player& enemy = Make(BattleTest::Entry(2002, 2, 2, {}));
+    StepEmpty();
+    ASSERT_EQ(p.m_lockTarget, enemy.m_hero.get());
+    enemy.m_hero->setStatus(Status::Invisible, 1);
+    const FixVector3 before = p.m_hero->m_fixv3LogicPosition;
+    StepEmpty();
+    EXPECT_EQ(p.m_hero->m_fixv3LogicPosition, before);
+    EXPECT_EQ(noTarget.asked, 1);
+    enemy.m_hero->setStatus(Status::Invisible, -1);
+    StepEmpty();
+    EXPECT_NE(p.m_hero->m_fixv3LogicPosition, before) << "visible again: the chase goes on";
+}
+
+TEST_F(PlayerAIChaseTest, AFarProtectTargetIsChasedToThreeAndDroppedOnArrival)
+{
+    PlayerAI& p = MakeAI(2001, 1, {});
+    StepEmpty();
+    BattleUnitObject& hero = *p.m_hero;
+    BattleUnitObject near;
+    near.m_fixv3LogicPosition = hero.m_fixv3LogicPosition + FixVector3{Fix64(5), Fix64::Zero, Fix64::Zero};
+    p.ProtectTarget(&near);
+    const FixVector3 before = hero.m_fixv3LogicPosition;
+    StepEmpty();
+    EXPECT_EQ(p.m_lockTarget, nullptr) << "no farther than the placement reach: not chased";
+    EXPECT_EQ(hero.m_fixv3LogicPosition, before);
+    BattleUnitObject far;
+    far.m_fixv3LogicPosition = hero.m_fixv3LogicPosition + FixVector3{Fix64(8), Fix64::Zero, Fix64::Zero};
+    p.ProtectTarget(&far);
+    int frames = 0;
+    while (frames < 200) {
+        StepEmpty();
+        ++frames;
+        if (p.m_lockTarget != &far)
+            break;
+    }
+    EXPECT_EQ(p.m_lockTarget, nullptr) << "dropped on arrival";
+    // Chased with threshold 3 in its first frame, then with the attack distance.
+    EXPECT_LE(FixVector3::Distance(hero.m_fixv3LogicPosition, far.m_fixv3LogicPosition), hero.m_fixAttackDistance);
+    EXPECT_LT(frames, 30);
+}
+
+TEST_F(PlayerAIChaseTest, WithoutAnyTargetTheHeroStands)
+{
+    PlayerAI& p = MakeAI(2001, 1, {});
+    for (int i = 0; i < 5; ++i)
+        StepEmpty();
+    EXPECT_EQ(p.m_lockTarget, nullptr);
+    EXPECT_EQ(p.m_hero->m_fixCurrentMoveSpeed, Fix64::Zero);
+    ASSERT_TRUE(p.m_lastOpt);
+    EXPECT_EQ(p.m_lastOpt->cardid(), 0);
+}
+
+TEST_F(PlayerAIChaseTest, OneAgainstOneWithAGroupAttachesTheRelationRowsToTheDeck)
+{
+    GameData::g_GameType.store(Packet::ROOM_SINGLE);
+    ASSERT_EQ(AIManager::Instance().Init4(R"({"5": [[101, 102, 1, 2], [103, 104, 0, 0], [201, 999, 0, 0]]})"),
+              std::nullopt);
+    PlayerAI& p = MakeAI(2001, 1, {101, 102, 101, 103}, 10, [](Packet::PlayerPacket& e) {
+        e.set_aireload(1);
+        e.set_airulerelation(5);
+    });
+    for (const auto& card : p.m_listDecks) {
+        SCOPED_TRACE(card->m_cardBase->m_nCardId);
+        if (card->m_cardBase->m_nCardId == 101) {
+            ASSERT_EQ(card->m_cardRelationList.size(), 1U);
+            EXPECT_EQ(card->m_cardRelationList[0].RelationCardId, 102);
+        } else {
+            EXPECT_TRUE(card->m_cardRelationList.empty()) << "its partner (104, 999) is not in the deck";
+        }
+    }
+    PlayerAI& unknownRule = MakeAI(2002, 1, {101, 102}, 10, [](Packet::PlayerPacket& e) {
+        e.set_aireload(1);
+        e.set_airulerelation(6);
+    });
+    EXPECT_TRUE(unknownRule.m_listDecks[0]->m_cardRelationList.empty());
+}
+
+TEST_F(PlayerAIChaseTest, TheLongestStandingEnemyAndTheUnitThatComesFirst)
+{
+    PlayerAI& p = MakeAI(2001, 1, {});
+    Player& enemy = Make(BattleTest::Entry(2002, 2, 2, {}));
+    StepEmpty();
+    const auto listedUnit = [&](std::int32_t id, Fix64 x, Fix64 lived) {
+        auto row = std::make_shared<UnitBase>();
+        row->m_id = id;
+        row->m_unitBodyWidth = Fix64::One;
+        auto u = std::make_shared<BattleUnitObject>();
+        u->m_unitBase = row;
+        u->m_fixv3LogicPosition = {x, Fix64::Zero, Fix64::Zero};
+        u->m_fixActuallyDuration = lived;
+        enemy.m_listUnits.push_back(u);
+        return u.get();
+    };
+    GameData::g_listAILongestLimit = {700, 701};
+    BattleUnitObject* young = listedUnit(700, Fix64(30), Fix64(1));
+    BattleUnitObject* old = listedUnit(701, Fix64(30), Fix64(9));
+    static_cast<void>(young);
+    Fix64 threshold;
+    EXPECT_EQ(p.GetUnitPositionLongestTime(threshold), old);
+    EXPECT_EQ(threshold, p.m_hero->m_fixAttackDistance);
+    BattleUnitObject* first = listedUnit(644, Fix64(20), Fix64::Zero);
+    EXPECT_EQ(p.GetUnitPositionLongestTime(threshold), first);
+    first->m_fixv3LogicPosition = p.m_hero->m_fixv3LogicPosition;
+    EXPECT_EQ(p.GetUnitPositionLongestTime(threshold), nullptr) << "within the two body widths";
+    GameData::g_listAILongestLimit.clear();
 }
 
 } // namespace

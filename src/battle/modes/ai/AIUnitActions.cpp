@@ -1,6 +1,7 @@
 #include "battle/modes/ai/AIUnitActions.h"
 
 #include "battle/core/GameData.h"
+#include "battle/model/nav/PathRequestManager.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitBase.h"
@@ -30,8 +31,13 @@ MoveResult Step(BattleUnitObject& unit, FixVector3 destination, Fix64 remaining)
     toward.y = Fix64::Zero;
     const FixVector3 direction = toward.GetNormalized();
     const Fix64 speed = unit.m_fixBaseMoveSpeed;
-    const Fix64 step = std::min(speed * GameData::g_fixFrameLen, remaining);
-    const FixVector3 next = unit.GetNextPosition(step, from, direction, true);
+    const Fix64 step = speed * GameData::g_fixFrameLen;
+    // A last step shorter than a frame's lands on the goal itself: a step
+    // cut to the remaining distance could round to no move at all.
+    const FixVector3 goal{destination.x, from.y, destination.z};
+    const FixVector3 next = step >= remaining && PathRequestManager::CheckWalkable(goal)
+        ? goal
+        : unit.GetNextPosition(step, from, direction, true);
     if (next.x == from.x && next.z == from.z)
         return MoveResult::FAILURE;
     unit.m_v3CurrentFaceDirection = direction;
@@ -64,7 +70,7 @@ MoveResult MoveToTarget(BattleUnitObject& unit, BattleUnitObject& target, Fix64 
     const Fix64 distance = GroundDistance(unit.m_fixv3LogicPosition, destination) - rim;
     if (distance <= threshold)
         return Arrive(unit, destination);
-    return Step(unit, destination, distance - threshold);
+    return Step(unit, destination, distance + rim);
 }
 
 MoveResult MoveToPosition(BattleUnitObject& unit, FixVector3 position, Fix64 threshold, Fix64)
