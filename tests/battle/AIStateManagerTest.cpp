@@ -7,6 +7,7 @@
 
 #include "battle/model/ai/AIAgainstCard.h"
 #include "battle/model/unit/UnitBase.h"
+#include "battle/modes/ai/AIOperator.h"
 #include "battle/modes/ai/AIStateHoldPosition.h"
 #include "battle/modes/ai/AIStateMoveTo.h"
 
@@ -275,6 +276,35 @@ TEST_F(AIStateManagerTest, AHoldStateNeverComesFromItsBuilderAndLeavesTheHeroFre
     EXPECT_TRUE(States().CanMove());
     EXPECT_FALSE(States().CanAttack());
     EXPECT_EQ(hold->HoldPosition().z, Fix64::Two);
+}
+
+} // namespace
+
+namespace {
+
+using namespace HotFix_Common;
+using namespace AITest;
+
+class AIStateManagerEdgeTest : public AIFixture {};
+
+TEST_F(AIStateManagerEdgeTest, TheCurrentStateInsertedInFrontOfItselfIsIgnored)
+{
+    PlayerAI& p = MakeAI(2001, 1, {});
+    auto state = std::make_shared<CountingState>(p, "A");
+    p.GetAIStateManager()->SetCurrentAiState(state);
+    p.GetAIStateManager()->InsertState(state);
+    EXPECT_EQ(state->NextState(), nullptr);
+    EXPECT_EQ(p.GetAIStateManager()->CurrentAiState(), state.get());
+}
+
+TEST_F(AIStateManagerEdgeTest, AUnitOrderWithoutItsUnitMakesNoState)
+{
+    GameData::g_GameType.store(Packet::ROOM_3V3);
+    PlayerAI& p = MakeAI(2001, 1, {});
+    p.AddOperator(std::make_shared<AIOperator::AttackUnit>(nullptr));
+    StepEmpty();
+    EXPECT_EQ(p.GetAIStateManager()->CurrentAiState(), nullptr);
+    EXPECT_EQ(p.AiOperatorList().size(), 1U);
 }
 
 } // namespace

@@ -91,7 +91,8 @@ void AIStateManager::SetCurrentAiState(std::shared_ptr<AIState> state)
 
 void AIStateManager::InsertState(std::shared_ptr<AIState> state)
 {
-    if (!state)
+    // The current state in front of itself would follow itself for ever.
+    if (!state || state == m_currentAiState)
         return;
     if (m_currentAiState)
         state->next(m_currentAiState);

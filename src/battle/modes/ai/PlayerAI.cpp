@@ -222,13 +222,18 @@ Packet::GameOpToClient PlayerAI::logicAI()
     // 8. The first order.
     if (!m_listOperator.empty() && states.CanMove() && AIUnit::CanMove(*hero)) {
         const AIOperator& order = *m_listOperator.front();
+        // A unit order without its unit walks nowhere (a move-to without a
+        // unit would send the hero to the point zero); the map's rules
+        // replace such orders.
         switch (order.Type()) {
         case AIOperatorType::PickTreasure:
-            states.SetCurrentAiState(
-                std::make_shared<AIStateMoveTo>(*this, order.Target(), GameData::g_fixMoveCompletedThreshold, true));
+            if (order.Target())
+                states.SetCurrentAiState(std::make_shared<AIStateMoveTo>(*this, order.Target(),
+                                                                         GameData::g_fixMoveCompletedThreshold, true));
             break;
         case AIOperatorType::AttackUnit:
-            states.SetCurrentAiState(std::make_shared<AIStateMoveTo>(*this, order.Target()));
+            if (order.Target())
+                states.SetCurrentAiState(std::make_shared<AIStateMoveTo>(*this, order.Target()));
             break;
         case AIOperatorType::Move:
             states.SetCurrentAiState(std::make_shared<AIStateMoveTo>(*this, order.MoveTarget()));
