@@ -34,7 +34,7 @@ public:
     [[nodiscard]] virtual bool CanCancel() const { return m_bCanCancel; }
     // One logic frame of the state.
     virtual void execute() {}
-    // Not part of the life cycle: the state machine never calls it.
+    // Outside the life cycle: the state machine never calls it.
     virtual void start() {}
     // Marks the state stopped; the state machine ends it after execute.
     virtual void stop() { m_bStopped = true; }
