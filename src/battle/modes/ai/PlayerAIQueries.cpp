@@ -129,22 +129,24 @@ BattleUnitObject* PlayerAI::GetUnitPositionLongestTime(Fix64& thresold)
     thresold = m_hero->m_fixAttackDistance;
     const Fix64 heroWidth = m_hero->m_unitBase ? m_hero->m_unitBase->m_unitBodyWidth : Fix64::Zero;
     const auto& listed = GameData::g_listAILongestLimit;
-    BattleUnitObject* result = nullptr;
-    for (Player* enemy : GameData::g_troopManager->getEnemyPlayer(*m_troop, true)) {
-        for (const auto& unit : enemy->m_listUnits) {
-            if (unit->m_bKilled || !unit->m_unitBase)
-                continue;
-            if (unit->m_unitBase->m_id == kLongestFirstUnitId) {
-                result = unit.get();
-                thresold = unit->m_unitBase->m_unitBodyWidth + heroWidth;
-                goto scanned;
+    // The scan, ending at once at a unit of kLongestFirstUnitId.
+    const auto scan = [&]() -> BattleUnitObject* {
+        BattleUnitObject* longest = nullptr;
+        for (Player* enemy : GameData::g_troopManager->getEnemyPlayer(*m_troop, true))
+            for (const auto& unit : enemy->m_listUnits) {
+                if (unit->m_bKilled || !unit->m_unitBase)
+                    continue;
+                if (unit->m_unitBase->m_id == kLongestFirstUnitId) {
+                    thresold = unit->m_unitBase->m_unitBodyWidth + heroWidth;
+                    return unit.get();
+                }
+                if (std::find(listed.begin(), listed.end(), unit->m_unitBase->m_id) != listed.end() &&
+                    (!longest || unit->m_fixActuallyDuration > longest->m_fixActuallyDuration))
+                    longest = unit.get();
             }
-            if (std::find(listed.begin(), listed.end(), unit->m_unitBase->m_id) != listed.end() &&
-                (!result || unit->m_fixActuallyDuration > result->m_fixActuallyDuration))
-                result = unit.get();
-        }
-    }
-scanned:
+        return longest;
+    };
+    BattleUnitObject* const result = scan();
     if (!result || FixVector3::Distance(result->m_fixv3LogicPosition, m_hero->m_fixv3LogicPosition) <= thresold)
         return nullptr;
     return result;
