@@ -119,8 +119,8 @@ TEST_F(CardsInHandTest, ChangeRemoveAtMagicAndRelationsInBothModes)
 
         // The first card linked to the unit loses its link; a second call finds none.
         BattleUnitObject& unit = *n->battleUnitObject;
-        m->m_cardRelationData = std::make_shared<AICardRelationData>(m, &unit, n, LockStep::Fix64::One, 0);
-        n->m_cardRelationData = std::make_shared<AICardRelationData>(n, &unit, m, LockStep::Fix64::One, 0);
+        m->m_cardRelationData = std::make_shared<AICardRelationData>(m, &unit, n, 1, 0);
+        n->m_cardRelationData = std::make_shared<AICardRelationData>(n, &unit, m, 1, 0);
         EXPECT_TRUE(hand.RemoveRelationCardData(unit));
         EXPECT_EQ(n->m_cardRelationData, nullptr);
         EXPECT_NE(m->m_cardRelationData, nullptr);

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::uint64_t kPinnedHash = 0x3f265b2521c115bfULL;
+constexpr std::uint64_t kPinnedHash = 0xf3f84373a98276bcULL;
 
 void PrintCheckpoints(const ModelScenario::ScriptResult& r)
 {

@@ -4,6 +4,7 @@
 #include "battle/detail/LogOnce.h"
 #include "battle/model/bullet/BulletFactory.h"
 #include "battle/model/troop/TroopManager.h"
+#include "battle/modes/ai/AIOperator.h"
 
 #include "NetPacket.pb.h"
 
@@ -29,6 +30,8 @@ void ResetBattle(Packet::RoomType room)
     GameData::Clear();
     GameData::g_troopManager->Clear();
     GameData::g_bulletFactory->Clear();
+    // Its records point at units of the battle that ends here.
+    AIExcludeUnitsManager::Clear();
     GameData::g_bBattleEnd.store(false);
     GameData::g_bReplayMode = false;
     GameData::g_bPause = false;

@@ -6,7 +6,7 @@ namespace HotFix_Common {
 
 std::shared_ptr<AIAgainstCard> AIAgainstCard::Link(const std::shared_ptr<CardData>& cardData,
                                                    const std::shared_ptr<CardData>& linkedCardData,
-                                                   LockStep::Fix64 targetDistance, std::int32_t positionType,
+                                                   std::int32_t targetDistance, std::int32_t positionType,
                                                    std::int32_t placeType)
 {
     auto link = std::make_shared<AIAgainstCard>();

@@ -4,8 +4,6 @@
 // unit it targets, its place type and whether it stays first in the human
 // player's counter list. The computer player's rules replace it.
 
-#include "lockstep/Fix64.h"
-
 #include <cstdint>
 #include <memory>
 
@@ -23,7 +21,7 @@ public:
     // player-side link and `linkedCardData` as its computer-side link.
     static std::shared_ptr<AIAgainstCard> Link(const std::shared_ptr<CardData>& cardData,
                                                const std::shared_ptr<CardData>& linkedCardData,
-                                               LockStep::Fix64 targetDistance, std::int32_t positionType,
+                                               std::int32_t targetDistance, std::int32_t positionType,
                                                std::int32_t placeType);
 
     // Re-targets the pairing.
@@ -33,7 +31,7 @@ public:
     std::weak_ptr<CardData> m_cardData;
     std::weak_ptr<CardData> m_linkedCardData;
     BattleUnitObject* m_unit = nullptr;
-    LockStep::Fix64 m_targetDistance;
+    std::int32_t m_targetDistance = 0; // AITargetDistance
     std::int32_t m_positionType = 0;
     std::int32_t m_placeType = 0;
     bool m_bFixOnTop = false;

@@ -3,8 +3,6 @@
 // deck card that follows it at a distance and position. Least form of the
 // computer player's rules.
 
-#include "lockstep/Fix64.h"
-
 #include <cstdint>
 #include <memory>
 
@@ -16,8 +14,7 @@ class CardData;
 class AICardRelationData {
 public:
     AICardRelationData(const std::shared_ptr<CardData>& cardData, BattleUnitObject* unit,
-                       const std::shared_ptr<CardData>& relationCardData, LockStep::Fix64 distance,
-                       std::int32_t position)
+                       const std::shared_ptr<CardData>& relationCardData, std::int32_t distance, std::int32_t position)
         : m_cardData(cardData), m_unit(unit), m_relationCardData(relationCardData), m_distance(distance),
           m_position(position)
     {}
@@ -25,7 +22,7 @@ public:
     std::weak_ptr<CardData> m_cardData;
     BattleUnitObject* m_unit;
     std::weak_ptr<CardData> m_relationCardData;
-    LockStep::Fix64 m_distance;
+    std::int32_t m_distance; // AITargetDistance
     std::int32_t m_position;
 };
 

@@ -1,37 +1,222 @@
 #pragma once
-// The computer player, in the least form the players and teams need: a
-// player with the computer flag, wider placement radii and its energy reserve
-// list, which ignores the frame record's operation (it computes its own; in
-// this form none). The computer player's rules replace it.
+// A computer player. It runs inside the lockstep frame on every client:
+// where a human player's operation comes out of the frame record, it ignores
+// the record and builds its own operation (logicAI) at its place in the
+// troop order, from simulated state and the battle's one random stream, so
+// every client computes the same operation; nothing of it is sent. The base
+// player then consumes that operation as it consumes a received one.
+//
+// One frame: the behaviour state machine steers the hero, the card pass
+// fills the card fields of the operation, then the first queued order, or
+// else the hero's attack, or a chase of the lock target.
+//
+// Index (the operations live in three sources):
+//   PlayerAI.cpp         construction, set-up, logicAI, orders, overrides
+//   PlayerAICards.cpp    the card pass, card choice, hand change, hold protocol
+//   PlayerAIQueries.cpp  the queries of the behaviour states
+//
+// Main thread, inside the logic frame.
 
+#include "battle/model/ai/AISelectCard.h"
+#include "battle/model/card/CardDataIndex.h"
 #include "battle/model/player/Player.h"
+#include "battle/modes/ai/AIOperator.h"
+#include "battle/modes/ai/AIStateManager.h"
+
+#include "NetPacket.pb.h"
+#include "lockstep/Fix64.h"
+#include "lockstep/FixVector3.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace HotFix_Common {
 
+class AIAgainstCard;
 class AICardRelationData;
+class BattleUnitObject;
+class CardData;
+class UnitArsenalTower;
+
+// Results of the counter-card steps.
+enum class AIPlaceCardResult : std::int32_t {
+    Unknown = 0,
+    Next = 1,
+    Break = 2,
+    PlaceSucceed = 3,
+    Continue = 4,
+    WaitForEnergy = 5,
+};
+
+// Select while a card picked by the choice rules is being held.
+enum class AINextPlaceCardType : std::int32_t { None = 0, Select = 2 };
+
+// An operation scheduled for a later frame with the energy kept back for it.
+class DeferredCommand {
+public:
+    DeferredCommand(std::int32_t frame, std::int32_t energy, Packet::GameOpToClient op)
+        : m_nFrame(frame), m_nRemainEnergy(energy), m_gameOpToClient(std::move(op))
+    {}
+    [[nodiscard]] std::int32_t ExecuteAtFrame() const noexcept { return m_nFrame; }
+    [[nodiscard]] std::int32_t RemainEnergy() const noexcept { return m_nRemainEnergy; }
+    [[nodiscard]] const Packet::GameOpToClient& gameOpToClient() const noexcept { return m_gameOpToClient; }
+
+    std::int32_t m_nFrame;
+    std::int32_t m_nRemainEnergy;
+    Packet::GameOpToClient m_gameOpToClient;
+};
+
+// The result of the card choice: a hand card and where (Infinity: the
+// card's placement rules decide).
+struct AIPlaceCard {
+    std::shared_ptr<CardData> card;
+    LockStep::FixVector3 position = LockStep::FixVector3::Infinity;
+};
+
+// Raises or clears the HandleCard bit of an operation's command.
+inline void SetHandleCardBit(Packet::GameOpToClient& op, bool on)
+{
+    const std::int32_t bits =
+        on ? (op.command() | Packet::HandleCard) : (op.command() & ~std::int32_t{Packet::HandleCard});
+    op.set_command(static_cast<Packet::GameCommand>(bits));
+}
 
 class PlayerAI : public Player {
 public:
+    // From the start-data entry: decision spacing, AI type, hold bounds,
+    // arsenal-tower time, relation rule, race, choice rules, energy reserve
+    // and placement reach.
     PlayerAI(std::int32_t playerId, std::int32_t index, const Packet::PlayerPacket& playerPacket);
+    ~PlayerAI() override;
 
-    // The frame record's entry is not read; the player's own operation (none
-    // in this form) becomes the frame's operation.
+    // ---- Overridden player operations ----------------------------------------
+    // The state machine from the map, then (one-against-one with a group)
+    // the relation rows of the deck.
+    void OnInit() override;
+    // Ignores the frame record's entry: the frame's operation is logicAI().
     void SetLastLogicOpt(const Packet::GameOpToClient* op) override;
-    // The reserve for the logic time: one entry per 20 s, the last for later.
+    void OnEnemyHeroMoveInVision() override;
+    void OnEnemyHeroInVision() override;
+    void HeroRespawn() override {}
+    // The reserve of the current 20 s period plus every deferred command's.
     [[nodiscard]] std::int32_t AiEnergyRemain() override;
+    void StopPickTreasure() override;
+    // The computer player's hand change (PlayerAICards.cpp).
+    std::shared_ptr<CardData> ChangeCard(std::int32_t catalog, std::int32_t sort,
+                                         const std::vector<std::int32_t>* cardIds,
+                                         const std::vector<std::int32_t>* orders) override;
+    void RemoveRelationCardData(BattleUnitObject* unit) override;
+    void OnPickTreasure(UnitTreasure* treasure) override;
+    // Removes the first Move order whose point is `position`.
+    void OnMovePositionFinish(LockStep::FixVector3 position) override;
+    [[nodiscard]] std::string DrawGizmos() override;
 
-    std::vector<std::int32_t> m_listEnergyRemain;
+    // ---- The frame's operation -------------------------------------------------
+    // Deferred entry, hold bit, stop, state machine, card pass, orders, attack, chase.
+    Packet::GameOpToClient logicAI();
+    // The card pass runs in the next frame.
+    void ResetAiPlaceCardNextStamp();
+
+    // ---- Card pass (PlayerAICards.cpp) -----------------------------------------
+    void placeCardAI(Packet::GameOpToClient& op);
+    [[nodiscard]] std::optional<AIPlaceCard> SelectCard();
+    [[nodiscard]] std::shared_ptr<CardData> AIGetCardFromNormal(std::int32_t catalog, std::int32_t sort,
+                                                                const std::vector<std::int32_t>* cardIds,
+                                                                const std::vector<std::int32_t>* orders);
+    [[nodiscard]] std::optional<CardDataIndex> AIGetCardFromDecks(std::int32_t catalog, std::int32_t sort,
+                                                                  const std::vector<std::int32_t>* cardIds,
+                                                                  const std::vector<std::int32_t>* orders);
+    // The hold protocol with a chosen card and point: true when the card was
+    // written into `op`, false when the hold began.
+    bool HoldOrPlace(const CardData& card, LockStep::Fix64 x, LockStep::Fix64 z, Packet::GameOpToClient& op,
+                     bool fromSelect);
+    void AppendCommandToDeferred(std::int32_t cardId, std::int32_t slotId, std::int32_t energy, std::int64_t x,
+                                 std::int64_t y, Packet::GameOpToClient& op);
+    void AIPreCalculationPlaceCard() {}
+    // The counter and relation steps; in this form they find nothing to do.
+    bool AIPlaceRelationCard(Packet::GameOpToClient& op);
+    bool PlaceAgainstCard(Packet::GameOpToClient& op);
+    // Whether a hand change of four magic cards is allowed now.
+    [[nodiscard]] bool AICheckChangeCardsTimes() const;
+
+    // ---- Orders ------------------------------------------------------------------
+    void AddOperator(std::shared_ptr<AIOperator> oprator);
+    void AddLastOperator(std::shared_ptr<AIOperator> oprator);
+    // At the front; the current state is cleared so the order acts next frame.
+    void AddFirstOperator(std::shared_ptr<AIOperator> oprator);
+    void RemoveFirstOprator();
+    [[nodiscard]] AIOperator* FirstOperator() const;
+    void ClearAIOperator() { m_listOperator.clear(); }
+
+    // ---- Queries of the behaviour states (PlayerAIQueries.cpp) -----------------------
+    [[nodiscard]] bool CheckHeroHurtInFrames2() const;
+    [[nodiscard]] bool CheckHeroHurtInFrames3() const;
+    // A walkable point at the attacker's reach next to the hero; Infinity for none.
+    [[nodiscard]] LockStep::FixVector3 GetAvoidPoint(const BattleUnitObject& attacker, LockStep::Fix64 attackDistance);
+    // A walkable point toward the quarter with the fewest threatening enemies.
+    [[nodiscard]] LockStep::FixVector3 GetAvoidPointFromMultiAttacker(std::int32_t avoid);
+    [[nodiscard]] BattleUnitObject* GetUnitPositionLongestTime(LockStep::Fix64& thresold);
+    [[nodiscard]] std::int32_t GetUnitCardAmount() const;
+    // True when the tower needs nothing more.
+    bool PlaceCardInArsenalTower(BattleUnitObject& tower);
+
+    // ---- Properties ------------------------------------------------------------------
+    [[nodiscard]] BattleUnitObject* ProtectTarget() const noexcept { return m_protectTarget; }
+    void ProtectTarget(BattleUnitObject* unit) noexcept { m_protectTarget = unit; }
+    [[nodiscard]] const std::deque<std::shared_ptr<AIOperator>>& AiOperatorList() const noexcept
+    {
+        return m_listOperator;
+    }
+    [[nodiscard]] LockStep::Fix64 AiTime() const noexcept { return m_fixAiTime; }
+    [[nodiscard]] LockStep::Fix64 CheckUnitLongestTime() const noexcept { return m_fixCheckUnitLongestTime; }
+    void CheckUnitLongestTime(LockStep::Fix64 t) noexcept { m_fixCheckUnitLongestTime = t; }
+    [[nodiscard]] std::int32_t AiType() const noexcept { return m_nAiType; }
+    [[nodiscard]] LockStep::Fix64 AiAttackArsenalTowerTime() const noexcept { return m_nAiAttackArsenalTowerTime; }
+    [[nodiscard]] std::int32_t AIRuleRelation() const noexcept { return m_nAiRuleRelation; }
+    [[nodiscard]] AIStateManager* GetAIStateManager() const noexcept { return m_aiSateManager.get(); }
+    [[nodiscard]] const std::shared_ptr<AIAgainstCard>& LockedAgainstCard() const noexcept
+    {
+        return m_lockedAgainstCard;
+    }
+    [[nodiscard]] const std::shared_ptr<AICardRelationData>& GetAICardRelationData() const noexcept
+    {
+        return m_aICardRelationData;
+    }
+    void SetAICardRelationData(std::shared_ptr<AICardRelationData> data) { m_aICardRelationData = std::move(data); }
+
+    // ---- State -----------------------------------------------------------------------
+    BattleUnitObject* m_lockTarget = nullptr;
+    BattleUnitObject* m_protectTarget = nullptr;
+    LockStep::Fix64 m_fixNextPlaceCard; // logic time before which the card pass waits
+    std::deque<std::shared_ptr<AIOperator>> m_listOperator;
+    LockStep::Fix64 m_fixAiTime;               // s between decisions
+    LockStep::Fix64 m_fixCheckUnitLongestTime; // logic time of the next longest-standing check
+    std::int32_t m_nAiType = 0;
+    std::vector<std::shared_ptr<AISelectCard>> m_listAISelectCard;
+    std::int32_t m_nAiHoldMin = 15;              // frames
+    std::int32_t m_nAiHoldMax = 30;              // frames, exclusive
+    LockStep::Fix64 m_nAiAttackArsenalTowerTime; // s
+    std::int32_t m_nAiRuleRelation = 0;
+    Packet::GameOpToClient m_op;
+    std::unique_ptr<AIStateManager> m_aiSateManager;
+    std::vector<std::int32_t> m_aiEnergyRemain; // one entry per 20 s, the last for later
+    std::shared_ptr<AIAgainstCard> m_lockedAgainstCard;
     std::shared_ptr<AICardRelationData> m_aICardRelationData;
+    AIPlaceCardResult m_aiPlaceAgainstCardState = AIPlaceCardResult::Unknown;
+    std::deque<DeferredCommand> m_deferredCommands;
+    AINextPlaceCardType m_aiNextPlaceCardType = AINextPlaceCardType::None;
 
 protected:
     void SetCurrentRelation(const std::shared_ptr<AICardRelationData>& relation) override
     {
         m_aICardRelationData = relation;
     }
+
+private:
+    void wait();
 };
 
 } // namespace HotFix_Common

@@ -1,0 +1,45 @@
+#include "battle/modes/ai/AIOperator.h"
+
+#include "battle/model/unit/BattleUnitObject.h"
+
+#include <algorithm>
+
+namespace HotFix_Common {
+
+LockStep::FixVector3 AIOperator::GetMoveTarget() const
+{
+    return m_Target ? m_Target->m_fixv3LogicPosition : m_fixV3MoveTarget;
+}
+
+std::string AIOperator::UnitText(const char* label) const
+{
+    if (!m_Target)
+        return std::string(label) + " -";
+    return std::string(label) + " " + m_Target->m_strUniqueId + ", " + m_Target->m_fixv3LogicPosition.ToString();
+}
+
+std::string AIOperator::Move::ToString() const { return "AIOperator:Move " + m_fixV3MoveTarget.ToString(); }
+
+void AIExcludeUnitsManager::AddUnit(BattleUnitObject* target, std::int32_t frame)
+{
+    for (AIExcludeUnit& record : m_listExclude)
+        if (record.Unit == target) {
+            record.Frame = frame;
+            return;
+        }
+    m_listExclude.emplace_back(target, frame);
+}
+
+bool AIExcludeUnitsManager::CheckExistUnit(BattleUnitObject* target, std::int32_t currentFrame)
+{
+    const auto it = std::find_if(m_listExclude.begin(), m_listExclude.end(),
+                                 [&](const AIExcludeUnit& r) { return r.Unit == target; });
+    if (it == m_listExclude.end())
+        return false;
+    if (currentFrame < it->Frame)
+        return true;
+    m_listExclude.erase(it);
+    return false;
+}
+
+} // namespace HotFix_Common
