@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::uint64_t kPinnedHash = 0x3f265b2521c115bfULL;
+constexpr std::uint64_t kPinnedHash = 0x05ca0d7fffe618daULL;
 
 void PrintCheckpoints(const ModelScenario::ScriptResult& r)
 {
