@@ -164,8 +164,8 @@ void UnitSoldier::doAttackOrMove(Fix64)
     // 4. The locked enemy: held when within reach, else walked to. A killed
     //    one stays locked and the chain goes on.
     if (BattleUnitObject* enemy = m_lockedAttackUnit; enemy && !enemy->m_bKilled) {
-        if (enemy->checkStatus(Status::Invisible) ||
-            (enemy->m_player && enemy->m_player->m_troop == m_player->m_troop)) {
+        const bool friendly = m_player && enemy->m_player && enemy->m_player->m_troop == m_player->m_troop;
+        if (enemy->checkStatus(Status::Invisible) || friendly) {
             SetLockedAttackUnit(nullptr);
         } else {
             const LockStep::FixVector2 polar =
@@ -204,10 +204,12 @@ void UnitSoldier::doAttackOrMove(Fix64)
     }
     // 7. March on the enemy hero, else the enemy crystal.
     if (m_bMoveToEmenyHero) {
-        const std::vector<Player*>& enemies = m_player && m_player->m_troop
-            ? GameData::g_troopManager->getEnemyPlayer(*m_player->m_troop, true)
-            : std::vector<Player*>{};
-        UnitHero* enemyHero = enemies.empty() ? nullptr : enemies.front()->m_hero.get();
+        UnitHero* enemyHero = nullptr;
+        if (m_player && m_player->m_troop) {
+            const std::vector<Player*>& enemies = GameData::g_troopManager->getEnemyPlayer(*m_player->m_troop, true);
+            if (!enemies.empty())
+                enemyHero = enemies.front()->m_hero.get();
+        }
         if (enemyHero && !enemyHero->checkStatus(Status::Invisible))
             MoveToTarget(enemyHero, GameData::g_fixMoveCompletedThreshold, false);
         else
