@@ -10,8 +10,12 @@
 #include "battle/core/MapObject.h"
 #include "battle/model/unit/UnitCreateParams.h"
 #include "battle/model/unit/UnitHero.h"
+#include "battle/view/UnitController.h"
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -40,6 +44,33 @@ public:
     std::vector<UnitBuilding*> buildingDeaths;
     std::vector<std::int32_t> ends;
     std::vector<BattleUnitObject*> picked;
+};
+
+// A unit view that records what the kinds ask of it, in order.
+class KindsView : public UnitController {
+public:
+    std::optional<Engine::Vector3> ViewPosition() const override { return std::nullopt; }
+    void UpdateRenderPosition(const BattleUnitObject&, RenderFraction) override {}
+    bool HasHitPoint() const override { return hasHitPoint; }
+    void OnDie() override { calls.push_back("OnDie"); }
+    void ShowSpawn() override { calls.push_back("ShowSpawn"); }
+    void ShowDecEnergy(std::int32_t energy) override { calls.push_back("ShowDecEnergy " + std::to_string(energy)); }
+    void ShowImageTips(std::string_view name) override { calls.push_back("ShowImageTips " + std::string(name)); }
+    void ShowFloatAnimation(std::string_view animation, std::string_view skin) override
+    {
+        calls.push_back("ShowFloatAnimation " + std::string(animation) + (skin.empty() ? "" : " " + std::string(skin)));
+    }
+    void SetCard(std::int32_t cardId) override { calls.push_back("SetCard " + std::to_string(cardId)); }
+    void SetCameraFollow() override { calls.push_back("SetCameraFollow"); }
+    bool FSMControlSetState(std::int32_t state, bool) override
+    {
+        calls.push_back("FSMControlSetState " + std::to_string(state));
+        return acceptsState;
+    }
+
+    std::vector<std::string> calls;
+    bool hasHitPoint = true;
+    bool acceptsState = true;
 };
 
 // A row of the given kind; widths in units, distances in units.
