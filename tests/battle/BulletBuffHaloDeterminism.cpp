@@ -184,10 +184,10 @@ Result RunFight()
     return result;
 }
 
-constexpr std::uint64_t kPinnedHash = 0x82b5ed2ae9a0505fULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints{0xc67c5d10e4c2cca2ULL, 0xc88e3fa46eaf73b6ULL,
-                                                    0x2bb9e2105649b582ULL, 0x52693d7225440d5eULL,
-                                                    0xc4ba8fb819e3efbaULL, 0x82b5ed2ae9a0505fULL};
+constexpr std::uint64_t kPinnedHash = 0xd87c65f6ac7d783fULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints{0xc67c5d10e4c2cca2ULL, 0xfaf3bab0a49645cfULL,
+                                                    0x7d6af6dc8063017aULL, 0x45c7b6f25922b75cULL,
+                                                    0xb1dbc58775e527b9ULL, 0xd87c65f6ac7d783fULL};
 
 TEST(BulletBuffHaloDeterminism, TheScriptedFightEndsInThePinnedState)
 {

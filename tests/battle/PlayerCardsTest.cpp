@@ -54,7 +54,7 @@ TEST_F(PlayerCardsTest, APlacementLandsSixFramesAfterItsOperationAndTheNextOneFr
         if (step == 6) {
             // Entered with an entry delay of 4 frames, one of them gone already.
             EXPECT_EQ(first->battleUnitObject->m_nDelayInBattle, 3);
-            EXPECT_FALSE(first->battleUnitObject->m_bInBattle);
+            EXPECT_FALSE(first->battleUnitObject->IsInBattle());
         }
         if (step < 6) {
             EXPECT_TRUE(p.m_bHandleCard) << step;
@@ -71,9 +71,9 @@ TEST_F(PlayerCardsTest, APlacementLandsSixFramesAfterItsOperationAndTheNextOneFr
     EXPECT_EQ(first->battleUnitObject->m_fixv3LogicPosition, (LockStep::FixVector3{Fix64(1), Fix64::Zero, Fix64(2)}));
     EXPECT_EQ(first->battleUnitObject->m_nDelayInBattle, 0);
     // The frame after its delay ran out, it enters the battle.
-    EXPECT_FALSE(first->battleUnitObject->m_bInBattle);
+    EXPECT_FALSE(first->battleUnitObject->IsInBattle());
     Step();
-    EXPECT_TRUE(first->battleUnitObject->m_bInBattle);
+    EXPECT_TRUE(first->battleUnitObject->IsInBattle());
 }
 
 TEST_F(PlayerCardsTest, ACardThatLeftTheHandDuringItsHoldPlacesNothingAndEndsTheHold)

@@ -103,8 +103,10 @@ TEST_F(SkillDataTest, CoolDownsOnTheUnitsClock)
     const auto makeSkill = [&](int coolDown, int cdType) -> SkillData& {
         UnitSetup setup;
         setup.skills = {OneNodeSkill(7, {{1, 3}}, {{5, 1.0}, {7, coolDown}, {8, cdType}})};
-        // Not yet in the battle: the entry would start the cool-downs.
+        // A soldier starts its Delay cool-downs as it enters the battle.
         auto& u = world.unit(world.team1(), At(0, 0), setup);
+        if (cdType == 0)
+            u.StartSkillCoolDowns();
         return *u.m_normalAttack;
     };
 
@@ -157,6 +159,7 @@ TEST_F(SkillDataTest, BreaksResetTheCoolDownOnlyByTheirRule)
         UnitSetup setup;
         setup.skills = {OneNodeSkill(7, {{1, 3}}, {{7, 4}, {10, c.mask}, {11, c.breakCd}})};
         BattleUnitObject& u = world.unit(world.team1(), At(0, 0), setup);
+        u.StartSkillCoolDowns();
         SkillData& skill = *u.m_normalAttack;
         EXPECT_EQ(skill.next(), Fix64(4));
         u.m_fixDuration = Fix64(10);

@@ -147,10 +147,10 @@ Result RunFight()
     return result;
 }
 
-constexpr std::uint64_t kPinnedHash = 0x204790d54be2ed54ULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints{0x3cfceed1bc7212cfULL, 0xdb852b3e6a876683ULL,
-                                                    0xde55d90cdd3aebfbULL, 0x9b730e8e9bdc2378ULL,
-                                                    0x96891e3bb6b61e40ULL, 0x204790d54be2ed54ULL};
+constexpr std::uint64_t kPinnedHash = 0x4d62563dc2afdab8ULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints{0x6b0b0ddf1e45939fULL, 0x7b8481a06f33e87aULL,
+                                                    0x1a9622e8d07a534fULL, 0x0f53fe951975ebddULL,
+                                                    0x66107817d6d0637eULL, 0x4d62563dc2afdab8ULL};
 
 TEST(SkillDeterminism, TheScriptedFightEndsInThePinnedState)
 {

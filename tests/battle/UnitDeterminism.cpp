@@ -231,9 +231,9 @@ Result RunBattle()
     return result;
 }
 
-constexpr std::uint64_t kPinnedHash = 0x3627692988c5b866ULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints{0x316b7c4d59d8057fULL, 0xadf96f385ff68918ULL, 0xc56cf744aadaf386ULL,
-                                                    0x0200fa3cd986bf24ULL, 0x3627692988c5b866ULL};
+constexpr std::uint64_t kPinnedHash = 0x7a9826ff032e54f6ULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints{0x0c923dcffabd728cULL, 0x39a15fb1d0b0f35bULL, 0x6151d06cca308386ULL,
+                                                    0x3de025ef097334e0ULL, 0x7a9826ff032e54f6ULL};
 
 TEST(UnitDeterminism, TheSeededBattleEndsInThePinnedState)
 {

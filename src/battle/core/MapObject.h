@@ -6,6 +6,7 @@
 // hands and make heroes. The map classes of every mode derive from it and
 // replace this form.
 
+#include "battle/core/GameData.h"
 #include "battle/core/MapCatalog.h"
 #include "battle/core/PlayerCardRemoveType.h"
 
@@ -21,6 +22,9 @@ class BattleUnitObject;
 class CardBase;
 class CardLevelEffect;
 class Player;
+class UnitBuilding;
+class UnitHero;
+class UnitTreasure;
 
 class MapObject {
 public:
@@ -60,6 +64,40 @@ public:
     PlayerCardRemoveType playerCardRemoveType = PlayerCardRemoveType::SetCardNull;
     // Level effect every hero made on this map gets in addition to its own; none here.
     std::shared_ptr<const CardLevelEffect> m_mapUnitEffects;
+
+    // ---- Hooks the unit kinds call -----------------------------------------
+    enum class PickCheckResult : std::int32_t { OK = 1, NO_Unit = 2, NO_Card = 3, NO_Energy = 4 };
+    // Energy that opening a treasure of row `unitId` costs.
+    [[nodiscard]] virtual std::int32_t MapTreasureUseEnergy(std::int32_t unitId)
+    {
+        switch (unitId) {
+        case 4002:
+        case 4004:
+        case 4009:
+            return 0;
+        case 4005:
+        case 4006:
+        case 4007:
+        case 4008:
+            return 2;
+        default:
+            return 3;
+        }
+    }
+    // Whether `player` may open the treasure now.
+    [[nodiscard]] virtual PickCheckResult CanPickupTreasure(UnitTreasure&, Player&) { return PickCheckResult::OK; }
+    // The crystal the soldiers of `troopId` march on; none on maps without crystals.
+    [[nodiscard]] virtual BattleUnitObject* GetEnemyCrystal(std::int32_t /*troopId*/) { return nullptr; }
+    // A hero died; the map decides respawn or defeat.
+    virtual void OnHeroDie(UnitHero&) {}
+    // A building (crystals included) died.
+    virtual void OnBuildingDie(UnitBuilding&) {}
+    // Ends the battle: `win` -1 decides per team from the battle's state, 0 or
+    // 1 forces that result on every player.
+    virtual void GameToEnd(std::int32_t /*win*/, bool /*surrender*/, UnitHero* /*hero*/)
+    {
+        GameData::g_bBattleEnd = true;
+    }
 };
 
 } // namespace HotFix_Common

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace HotFix_Common {
 
@@ -36,6 +37,8 @@ public:
     // Wall clock (ms since 1970) and the delay summary, for the player's report.
     [[nodiscard]] virtual std::int64_t NowMs() const = 0;
     [[nodiscard]] virtual std::string GetUDPDelayString() const = 0;
+    // Every operation this client issued in the battle, in order (packet id = index + 1).
+    [[nodiscard]] virtual const std::vector<Packet::GameOpToServer>& LocalRenderCommands() const = 0;
 
     // --- Pending input, filled by the views and the local player's commands ---
     std::optional<PlacedCardData> PlacedCard;

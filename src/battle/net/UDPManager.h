@@ -167,6 +167,10 @@ public:
     {
         return m_listCachedLocalRenderCommand;
     }
+    [[nodiscard]] const std::vector<Packet::GameOpToServer>& LocalRenderCommands() const override
+    {
+        return m_listCachedLocalRenderCommand;
+    }
     // Length of the received-frame queue, read under m_lock.
     [[nodiscard]] std::size_t ListCachedCommandCount() const;
     // Copies, under m_lock.

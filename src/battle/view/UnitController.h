@@ -90,6 +90,18 @@ public:
     virtual void ShowAttributeChange(std::int32_t /*effectId*/, const SkillEffectData& /*effect*/) {}
     // A floating hit-point change: negative for damage, positive for healing.
     virtual void ShowHurtText(LockStep::Fix64 /*amount*/) {}
+
+    // ---- What the unit kinds show ------------------------------------------
+    // The view has the transform where hits land.
+    [[nodiscard]] virtual bool HasHitPoint() const { return false; }
+    // A localised image tip ("Tips_" + name) for the local player.
+    virtual void ShowImageTips(std::string_view /*name*/) {}
+    // A floating animation over the unit, with a skin or none (empty).
+    virtual void ShowFloatAnimation(std::string_view /*animation*/, std::string_view /*skin*/) {}
+    // An arsenal tower shows the unit of the card it adopted.
+    virtual void SetCard(std::int32_t /*cardId*/) {}
+    // The main camera follows this hero's player.
+    virtual void SetCameraFollow() {}
 };
 
 } // namespace HotFix_Common

@@ -1,6 +1,7 @@
 #include "battle/model/unit/BattleUnitObject.h"
 
 #include "battle/core/GameData.h"
+#include "battle/core/MapPath.h"
 #include "battle/model/card/CardLevel.h"
 #include "battle/model/card/CardLevelEffect.h"
 #include "battle/model/nav/PathRequestManager.h"
@@ -125,7 +126,8 @@ BattleUnitObject::BattleUnitObject(const UnitCreateParams& ucp, Player* player, 
         m_v3CurrentFaceDirection = (FixVector3::Zero - ucp.position).GetNormalized();
     }
     m_fixv3LogicPosition = ucp.position;
-    m_mapPath = ucp.mapPath;
+    // A copy with its own cursor: a record may make several units.
+    m_mapPath = ucp.mapPath ? ucp.mapPath->New() : nullptr;
     // Last: the skills read the attack distance and the clock set above.
     InitSkills();
     if (skillReachBonus != Fix64::Zero)
@@ -237,13 +239,6 @@ void BattleUnitObject::PlaceInBattle()
     m_bIsInBattle = true;
     if (m_viewController)
         m_viewController->ShowSpawn();
-    // The enter-battle step of the kinds that fight: their cool-downs start.
-    if (m_bInBattle)
-        return;
-    m_bInBattle = true;
-    if (m_type == CardType::Soldier || m_type == CardType::Hero || m_type == CardType::Building ||
-        m_type == CardType::Magic)
-        StartSkillCoolDowns();
 }
 
 FixVector3 BattleUnitObject::RetrievePosition(FixVector3 pos)

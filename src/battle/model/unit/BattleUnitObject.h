@@ -35,6 +35,7 @@
 
 namespace HotFix_Common {
 
+class AIAgainstCard;
 class Buff;
 class CardLevel;
 class CardLevelEffect;
@@ -45,6 +46,7 @@ class MapPath;
 class Player;
 class SkillData;
 class SkillTargetData;
+class Troop;
 class UnitBase;
 class UnitController;
 class UnitCreateParams;
@@ -308,6 +310,40 @@ public:
     std::vector<std::shared_ptr<Halo>> m_listMakeHalos; // halos this unit raised
     std::optional<BeatBackData> m_beatBackData;
     std::shared_ptr<MapPath> m_mapPath; // its lane route, or none
+
+    // The kind's properties from its row; nothing here.
+    virtual void loadProperties() {}
+    // The computer player's counter pairings that point at this unit, newest
+    // first; AgainstCardData is the first or none.
+    std::vector<std::shared_ptr<AIAgainstCard>> m_againstCardDataList;
+    [[nodiscard]] AIAgainstCard* AgainstCardData() const noexcept
+    {
+        return m_againstCardDataList.empty() ? nullptr : m_againstCardDataList.front().get();
+    }
+
+    // Movement, targeting and hurt members the kinds call
+    enum class MoveResult : std::int32_t { FAILURE = 0, SUCCESS = 1, ARRIVED = 2 };
+    [[nodiscard]] bool CanMove() const;
+    [[nodiscard]] virtual LockStep::Fix64 getMoveSpeed() const;
+    MoveResult MoveToTarget(BattleUnitObject* target, LockStep::Fix64 threshold, bool forceMove);
+    MoveResult MoveToPosition(LockStep::FixVector3 position, LockStep::Fix64 thresholdDistance,
+                              LockStep::Fix64 correctOffset);
+    [[nodiscard]] virtual bool CanAttack() const;
+    virtual bool Attack(bool skill);
+    virtual void doAttackOrMove(LockStep::Fix64 dt);
+    [[nodiscard]] bool CheckCanAttackUnit(const BattleUnitObject& target) const;
+    [[nodiscard]] TargetObject getNearestUnit(const std::vector<Troop*>& list, LockStep::Fix64 vision);
+    void RemoveMainAttackSkill();
+    virtual void OnHit(LockStep::Fix64 hp);
+    LockStep::Fix64 m_fixCumulativeHurtInLimit2;
+    std::vector<LockStep::Fix64> m_listHurtInFrame2;
+    std::int32_t m_nHurtIndex2 = 0;
+    LockStep::Fix64 m_fixCumulativeHurtInLimit3;
+    std::vector<LockStep::Fix64> m_listHurtInFrame3;
+    std::int32_t m_nHurtIndex3 = 0;
+
+    // View creation the kinds call (the view side defines it)
+    void createFromTemplate(const std::string& path);
 };
 
 } // namespace HotFix_Common
