@@ -8,6 +8,7 @@
 #include "engine/Color.h"
 #include "engine/Matrix4x4.h"
 #include "engine/Rect.h"
+#include "engine/render/GlyphQuad.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -20,6 +21,7 @@ namespace Engine {
 
 class Camera;
 class Runtime;
+struct RenderTexture;
 
 struct DrawItem {
     enum class Kind : std::uint8_t { Quad, Mesh, Text };
@@ -35,6 +37,11 @@ struct DrawItem {
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     std::string text; // Kind::Text, UTF-8
     int fontSize = 0; // Kind::Text
+    // Kind::Text: its run's glyphs in the quad's space; empty when no font
+    // was found, and the backend draws a placeholder in the quad.
+    std::vector<GlyphQuad> glyphs;
+    // A camera's render target shown by a raw image; `texture` is then the white texture.
+    std::shared_ptr<const RenderTexture> renderTexture;
     int sortingLayer = 0;
     int sortingOrder = 0;
     float depth = 0.0f;         // distance in front of the camera
