@@ -175,6 +175,10 @@ void GlRenderer::draw(const Engine::DrawList& list, int width, int height)
             glGenFramebuffers(1, &m_scaled.framebuffer);
             glBindFramebuffer(GL_FRAMEBUFFER, m_scaled.framebuffer);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_scaled.color, 0);
+            glGenRenderbuffers(1, &m_scaled.depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, m_scaled.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sw, sh);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_scaled.depth);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, m_scaled.framebuffer);
     } else {
@@ -242,9 +246,28 @@ void GlRenderer::drawPass(const Engine::CameraPass& pass, int width, int height)
         glViewport(0, 0, width, height);
     }
     glUniformMatrix4fv(m_viewProjLocation, 1, GL_FALSE, viewProj.m.data());
-    for (const Engine::DrawItem& item : pass.items)
+    // World items test depth, and opaque ones (queue up to 2500) write it, so
+    // that meshes hide what stands behind them; canvases draw over the world.
+    enum class Depth { None, Test, TestWrite };
+    Depth depth = Depth::None;
+    for (const Engine::DrawItem& item : pass.items) {
+        const Depth wanted = !item.world ? Depth::None : item.renderQueue <= 2500 ? Depth::TestWrite : Depth::Test;
+        if (wanted != depth) {
+            flush();
+            depth = wanted;
+            if (depth == Depth::None) {
+                glDisable(GL_DEPTH_TEST);
+            } else {
+                glEnable(GL_DEPTH_TEST);
+                glDepthFunc(GL_LEQUAL);
+            }
+            glDepthMask(depth == Depth::TestWrite ? GL_TRUE : GL_FALSE);
+        }
         addItem(item);
+    }
     flush();
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
     if (into && into->msFramebuffer) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, into->msFramebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into->framebuffer);

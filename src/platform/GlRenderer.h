@@ -1,7 +1,8 @@
 #pragma once
 // Draws the engine's draw list with OpenGL 3.3 core: every item becomes
 // textured, coloured triangles, batched while the texture stays the same,
-// drawn in the list's order with alpha blending. Camera passes with a render
+// drawn in the list's order with alpha blending; world items test depth and
+// opaque ones write it, canvases draw over them. Camera passes with a render
 // target draw first, each into its framebuffer (multisampled and resolved
 // when the target asks for samples); then the screen's passes, at the render
 // scale (an off-screen framebuffer stretched onto the window when not 1);

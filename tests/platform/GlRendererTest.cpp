@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/testing/SteppedRuntime.h"
 #include "engine/ui/Canvas.h"
@@ -200,6 +201,40 @@ TEST_F(GlFixture, MultisampledTargetsResolveAndScaledScreensFill)
         EXPECT_EQ(middle.r, 255);
         EXPECT_NEAR(middle.g, 128, 3);
     }
+}
+
+TEST_F(GlFixture, OpaqueMeshesHideWhatStandsBehindThem)
+{
+    auto target = std::make_shared<Engine::RenderTexture>();
+    target->width = 48;
+    target->height = 48;
+    camera(target, {0, 0, 0, 1}); // 10 pixels per unit, the view spans -2.4 .. 2.4
+
+    // A white opaque quad over the left half at z 0, drawn first by its queue...
+    auto* wall = engine->runtime.createObject("wall")->addComponent<Engine::MeshRenderer>();
+    wall->setMesh(std::make_shared<Engine::Mesh>(Engine::Mesh::Quad()));
+    auto opaque = std::make_shared<Engine::Material>("Unlit/Color");
+    opaque->setRenderQueue(2000);
+    opaque->setColor({1, 1, 1, 1});
+    wall->setMaterial(opaque);
+    wall->transform().setPosition({-1.2f, 0, 0});
+    wall->transform().setLocalScale({2.4f, 4.8f, 1});
+    // ...then a red sprite over everything, farther away: hidden where the wall stands.
+    auto s = Engine::Sprite::Create(solid("red", 2, {255, 0, 0, 255}));
+    s->pixelsPerUnit = 0.25f; // 8 units
+    auto* behind = engine->runtime.createObject("behind")->addComponent<Engine::SpriteRenderer>();
+    behind->setSprite(s);
+    behind->transform().setPosition({0, 0, 5});
+
+    engine->step();
+    const auto pixels = renderer->readPixels(*target);
+    ASSERT_EQ(pixels.size(), 48u * 48u);
+    const Engine::Color32 left = pixels[24 * 48 + 8];
+    const Engine::Color32 right = pixels[24 * 48 + 40];
+    EXPECT_GT(left.g, 200) << "the wall";
+    EXPECT_GT(left.b, 200);
+    EXPECT_GT(right.r, 200) << "the sprite beside it";
+    EXPECT_LT(right.g, 40);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // What one frame would draw, in order: per camera (by camera depth, then
-// creation), the world renderers it sees and the canvases it shows, sorted
-// by sorting layer, sorting order, then distance (farther first), then
-// creation order. The GPU backend draws it; the headless backend keeps it so
+// creation), the world renderers it sees, sorted by their material's render
+// queue (opaque before transparent), sorting layer, sorting order, then
+// distance (farther first), then creation order; then the canvases it shows. The GPU backend draws it; the headless backend keeps it so
 // that tests can read what would be drawn and in which order.
 
 #include "engine/Color.h"
@@ -42,6 +42,8 @@ struct DrawItem {
     std::vector<GlyphQuad> glyphs;
     // A camera's render target shown by a raw image; `texture` is then the white texture.
     std::shared_ptr<const RenderTexture> renderTexture;
+    int renderQueue = 3000; // the material's; world items only
+    bool world = false;     // a world renderer's, depth tested; canvases' items are not
     int sortingLayer = 0;
     int sortingOrder = 0;
     float depth = 0.0f;         // distance in front of the camera
