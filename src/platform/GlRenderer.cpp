@@ -280,6 +280,15 @@ void GlRenderer::drawPass(const Engine::CameraPass& pass, int width, int height)
 
 void GlRenderer::addItem(const Engine::DrawItem& item)
 {
+    if (item.material && item.material->shaderName().empty()) {
+        // A material whose shader was never found: the stand-in shows where.
+        if (m_loggedMaterials.insert(item.material.get()).second)
+            Engine::Log::error("renderer: material \"" + item.material->name() + "\" of \"" + item.objectName +
+                               "\" has no shader: drawn as a placeholder");
+        addQuad(item.model, item.quad, {0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f},
+                textureId(Engine::Texture::Placeholder()));
+        return;
+    }
     switch (item.kind) {
     case Engine::DrawItem::Kind::Quad: {
         unsigned texture = 0;

@@ -8,7 +8,8 @@
 // scale (an off-screen framebuffer stretched onto the window when not 1);
 // then the overlay hook (debug panels) and the swap. Textures are uploaded
 // on first use and again when their version changes. A text item without
-// glyphs draws the placeholder texture in its first line. Needs the GL
+// glyphs draws the placeholder texture in its first line, and an item whose
+// material has no shader draws the placeholder over its quad. Needs the GL
 // context current (the window's); main thread only.
 
 #include "engine/Color32.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace Engine {
@@ -100,6 +102,7 @@ private:
     std::function<void()> m_overlay;
     std::map<const Engine::Texture*, TextureEntry> m_textures;
     std::map<const Engine::RenderTexture*, TargetEntry> m_targets;
+    std::set<const Engine::Material*> m_loggedMaterials; // TODO(perf): grows with shaderless materials only
     std::vector<Vertex> m_batch;
     unsigned m_batchTexture = 0;
     unsigned m_program = 0;

@@ -203,7 +203,7 @@ TEST_F(GlFixture, MultisampledTargetsResolveAndScaledScreensFill)
     }
 }
 
-TEST_F(GlFixture, OpaqueMeshesHideWhatStandsBehindThem)
+TEST_F(GlFixture, OpaqueMeshesHideWhatIsBehindAndShaderlessMaterialsShowThePlaceholder)
 {
     auto target = std::make_shared<Engine::RenderTexture>();
     target->width = 48;
@@ -225,6 +225,15 @@ TEST_F(GlFixture, OpaqueMeshesHideWhatStandsBehindThem)
     auto* behind = engine->runtime.createObject("behind")->addComponent<Engine::SpriteRenderer>();
     behind->setSprite(s);
     behind->transform().setPosition({0, 0, 5});
+    // A material whose shader was not found draws the placeholder, logged once.
+    auto shaderless = std::make_shared<Engine::Material>("");
+    shaderless->setName("LostMaterial");
+    auto* lost = engine->runtime.createObject("lost")->addComponent<Engine::SpriteRenderer>();
+    lost->setSprite(Engine::Sprite::Create(solid("blue", 1, {0, 0, 255, 255})));
+    lost->setMaterial(shaderless);
+    lost->setSortingOrder(5);
+    lost->transform().setPosition({1.8f, 1.8f, 0});
+    lost->transform().setLocalScale({60, 60, 1}); // 0.6 units: 6 pixels
 
     engine->step();
     const auto pixels = renderer->readPixels(*target);
@@ -235,6 +244,9 @@ TEST_F(GlFixture, OpaqueMeshesHideWhatStandsBehindThem)
     EXPECT_GT(left.b, 200);
     EXPECT_GT(right.r, 200) << "the sprite beside it";
     EXPECT_LT(right.g, 40);
+    const Engine::Color32 placeholder = pixels[42 * 48 + 42];
+    EXPECT_TRUE((placeholder.r > 200 && placeholder.b > 200) || placeholder.r + placeholder.g + placeholder.b < 30)
+        << "magenta or black squares, neither the blue texture nor the red sprite";
 }
 
 } // namespace
