@@ -304,6 +304,8 @@ void GlRenderer::addItem(const Engine::DrawItem& item)
     case Engine::DrawItem::Kind::Text:
         if (item.glyphs.empty()) {
             // No font: a visible stand-in over the first line.
+            if (m_loggedTexts.insert(item.objectName).second)
+                Engine::Log::error("renderer: text \"" + item.objectName + "\" has no font: drawn as a placeholder");
             const float height = static_cast<float>(std::max(item.fontSize, 1));
             const float width = std::min(item.quad.width, height * 0.5f * static_cast<float>(item.text.size()));
             Engine::Color color = item.color;

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -102,7 +103,9 @@ private:
     std::function<void()> m_overlay;
     std::map<const Engine::Texture*, TextureEntry> m_textures;
     std::map<const Engine::RenderTexture*, TargetEntry> m_targets;
-    std::set<const Engine::Material*> m_loggedMaterials; // TODO(perf): grows with shaderless materials only
+    // What was logged once already. TODO(perf): grow only with faulty content.
+    std::set<const Engine::Material*> m_loggedMaterials;
+    std::set<std::string> m_loggedTexts;
     std::vector<Vertex> m_batch;
     unsigned m_batchTexture = 0;
     unsigned m_program = 0;

@@ -1,7 +1,6 @@
 #include "engine/ui/Text.h"
 
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Font.h"
@@ -104,10 +103,6 @@ void Text::emitGraphic(std::vector<DrawItem>& out, float alpha) const
         return;
     const Rect r = rt->rect();
     Font* font = effectiveFont();
-    if (!font && !m_missingFontLogged) {
-        Log::error("text \"" + gameObject().name() + "\" has no font: drawn as a placeholder");
-        m_missingFontLogged = true;
-    }
     std::vector<Run> runs = parseColorTags(m_text, color());
     std::vector<GlyphQuad> glyphs;
     if (font)

@@ -57,7 +57,6 @@ private:
     float m_lineSpacing = 1.0f;
     TextAnchor m_alignment = TextAnchor::UpperLeft;
     bool m_wrap = true;
-    mutable bool m_missingFontLogged = false;
 };
 
 } // namespace Engine
