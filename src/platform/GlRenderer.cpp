@@ -213,7 +213,7 @@ void GlRenderer::drawPass(const Engine::CameraPass& pass, int width, int height)
         viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
         Engine::Rect r = camera->pixelRect();
         if (camera->targetTexture()) {
-            into = target(camera->targetTexture(), true);
+            into = target(camera->targetTexture());
             if (!into)
                 return;
             glBindFramebuffer(GL_FRAMEBUFFER, into->msFramebuffer ? into->msFramebuffer : into->framebuffer);
@@ -293,7 +293,8 @@ void GlRenderer::addItem(const Engine::DrawItem& item)
     case Engine::DrawItem::Kind::Quad: {
         unsigned texture = 0;
         if (item.renderTexture) {
-            const TargetEntry* entry = target(item.renderTexture, false);
+            // A target no camera has drawn yet shows transparent, as made.
+            const TargetEntry* entry = target(item.renderTexture);
             texture = entry ? entry->color : textureId(Engine::Texture::Placeholder());
         } else {
             texture = textureId(item.texture ? item.texture : Engine::Texture::Placeholder());
@@ -396,7 +397,7 @@ unsigned GlRenderer::textureId(const std::shared_ptr<const Engine::Texture>& tex
     return entry.id;
 }
 
-GlRenderer::TargetEntry* GlRenderer::target(const std::shared_ptr<const Engine::RenderTexture>& target, bool create)
+GlRenderer::TargetEntry* GlRenderer::target(const std::shared_ptr<const Engine::RenderTexture>& target)
 {
     const auto it = m_targets.find(target.get());
     TargetEntry* entry = it != m_targets.end() && it->second.target.lock() == target ? &it->second : nullptr;
@@ -406,12 +407,12 @@ GlRenderer::TargetEntry* GlRenderer::target(const std::shared_ptr<const Engine::
     if (entry && entry->width == width && entry->height == height && entry->samples == samples &&
         entry->depthBits == target->depthBits)
         return entry;
-    if (!create)
-        return entry;
     if (it != m_targets.end()) {
         releaseTarget(it->second);
         m_targets.erase(it);
     }
+    GLint previous = 0; // made in the middle of a pass: that pass's framebuffer is bound again after
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     TargetEntry made;
     made.target = target;
     made.width = width;
@@ -451,7 +452,18 @@ GlRenderer::TargetEntry* GlRenderer::target(const std::shared_ptr<const Engine::
         }
         complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (complete) {
+        GLfloat clear[4] = {};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        for (const GLuint fb : {made.framebuffer, made.msFramebuffer})
+            if (fb) {
+                glBindFramebuffer(GL_FRAMEBUFFER, fb);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            }
+        glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     if (!complete) {
         Engine::Log::error("renderer: render target \"" + target->name + "\" of " + std::to_string(width) + " x " +
                            std::to_string(height) + " cannot be made");

@@ -93,7 +93,8 @@ private:
                  const Engine::Color& color, unsigned texture);
     void flush();
     unsigned textureId(const std::shared_ptr<const Engine::Texture>& texture);
-    TargetEntry* target(const std::shared_ptr<const Engine::RenderTexture>& target, bool create);
+    // The target's framebuffer, made (cleared to transparent) or remade for its size; null when GL cannot.
+    TargetEntry* target(const std::shared_ptr<const Engine::RenderTexture>& target);
     void releaseTarget(TargetEntry& entry);
     void purge();
 

@@ -183,6 +183,13 @@ TEST_F(GlFixture, MultisampledTargetsResolveAndScaledScreensFill)
     rt->setAnchors({0, 0}, {1, 1});
     rt->setSizeDelta({0, 0});
     shown->addComponent<Engine::RawImage>()->setRenderTexture(target);
+    // A target no camera draws shows transparent, not the placeholder.
+    Engine::GameObject* idle = engine->runtime.createObject("idle", &root->transform());
+    auto* idleRect = idle->addComponent<Engine::RectTransform>();
+    idleRect->setAnchors({0, 0}, {0, 0});
+    idleRect->setPivot({0, 0});
+    idleRect->setSizeDelta({10, 10});
+    idle->addComponent<Engine::RawImage>()->setRenderTexture(std::make_shared<Engine::RenderTexture>());
 
     for (float scale : {1.0f, 0.5f}) {
         SCOPED_TRACE(scale);
@@ -200,6 +207,9 @@ TEST_F(GlFixture, MultisampledTargetsResolveAndScaledScreensFill)
         const Engine::Color32 middle = screen[static_cast<std::size_t>(48 * 128 + 64)];
         EXPECT_EQ(middle.r, 255);
         EXPECT_NEAR(middle.g, 128, 3);
+        const Engine::Color32 corner = screen[static_cast<std::size_t>(2 * 128 + 2)];
+        EXPECT_EQ(corner.r, 255) << "the orange target shows through the idle one";
+        EXPECT_NEAR(corner.g, 128, 3);
     }
 }
 
