@@ -197,4 +197,34 @@ TEST_F(CanvasFixture, RawImageShowsACamerasRenderTarget)
     EXPECT_EQ(renderer->lastDrawList().passes.back().items.at(0).renderTexture, nullptr);
 }
 
+TEST_F(CanvasFixture, NestedCanvasOverridingTheSortingDrawsAsItsOwnLayerInTheRootsCamera)
+{
+    Engine::GameObject* eye = engine.runtime.createObject("camera");
+    auto* camera = eye->addComponent<Engine::Camera>();
+    canvas->setRenderMode(Engine::RenderMode::ScreenSpaceCamera);
+    canvas->setWorldCamera(camera);
+    canvas->setSortingOrder(2);
+    Engine::RectTransform* popup = child("popup");
+    auto* nested = popup->gameObject().addComponent<Engine::Canvas>();
+    child("inside", &popup->transform())->gameObject().addComponent<Engine::Image>();
+    child("after")->gameObject().addComponent<Engine::Image>();
+    engine.step();
+    // Without the override the nested canvas is part of its root.
+    EXPECT_EQ(renderer->lastDrawList().objectNames(), (std::vector<std::string>{"inside", "after"}));
+
+    nested->setOverrideSorting(true);
+    nested->setSortingOrder(5);
+    engine.step();
+    const auto& passes = renderer->lastDrawList().passes;
+    ASSERT_EQ(passes.size(), 1u);
+    EXPECT_EQ(passes[0].camera, camera);
+    EXPECT_EQ(nested->eventCamera(), camera); // the root's mode and camera
+    EXPECT_EQ(renderer->lastDrawList().objectNames(), (std::vector<std::string>{"after", "inside"}));
+    EXPECT_EQ(passes[0].items[1].sortingOrder, 5);
+
+    nested->setSortingOrder(1); // below its root now
+    engine.step();
+    EXPECT_EQ(renderer->lastDrawList().objectNames(), (std::vector<std::string>{"inside", "after"}));
+}
+
 } // namespace

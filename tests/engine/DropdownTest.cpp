@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,24 @@ TEST_F(DropdownFixture, ClickOpensTheListAndAnItemChoosesItsOption)
 
     dropdown->setInteractable(false);
     click(150, 410);
+    EXPECT_FALSE(dropdown->isExpanded());
+}
+
+TEST_F(DropdownFixture, TheOpenListLiesOverLaterSiblingsForDrawingAndHits)
+{
+    dropdown->addOptions(std::vector<std::string>{"a", "b"});
+    box("panel below", 0, 0, 800, 390)->addComponent<Engine::Image>(); // made later, covers the list
+    click(150, 410);
+    ASSERT_TRUE(dropdown->isExpanded());
+    engine.step();
+    const auto& renderer = static_cast<Engine::HeadlessRenderer&>(engine.runtime.renderer());
+    const std::vector<std::string> names = renderer.lastDrawList().objectNames();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.back(), "Item Label"); // the list draws last
+    EXPECT_NE(std::find(names.begin(), names.end(), "panel below"), names.end());
+
+    click(150, 355); // over the panel, on the second item
+    EXPECT_EQ(dropdown->value(), 1);
     EXPECT_FALSE(dropdown->isExpanded());
 }
 

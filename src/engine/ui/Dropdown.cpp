@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -95,6 +96,11 @@ void Dropdown::show()
     Runtime& runtime = gameObject().runtime();
     GameObject* list = runtime.createObject("Dropdown List", &transform());
     auto* listRect = list->addComponent<RectTransform>();
+    // Over everything else of its canvas, for drawing and for hits.
+    auto* layer = list->addComponent<Canvas>();
+    layer->setOverrideSorting(true);
+    const Canvas* canvas = own ? own->canvas() : nullptr;
+    layer->setSortingOrder((canvas ? canvas->rootCanvas().sortingOrder() : 0) + kListSortingOffset);
     // Hangs below the dropdown, as wide as it.
     listRect->setAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
     listRect->setPivot({0.5f, 1.0f});

@@ -1,7 +1,8 @@
 #pragma once
 // A UI dropdown: a list of options (text and optional sprite) and the index
 // of the chosen one, shown in its caption text. A click opens the list below
-// it (one item per option, built as child objects) or closes it; a click on
+// it (one item per option, built as child objects on a canvas layer of their
+// own, above the rest of the canvas) or closes it; a click on
 // an item chooses that option and closes the list. Setting the index it
 // already has tells no one; a new index tells every listener.
 // Template fields: "value" (whole number), "options" (list of texts), and
@@ -60,6 +61,9 @@ public:
 
     void onPointerClick(PointerEventData& data) override;
     void deserialize(const nlohmann::json& fields) override;
+
+    // The open list's sorting order above its root canvas's.
+    static constexpr int kListSortingOffset = 30000;
 
 private:
     friend class DropdownItem;
