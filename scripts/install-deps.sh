@@ -11,6 +11,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev openssl libzip-dev zlib1g-dev
   liblua5.4-dev
   libsdl2-dev libgl-dev libimgui-dev libstb-dev
+  libsdl2-ttf-dev fonts-wqy-microhei xvfb xauth libegl-mesa0 libgl1-mesa-dri
 )
 
 if [ "$(id -u)" -ne 0 ]; then

@@ -1,6 +1,8 @@
 #pragma once
 // Forward declarations of the engine layer.
 
+#include <cstdint>
+
 namespace Engine {
 
 class AsyncOperation;
@@ -12,6 +14,8 @@ class CanvasScaler;
 class Clock;
 class Component;
 class ComponentRegistry;
+class Dropdown;
+class DropdownItem;
 class EventSystem;
 class Font;
 class GameObject;
@@ -19,6 +23,7 @@ class Gizmos;
 class Graphic;
 class Image;
 class Input;
+class InputField;
 class InputSource;
 class MainThreadDispatcher;
 class ManualClock;
@@ -44,6 +49,7 @@ class SceneLoader;
 class SceneManager;
 class Screen;
 class ScriptedInput;
+class Scrollbar;
 class Slider;
 class SpriteRenderer;
 class Text;
@@ -58,6 +64,8 @@ struct Color32;
 struct DrawItem;
 struct DrawList;
 struct FrameTime;
+struct Glyph;
+struct GlyphQuad;
 struct InputEvent;
 struct Matrix4x4;
 struct Mesh;
@@ -69,11 +77,14 @@ struct Rect;
 struct RenderTexture;
 struct RuntimeConfig;
 struct Sprite;
+struct TextLayoutSettings;
+struct TextRun;
 struct Vector2;
 struct Vector3;
 template <class T>
 class Handle;
 enum class LoadSceneMode;
 enum class LogLevel;
+enum class TextAnchor : std::uint8_t;
 
 } // namespace Engine

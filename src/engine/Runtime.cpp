@@ -16,10 +16,13 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -81,6 +84,9 @@ Runtime::Runtime(RuntimeConfig config)
     m_registry.add<ToggleGroup>(typeName<ToggleGroup>());
     m_registry.add<EventSystem>(typeName<EventSystem>());
     m_registry.add<Joystick>(typeName<Joystick>());
+    m_registry.add<Scrollbar>(typeName<Scrollbar>());
+    m_registry.add<Dropdown>(typeName<Dropdown>());
+    m_registry.add<InputField>(typeName<InputField>());
 }
 
 Runtime::~Runtime()

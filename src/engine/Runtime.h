@@ -48,6 +48,7 @@
 namespace Engine {
 
 class Component;
+class Font;
 class GameObject;
 class Scene;
 class Transform;
@@ -57,6 +58,7 @@ struct RuntimeConfig {
     std::shared_ptr<SceneLoader> sceneLoader;  // default: none (every scene load fails, logged)
     std::shared_ptr<Renderer> renderer;        // default: HeadlessRenderer
     std::shared_ptr<InputSource> input;        // default: NullInput
+    std::shared_ptr<Font> defaultFont;         // for texts without their own; default: none
     std::filesystem::path preferencesFile;     // default empty: preferences kept in memory only
     std::filesystem::path persistentDataPath;  // per-user writable folder, for the services
     std::filesystem::path streamingAssetsPath; // the build's read-only files, for the services
@@ -110,6 +112,9 @@ public:
     [[nodiscard]] InputSource& inputSource() noexcept { return *m_inputSource; }
     [[nodiscard]] Screen& screen() noexcept { return m_screen; }
     [[nodiscard]] PresentationRandom& random() noexcept { return m_random; }
+    // The font of texts that have none of their own (the windowed backend sets one).
+    [[nodiscard]] const std::shared_ptr<Font>& defaultFont() const noexcept { return m_config.defaultFont; }
+    void setDefaultFont(std::shared_ptr<Font> font) { m_config.defaultFont = std::move(font); }
     // Cameras, drawing components and canvases of this runtime, in creation order.
     [[nodiscard]] RenderRegistry& rendering() noexcept { return m_rendering; }
     // Shared so that threads may keep posting safely after the runtime is gone.

@@ -60,11 +60,31 @@ bool Transform::isChildOf(const Transform& ancestor) const noexcept
     return false;
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const noexcept
+const Matrix4x4& Transform::localToWorldMatrix() const noexcept
+{
+    if (!m_localToWorldValid) {
+        const Matrix4x4 local = Matrix4x4::trs(m_localPosition, m_localRotation, m_localScale);
+        const Transform* p = parent();
+        m_localToWorld = p ? p->localToWorldMatrix() * local : local;
+        m_localToWorldValid = true;
+    }
+    return m_localToWorld;
+}
+
+Matrix4x4 Transform::computeLocalToWorldMatrix() const noexcept
 {
     const Matrix4x4 local = Matrix4x4::trs(m_localPosition, m_localRotation, m_localScale);
     const Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
+    return p ? p->computeLocalToWorldMatrix() * local : local;
+}
+
+void Transform::markWorldChanged() noexcept
+{
+    if (!m_localToWorldValid)
+        return;
+    m_localToWorldValid = false;
+    for (const auto& c : m_owner->m_children)
+        c->m_transform.markWorldChanged();
 }
 
 Vector3 Transform::position() const noexcept
@@ -97,15 +117,18 @@ void Transform::setPosition(const Vector3& world) noexcept
     const Transform* p = parent();
     if (!p) {
         m_localPosition = world;
+        markWorldChanged();
         return;
     }
     m_localPosition = divideSafe(p->rotation().inverse() * (world - p->position()), p->lossyScale());
+    markWorldChanged();
 }
 
 void Transform::setRotation(const Quaternion& world) noexcept
 {
     const Transform* p = parent();
     m_localRotation = p ? p->rotation().inverse() * world : world;
+    markWorldChanged();
 }
 
 void Transform::setParent(Transform* newParentTransform, bool worldPositionStays)
@@ -124,6 +147,7 @@ void Transform::setParent(Transform* newParentTransform, bool worldPositionStays
     const Quaternion worldRotation = rotation();
     const Vector3 worldScale = lossyScale();
 
+    markWorldChanged();
     std::unique_ptr<GameObject> owned = self.takeFromOwner();
     if (newParent) {
         self.m_parent = newParent;
@@ -139,6 +163,7 @@ void Transform::setParent(Transform* newParentTransform, bool worldPositionStays
         setRotation(worldRotation);
         const Transform* p = parent();
         m_localScale = p ? divideSafe(worldScale, p->lossyScale()) : worldScale;
+        markWorldChanged();
     }
     self.m_runtime->refreshActivation(self);
 }

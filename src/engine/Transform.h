@@ -45,12 +45,27 @@ public:
     [[nodiscard]] const Vector3& localPosition() const noexcept { return m_localPosition; }
     [[nodiscard]] const Quaternion& localRotation() const noexcept { return m_localRotation; }
     [[nodiscard]] const Vector3& localScale() const noexcept { return m_localScale; }
-    void setLocalPosition(const Vector3& value) noexcept { m_localPosition = value; }
-    void setLocalRotation(const Quaternion& value) noexcept { m_localRotation = value; }
-    void setLocalScale(const Vector3& value) noexcept { m_localScale = value; }
+    void setLocalPosition(const Vector3& value) noexcept
+    {
+        m_localPosition = value;
+        markWorldChanged();
+    }
+    void setLocalRotation(const Quaternion& value) noexcept
+    {
+        m_localRotation = value;
+        markWorldChanged();
+    }
+    void setLocalScale(const Vector3& value) noexcept
+    {
+        m_localScale = value;
+        markWorldChanged();
+    }
 
     // --- world values --------------------------------------------------------
-    [[nodiscard]] Matrix4x4 localToWorldMatrix() const noexcept;
+    // Cached until its or an ancestor's local values or parent change.
+    [[nodiscard]] const Matrix4x4& localToWorldMatrix() const noexcept;
+    // The same product computed afresh up the hierarchy, bypassing every cache.
+    [[nodiscard]] Matrix4x4 computeLocalToWorldMatrix() const noexcept;
     [[nodiscard]] Vector3 position() const noexcept;
     [[nodiscard]] Quaternion rotation() const noexcept;
     // Product of the scales up the hierarchy (exact without rotated non-uniform scale).
@@ -59,10 +74,17 @@ public:
     void setRotation(const Quaternion& world) noexcept;
 
 private:
+    // Drops the cached matrix of this transform and of every one below it.
+    // A transform without a cache has none below it either, so the walk
+    // stops there: a change costs only the transforms read since the last one.
+    void markWorldChanged() noexcept;
+
     GameObject* m_owner;
     Vector3 m_localPosition;
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::one();
+    mutable Matrix4x4 m_localToWorld;
+    mutable bool m_localToWorldValid = false;
 };
 
 } // namespace Engine

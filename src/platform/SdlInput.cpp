@@ -57,6 +57,8 @@ void SdlInput::poll(std::vector<Engine::InputEvent>& out)
     using Kind = Engine::InputEvent::Kind;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        if (m_hook && m_hook(event))
+            continue;
         const float h = static_cast<float>(m_height);
         switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:

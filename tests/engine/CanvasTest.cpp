@@ -168,4 +168,63 @@ TEST_F(CanvasFixture, SlicedImageKeepsItsBorders)
     EXPECT_FLOAT_EQ(items[4].color.a, 0.5f);
 }
 
+TEST_F(CanvasFixture, RawImageShowsACamerasRenderTarget)
+{
+    Engine::GameObject* eye = engine.runtime.createObject("map camera");
+    auto* camera = eye->addComponent<Engine::Camera>();
+    auto target = std::make_shared<Engine::RenderTexture>();
+    target->width = 120;
+    target->height = 80;
+    target->depthBits = 16;
+    camera->setTargetTexture(target);
+    Engine::RectTransform* map = child("mini map");
+    auto* raw = map->gameObject().addComponent<Engine::RawImage>();
+    raw->setTexture(Engine::Texture::White());
+    raw->setRenderTexture(target);
+    raw->setUvRect({0.25f, 0.0f, 0.5f, 1.0f});
+    engine.step();
+    const auto& passes = renderer->lastDrawList().passes;
+    ASSERT_EQ(passes.size(), 2u);
+    EXPECT_EQ(passes[0].camera, camera); // the camera draws its target first
+    EXPECT_EQ(passes[0].camera->targetTexture(), target);
+    const Engine::DrawItem& shown = passes[1].items.at(0);
+    EXPECT_EQ(shown.renderTexture, target);
+    EXPECT_EQ(shown.texture, Engine::Texture::White());
+    EXPECT_EQ(shown.uv, (Engine::Rect{0.25f, 0.0f, 0.5f, 1.0f}));
+
+    raw->setRenderTexture(nullptr); // without a target the texture shows again
+    engine.step();
+    EXPECT_EQ(renderer->lastDrawList().passes.back().items.at(0).renderTexture, nullptr);
+}
+
+TEST_F(CanvasFixture, NestedCanvasOverridingTheSortingDrawsAsItsOwnLayerInTheRootsCamera)
+{
+    Engine::GameObject* eye = engine.runtime.createObject("camera");
+    auto* camera = eye->addComponent<Engine::Camera>();
+    canvas->setRenderMode(Engine::RenderMode::ScreenSpaceCamera);
+    canvas->setWorldCamera(camera);
+    canvas->setSortingOrder(2);
+    Engine::RectTransform* popup = child("popup");
+    auto* nested = popup->gameObject().addComponent<Engine::Canvas>();
+    child("inside", &popup->transform())->gameObject().addComponent<Engine::Image>();
+    child("after")->gameObject().addComponent<Engine::Image>();
+    engine.step();
+    // Without the override the nested canvas is part of its root.
+    EXPECT_EQ(renderer->lastDrawList().objectNames(), (std::vector<std::string>{"inside", "after"}));
+
+    nested->setOverrideSorting(true);
+    nested->setSortingOrder(5);
+    engine.step();
+    const auto& passes = renderer->lastDrawList().passes;
+    ASSERT_EQ(passes.size(), 1u);
+    EXPECT_EQ(passes[0].camera, camera);
+    EXPECT_EQ(nested->eventCamera(), camera); // the root's mode and camera
+    EXPECT_EQ(renderer->lastDrawList().objectNames(), (std::vector<std::string>{"after", "inside"}));
+    EXPECT_EQ(passes[0].items[1].sortingOrder, 5);
+
+    nested->setSortingOrder(1); // below its root now
+    engine.step();
+    EXPECT_EQ(renderer->lastDrawList().objectNames(), (std::vector<std::string>{"inside", "after"}));
+}
+
 } // namespace

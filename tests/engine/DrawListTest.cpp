@@ -73,6 +73,22 @@ TEST_F(DrawListFixture, SortedByCameraLayerOrderDepthThenCreation)
     EXPECT_FLOAT_EQ(first.depth, 15.0f);
 }
 
+TEST_F(DrawListFixture, OpaqueQueuesDrawBeforeTransparentOnes)
+{
+    auto opaque = std::make_shared<Engine::Material>("Unlit/Texture");
+    opaque->setRenderQueue(2000);
+    spriteAt("transparent-far", {0, 0, 5}, -10);
+    auto* ground = spriteAt("opaque-near", {0, 0, 1}, 10, 1);
+    ground->setMaterial(opaque);
+    engine.step();
+    const auto& items = renderer->lastDrawList().passes.at(0).items;
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].objectName, "opaque-near"); // its queue wins over layer, order and depth
+    EXPECT_EQ(items[0].renderQueue, 2000);
+    EXPECT_TRUE(items[0].world);
+    EXPECT_EQ(items[1].renderQueue, 3000);
+}
+
 TEST_F(DrawListFixture, MissingTextureAndMeshDrawsStandIns)
 {
     auto* r = engine.runtime.createObject("ground")->addComponent<Engine::MeshRenderer>();

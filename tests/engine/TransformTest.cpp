@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -119,6 +121,67 @@ TEST_F(TransformTest, LayerChangesRecursively)
     EXPECT_EQ(grandchild->layer(), 5);
     EXPECT_THROW(root->setLayer(32), std::invalid_argument);
     EXPECT_THROW(root->setLayer(-1), std::invalid_argument);
+}
+
+} // namespace
+
+namespace {
+
+// The cached matrix of every object must equal the product computed afresh.
+void expectCachesFresh(const std::vector<Engine::GameObject*>& objects)
+{
+    for (const Engine::GameObject* o : objects) {
+        SCOPED_TRACE(o->name());
+        EXPECT_EQ(o->transform().localToWorldMatrix(), o->transform().computeLocalToWorldMatrix());
+    }
+}
+
+TEST_F(TransformTest, CachedWorldMatricesFollowEveryChange)
+{
+    Engine::GameObject* a = make("a");
+    Engine::GameObject* b = make("b", a);
+    Engine::GameObject* c = make("c", b);
+    Engine::GameObject* other = make("other");
+    const std::vector<Engine::GameObject*> all{a, b, c, other};
+    other->transform().setLocalPosition({0, 0, 9});
+    expectCachesFresh(all); // every cache filled
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"root moves",
+         [&] {
+             a->transform().setLocalPosition({1, 2, 3});
+         }},
+        {"middle rotates", [&] { b->transform().setLocalRotation(Engine::Quaternion::euler(0, 90, 0)); }},
+        {"root scales",
+         [&] {
+             a->transform().setLocalScale({2, 2, 2});
+         }},
+        {"leaf world position",
+         [&] {
+             c->transform().setPosition({5, 5, 5});
+         }},
+        {"middle world rotation", [&] { b->transform().setRotation(Engine::Quaternion::euler(30, 0, 0)); }},
+        {"reparent keeping the world", [&] { b->transform().setParent(&other->transform(), true); }},
+        {"reparent keeping the local", [&] { b->transform().setParent(&a->transform(), false); }},
+        {"to the root", [&] { c->transform().setParent(nullptr); }},
+        {"new parent moves",
+         [&] {
+             c->transform().setParent(&b->transform());
+             expectCachesFresh(all);
+             other->transform().setLocalPosition({-1, 0, 0});
+             a->transform().setLocalPosition({0, 7, 0});
+         }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change();
+        expectCachesFresh(all);
+    }
+    expectNear(c->transform().position(), c->transform().computeLocalToWorldMatrix().multiplyPoint({}));
 }
 
 } // namespace

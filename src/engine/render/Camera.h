@@ -15,6 +15,7 @@
 #include "engine/Rect.h"
 #include "engine/Vector3.h"
 #include "engine/render/Bounds.h"
+#include "engine/render/RenderTexture.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,15 +28,6 @@ struct Ray {
     Vector3 origin;
     Vector3 direction; // unit length
     [[nodiscard]] Vector3 getPoint(float distance) const noexcept { return origin + direction * distance; }
-};
-
-// An off-screen colour target a camera draws into; the GPU backend keeps a
-// framebuffer for it, the headless backend only its size.
-struct RenderTexture {
-    int width = 256;
-    int height = 256;
-    int antiAliasing = 1; // samples per pixel: 1, 2, 4 or 8
-    std::string name;
 };
 
 enum class CameraClear : std::uint8_t { SolidColor, DepthOnly, Nothing };

@@ -54,6 +54,8 @@ DrawList buildDrawList(Runtime& runtime)
             r->emit(emitted);
             for (DrawItem& item : emitted) {
                 item.camera = camera;
+                item.world = true;
+                item.renderQueue = item.material ? item.material->renderQueue() : 3000;
                 item.sortingLayer = r->sortingLayer();
                 item.sortingOrder = r->sortingOrder();
                 item.depth = dot(bounds.center - eye, forward);
@@ -62,6 +64,8 @@ DrawList buildDrawList(Runtime& runtime)
             }
         }
         std::stable_sort(pass.items.begin(), pass.items.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.renderQueue != b.renderQueue)
+                return a.renderQueue < b.renderQueue;
             if (a.sortingLayer != b.sortingLayer)
                 return a.sortingLayer < b.sortingLayer;
             if (a.sortingOrder != b.sortingOrder)

@@ -1,13 +1,14 @@
 #pragma once
 // What one frame would draw, in order: per camera (by camera depth, then
-// creation), the world renderers it sees and the canvases it shows, sorted
-// by sorting layer, sorting order, then distance (farther first), then
-// creation order. The GPU backend draws it; the headless backend keeps it so
+// creation), the world renderers it sees, sorted by their material's render
+// queue (opaque before transparent), sorting layer, sorting order, then
+// distance (farther first), then creation order; then the canvases it shows. The GPU backend draws it; the headless backend keeps it so
 // that tests can read what would be drawn and in which order.
 
 #include "engine/Color.h"
 #include "engine/Matrix4x4.h"
 #include "engine/Rect.h"
+#include "engine/render/GlyphQuad.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -20,6 +21,7 @@ namespace Engine {
 
 class Camera;
 class Runtime;
+struct RenderTexture;
 
 struct DrawItem {
     enum class Kind : std::uint8_t { Quad, Mesh, Text };
@@ -35,6 +37,13 @@ struct DrawItem {
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     std::string text; // Kind::Text, UTF-8
     int fontSize = 0; // Kind::Text
+    // Kind::Text: its run's glyphs in the quad's space; empty when no font
+    // was found, and the backend draws a placeholder in the quad.
+    std::vector<GlyphQuad> glyphs;
+    // A camera's render target shown by a raw image; `texture` is then the white texture.
+    std::shared_ptr<const RenderTexture> renderTexture;
+    int renderQueue = 3000; // the material's; world items only
+    bool world = false;     // a world renderer's, depth tested; canvases' items are not
     int sortingLayer = 0;
     int sortingOrder = 0;
     float depth = 0.0f;         // distance in front of the camera

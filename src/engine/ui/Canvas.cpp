@@ -26,6 +26,21 @@ void walk(GameObject& object, F&& visit)
         walk(*object.child(i), visit);
 }
 
+// The objects a canvas draws: its subtree but for canvases below that draw on their own.
+template <class F>
+void walkOwn(GameObject& object, bool start, F&& visit)
+{
+    if (!object.activeInHierarchy())
+        return;
+    if (!start)
+        if (const Canvas* own = object.getComponent<Canvas>();
+            own && own->overrideSorting() && own->isActiveAndEnabled())
+            return;
+    visit(object);
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        walkOwn(*object.child(i), false, visit);
+}
+
 } // namespace
 
 void Canvas::awake() { gameObject().runtime().rendering().add(static_cast<CanvasLayer&>(*this)); }
@@ -44,8 +59,19 @@ bool Canvas::isRootCanvas() const
     return true;
 }
 
+const Canvas& Canvas::rootCanvas() const
+{
+    const Canvas* root = this;
+    for (GameObject* o = gameObject().parent(); o; o = o->parent())
+        if (const Canvas* c = o->getComponent<Canvas>())
+            root = c;
+    return *root;
+}
+
 const Camera* Canvas::eventCamera() const
 {
+    if (const Canvas& root = rootCanvas(); &root != this)
+        return root.eventCamera();
     if (m_renderMode == RenderMode::ScreenSpaceOverlay)
         return nullptr;
     const Camera* camera = m_camera.get();
@@ -124,7 +150,7 @@ void Canvas::updateLayout()
 std::vector<Graphic*> Canvas::graphicsInOrder() const
 {
     std::vector<Graphic*> out;
-    walk(gameObject(), [&](GameObject& o) {
+    walkOwn(gameObject(), true, [&](GameObject& o) {
         for (Graphic* g : o.getComponents<Graphic>())
             if (g->isActiveAndEnabled())
                 out.push_back(g);
@@ -156,6 +182,7 @@ void Canvas::deserialize(const nlohmann::json& fields)
         m_renderMode = static_cast<RenderMode>(mode);
     m_sortingOrder = fields.value("sortingOrder", m_sortingOrder);
     m_planeDistance = fields.value("planeDistance", m_planeDistance);
+    m_overrideSorting = fields.value("overrideSorting", m_overrideSorting);
 }
 
 float CanvasScaler::factorFor(float width, float height) const noexcept

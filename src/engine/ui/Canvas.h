@@ -6,8 +6,11 @@
 // one pass draw by sortingOrder, then creation. Each frame the canvas lays
 // its rectangles out top-down (after its CanvasScaler set the scale), then
 // emits its graphics in hierarchy order. Needs a RectTransform on its object.
+// A canvas below another is part of it, unless it overrides the sorting:
+// then its subtree draws and takes hits as a layer of its own sortingOrder,
+// in its root canvas's mode and camera (an open dropdown list above the rest).
 // Template fields: "renderMode" (0 overlay, 1 camera, 2 world),
-// "sortingOrder" (whole number), "planeDistance" (number).
+// "sortingOrder" (whole number), "planeDistance" (number), "overrideSorting" (bool).
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -36,12 +39,16 @@ public:
     void setPlaneDistance(float distance) noexcept { m_planeDistance = distance; }
     [[nodiscard]] int sortingOrder() const noexcept { return m_sortingOrder; }
     void setSortingOrder(int order) noexcept { m_sortingOrder = order; }
+    [[nodiscard]] bool overrideSorting() const noexcept { return m_overrideSorting; }
+    void setOverrideSorting(bool value) noexcept { m_overrideSorting = value; }
     // Screen pixels per canvas unit (written by a CanvasScaler).
     [[nodiscard]] float scaleFactor() const noexcept { return m_scaleFactor; }
     void setScaleFactor(float factor) noexcept { m_scaleFactor = factor > 0.0f ? factor : m_scaleFactor; }
 
     // No canvas above it.
     [[nodiscard]] bool isRootCanvas() const;
+    // The topmost canvas of its tree: itself when it is a root.
+    [[nodiscard]] const Canvas& rootCanvas() const;
     // The size of the root rectangle in canvas units.
     [[nodiscard]] Vector2 canvasSize() const;
     // The camera whose rays reach this canvas: null for an overlay.
@@ -52,7 +59,10 @@ public:
     [[nodiscard]] std::vector<Graphic*> graphicsInOrder() const;
 
     [[nodiscard]] const Camera* layerCamera() const override { return eventCamera(); }
-    [[nodiscard]] bool layerActive() const override { return isActiveAndEnabled() && isRootCanvas(); }
+    [[nodiscard]] bool layerActive() const override
+    {
+        return isActiveAndEnabled() && (isRootCanvas() || m_overrideSorting);
+    }
     [[nodiscard]] int layerOrder() const override { return m_sortingOrder; }
     void emitLayer(std::vector<DrawItem>& out) override;
 
@@ -70,6 +80,7 @@ private:
     float m_planeDistance = 100.0f;
     float m_scaleFactor = 1.0f;
     int m_sortingOrder = 0;
+    bool m_overrideSorting = false;
 };
 
 // Scales its canvas to the screen: a constant factor, or the factor that fits

@@ -101,7 +101,12 @@ void RawImage::emitGraphic(std::vector<DrawItem>& out, float alpha) const
     if (!rt)
         return;
     DrawItem item = quadItem(rt->rect(), alpha);
-    item.texture = m_texture ? m_texture : Texture::Placeholder();
+    if (m_target) {
+        item.texture = Texture::White();
+        item.renderTexture = m_target;
+    } else {
+        item.texture = m_texture ? m_texture : Texture::Placeholder();
+    }
     item.uv = m_uv;
     out.push_back(std::move(item));
 }

@@ -8,6 +8,7 @@
 // "raycastTarget" (bool).
 
 #include "engine/Rect.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 
@@ -43,17 +44,22 @@ private:
     int m_fillOrigin = 0;
 };
 
-// A UI image of a whole texture (the mini map's render target) with a UV rectangle.
+// A UI image of a whole texture, or of a camera's render target (the mini
+// map, a card preview), with a UV rectangle. A render target, when set, is
+// shown in place of the texture.
 class RawImage : public Graphic {
 public:
     [[nodiscard]] const std::shared_ptr<const Texture>& texture() const noexcept { return m_texture; }
     void setTexture(std::shared_ptr<const Texture> texture) { m_texture = std::move(texture); }
+    [[nodiscard]] const std::shared_ptr<const RenderTexture>& renderTexture() const noexcept { return m_target; }
+    void setRenderTexture(std::shared_ptr<const RenderTexture> target) { m_target = std::move(target); }
     [[nodiscard]] const Rect& uvRect() const noexcept { return m_uv; }
     void setUvRect(const Rect& uv) noexcept { m_uv = uv; }
     void emitGraphic(std::vector<DrawItem>& out, float alpha) const override;
 
 private:
     std::shared_ptr<const Texture> m_texture;
+    std::shared_ptr<const RenderTexture> m_target;
     Rect m_uv{0.0f, 0.0f, 1.0f, 1.0f};
 };
 

@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
@@ -40,22 +42,6 @@ std::optional<Color> parseColor(std::string_view value)
         channels[c] = static_cast<float>(byte) / 255.0f;
     }
     return Color{channels[0], channels[1], channels[2], channels[3]};
-}
-
-// Next code point of UTF-8 text; a broken byte counts as one character.
-char32_t nextCodePoint(std::string_view text, std::size_t& at)
-{
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
-    if (at + static_cast<std::size_t>(length) > text.size() || length == 1) {
-        ++at;
-        return lead;
-    }
-    char32_t cp = lead & (0x7F >> length);
-    for (int i = 1; i < length; ++i)
-        cp = (cp << 6) | (static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]) & 0x3F);
-    at += static_cast<std::size_t>(length);
-    return cp;
 }
 
 } // namespace
@@ -108,14 +94,23 @@ int Text::measure(std::string_view text, Font* font, int size)
     return width;
 }
 
+Font* Text::effectiveFont() const { return m_font ? m_font.get() : gameObject().runtime().defaultFont().get(); }
+
 void Text::emitGraphic(std::vector<DrawItem>& out, float alpha) const
 {
     const RectTransform* rt = rectTransform();
     if (!rt || m_text.empty())
         return;
     const Rect r = rt->rect();
+    Font* font = effectiveFont();
+    std::vector<Run> runs = parseColorTags(m_text, color());
+    std::vector<GlyphQuad> glyphs;
+    if (font)
+        glyphs = layoutText(runs, *font, r, {m_fontSize, m_alignment, m_wrap, m_lineSpacing});
+    std::size_t nextGlyph = 0;
     float x = r.x;
-    for (Run& run : parseColorTags(m_text, color())) {
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        Run& run = runs[i];
         DrawItem item = quadItem(r, alpha);
         item.kind = DrawItem::Kind::Text;
         item.quad.x = x;
@@ -123,7 +118,12 @@ void Text::emitGraphic(std::vector<DrawItem>& out, float alpha) const
         item.color = run.color;
         item.color.a *= alpha;
         item.fontSize = m_fontSize;
-        x += static_cast<float>(measure(run.text, m_font.get(), m_fontSize));
+        for (; nextGlyph < glyphs.size() && glyphs[nextGlyph].run == i; ++nextGlyph) {
+            GlyphQuad glyph = glyphs[nextGlyph];
+            glyph.color.a *= alpha;
+            item.glyphs.push_back(std::move(glyph));
+        }
+        x += static_cast<float>(measure(run.text, font, m_fontSize));
         item.text = std::move(run.text);
         out.push_back(std::move(item));
     }
@@ -136,6 +136,10 @@ void Text::deserialize(const nlohmann::json& fields)
         m_text = fields["text"].get<std::string>();
     if (fields.contains("fontSize"))
         m_fontSize = fields["fontSize"].get<int>();
+    if (const int a = fields.value("alignment", static_cast<int>(m_alignment)); a >= 0 && a <= 8)
+        m_alignment = static_cast<TextAnchor>(a);
+    m_wrap = fields.value("wrap", m_wrap);
+    m_lineSpacing = fields.value("lineSpacing", m_lineSpacing);
 }
 
 } // namespace Engine

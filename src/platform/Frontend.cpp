@@ -1,0 +1,73 @@
+#include "platform/Frontend.h"
+
+#include "platform/DebugPanels.h"
+#include "platform/SdlInput.h"
+#include "platform/SdlTtfFont.h"
+
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+DisplayMode takeDisplayFlags(std::vector<std::string>& args)
+{
+    DisplayMode mode = DisplayMode::Auto;
+    std::erase_if(args, [&mode](const std::string& arg) {
+        if (arg == "--window")
+            mode = DisplayMode::Window;
+        else if (arg == "--headless")
+            mode = DisplayMode::Headless;
+        else
+            return false;
+        return true;
+    });
+    return mode;
+}
+
+std::unique_ptr<Frontend> Frontend::open(DisplayMode mode, const FrontendConfig& config)
+{
+    if (mode == DisplayMode::Headless)
+        return nullptr;
+    std::unique_ptr<SdlWindow> window = SdlWindow::open(config.window);
+    if (!window) {
+        if (mode == DisplayMode::Auto)
+            Engine::Log::print("no display: running headless");
+        return nullptr;
+    }
+    std::unique_ptr<Frontend> frontend(new Frontend());
+    frontend->m_renderer = std::make_shared<GlRenderer>(window.get(), config.renderer);
+    frontend->m_input = std::make_shared<SdlInput>(window->drawableWidth(), window->drawableHeight());
+    if (const auto file = config.fontFile.empty() ? findDefaultFontFile() : std::optional(config.fontFile))
+        frontend->m_font = SdlTtfFont::open(*file);
+    else
+        Engine::Log::error("font: no font file found: texts show placeholders");
+    frontend->m_window = std::move(window);
+    if (config.debugPanels)
+        frontend->m_panels = DebugPanels::attach(*frontend->m_window, *frontend->m_input, *frontend->m_renderer);
+    return frontend;
+}
+
+Frontend::~Frontend()
+{
+    // ImGui's GL objects, then the renderer's, while the context still exists.
+    m_panels.reset();
+    m_renderer.reset();
+    m_font.reset();
+    m_window.reset();
+}
+
+void Frontend::install(Engine::RuntimeConfig& config) const
+{
+    config.renderer = m_renderer;
+    config.input = m_input;
+    config.defaultFont = m_font;
+}
+
+void Frontend::attach(Engine::Runtime& runtime) const
+{
+    runtime.screen().setSize(m_window->drawableWidth(), m_window->drawableHeight());
+}
+
+} // namespace Platform

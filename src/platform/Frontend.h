@@ -1,0 +1,84 @@
+#pragma once
+// What the executable needs of the platform in one place: the display flags,
+// and the window with its GL renderer, input pump, font and optional debug
+// panels, handed to the engine's runtime. Use:
+//
+//     const Platform::DisplayMode mode = Platform::takeDisplayFlags(args);
+//     std::unique_ptr<Platform::Frontend> frontend = Platform::Frontend::open(mode, {});
+//     if (mode == Platform::DisplayMode::Window && !frontend) return 1;  // asked for, not had
+//     Engine::RuntimeConfig config;
+//     if (frontend) frontend->install(config);        // else: headless defaults
+//     {
+//         Engine::Runtime runtime(std::move(config));
+//         if (frontend) frontend->attach(runtime);
+//         while (!runtime.screen().quitRequested()) runtime.frame();
+//     }   // the runtime (holding the renderer) goes before the frontend's GL context
+//
+// Main thread only.
+
+#include "platform/GlRenderer.h"
+#include "platform/SdlWindow.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class Runtime;
+struct RuntimeConfig;
+} // namespace Engine
+
+namespace Platform {
+
+class DebugPanels;
+class SdlInput;
+class SdlTtfFont;
+
+enum class DisplayMode : std::uint8_t {
+    Auto,    // windowed when a window opens, headless otherwise
+    Window,  // "--window": windowed, or fail
+    Headless // "--headless": never open a window
+};
+
+// Takes "--window" and "--headless" out of `args`; the last one given wins; Auto without either.
+[[nodiscard]] DisplayMode takeDisplayFlags(std::vector<std::string>& args);
+
+struct FrontendConfig {
+    WindowConfig window;
+    GlRendererConfig renderer;
+    std::filesystem::path fontFile; // empty: findDefaultFontFile()
+    bool debugPanels = false;       // attach Dear ImGui where the build has it
+};
+
+class Frontend {
+public:
+    // None for Headless, and when no window can be opened (logged).
+    [[nodiscard]] static std::unique_ptr<Frontend> open(DisplayMode mode, const FrontendConfig& config);
+    ~Frontend();
+    Frontend(const Frontend&) = delete;
+    Frontend& operator=(const Frontend&) = delete;
+
+    // Sets the config's renderer, input source and default font.
+    void install(Engine::RuntimeConfig& config) const;
+    // Gives the runtime's screen the window's size.
+    void attach(Engine::Runtime& runtime) const;
+
+    [[nodiscard]] SdlWindow& window() const noexcept { return *m_window; }
+    [[nodiscard]] GlRenderer& renderer() const noexcept { return *m_renderer; }
+    [[nodiscard]] SdlInput& input() const noexcept { return *m_input; }
+    [[nodiscard]] const std::shared_ptr<SdlTtfFont>& font() const noexcept { return m_font; } // null: none found
+    [[nodiscard]] DebugPanels* debugPanels() const noexcept { return m_panels.get(); }
+
+private:
+    Frontend() = default;
+
+    std::unique_ptr<SdlWindow> m_window;
+    std::shared_ptr<GlRenderer> m_renderer;
+    std::shared_ptr<SdlInput> m_input;
+    std::shared_ptr<SdlTtfFont> m_font;
+    std::unique_ptr<DebugPanels> m_panels;
+};
+
+} // namespace Platform

@@ -1,0 +1,533 @@
+#include "platform/GlRenderer.h"
+
+#include "platform/SdlWindow.h"
+
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+namespace Platform {
+
+namespace {
+
+constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main()
+{
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main()
+{
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+GLuint compile(GLenum kind, const char* source)
+{
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[1024] = {};
+        glGetShaderInfoLog(shader, sizeof info, nullptr, info);
+        Engine::Log::error(std::string("renderer: shader does not compile: ") + info);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+// Pixels of the screen to clip space, y up: what overlay canvases draw in.
+Engine::Matrix4x4 screenOrtho(float width, float height)
+{
+    Engine::Matrix4x4 m;
+    m.m = {2.0f / width, 0, 0, 0, 0, 2.0f / height, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
+    return m;
+}
+
+} // namespace
+
+GlRenderer::GlRenderer(SdlWindow* window, GlRendererConfig config) : m_window(window), m_config(config)
+{
+    setRenderScale(config.renderScale);
+    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (vs && fs) {
+        const GLuint program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (ok) {
+            m_program = program;
+        } else {
+            Engine::Log::error("renderer: shaders do not link");
+            glDeleteProgram(program);
+        }
+    }
+    if (vs)
+        glDeleteShader(vs);
+    if (fs)
+        glDeleteShader(fs);
+    if (!m_program)
+        return;
+    m_viewProjLocation = glGetUniformLocation(m_program, "uViewProj");
+    glGenVertexArrays(1, &m_vao);
+    glGenBuffers(1, &m_vbo);
+    glBindVertexArray(m_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    constexpr GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glBindVertexArray(0);
+}
+
+GlRenderer::~GlRenderer()
+{
+    for (auto& [key, entry] : m_textures)
+        glDeleteTextures(1, &entry.id);
+    for (auto& [key, entry] : m_targets)
+        releaseTarget(entry);
+    releaseTarget(m_scaled);
+    if (m_vbo)
+        glDeleteBuffers(1, &m_vbo);
+    if (m_vao)
+        glDeleteVertexArrays(1, &m_vao);
+    if (m_program)
+        glDeleteProgram(m_program);
+}
+
+void GlRenderer::setRenderScale(float scale) noexcept { m_config.renderScale = std::clamp(scale, 0.25f, 2.0f); }
+
+void GlRenderer::render(Engine::Runtime& runtime)
+{
+    m_last = Engine::buildDrawList(runtime);
+    const int width = m_window ? m_window->drawableWidth() : runtime.screen().width();
+    const int height = m_window ? m_window->drawableHeight() : runtime.screen().height();
+    draw(m_last, width, height);
+    if (m_overlay)
+        m_overlay();
+    if (m_window)
+        m_window->swap();
+}
+
+void GlRenderer::draw(const Engine::DrawList& list, int width, int height)
+{
+    if (!m_program || width <= 0 || height <= 0)
+        return;
+    purge();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(m_program);
+    glBindVertexArray(m_vao);
+    glActiveTexture(GL_TEXTURE0);
+
+    // Render targets first, so that the screen's raw images show this frame's picture.
+    for (const Engine::CameraPass& pass : list.passes)
+        if (pass.camera && pass.camera->targetTexture())
+            drawPass(pass, 0, 0);
+
+    const bool scaled = m_config.renderScale != 1.0f;
+    const int sw = std::max(1, static_cast<int>(static_cast<float>(width) * m_config.renderScale));
+    const int sh = std::max(1, static_cast<int>(static_cast<float>(height) * m_config.renderScale));
+    if (scaled) {
+        if (m_scaled.width != sw || m_scaled.height != sh) {
+            releaseTarget(m_scaled);
+            m_scaled.width = sw;
+            m_scaled.height = sh;
+            glGenTextures(1, &m_scaled.color);
+            glBindTexture(GL_TEXTURE_2D, m_scaled.color);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sw, sh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glGenFramebuffers(1, &m_scaled.framebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, m_scaled.framebuffer);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_scaled.color, 0);
+            glGenRenderbuffers(1, &m_scaled.depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, m_scaled.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sw, sh);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_scaled.depth);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, m_scaled.framebuffer);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, sw, sh);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (const Engine::CameraPass& pass : list.passes)
+        if (!(pass.camera && pass.camera->targetTexture()))
+            drawPass(pass, sw, sh);
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_scaled.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, width, height);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+void GlRenderer::drawPass(const Engine::CameraPass& pass, int width, int height)
+{
+    const Engine::Camera* camera = pass.camera;
+    TargetEntry* into = nullptr;
+    // Overlay canvases are laid out in the screen's pixels, drawn at the render scale.
+    Engine::Matrix4x4 viewProj = screenOrtho(static_cast<float>(width) / m_config.renderScale,
+                                             static_cast<float>(height) / m_config.renderScale);
+    if (camera) {
+        viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
+        Engine::Rect r = camera->pixelRect();
+        if (camera->targetTexture()) {
+            into = target(camera->targetTexture());
+            if (!into)
+                return;
+            glBindFramebuffer(GL_FRAMEBUFFER, into->msFramebuffer ? into->msFramebuffer : into->framebuffer);
+        } else {
+            // pixelRect is in the screen's pixels; the framebuffer is at the render scale.
+            const float s = m_config.renderScale;
+            r = {r.x * s, r.y * s, r.width * s, r.height * s};
+        }
+        const GLint x = static_cast<GLint>(r.x);
+        const GLint y = static_cast<GLint>(r.y);
+        const GLsizei w = std::max(1, static_cast<GLsizei>(r.width));
+        const GLsizei h = std::max(1, static_cast<GLsizei>(r.height));
+        glViewport(x, y, w, h);
+        glScissor(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        const Engine::Color bg = camera->backgroundColor();
+        switch (camera->clearFlags()) {
+        case Engine::CameraClear::SolidColor:
+            glClearColor(bg.r, bg.g, bg.b, bg.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case Engine::CameraClear::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case Engine::CameraClear::Nothing:
+            break;
+        }
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glViewport(0, 0, width, height);
+    }
+    glUniformMatrix4fv(m_viewProjLocation, 1, GL_FALSE, viewProj.m.data());
+    // World items test depth, and opaque ones (queue up to 2500) write it, so
+    // that meshes hide what stands behind them; canvases draw over the world.
+    enum class Depth { None, Test, TestWrite };
+    Depth depth = Depth::None;
+    for (const Engine::DrawItem& item : pass.items) {
+        const Depth wanted = !item.world ? Depth::None : item.renderQueue <= 2500 ? Depth::TestWrite : Depth::Test;
+        if (wanted != depth) {
+            flush();
+            depth = wanted;
+            if (depth == Depth::None) {
+                glDisable(GL_DEPTH_TEST);
+            } else {
+                glEnable(GL_DEPTH_TEST);
+                glDepthFunc(GL_LEQUAL);
+            }
+            glDepthMask(depth == Depth::TestWrite ? GL_TRUE : GL_FALSE);
+        }
+        addItem(item);
+    }
+    flush();
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    if (into && into->msFramebuffer) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, into->msFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into->framebuffer);
+        glBlitFramebuffer(0, 0, into->width, into->height, 0, 0, into->width, into->height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    if (into)
+        glBindFramebuffer(GL_FRAMEBUFFER, m_config.renderScale != 1.0f ? m_scaled.framebuffer : 0);
+}
+
+void GlRenderer::addItem(const Engine::DrawItem& item)
+{
+    if (item.material && item.material->shaderName().empty()) {
+        // A material whose shader was never found: the stand-in shows where.
+        if (m_loggedMaterials.insert(item.material.get()).second)
+            Engine::Log::error("renderer: material \"" + item.material->name() + "\" of \"" + item.objectName +
+                               "\" has no shader: drawn as a placeholder");
+        addQuad(item.model, item.quad, {0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f},
+                textureId(Engine::Texture::Placeholder()));
+        return;
+    }
+    switch (item.kind) {
+    case Engine::DrawItem::Kind::Quad: {
+        unsigned texture = 0;
+        if (item.renderTexture) {
+            // A target no camera has drawn yet shows transparent, as made.
+            const TargetEntry* entry = target(item.renderTexture);
+            texture = entry ? entry->color : textureId(Engine::Texture::Placeholder());
+        } else {
+            texture = textureId(item.texture ? item.texture : Engine::Texture::Placeholder());
+        }
+        addQuad(item.model, item.quad, item.uv, item.color, texture);
+        break;
+    }
+    case Engine::DrawItem::Kind::Text:
+        if (item.glyphs.empty()) {
+            // No font: a visible stand-in over the first line.
+            if (m_loggedTexts.insert(item.objectName).second)
+                Engine::Log::error("renderer: text \"" + item.objectName + "\" has no font: drawn as a placeholder");
+            const float height = static_cast<float>(std::max(item.fontSize, 1));
+            const float width = std::min(item.quad.width, height * 0.5f * static_cast<float>(item.text.size()));
+            Engine::Color color = item.color;
+            color.a *= 0.5f;
+            addQuad(item.model, {item.quad.x, item.quad.y + item.quad.height - height, width, height},
+                    {0.0f, 0.0f, 1.0f, 1.0f}, color, textureId(Engine::Texture::Placeholder()));
+            break;
+        }
+        for (const Engine::GlyphQuad& glyph : item.glyphs)
+            addQuad(item.model, glyph.rect, glyph.uv, glyph.color,
+                    textureId(glyph.texture ? glyph.texture : Engine::Texture::Placeholder()));
+        break;
+    case Engine::DrawItem::Kind::Mesh: {
+        if (!item.mesh)
+            break;
+        const unsigned texture = textureId(item.texture ? item.texture : Engine::Texture::Placeholder());
+        if (texture != m_batchTexture)
+            flush();
+        m_batchTexture = texture;
+        const Engine::Mesh& mesh = *item.mesh;
+        for (const std::uint32_t index : mesh.indices) {
+            if (index >= mesh.vertices.size())
+                continue;
+            const Engine::Vector3 p = item.model.multiplyPoint(mesh.vertices[index]);
+            const bool hasUv = mesh.uvs.size() >= 2 * (static_cast<std::size_t>(index) + 1);
+            const float u = hasUv ? mesh.uvs[2 * index] : 0.0f;
+            const float v = hasUv ? mesh.uvs[2 * index + 1] : 0.0f;
+            m_batch.push_back({p.x, p.y, p.z, u, v, item.color.r, item.color.g, item.color.b, item.color.a});
+        }
+        break;
+    }
+    }
+}
+
+void GlRenderer::addQuad(const Engine::Matrix4x4& model, const Engine::Rect& quad, const Engine::Rect& uv,
+                         const Engine::Color& color, unsigned texture)
+{
+    if (texture != m_batchTexture)
+        flush();
+    m_batchTexture = texture;
+    const auto corner = [&](float fx, float fy) {
+        const Engine::Vector3 p = model.multiplyPoint({quad.x + quad.width * fx, quad.y + quad.height * fy, 0.0f});
+        return Vertex{p.x, p.y, p.z, uv.x + uv.width * fx, uv.y + uv.height * fy, color.r, color.g, color.b, color.a};
+    };
+    const Vertex a = corner(0, 0);
+    const Vertex b = corner(1, 0);
+    const Vertex c = corner(1, 1);
+    const Vertex d = corner(0, 1);
+    m_batch.insert(m_batch.end(), {a, b, c, a, c, d});
+}
+
+void GlRenderer::flush()
+{
+    if (m_batch.empty())
+        return;
+    glBindTexture(GL_TEXTURE_2D, m_batchTexture);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_batch.size() * sizeof(Vertex)), m_batch.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_batch.size()));
+    m_batch.clear();
+}
+
+unsigned GlRenderer::textureId(const std::shared_ptr<const Engine::Texture>& texture)
+{
+    TextureEntry& entry = m_textures[texture.get()];
+    if (entry.texture.lock() != texture) {
+        // New, or a new texture at the address of one that is gone.
+        if (!entry.id)
+            glGenTextures(1, &entry.id);
+        entry.texture = texture;
+        entry.version = 0;
+    }
+    if (entry.version != texture->version()) {
+        glBindTexture(GL_TEXTURE_2D, entry.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        // Rows are bottom to top in the engine as in GL: v = 0 is the first row.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture->pixels().data());
+        const bool small = texture->width() <= 8 && texture->height() <= 8; // the placeholder keeps its squares
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, small ? GL_NEAREST : GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, small ? GL_NEAREST : GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        entry.version = texture->version();
+        // The batch keeps its own texture: flush binds it again before drawing.
+    }
+    return entry.id;
+}
+
+GlRenderer::TargetEntry* GlRenderer::target(const std::shared_ptr<const Engine::RenderTexture>& target)
+{
+    const auto it = m_targets.find(target.get());
+    TargetEntry* entry = it != m_targets.end() && it->second.target.lock() == target ? &it->second : nullptr;
+    const int width = std::clamp(target->width, 1, Engine::Texture::kMaxSize);
+    const int height = std::clamp(target->height, 1, Engine::Texture::kMaxSize);
+    const int samples = std::clamp(target->antiAliasing, 1, 8);
+    if (entry && entry->width == width && entry->height == height && entry->samples == samples &&
+        entry->depthBits == target->depthBits)
+        return entry;
+    if (it != m_targets.end()) {
+        releaseTarget(it->second);
+        m_targets.erase(it);
+    }
+    GLint previous = 0; // made in the middle of a pass: that pass's framebuffer is bound again after
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    TargetEntry made;
+    made.target = target;
+    made.width = width;
+    made.height = height;
+    made.samples = samples;
+    made.depthBits = target->depthBits;
+    const GLenum depthFormat = target->depthBits >= 24 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16;
+    glGenTextures(1, &made.color);
+    glBindTexture(GL_TEXTURE_2D, made.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &made.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, made.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, made.color, 0);
+    if (target->depthBits > 0 && samples == 1) {
+        glGenRenderbuffers(1, &made.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, made.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, made.depth);
+    }
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete && samples > 1) {
+        glGenFramebuffers(1, &made.msFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, made.msFramebuffer);
+        glGenRenderbuffers(1, &made.msColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, made.msColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, made.msColor);
+        if (target->depthBits > 0) {
+            glGenRenderbuffers(1, &made.msDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, made.msDepth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, depthFormat, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, made.msDepth);
+        }
+        complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    if (complete) {
+        GLfloat clear[4] = {};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        for (const GLuint fb : {made.framebuffer, made.msFramebuffer})
+            if (fb) {
+                glBindFramebuffer(GL_FRAMEBUFFER, fb);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            }
+        glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    if (!complete) {
+        Engine::Log::error("renderer: render target \"" + target->name + "\" of " + std::to_string(width) + " x " +
+                           std::to_string(height) + " cannot be made");
+        releaseTarget(made);
+        return nullptr;
+    }
+    return &(m_targets[target.get()] = made);
+}
+
+void GlRenderer::releaseTarget(TargetEntry& entry)
+{
+    for (unsigned* fb : {&entry.framebuffer, &entry.msFramebuffer})
+        if (*fb)
+            glDeleteFramebuffers(1, fb);
+    for (unsigned* rb : {&entry.depth, &entry.msColor, &entry.msDepth})
+        if (*rb)
+            glDeleteRenderbuffers(1, rb);
+    if (entry.color)
+        glDeleteTextures(1, &entry.color);
+    entry = TargetEntry{};
+}
+
+void GlRenderer::purge()
+{
+    for (auto it = m_textures.begin(); it != m_textures.end();)
+        if (it->second.texture.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    for (auto it = m_targets.begin(); it != m_targets.end();)
+        if (it->second.target.expired()) {
+            releaseTarget(it->second);
+            it = m_targets.erase(it);
+        } else {
+            ++it;
+        }
+}
+
+std::vector<Engine::Color32> GlRenderer::readPixels(const Engine::RenderTexture& target) const
+{
+    const auto it = m_targets.find(&target);
+    if (it == m_targets.end() || !it->second.framebuffer)
+        return {};
+    const TargetEntry& entry = it->second;
+    std::vector<Engine::Color32> pixels(static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, entry.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, entry.width, entry.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return pixels;
+}
+
+std::vector<Engine::Color32> GlRenderer::readScreen(int width, int height) const
+{
+    if (width <= 0 || height <= 0)
+        return {};
+    std::vector<Engine::Color32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+} // namespace Platform

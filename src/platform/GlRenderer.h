@@ -1,0 +1,120 @@
+#pragma once
+// Draws the engine's draw list with OpenGL 3.3 core: every item becomes
+// textured, coloured triangles, batched while the texture stays the same,
+// drawn in the list's order with alpha blending; world items test depth and
+// opaque ones write it, canvases draw over them. Camera passes with a render
+// target draw first, each into its framebuffer (multisampled and resolved
+// when the target asks for samples); then the screen's passes, at the render
+// scale (an off-screen framebuffer stretched onto the window when not 1);
+// then the overlay hook (debug panels) and the swap. Textures are uploaded
+// on first use and again when their version changes. A text item without
+// glyphs draws the placeholder texture in its first line, and an item whose
+// material has no shader draws the placeholder over its quad. Needs the GL
+// context current (the window's); main thread only.
+
+#include "engine/Color32.h"
+#include "engine/Renderer.h"
+#include "engine/render/DrawList.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Engine {
+struct RenderTexture;
+class Texture;
+} // namespace Engine
+
+namespace Platform {
+
+class SdlWindow;
+
+struct GlRendererConfig {
+    float renderScale = 1.0f; // screen passes at this fraction of the window's pixels (0.25 .. 2)
+};
+
+class GlRenderer final : public Engine::Renderer {
+public:
+    // `window` null: draws and reads back, never swaps (tests with a hidden context).
+    explicit GlRenderer(SdlWindow* window, GlRendererConfig config = {});
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // False when the shaders failed to build (logged); then nothing is drawn.
+    [[nodiscard]] bool valid() const noexcept { return m_program != 0; }
+
+    // Builds the frame's draw list, draws it at the runtime's screen size and swaps.
+    void render(Engine::Runtime& runtime) override;
+    // Draws `list` with a screen of `width` x `height` pixels (no swap).
+    void draw(const Engine::DrawList& list, int width, int height);
+    [[nodiscard]] const Engine::DrawList& lastDrawList() const noexcept { return m_last; }
+
+    // Pixels of a render target as last drawn, rows bottom to top; empty when never drawn.
+    [[nodiscard]] std::vector<Engine::Color32> readPixels(const Engine::RenderTexture& target) const;
+    // Pixels of the window's back buffer, rows bottom to top (call after draw, before the swap).
+    [[nodiscard]] std::vector<Engine::Color32> readScreen(int width, int height) const;
+
+    // Runs after the draw list, before the swap: the debug panels draw here.
+    void setOverlayHook(std::function<void()> hook) { m_overlay = std::move(hook); }
+    void setRenderScale(float scale) noexcept;
+    [[nodiscard]] float renderScale() const noexcept { return m_config.renderScale; }
+
+private:
+    struct Vertex {
+        float x, y, z, u, v, r, g, b, a;
+    };
+    struct TextureEntry {
+        std::weak_ptr<const Engine::Texture> texture;
+        unsigned id = 0;
+        std::uint64_t version = 0;
+    };
+    struct TargetEntry {
+        std::weak_ptr<const Engine::RenderTexture> target;
+        unsigned framebuffer = 0; // resolved colour, sampled by raw images
+        unsigned color = 0;
+        unsigned depth = 0;
+        unsigned msFramebuffer = 0; // drawn into when samples > 1
+        unsigned msColor = 0;
+        unsigned msDepth = 0;
+        int width = 0;
+        int height = 0;
+        int samples = 1;
+        int depthBits = 0;
+    };
+
+    void drawPass(const Engine::CameraPass& pass, int width, int height);
+    void addItem(const Engine::DrawItem& item);
+    void addQuad(const Engine::Matrix4x4& model, const Engine::Rect& quad, const Engine::Rect& uv,
+                 const Engine::Color& color, unsigned texture);
+    void flush();
+    unsigned textureId(const std::shared_ptr<const Engine::Texture>& texture);
+    // The target's framebuffer, made (cleared to transparent) or remade for its size; null when GL cannot.
+    TargetEntry* target(const std::shared_ptr<const Engine::RenderTexture>& target);
+    void releaseTarget(TargetEntry& entry);
+    void purge();
+
+    SdlWindow* m_window;
+    GlRendererConfig m_config;
+    Engine::DrawList m_last;
+    std::function<void()> m_overlay;
+    std::map<const Engine::Texture*, TextureEntry> m_textures;
+    std::map<const Engine::RenderTexture*, TargetEntry> m_targets;
+    // What was logged once already. TODO(perf): grow only with faulty content.
+    std::set<const Engine::Material*> m_loggedMaterials;
+    std::set<std::string> m_loggedTexts;
+    std::vector<Vertex> m_batch;
+    unsigned m_batchTexture = 0;
+    unsigned m_program = 0;
+    unsigned m_vao = 0;
+    unsigned m_vbo = 0;
+    int m_viewProjLocation = -1;
+    // The screen at the render scale when it is not 1.
+    TargetEntry m_scaled;
+};
+
+} // namespace Platform

@@ -1,0 +1,106 @@
+#include "DisplayTestSupport.h"
+
+#include "engine/GameObject.h"
+#include "engine/testing/SteppedRuntime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "platform/DebugPanels.h"
+#include "platform/Frontend.h"
+#include "platform/Screenshot.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+// A real, shown window: SDL's mouse events pumped into the engine click a
+// button, and a screenshot shows the frame.
+TEST(Window, PumpsInputIntoTheEngineAndTakesAScreenshot)
+{
+    std::unique_ptr<Platform::SdlWindow> probe;
+    Platform::WindowConfig probeConfig;
+    probeConfig.hidden = true;
+    PLATFORM_OPEN_WINDOW_OR_SKIP(probe, probeConfig);
+    probe.reset();
+
+    Platform::FrontendConfig config;
+    config.window.width = 320;
+    config.window.height = 240;
+    config.window.vsync = false;
+    config.window.resizable = false;
+    config.debugPanels = true;
+    std::unique_ptr<Platform::Frontend> frontend = Platform::Frontend::open(Platform::DisplayMode::Window, config);
+    ASSERT_NE(frontend, nullptr);
+    int panelCalls = 0;
+    if (Platform::DebugPanels* panels = frontend->debugPanels())
+        panels->addPanel("test", [&] { ++panelCalls; });
+    else
+        EXPECT_FALSE(Platform::DebugPanels::available());
+
+    Engine::RuntimeConfig runtimeConfig;
+    frontend->install(runtimeConfig);
+    std::optional<Engine::SteppedRuntime> engine(std::in_place, std::move(runtimeConfig));
+    frontend->attach(engine->runtime);
+    const int w = frontend->window().drawableWidth();
+    const int h = frontend->window().drawableHeight();
+    ASSERT_EQ(engine->runtime.screen().width(), w);
+
+    engine->runtime.createObject("events")->addComponent<Engine::EventSystem>();
+    Engine::GameObject* root = engine->runtime.createObject("canvas");
+    root->addComponent<Engine::RectTransform>();
+    root->addComponent<Engine::Canvas>();
+    Engine::GameObject* o = engine->runtime.createObject("btnAttack", &root->transform());
+    auto* rt = o->addComponent<Engine::RectTransform>();
+    rt->setAnchors({0, 0}, {0, 0});
+    rt->setPivot({0, 0});
+    rt->setAnchoredPosition({100, 50});
+    rt->setSizeDelta({100, 100});
+    o->addComponent<Engine::Image>()->setColor({0.1f, 0.9f, 0.2f, 1.0f});
+    int clicks = 0;
+    o->addComponent<Engine::Button>()->addListener([&] { ++clicks; });
+    Engine::GameObject* label = engine->runtime.createObject("Text", &o->transform());
+    label->addComponent<Engine::RectTransform>();
+    label->addComponent<Engine::Text>()->setText("\xe6\x94\xbb\xe5\x87\xbb"); // the default font draws it
+    engine->step();
+
+    // SDL's y runs down from the top: engine y 100 is SDL y h - 100.
+    const Uint32 windowId = SDL_GetWindowID(frontend->window().handle());
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = windowId;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = 150;
+        e.button.y = h - 100;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    engine->step();
+    EXPECT_EQ(clicks, 1);
+    if (frontend->debugPanels()) {
+        EXPECT_GE(panelCalls, 2);
+    }
+
+    // Screenshot: the frame drawn again into the back buffer and read before any swap.
+    frontend->renderer().draw(frontend->renderer().lastDrawList(), w, h);
+    const auto pixels = frontend->renderer().readScreen(w, h);
+    const Engine::Color32 button = pixels[static_cast<std::size_t>(60 * w + 110)];
+    EXPECT_GT(button.g, 200);
+    EXPECT_LT(button.r, 60);
+    const Engine::Color32 outside = pixels[static_cast<std::size_t>(10 * w + 10)];
+    EXPECT_LT(outside.g, 30);
+    const std::filesystem::path shot = std::filesystem::path(::testing::TempDir()) / "window.png";
+    EXPECT_TRUE(Platform::writePng(shot, w, h, pixels));
+    EXPECT_GT(std::filesystem::file_size(shot), 100u);
+
+    engine.reset();
+}
+
+} // namespace
