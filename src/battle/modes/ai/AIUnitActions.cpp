@@ -99,10 +99,13 @@ bool Attack(BattleUnitObject& unit, bool skill)
     return false;
 }
 
-std::int32_t CheckLockedByUnit(const UnitHero&) { return 0; }
+std::int32_t CheckLockedByUnit(const UnitHero& hero)
+{
+    return hero.CheckLockedByUnit(GameData::g_listCheckLockUnit, nullptr);
+}
 
-Fix64 CumulativeHurtInLimit2(const UnitHero&) { return Fix64::Zero; }
+Fix64 CumulativeHurtInLimit2(const UnitHero& hero) { return hero.m_fixCumulativeHurtInLimit2; }
 
-Fix64 CumulativeHurtInLimit3(const UnitHero&) { return Fix64::Zero; }
+Fix64 CumulativeHurtInLimit3(const UnitHero& hero) { return hero.m_fixCumulativeHurtInLimit3; }
 
 } // namespace HotFix_Common::AIUnit

@@ -4,11 +4,10 @@
 // move test, and the hero's lock and hurt-window readings. The computer
 // player calls only these, so that it meets the unit rules in one place.
 //
-// The unit rules do not offer these operations yet; the forms here walk one
-// frame straight toward the goal (sliding along blocked axes), start the
-// unit's special skill or normal attack as the attack rule says, and read no
-// lock or hurt window (0). When the unit rules gain them, these forward to
-// them.
+// The lock and hurt-window readings forward to the hero. The movement and
+// attack steps walk one frame straight toward the goal (sliding along
+// blocked axes) and start the unit's special skill or normal attack as the
+// attack rule says, until the unit movement rules offer them.
 
 #include "lockstep/Fix64.h"
 #include "lockstep/FixVector3.h"
