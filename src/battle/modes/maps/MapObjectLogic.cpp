@@ -8,6 +8,7 @@
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitCreateParams.h"
 #include "battle/model/unit/UnitHero.h"
+#include "battle/model/unit/UnitManager.h"
 #include "battle/model/unit/UnitTreasure.h"
 #include "battle/modes/maps/MapTreasure.h"
 
@@ -107,6 +108,13 @@ void MapObject::RespawnTreasure(MapTreasure& treasure)
     // A map without a treasure team (set-up not run) makes no treasures.
     if (!m_player)
         return;
+    if (!UnitManager::Instance().getUnitBaseById(treasure.UnitId())) {
+        // A table without the treasure's row: logged, tried again one interval later.
+        EngineTools::LogError("MapObject: treasure unit " + std::to_string(treasure.UnitId()) +
+                              " is not in \"Json/basic_cards_unit.json\"; no treasure");
+        treasure.NextRespawn(GameData::g_fixGameLogicTime + LockStep::Fix64(treasure.RespawnInterval()));
+        return;
+    }
     UnitCreateParams ucp(treasure.UnitId(), CardType::None);
     ucp.position = treasure.RespawnPosition();
     const std::vector<std::shared_ptr<BattleUnitObject>> made = m_player->createUnit(ucp, 1, nullptr, nullptr, 0);
