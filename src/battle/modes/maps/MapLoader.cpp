@@ -1,0 +1,109 @@
+#include "battle/modes/maps/MapLoader.h"
+
+#include "battle/core/MapObject.h"
+#include "battle/model/nav/PathRequestManager.h"
+#include "battle/model/nav/Pathfinding.h"
+#include "battle/model/nav/Terrain.h"
+#include "battle/modes/maps/MarkerOptions.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
+#include "services/ABManager.h"
+#include "services/EngineTools.h"
+#include "services/SimpleLoader.h"
+#include "services/TextAsset.h"
+
+#include <memory>
+#include <utility>
+
+namespace HotFix_Common {
+
+namespace {
+
+void Fail(const MapLoader::Callback& done, const std::string& error)
+{
+    EngineTools::LogError("MapLoader: " + error);
+    done(std::nullopt);
+}
+
+void LoadGrid(MapObject& map, Engine::GameObject* level, MapLoader::Callback done)
+{
+    ABManager::getInstance()->LoadResAsync<Engine::GameObject>(
+        map.AbName(), map.AStarPath(), [&map, level, done](Engine::GameObject* grid) {
+            if (!grid)
+                return Fail(done,
+                            "grid template \"" + map.AStarPath() + "\" of bundle \"" + map.AbName() + "\" not found");
+            const std::shared_ptr<TextAsset> file = SimpleLoader::Load<TextAsset>(map.DataPath(), "Res/", false);
+            if (!file)
+                return Fail(done, "grid data \"Res/" + map.DataPath() + "\" not found");
+            const std::string& text = file->bytes();
+            Terrain* terrain =
+                MapLoader::BuildGrid(*grid, std::vector<std::uint8_t>(text.begin(), text.end()), map.DataPath());
+            if (!terrain)
+                return Fail(done, "no grid for map " + std::to_string(map.Id()));
+            done(MapLoader::Loaded{level, grid, terrain});
+        });
+}
+
+} // namespace
+
+void MapLoader::RegisterComponents(Engine::ComponentRegistry& registry)
+{
+    registry.add<Terrain>("HotFix_Common.Terrain");
+    registry.add<TreasureOptions>("HotFix_Common.TreasureOptions");
+    registry.add<MapRespawnPoint>("HotFix_Common.MapRespawnPoint");
+}
+
+void MapLoader::Load(MapObject& map, Callback done)
+{
+    ABManager::getInstance()->LoadResAsync<Engine::GameObject>(
+        map.AbName(), map.MapPath(), [&map, done = std::move(done)](Engine::GameObject* level) {
+            if (!level)
+                return Fail(done,
+                            "level template \"" + map.MapPath() + "\" of bundle \"" + map.AbName() + "\" not found");
+            if (map.PositionPath().empty()) {
+                map.Init(level);
+                return LoadGrid(map, level, done);
+            }
+            ABManager::getInstance()->LoadResAsync<Engine::GameObject>(
+                map.AbName(), map.PositionPath(), [&map, level, done](Engine::GameObject* positions) {
+                    if (!positions)
+                        return Fail(done,
+                                    "positions template \"" + map.PositionPath() + "\" of bundle \"" + map.AbName() +
+                                        "\" not found");
+                    positions->setName("Positions");
+                    positions->transform().setParent(&level->transform(), false);
+                    map.Init(level);
+                    LoadGrid(map, level, done);
+                });
+        });
+}
+
+Terrain* MapLoader::BuildGrid(Engine::GameObject& gridObject, std::vector<std::uint8_t> bytes,
+                              const std::string& source)
+{
+    Terrain* terrain = gridObject.getComponent<Terrain>();
+    if (!terrain) {
+        EngineTools::LogError("MapLoader: grid object \"" + gridObject.name() + "\" has no HotFix_Common.Terrain");
+        return nullptr;
+    }
+    if (bytes.empty()) {
+        EngineTools::LogError("MapLoader: grid data \"" + source + "\" is empty");
+        return nullptr;
+    }
+    terrain->mapName = source;
+    terrain->data = std::move(bytes);
+    if (!terrain->Init())
+        return nullptr;
+    // Headless: the whole grid at once instead of a column per rendered frame.
+    terrain->StartBuild(nullptr);
+    while (terrain->StepCreateGrid()) {
+    }
+    PathRequestManager* facade = gridObject.getComponent<PathRequestManager>();
+    if (!facade)
+        facade = gridObject.addComponent<PathRequestManager>();
+    facade->SetPathfinding(std::make_unique<Pathfinding>(*terrain));
+    return terrain;
+}
+
+} // namespace HotFix_Common
