@@ -1,4 +1,5 @@
 #include "BundleWriter.h"
+#include "ModelScenario.h"
 
 #include "battle/core/GameData.h"
 #include "battle/core/MapInfo.h"
@@ -7,7 +8,10 @@
 #include "battle/model/nav/Node.h"
 #include "battle/model/nav/PathRequestManager.h"
 #include "battle/model/nav/Terrain.h"
+#include "battle/model/player/Player.h"
 #include "battle/model/troop/TroopManager.h"
+#include "battle/model/unit/UnitHero.h"
+#include "battle/modes/PlayerFactory.h"
 #include "battle/modes/maps/MapLoader.h"
 #include "battle/modes/maps/MapTreasure.h"
 #include "battle/net/UDPManager.h"
@@ -63,6 +67,8 @@ protected:
     }
     void TearDown() override
     {
+        (void)CardManager::Instance().InitAsync("[]");
+        (void)UnitManager::Instance().InitAsync("[]");
         for (const char* file : {"res/level/map3/map3.bytes", "res/level/map5/map5.bytes"})
             AssetbundleLoader::RemoveAssetBundle(file);
         AssetbundleLoader::ROOT_PATH = m_savedRoot;
@@ -182,6 +188,46 @@ TEST_F(MapLoaderTest, AGridObjectWithoutTerrainOrBytesGivesNoGrid)
     EXPECT_EQ(log.count(Engine::LogLevel::Error, "grid data \"y.bytes\" is empty"), 1);
     EXPECT_EQ(MapLoader::BuildGrid(*grid, {3, 1}, "y.bytes"), terrain);
     EXPECT_TRUE(terrain->IsGridBuilt());
+}
+
+TEST_F(MapLoaderTest, PoisonMarkersGoHiddenOnEveryLiveHeroViewAndShowAtThePoisonStart)
+{
+    std::string error;
+    ASSERT_TRUE(BundlePack::writeBundle((root / "templates/battle").string(),
+                                        {{"Poison.template", R"({"name": "Poison", "position": [3, 3, 3]})"}}, error))
+        << error;
+    ASSERT_TRUE(ModelScenario::LoadScenarioTables());
+    net.Init(1001, nullptr, nullptr);
+    auto map = std::make_shared<MapObject>(MapInfo{}, &net);
+    GameData::g_map = map;
+    std::vector<Player*> players;
+    for (const std::int32_t id : {1001, 1002, 1003}) {
+        Packet::PlayerPacket entry;
+        entry.set_playerid(id);
+        entry.set_team(id == 1001 ? 1 : 2);
+        entry.set_race(1);
+        players.push_back(PlayerFactory::create(&entry, ModelScenario::TeamOf(entry.team()),
+                                                static_cast<std::int32_t>(players.size()), &net));
+    }
+    // Views for the first two heroes; the second is dead, the third has none.
+    Engine::GameObject* view = engine.runtime.createObject("hero1001");
+    players[0]->m_hero->m_sceneObject = view;
+    players[1]->m_hero->m_sceneObject = engine.runtime.createObject("hero1002");
+    players[1]->m_hero->m_bKilled = true;
+    map->OnBattleInited();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (map->m_listPoisonView.empty() && std::chrono::steady_clock::now() < deadline)
+        engine.step(0.02);
+    ASSERT_EQ(map->m_listPoisonView.size(), 1U);
+    Engine::GameObject* marker = map->m_listPoisonView.front().get();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->parent(), view);
+    EXPECT_FALSE(marker->activeSelf());
+    EXPECT_EQ(marker->transform().localPosition().x, 0.0F);
+    GameData::g_fixGameLogicTime = Fix64(421);
+    map->OnLogic();
+    EXPECT_TRUE(marker->activeSelf());
+    EXPECT_TRUE(map->m_listPoisonView.empty());
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "battle/core/MapVictoryCondition.h"
 #include "battle/core/PlayerCardRemoveType.h"
 
+#include "engine/Handle.h"
 #include "lockstep/Fix64.h"
 #include "lockstep/FixVector2.h"
 #include "lockstep/FixVector3.h"
@@ -183,8 +184,10 @@ public:
     [[nodiscard]] bool HasEnded() const noexcept { return m_bGameEnded; }
 
     // ---- Fields ------------------------------------------------------------------
-    Engine::GameObject* sceneObject = nullptr;         // the map level object handed to Init
-    std::vector<Engine::GameObject*> m_listPoisonView; // shown and forgotten at the first poison step
+    Engine::GameObject* sceneObject = nullptr; // the map level object handed to Init
+    // One per hero view, shown and forgotten at the first poison step; a
+    // marker gone with its hero's view is skipped.
+    std::vector<Engine::Handle<Engine::GameObject>> m_listPoisonView;
     // While set the loop simulates nothing up to and including frame
     // GameData::g_uGameStartFrame.
     bool IsGameStartNeedWait = true;
@@ -232,6 +235,9 @@ protected:
     // The map treasure whose unit is `unit`: the centre energy box first, then
     // the map treasures in order; none.
     [[nodiscard]] MapTreasure* TreasureOf(const BattleUnitObject* unit) const;
+    // Loads the "Poison" template and puts one hidden marker on the view of
+    // every live hero that has one (none headless).
+    void LoadPoisonMarkers();
     // Makes the treasure's unit through the treasure team's player.
     void RespawnTreasure(MapTreasure& treasure);
 

@@ -25,6 +25,7 @@
 #include "packet/PacketChecks.h"
 #include "services/ABManager.h"
 #include "services/EngineTools.h"
+#include "services/ObjectTemplate.h"
 
 #include <algorithm>
 #include <string>
@@ -148,9 +149,35 @@ void MapObject::OnBattleInited()
         }
         m_listTreasure.push_back(std::make_shared<MapTreasure>(id, m_listTowers[t], kTreasureRespawnInterval));
     }
-    // The camera and the poison markers belong to the battle scene, which
-    // adds the markers to m_listPoisonView when it has hero views.
+    // The replay camera belongs to the battle scene.
+    LoadPoisonMarkers();
     InitAdventureMapDialogue();
+}
+
+void MapObject::LoadPoisonMarkers()
+{
+    const auto hasView = [](const Player* p) { return p->m_hero && !p->m_hero->bKilled() && p->m_hero->sceneObject(); };
+    const std::vector<Player*>& players = GameData::g_troopManager->getAllPlayer();
+    // Headless battles have no hero views, and so no markers to load.
+    if (std::none_of(players.begin(), players.end(), hasView) || GameData::g_map.get() != this)
+        return;
+    ABManager::getInstance()->LoadTemplateAsync(
+        ABManager::TemplateBattle, "Poison",
+        [self = std::weak_ptr<MapObject>(GameData::g_map), hasView](std::shared_ptr<ObjectTemplate> poison) {
+            const std::shared_ptr<MapObject> map = self.lock();
+            if (!map || !poison)
+                return;
+            for (Player* p : GameData::g_troopManager->getAllPlayer()) {
+                if (!hasView(p))
+                    continue;
+                Engine::GameObject* marker = poison->Instantiate(&p->m_hero->sceneObject()->transform());
+                if (!marker)
+                    continue;
+                marker->transform().setLocalPosition({});
+                marker->setActive(false);
+                map->m_listPoisonView.emplace_back(marker);
+            }
+        });
 }
 
 // ---- Hooks, in slot order --------------------------------------------------------

@@ -51,11 +51,10 @@ void MapObject::LogicPoison()
         m_fixNextPoisonLogic = m_fixNextPoisonLogic + GameData::g_fixFrameLen;
     if (!(GameData::g_fixGameLogicTime > m_fixNextPoisonLogic))
         return;
-    for (Engine::GameObject* marker : m_listPoisonView)
-        if (marker)
-            marker->setActive(true);
+    for (const Engine::Handle<Engine::GameObject>& marker : m_listPoisonView)
+        if (Engine::GameObject* object = marker.get())
+            object->setActive(true);
     m_listPoisonView.clear();
-    GameData::g_bPoisonRingShow = true;
     if (m_fixPoisonHurtTime > 0) {
         const LockStep::Fix64 damage =
             GameData::g_fixPoisonRingHurt + LockStep::Fix64(kPoisonStepDamage * m_fixPoisonHurtTime);
