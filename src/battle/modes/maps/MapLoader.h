@@ -49,6 +49,8 @@ public:
     // the data file. `done` gets the objects, or none after an error line
     // naming the missing template, component or file (the objects made so
     // far stay, for the battle scene to close). `map` must outlive the loads.
+    // Without a bundle manifest (ABManager::manifestFailed) the bundle loads
+    // end without calling back: whoever waits watches that flag too.
     static void Load(MapObject& map, Callback done);
 
     // The grid step alone: the Terrain of `gridObject` built from `bytes`
