@@ -11,6 +11,7 @@
 #include "battle/modes/ai/PlayerAI.h"
 #include "battle/modes/maps/MapFactory.h"
 #include "battle/modes/maps/MapTreasure.h"
+#include "battle/view/BattleSceneViews.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/testing/SteppedRuntime.h"
@@ -23,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -762,6 +764,76 @@ TEST_F(MapObjectTest, TheBattleEntryStepIsDecidedOnceOnAdventureMapsAndReleasesT
     Tick();
     EXPECT_TRUE(plain.AIStop);
     EXPECT_TRUE(plain.m_listDialogue.empty());
+}
+
+// Image tips as the battle screen would show them.
+class TipViews : public BattleSceneViews {
+public:
+    TipViews() { BattleSceneViews::Register(this); }
+    ~TipViews() override { BattleSceneViews::Register(nullptr); }
+    void ClearFloatTexts() override {}
+    void ClearFloatAnimations() override {}
+    void ShowImageTips(std::string_view name) override { tips.emplace_back(name); }
+    std::vector<std::string> tips;
+};
+
+TEST_F(MapObjectTest, ASurrenderShowsItsTipToEveryoneButTheSurrenderingPlayer)
+{
+    struct Case {
+        const char* name;
+        std::int32_t surrendering;
+        bool replay;
+        std::vector<std::string> tips;
+    };
+    const Case cases[] = {{"the enemy surrendered", 2001, false, {"bt_surrender_1"}},
+                          {"the local player surrendered", 1001, false, {}},
+                          {"in a replay", 1001, true, {"bt_surrender_2"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameData::g_troopManager->Clear();
+        GameData::g_bBattleEnd.store(false);
+        CountingMap& m = UseMap();
+        Human(1001, 1); // the local player of `net`
+        Human(2001, 2);
+        ASSERT_NE(net.Player(), nullptr);
+        m.OnBattleInited();
+        GameData::g_troopManager->getPlayer(c.surrendering)->m_bSurrender = true;
+        GameData::g_bReplayMode = c.replay;
+        TipViews views;
+        m.OnLogic();
+        GameData::g_bReplayMode = false;
+        EXPECT_TRUE(m.HasEnded());
+        EXPECT_EQ(views.tips, c.tips);
+    }
+}
+
+TEST_F(MapObjectTest, LeavingHandsTheDecidedResultOverAndEndsNothing)
+{
+    CountingMap& m = UseMap();
+    Human(1001, 1);
+    Player& b = Human(2001, 2);
+    m.OnBattleInited();
+    b.m_hero->killSelf();
+    m.GameToExit();
+    EXPECT_EQ(m.values, std::vector<std::int32_t>{-1});
+    EXPECT_FALSE(m.HasEnded());
+    EXPECT_FALSE(GameData::g_bBattleEnd.load());
+    ASSERT_TRUE(net.GetPlayerScore(2001));
+    EXPECT_EQ(net.GetPlayerScore(1001)->win(), 1);
+    EXPECT_EQ(net.GetPlayerScore(2001)->win(), 0);
+}
+
+TEST_F(MapObjectTest, HeroesStartAtTheirBaseOrAtARandomCellForBaseZero)
+{
+    Engine::SteppedRuntime engine;
+    MapObject& m = UseMap();
+    Engine::GameObject* level = engine.runtime.createObject("MapLevel1");
+    Engine::GameObject* bases = engine.runtime.createObject("BaseList", &level->transform());
+    engine.runtime.createObject("1", &bases->transform())->transform().setLocalPosition({-7.0F, 0.0F, 1.0F});
+    m.Init(level);
+    EXPECT_EQ(m.GetHeroRespawnPosition(1, 1, 0), FixVector3(Fix64(-7), Fix64::Zero, Fix64(1)));
+    EXPECT_EQ(m.GetHeroRespawnPosition(2, 2, 0), FixVector3::Zero) << "past the bases";
+    EXPECT_EQ(m.GetHeroRespawnPosition(0, 1, 0), FixVector3::Zero) << "no grid: the zero vector";
 }
 
 // ---- The map-by-room table ----------------------------------------------------------
