@@ -69,7 +69,8 @@ protected:
     {
         (void)CardManager::Instance().InitAsync("[]");
         (void)UnitManager::Instance().InitAsync("[]");
-        for (const char* file : {"res/level/map3/map3.bytes", "res/level/map5/map5.bytes"})
+        for (const char* file :
+             {"battle/map", "templates/battle", "res/level/map3/map3.bytes", "res/level/map5/map5.bytes"})
             AssetbundleLoader::RemoveAssetBundle(file);
         AssetbundleLoader::ROOT_PATH = m_savedRoot;
         std::filesystem::remove_all(root);
@@ -116,12 +117,8 @@ protected:
     UDPManager net;
 };
 
-TEST_F(MapLoaderTest, TheMarkersAndTheGridLoadFromTheBundleAndTheDataFile)
+void ExpectMapThree(const MapObject& map, const std::optional<MapLoader::Loaded>& loaded)
 {
-    MapInfo info;
-    info.MapSkin = 3;
-    MapObject map(info, &net);
-    const std::optional<MapLoader::Loaded> loaded = LoadAndWait(map);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(map.sceneObject, loaded->level);
     EXPECT_EQ(loaded->level->name(), "MapLevel3");
@@ -146,6 +143,37 @@ TEST_F(MapLoaderTest, TheMarkersAndTheGridLoadFromTheBundleAndTheDataFile)
     EXPECT_EQ(grid.NodeFormXY(0, 0)->worldPosition, FixVector3(Fix64(-0.5), Fix64::Zero, Fix64(-1.5)));
     EXPECT_TRUE(PathRequestManager::CheckWalkable(FixVector3(Fix64(-0.5), Fix64::Zero, Fix64(-1.5))));
     EXPECT_FALSE(PathRequestManager::CheckWalkable(FixVector3(Fix64(2.5), Fix64::Zero, Fix64(-1.5))));
+}
+
+TEST_F(MapLoaderTest, TheMarkersAndTheGridLoadFromTheBundleAndTheDataFile)
+{
+    MapInfo info;
+    info.MapSkin = 3;
+    MapObject map(info, &net);
+    SCOPED_TRACE("through the bundle manager");
+    ExpectMapThree(map, LoadAndWait(map));
+}
+
+TEST_F(MapLoaderTest, TheHeadlessLoadReadsTheSameAtOnce)
+{
+    MapInfo info;
+    info.MapSkin = 3;
+    MapObject map(info, &net);
+    ExpectMapThree(map, MapLoader::LoadNow(map));
+    struct Case {
+        int skin;
+        const char* error;
+    };
+    for (const Case c :
+         {Case{4, "template \"MapLevel4\" of bundle \"battle/map\" not found"}, Case{5, "template \"Positions5\""},
+          Case{6, "grid data \"Res/Level/Map6/map6.bytes\" not found"}}) {
+        SCOPED_TRACE(c.skin);
+        info.MapSkin = c.skin;
+        MapObject other(info, &net);
+        Engine::LogCapture log;
+        EXPECT_FALSE(MapLoader::LoadNow(other));
+        EXPECT_EQ(log.count(Engine::LogLevel::Error, c.error), 1);
+    }
 }
 
 TEST_F(MapLoaderTest, AMissingTemplateOrDataFileIsNamedAndReportedAsNoMap)
@@ -184,8 +212,15 @@ TEST_F(MapLoaderTest, AGridObjectWithoutTerrainOrBytesGivesNoGrid)
     Terrain* terrain = grid->addComponent<Terrain>();
     terrain->gridWorldSize = {2.0F, 1.0F};
     terrain->nodeRadius = 0.5F;
-    EXPECT_EQ(MapLoader::BuildGrid(*grid, {}, "y.bytes"), nullptr);
-    EXPECT_EQ(log.count(Engine::LogLevel::Error, "grid data \"y.bytes\" is empty"), 1);
+    for (const std::vector<std::uint8_t>& bytes :
+         {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{3}, std::vector<std::uint8_t>{3, 3, 3}}) {
+        SCOPED_TRACE(bytes.size());
+        EXPECT_EQ(MapLoader::BuildGrid(*grid, bytes, "y.bytes"), nullptr);
+        EXPECT_EQ(log.count(Engine::LogLevel::Error,
+                            "grid data \"y.bytes\" holds " + std::to_string(bytes.size()) +
+                                " bytes, the 2 x 1 grid needs one per cell"),
+                  1);
+    }
     EXPECT_EQ(MapLoader::BuildGrid(*grid, {3, 1}, "y.bytes"), terrain);
     EXPECT_TRUE(terrain->IsGridBuilt());
 }

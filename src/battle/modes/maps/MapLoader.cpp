@@ -8,8 +8,12 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "services/ABManager.h"
+#include "services/AssetBundle.h"
+#include "services/AssetbundleLoader.h"
 #include "services/EngineTools.h"
+#include "services/ObjectTemplate.h"
 #include "services/SimpleLoader.h"
 #include "services/TextAsset.h"
 
@@ -49,9 +53,52 @@ void LoadGrid(MapObject& map, Engine::GameObject* level, MapLoader::Callback don
 
 void MapLoader::RegisterComponents(Engine::ComponentRegistry& registry)
 {
-    registry.add<Terrain>("HotFix_Common.Terrain");
-    registry.add<TreasureOptions>("HotFix_Common.TreasureOptions");
-    registry.add<MapRespawnPoint>("HotFix_Common.MapRespawnPoint");
+    for (const std::string prefix : {"HotFix_Common.", ""}) {
+        registry.add<Terrain>(prefix + "Terrain");
+        registry.add<TreasureOptions>(prefix + "TreasureOptions");
+        registry.add<MapRespawnPoint>(prefix + "MapRespawnPoint");
+    }
+}
+
+std::optional<MapLoader::Loaded> MapLoader::LoadNow(MapObject& map)
+{
+    const std::shared_ptr<const AssetBundle> bundle = AssetbundleLoader::LoadAssetBundle(map.AbName());
+    if (!bundle) {
+        EngineTools::LogError("MapLoader: bundle \"" + map.AbName() + "\" not found");
+        return std::nullopt;
+    }
+    const auto instantiate = [&](const std::string& name, Engine::Transform* parent) -> Engine::GameObject* {
+        const AssetBundle::Asset* asset = bundle->Find(name, AssetKind::ObjectTemplate);
+        const std::shared_ptr<ObjectTemplate> made = asset ? ObjectTemplate::FromAsset(*asset) : nullptr;
+        Engine::GameObject* object = made ? made->Instantiate(parent) : nullptr;
+        if (!object)
+            EngineTools::LogError("MapLoader: template \"" + name + "\" of bundle \"" + map.AbName() +
+                                  "\" not found or damaged");
+        return object;
+    };
+    Engine::GameObject* level = instantiate(map.MapPath(), nullptr);
+    if (!level)
+        return std::nullopt;
+    if (!map.PositionPath().empty()) {
+        Engine::GameObject* positions = instantiate(map.PositionPath(), &level->transform());
+        if (!positions)
+            return std::nullopt;
+        positions->setName("Positions");
+    }
+    map.Init(level);
+    Engine::GameObject* grid = instantiate(map.AStarPath(), nullptr);
+    if (!grid)
+        return std::nullopt;
+    const std::shared_ptr<TextAsset> file = SimpleLoader::Load<TextAsset>(map.DataPath(), "Res/", false);
+    if (!file) {
+        EngineTools::LogError("MapLoader: grid data \"Res/" + map.DataPath() + "\" not found");
+        return std::nullopt;
+    }
+    const std::string& text = file->bytes();
+    Terrain* terrain = BuildGrid(*grid, std::vector<std::uint8_t>(text.begin(), text.end()), map.DataPath());
+    if (!terrain)
+        return std::nullopt;
+    return Loaded{level, grid, terrain};
 }
 
 void MapLoader::Load(MapObject& map, Callback done)
@@ -87,14 +134,18 @@ Terrain* MapLoader::BuildGrid(Engine::GameObject& gridObject, std::vector<std::u
         EngineTools::LogError("MapLoader: grid object \"" + gridObject.name() + "\" has no HotFix_Common.Terrain");
         return nullptr;
     }
-    if (bytes.empty()) {
-        EngineTools::LogError("MapLoader: grid data \"" + source + "\" is empty");
-        return nullptr;
-    }
     terrain->mapName = source;
     terrain->data = std::move(bytes);
     if (!terrain->Init())
         return nullptr;
+    // A file of another size belongs to another grid: refused, not padded.
+    if (terrain->data.size() != static_cast<std::size_t>(terrain->MaxSize())) {
+        EngineTools::LogError("MapLoader: grid data \"" + source + "\" holds " + std::to_string(terrain->data.size()) +
+                              " bytes, the " + std::to_string(terrain->gridSizeX) + " x " +
+                              std::to_string(terrain->gridSizeY) + " grid needs one per cell");
+        terrain->data.clear();
+        return nullptr;
+    }
     // Headless: the whole grid at once instead of a column per rendered frame.
     terrain->StartBuild(nullptr);
     while (terrain->StepCreateGrid()) {

@@ -29,10 +29,11 @@ class Terrain;
 
 class MapLoader {
 public:
-    // The component types map templates name: "HotFix_Common.Terrain" (the
-    // grid settings: gridWorldSize, nodeRadius; the object's position is the
-    // grid's centre), "HotFix_Common.TreasureOptions" and
-    // "HotFix_Common.MapRespawnPoint" (marker options).
+    // The component types map templates name, each under its full name and
+    // the short name the shipped templates use: "HotFix_Common.Terrain" or
+    // "Terrain" (the grid settings: gridWorldSize, nodeRadius; the object's
+    // position is the grid's centre), "HotFix_Common.TreasureOptions" or
+    // "TreasureOptions", "HotFix_Common.MapRespawnPoint" or "MapRespawnPoint".
     static void RegisterComponents(Engine::ComponentRegistry& registry);
 
     struct Loaded {
@@ -53,11 +54,14 @@ public:
     // end without calling back: whoever waits watches that flag too.
     static void Load(MapObject& map, Callback done);
 
+    // The same at once, for headless battles: the bundle and the data file
+    // read synchronously, without the bundle manifest or engine frames.
+    static std::optional<Loaded> LoadNow(MapObject& map);
+
     // The grid step alone: the Terrain of `gridObject` built from `bytes`
-    // (fewer than the grid's cells: the Terrain's error line, the missing
-    // cells unwalkable) and a path facade on the object that searches it.
-    // None, with an error line naming `source`, without a Terrain, without
-    // bytes or with settings the Terrain rejects.
+    // and a path facade on the object that searches it. None, with an error
+    // line naming `source`, without a Terrain, with settings the Terrain
+    // rejects or with other than one byte per cell.
     static Terrain* BuildGrid(Engine::GameObject& gridObject, std::vector<std::uint8_t> bytes,
                               const std::string& source);
 };

@@ -1,3 +1,4 @@
+// sim-float: a marker's local position (engine floats) becomes a Fix64 point
 // MapObject: construction, the two set-up steps and the hooks' base
 // behaviour. The per-frame rules are MapObjectLogic.cpp, the end, result and
 // score MapObjectEnd.cpp.
