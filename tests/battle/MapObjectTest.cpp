@@ -153,6 +153,7 @@ TEST_F(MapObjectTest, TheDescriptorNamesTheTemplatesTheDataFileAndTheDrawCardSwi
     EXPECT_EQ(m.AbName(), "battle/map");
     EXPECT_EQ(m.Id(), 12);
     EXPECT_TRUE(m.IsGameStartNeedWait);
+    EXPECT_FALSE(MapObject().IsGameStartNeedWait) << "a map without a descriptor does not wait";
     EXPECT_EQ(m.m_fixNextPoisonLogic, Fix64(420));
     EXPECT_EQ(m.playerCardRemoveType, PlayerCardRemoveType::SetCardNull);
     EXPECT_EQ(m.m_listTreasureIds, (std::vector<std::int32_t>{4001, 4006, 4007, 4008}));

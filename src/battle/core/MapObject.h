@@ -81,7 +81,9 @@ public:
     // `net` is the battle network manager the end is handed to (none:
     // UDPManager::Instance()); it also gives the start data.
     explicit MapObject(const MapInfo& info, UDPManager* net = nullptr);
-    // A map of an empty descriptor (tools and tests).
+    // A map without a descriptor, for tools and tests: an empty descriptor's,
+    // but without the start wait (IsGameStartNeedWait false), so that every
+    // frame a test feeds is simulated.
     MapObject();
     virtual ~MapObject();
     MapObject(const MapObject&) = delete;
@@ -122,7 +124,7 @@ public:
     /*17*/ [[nodiscard]] virtual LockStep::FixVector3 GetHeroRespawnPosition(std::int32_t baseId, std::int32_t troopId,
                                                                              std::int32_t index);
     /*18*/ [[nodiscard]] virtual bool IsHeroEnableStrength();
-    /*19*/ [[nodiscard]] virtual PickCheckResult CanPickupTreasure(const UnitTreasure& treasure, const Player& player);
+    /*19*/ [[nodiscard]] virtual PickCheckResult CanPickupTreasure(UnitTreasure& treasure, Player& player);
     // Whether a placement may land now; false leaves the card in the hand.
     /*20*/ [[nodiscard]] virtual bool CanPlaceCard(const Player& player, const CardBase& card);
     // Extra life time (s) of a building placed from a card.

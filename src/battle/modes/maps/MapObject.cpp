@@ -72,7 +72,7 @@ bool DrawCardCatalog(MapCatalog catalog)
 
 // ---- Construction and set-up --------------------------------------------------
 
-MapObject::MapObject() : MapObject(MapInfo{}) {}
+MapObject::MapObject() : MapObject(MapInfo{}) { IsGameStartNeedWait = false; }
 
 MapObject::MapObject(const MapInfo& info, UDPManager* net) : m_net(net)
 {
@@ -243,7 +243,7 @@ LockStep::FixVector3 MapObject::GetHeroRespawnPosition(std::int32_t baseId, std:
 
 bool MapObject::IsHeroEnableStrength() { return true; }
 
-MapObject::PickCheckResult MapObject::CanPickupTreasure(const UnitTreasure& treasure, const Player& picker)
+MapObject::PickCheckResult MapObject::CanPickupTreasure(UnitTreasure& treasure, Player& picker)
 {
     if (GameData::g_GameType.load() != Packet::ROOM_SINGLE || !treasure.m_unitBase ||
         treasure.m_unitBase->m_id != kPurifyTreasureId)
