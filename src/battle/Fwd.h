@@ -27,6 +27,10 @@ class MapRespawnList;
 class MapTdBase;
 class PendingCommands;
 class PlacedCardData;
+class MapAIStates;
+struct AIStateBuilderLists;
+enum class AIStateKind : std::int32_t;
+enum class AdventureMapDialogueTrigger : std::int32_t;
 enum class MapCatalog : std::int32_t;
 enum class PlayerCardRemoveType : std::int32_t;
 
@@ -118,6 +122,10 @@ enum class NetworkReachability;
 // modes/
 class PlayerAI;
 class PlayerFactory;
+class MapFactory;
+class MapLoader;
+class MapTreasure;
+class MapTreasureInZone;
 
 // loop/
 class BattleLogic;

@@ -108,7 +108,8 @@ private:
 
 class RecordingMap : public MapObject {
 public:
-    explicit RecordingMap(Trace& trace) : m_trace(trace) {}
+    // No start wait: the loop tests count every frame.
+    explicit RecordingMap(Trace& trace) : m_trace(trace) { IsGameStartNeedWait = false; }
     void OnLogic() override { m_trace.push_back("map.OnLogic"); }
 
 private:

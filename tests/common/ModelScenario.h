@@ -74,12 +74,14 @@ inline bool LoadScenarioTables()
     return !CardManager::Instance().InitAsync(kCardTable) && !UnitManager::Instance().InitAsync(kUnitTable);
 }
 
-// The base rules with hands that close their gaps, drawing allowed, and
-// heroes at x -6 for team 1 and +6 for the others.
+// Hands that close their gaps, drawing allowed, no start wait and no
+// per-frame map rules (these scenarios pin the model alone), and heroes at
+// x -6 for team 1 and +6 for the others.
 class ScenarioMap : public MapObject {
 public:
     ScenarioMap()
     {
+        IsGameStartNeedWait = false;
         m_bCanDrawCard = true;
         playerCardRemoveType = PlayerCardRemoveType::DeleteFromList;
     }
@@ -87,6 +89,7 @@ public:
     {
         return {Fix64(troopId == 1 ? -6 : 6), Fix64::Zero, Fix64(index * 2 - 3)};
     }
+    void OnLogic() override {}
 };
 
 // The script's own stream: the battle's random stream is the simulation's alone.

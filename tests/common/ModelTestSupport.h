@@ -34,12 +34,13 @@ inline void LoadTables()
 
 using ModelScenario::kCardTable;
 
-// A map with the base rules whose hooks record their calls; heroes start at
-// x -5 for team 1 and +5 for the others.
+// A map whose hooks record their calls, without start wait or per-frame map
+// rules (the model alone); heroes start at x -5 for team 1 and +5 for the others.
 class TestMap : public MapObject {
 public:
     TestMap()
     {
+        IsGameStartNeedWait = false;
         m_bCanDrawCard = true;
         playerCardRemoveType = PlayerCardRemoveType::DeleteFromList;
     }
@@ -53,6 +54,7 @@ public:
     }
     void OnPlayerPlaceCardEnd(Player&, std::int32_t cardId, std::int32_t) override { placed.push_back(cardId); }
     void OnPlayerChangedCard(Player&) override { ++changes; }
+    void OnLogic() override {}
 
     std::vector<std::int32_t> refused;
     std::vector<std::int32_t> placed;

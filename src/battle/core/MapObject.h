@@ -1,103 +1,258 @@
 #pragma once
-// The battle map of the current mode, in the least form the lockstep loop,
-// the battle network manager and the players need: the start-wait flag, the
-// catalog, the card and energy switches, the rules hook that closes every
-// logic frame and the hooks the players call while they place cards, change
-// hands and make heroes. The map classes of every mode derive from it and
-// replace this form.
+// The rule book of one battle: the one-against-one map and the base of every
+// mode. Exactly one exists per battle, as GameData::g_map; units, players,
+// the loop and the network manager reach the mode's rules only through the
+// virtual hooks below (in slot order) and the few fields they read.
+//
+// The class is declared here, at the floor of the battle, because the model,
+// the network manager and the loop below the modes call it; its bodies live
+// with the modes (modes/maps/MapObject*.cpp), which see every type the rules
+// need. The map-by-room table is modes/maps/MapFactory.
+//
+// Sections: types | construction and set-up | hooks in slot order | other
+// operations | fields. Main thread only: construction and Init while the
+// battle loads, the hooks and OnLogic inside the logic frame.
 
-#include "battle/core/GameData.h"
+#include "battle/core/AIStateKind.h"
 #include "battle/core/MapCatalog.h"
+#include "battle/core/MapVictoryCondition.h"
 #include "battle/core/PlayerCardRemoveType.h"
 
+#include "engine/Handle.h"
 #include "lockstep/Fix64.h"
+#include "lockstep/FixVector2.h"
 #include "lockstep/FixVector3.h"
+#include "packet/Fwd.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class GameObject;
+class Transform;
+} // namespace Engine
 
 namespace HotFix_Common {
 
 class BattleUnitObject;
 class CardBase;
+class CardData;
 class CardLevelEffect;
+class MapAIStates;
+class MapInfo;
+class MapTreasure;
 class Player;
+class PlayerAI;
+class UDPManager;
 class UnitBuilding;
 class UnitHero;
 class UnitTreasure;
 
+// The dialogue triggers of an adventure map; the battle runs BattleEnter only.
+enum class AdventureMapDialogueTrigger : std::int32_t {
+    MapSelected = 1,
+    CardTroopSetCompleted = 2,
+    BattleEnter = 3,
+    BattleEnd = 4,
+};
+
 class MapObject {
 public:
-    virtual ~MapObject() = default;
+    // ---- Types ---------------------------------------------------------------
+    using PlayerCardRemoveType = HotFix_Common::PlayerCardRemoveType;
+    enum class PickCheckResult : std::int32_t { OK = 1, NO_Unit = 2, NO_Card = 3, NO_Energy = 4 };
+    using PlayerScorePacket = Packet::GameResultPacket_PlayerScorePacket;
 
-    // The mode's rules, once at the end of every simulated logic frame.
-    virtual void OnLogic() {}
+    // Unit ids the base rules use.
+    static constexpr std::int32_t kBoxTreasureId = 4001;
+    static constexpr std::int32_t kCenterEnergyBoxId = 4004;
+    static constexpr std::int32_t kPurifyTreasureId = 4005;
+    static constexpr std::int32_t kTowerBuildingId = 2003;
+    static constexpr std::int32_t kTreasureRespawnInterval = 60; // s
+    static constexpr std::int32_t kPoisonStart = 420;            // s of logic time
+    static constexpr std::int32_t kPoisonStep = 5;               // s between poison steps
 
+    // ---- Construction and set-up ---------------------------------------------
+    // From the battle's descriptor: catalog, id, adventure flag, victory rows,
+    // the template and data names of its skin and the draw-card switches.
+    // `net` is the battle network manager the end is handed to (none:
+    // UDPManager::Instance()); it also gives the start data.
+    explicit MapObject(const MapInfo& info, UDPManager* net = nullptr);
+    // A map without a descriptor, for tools and tests: an empty descriptor's,
+    // but without the start wait (IsGameStartNeedWait false), so that every
+    // frame a test feeds is simulated.
+    MapObject();
+    virtual ~MapObject();
+    MapObject(const MapObject&) = delete;
+    MapObject& operator=(const MapObject&) = delete;
+
+    // The map level object: bases from "BaseList", the energy position from
+    // "cfg-Energy" (both looked up below `level`, a missing one is no error),
+    // the centre energy box, then OnBattleInit.
+    void Init(Engine::GameObject* level);
+
+    // ---- Hooks, in slot order --------------------------------------------------
+    /* 1*/ [[nodiscard]] virtual std::int32_t MapTreasureUseEnergy(std::int32_t unitId);
+    /* 2*/ [[nodiscard]] virtual std::optional<std::string> MapTreasureSkin(std::int32_t unitId);
+    /* 3*/ virtual void OnBattleInit();
+    /* 4*/ [[nodiscard]] virtual bool OnPlayerPlaceCardBegin(Player& maker, const CardData& card, LockStep::Fix64 x,
+                                                             LockStep::Fix64 z);
+    /* 5*/ virtual void OnPlayerPlaceCardEnd(Player& player, std::int32_t cardId, std::int32_t level);
+    /* 6*/ virtual void OnPlayerChangedCard(Player& player);
+    // The per-frame rules, the last step of every simulated logic frame.
+    /* 7*/ virtual void OnLogic();
+    // The behaviour-state kinds a new state machine of `ai` gets, in order.
+    /* 8*/ [[nodiscard]] virtual AIStateBuilderLists CreateAIStateManager(const PlayerAI& ai);
+    /* 9*/ virtual void OnPickTreasure(BattleUnitObject* treasure, Player& player);
+    // Once every player exists: towers, computer and human player, the
+    // players' map-ready step, the treasure team, tower buildings and
+    // treasures, the poison markers, the battle-entry dialogue.
+    /*10*/ virtual void OnBattleInited();
+    /*11*/ [[nodiscard]] virtual bool IsEnd();
+    // One record per real player in team and player order; `value` -1 decides
+    // per team, 0 or 1 forces that result.
+    /*12*/ [[nodiscard]] virtual std::vector<PlayerScorePacket> GetResult(std::int32_t value);
+    /*13*/ [[nodiscard]] virtual std::int32_t GetScore();
+    /*14*/ virtual void OnHeroDie(UnitHero& hero);
+    /*15*/ virtual void OnBuildingDie(UnitBuilding& building);
+    // Ends the battle once: the first call of a battle decides the result;
+    // a later one (a second trigger in the same frame) changes nothing.
+    /*16*/ virtual void GameToEnd(std::int32_t win, bool surrender, UnitHero* hero);
+    /*17*/ [[nodiscard]] virtual LockStep::FixVector3 GetHeroRespawnPosition(std::int32_t baseId, std::int32_t troopId,
+                                                                             std::int32_t index);
+    /*18*/ [[nodiscard]] virtual bool IsHeroEnableStrength();
+    /*19*/ [[nodiscard]] virtual PickCheckResult CanPickupTreasure(UnitTreasure& treasure, Player& player);
     // Whether a placement may land now; false leaves the card in the hand.
-    [[nodiscard]] virtual bool CanPlaceCard(const Player&, const CardBase&) { return true; }
+    /*20*/ [[nodiscard]] virtual bool CanPlaceCard(const Player& player, const CardBase& card);
     // Extra life time (s) of a building placed from a card.
-    [[nodiscard]] virtual LockStep::Fix64 BuildingDuration() { return LockStep::Fix64::Zero; }
-    // Where a player's hero starts and respawns.
-    [[nodiscard]] virtual LockStep::FixVector3 GetHeroRespawnPosition(std::int32_t /*baseId*/, std::int32_t /*troopId*/,
-                                                                      std::int32_t /*index*/)
-    {
-        return LockStep::FixVector3::Zero;
-    }
-    // Heroes made on this map use stamina.
-    [[nodiscard]] virtual bool IsHeroEnableStrength() { return true; }
-    // After a placement landed and the card left the hand.
-    virtual void OnPlayerPlaceCardEnd(Player&, std::int32_t /*cardId*/, std::int32_t /*level*/) {}
-    // After a hand change.
-    virtual void OnPlayerChangedCard(Player&) {}
-    // A hero picked a treasure.
-    virtual void OnPickTreasure(BattleUnitObject*, Player&) {}
-    // The monthly card's energy bonus; false in every mode.
-    [[nodiscard]] virtual bool ShowVipGetEnergy() const { return false; }
+    /*21*/ [[nodiscard]] virtual LockStep::Fix64 BuildingDuration();
+    /*22*/ [[nodiscard]] virtual BattleUnitObject* GetCrystal(std::int32_t troopId);
+    /*23*/ [[nodiscard]] virtual BattleUnitObject* GetEnemyCrystal(std::int32_t troopId);
+    /*24*/ [[nodiscard]] virtual BattleUnitObject* GetEnemyUnit(BattleUnitObject& unit);
+    /*25*/ virtual void SetPlayerAIOperator(Player& player);
+    // Catalog 6 maps: x the smallest, y the largest x a card may land on.
+    /*26*/ [[nodiscard]] virtual LockStep::FixVector2 GetPlaceRect(const Player& player);
+    /*27*/ virtual void OnDrawGizmos();
 
-    // Frames 1 to GameData::g_uGameStartFrame run no simulation on this map.
-    bool IsGameStartNeedWait = false;
+    // ---- Other operations ------------------------------------------------------
+    // The base or tower of 1-based `id`; zero vector outside the list.
+    [[nodiscard]] LockStep::FixVector3 getBasePosition(std::int32_t id) const;
+    [[nodiscard]] LockStep::FixVector3 getTowerPosition(std::int32_t id) const;
+    [[nodiscard]] static LockStep::FixVector3 getRandomPosition();
+    [[nodiscard]] static LockStep::FixVector3 GetRandomWalkablePositionInZone(std::int32_t x, std::int32_t y);
+    [[nodiscard]] std::shared_ptr<const CardLevelEffect> getUnitEffects() const { return m_mapUnitEffects; }
+    // Any map treasure has a live unit.
+    [[nodiscard]] bool CheckHasTreasureBox() const;
+    // The victory rows that are due end the battle (type 2 won, type 1 lost).
+    void CheckGameVictory();
+    // The local player leaves; the simulation goes on.
+    void GameToExit();
+    void InitAdventureMapDialogue();
+    void ShowAdventureMapDialogue();
+    void DialogueCloseDelegate();
+    void SetUIVisible(bool visible);
+    // The battle network manager the map reports to.
+    [[nodiscard]] UDPManager& Net() const;
+
+    // ---- Read-only properties ----------------------------------------------------
+    [[nodiscard]] const std::string& MapPath() const noexcept { return m_strMapPath; }
+    [[nodiscard]] const std::string& AbName() const noexcept { return m_strAbName; }
+    [[nodiscard]] const std::string& AStarPath() const noexcept { return m_strAStarPath; }
+    [[nodiscard]] const std::string& PositionPath() const noexcept { return m_strPositionPath; }
+    [[nodiscard]] const std::string& DataPath() const noexcept { return m_strDataPath; }
+    [[nodiscard]] bool IsAdventure() const noexcept { return m_bIsAdventure; }
+    [[nodiscard]] std::int32_t Id() const noexcept { return m_nId; }
+    [[nodiscard]] Player* TreasurePlayer() const noexcept { return m_player; }
+    [[nodiscard]] const std::vector<LockStep::FixVector3>& TowerList() const noexcept { return m_listTowers; }
+    [[nodiscard]] const std::vector<LockStep::FixVector3>& BaseList() const noexcept { return m_listBases; }
+    [[nodiscard]] const std::vector<std::shared_ptr<MapTreasure>>& TreasureList() const noexcept
+    {
+        return m_listTreasure;
+    }
+    [[nodiscard]] std::int32_t PlayerUnitAmountMax() const noexcept { return m_nPlayerUnitAmountMax; }
+    [[nodiscard]] const std::optional<MapVictoryCondition>& Victory() const noexcept { return m_victory; }
+    [[nodiscard]] bool ShowSoldierAmount() const noexcept { return m_bShowSoldierAmount; }
+    [[nodiscard]] bool ShowDrawCard() const noexcept { return m_bShowDrawCard; }
+    [[nodiscard]] bool CanDrawCard() const noexcept { return m_bCanDrawCard; }
+    [[nodiscard]] bool ShowChangeCard() const noexcept { return m_bShowChangeCard; }
+    [[nodiscard]] std::int32_t CrystalId() const noexcept { return m_crystalId; }
+    [[nodiscard]] bool ForceGetEnemy() const noexcept { return m_bForceGetEnemy; }
+    // The monthly card's energy bonus; false on every map.
+    [[nodiscard]] virtual bool ShowVipGetEnergy() const { return false; }
+    // GameToEnd has run in this battle.
+    [[nodiscard]] bool HasEnded() const noexcept { return m_bGameEnded; }
+
+    // ---- Fields ------------------------------------------------------------------
+    Engine::GameObject* sceneObject = nullptr; // the map level object handed to Init
+    // One per hero view, shown and forgotten at the first poison step; a
+    // marker gone with its hero's view is skipped.
+    std::vector<Engine::Handle<Engine::GameObject>> m_listPoisonView;
+    // While set the loop simulates nothing up to and including frame
+    // GameData::g_uGameStartFrame.
+    bool IsGameStartNeedWait = true;
     MapCatalog Catalog = MapCatalog::None;
-    // Energy clocks of every player stand still while set.
-    bool EnergyRecoveryStop = false;
-    // Players may draw cards; set by the modes.
-    bool m_bCanDrawCard = false;
+    std::string m_strMapPath;      // level template, "MapLevel" + skin
+    std::string m_strAbName;       // bundle of the level, positions and grid templates
+    std::string m_strAStarPath;    // grid template, "AStarMap" + skin
+    std::string m_strPositionPath; // positions template, "Positions" + skin; empty: none
+    std::string m_strDataPath;     // grid data file
+    bool m_bIsAdventure = false;
+    std::int32_t m_nId = 0;
+    Player* m_player = nullptr; // the treasure team's player (owned by the team manager); none before OnBattleInited
     PlayerCardRemoveType playerCardRemoveType = PlayerCardRemoveType::SetCardNull;
+    Player* ai = nullptr;                           // first computer player
+    Player* player = nullptr;                       // first human player with an id above 0
+    std::vector<LockStep::FixVector3> m_listTowers; // marker order
+    std::vector<LockStep::FixVector3> m_listBases;  // marker order
+    std::vector<std::shared_ptr<MapTreasure>> m_listTreasure;
+    std::shared_ptr<MapTreasure> m_mtCenterEnergyBox; // made by Init
     // Level effect every hero made on this map gets in addition to its own; none here.
     std::shared_ptr<const CardLevelEffect> m_mapUnitEffects;
+    std::int32_t m_nPlayerUnitAmountMax = 0;
+    LockStep::Fix64 m_fixNextPoisonLogic{kPoisonStart}; // s of logic time
+    std::int32_t m_fixPoisonHurtTime = 0;               // poison steps taken
+    std::optional<MapVictoryCondition> m_victory;
+    bool m_bShowSoldierAmount = false;
+    bool m_bShowDrawCard = true;
+    bool m_bCanDrawCard = true;
+    bool m_bShowChangeCard = true;
+    std::int32_t m_crystalId = 0;
+    std::shared_ptr<BattleUnitObject> m_Crystal1; // crystal modes only
+    std::shared_ptr<BattleUnitObject> m_Crystal2;
+    bool AIStop = false;             // computer players send empty operations
+    bool EnergyRecoveryStop = false; // energy clocks and the poison clock stand still
+    std::vector<std::int32_t> m_listTreasureIds;
+    LockStep::FixVector3 m_energyPosition;
+    bool m_bForceGetEnemy = false;
+    std::vector<AdventureMapDialogueTrigger> m_listDialogue;
+    Engine::GameObject* m_canvas = nullptr; // the battle screen's "Canvas", set by the battle scene; none headless
+    // The computer players' state machines, as the per-frame pulls see them;
+    // none: the pulls do nothing.
+    std::shared_ptr<MapAIStates> m_aiStates;
 
-    // ---- Hooks the unit kinds call -----------------------------------------
-    enum class PickCheckResult : std::int32_t { OK = 1, NO_Unit = 2, NO_Card = 3, NO_Energy = 4 };
-    // Energy that opening a treasure of row `unitId` costs.
-    [[nodiscard]] virtual std::int32_t MapTreasureUseEnergy(std::int32_t unitId)
-    {
-        switch (unitId) {
-        case 4002:
-        case 4004:
-        case 4009:
-            return 0;
-        case 4005:
-        case 4006:
-        case 4007:
-        case 4008:
-            return 2;
-        default:
-            return 3;
-        }
-    }
-    // Whether `player` may open the treasure now.
-    [[nodiscard]] virtual PickCheckResult CanPickupTreasure(UnitTreasure&, Player&) { return PickCheckResult::OK; }
-    // The crystal the soldiers of `troopId` march on; none on maps without crystals.
-    [[nodiscard]] virtual BattleUnitObject* GetEnemyCrystal(std::int32_t /*troopId*/) { return nullptr; }
-    // A hero died; the map decides respawn or defeat.
-    virtual void OnHeroDie(UnitHero&) {}
-    // A building (crystals included) died.
-    virtual void OnBuildingDie(UnitBuilding&) {}
-    // Ends the battle: `win` -1 decides per team from the battle's state, 0 or
-    // 1 forces that result on every player.
-    virtual void GameToEnd(std::int32_t /*win*/, bool /*surrender*/, UnitHero* /*hero*/)
-    {
-        GameData::g_bBattleEnd = true;
-    }
+protected:
+    // The map treasure whose unit is `unit`: the centre energy box first, then
+    // the map treasures in order; none.
+    [[nodiscard]] MapTreasure* TreasureOf(const BattleUnitObject* unit) const;
+    // Loads the "Poison" template and puts one hidden marker on the view of
+    // every live hero that has one (none headless).
+    void LoadPoisonMarkers();
+    // Makes the treasure's unit through the treasure team's player.
+    void RespawnTreasure(MapTreasure& treasure);
+
+    // Rules of OnLogic, in their order.
+    void LogicPoison();
+    void LogicCenterEnergyBox();
+    void LogicTreasures();
+    void LogicForcedPicks();
+    void LogicPurifyPull();
+    void LogicSurrender();
+
+    UDPManager* m_net = nullptr;
+    bool m_bGameEnded = false;
 };
 
 } // namespace HotFix_Common

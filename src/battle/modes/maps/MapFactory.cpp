@@ -1,0 +1,75 @@
+#include "battle/modes/maps/MapFactory.h"
+
+#include "battle/core/GameData.h"
+#include "battle/core/MapInfo.h"
+#include "battle/net/UDPManager.h"
+
+#include "NetPacket.pb.h"
+#include "services/EngineTools.h"
+
+#include <string>
+#include <vector>
+
+namespace HotFix_Common {
+
+namespace {
+
+constexpr std::int32_t kEnergyCap = 99;
+
+// A row of the table whose map class is not part of this client yet.
+MapFactory::Made NotPlayed(const char* mode, Packet::RoomType room)
+{
+    EngineTools::LogError(std::string("MapFactory: room type ") + std::to_string(static_cast<int>(room)) + " (" + mode +
+                          ") is not played by this client; no map");
+    return {};
+}
+
+} // namespace
+
+MapFactory::Made MapFactory::Create(Packet::RoomType room, const MapInfo& info, UDPManager* net)
+{
+    switch (static_cast<int>(room)) {
+    case Packet::ROOM_SINGLE:
+        return {std::make_shared<MapObject>(info, net), kEnergyCap};
+    case Packet::ROOM_3V3:
+        return NotPlayed("three against three", room);
+    case Packet::ROOM_3V3_TREASURE:
+        return NotPlayed("three against three for treasures", room);
+    case Packet::ROOM_ADVENTURE:
+        switch (info.Catalog) {
+        case MapCatalog::AdventureEnergyFastRecovery:
+        case MapCatalog::AdventureTD:
+        case MapCatalog::AdventurePickTreasure:
+        case MapCatalog::AdventureMagic:
+        case MapCatalog::NavHelp:
+            EngineTools::LogError("MapFactory: adventure catalog " + std::to_string(static_cast<int>(info.Catalog)) +
+                                  " is not played by this client; no map");
+            return {};
+        default:
+            return {std::make_shared<MapObject>(info, net), kEnergyCap};
+        }
+    case Packet::ROOM_2V2:
+        return NotPlayed("two against two", room);
+    case Packet::ROOM_TD:
+        return NotPlayed("tower defence", room);
+    default:
+        EngineTools::LogError("错误的房间类型 " + std::to_string(static_cast<int>(room)));
+        return {};
+    }
+}
+
+bool MapFactory::Install(Packet::RoomType room, const MapInfo& info, UDPManager* net)
+{
+    Made made = Create(room, info, net);
+    if (!made.map) {
+        GameData::g_bBattleEnd.store(true);
+        const std::vector<UDPManager::PlayerScorePacket> none;
+        (net ? *net : UDPManager::Instance()).GameToEnd(&none, 0);
+        return false;
+    }
+    GameData::g_map = std::move(made.map);
+    GameData::g_nMaxEnergy = made.maxEnergy;
+    return true;
+}
+
+} // namespace HotFix_Common

@@ -1,0 +1,160 @@
+#include "battle/modes/maps/MapLoader.h"
+
+#include "battle/core/MapObject.h"
+#include "battle/model/nav/PathRequestManager.h"
+#include "battle/model/nav/Pathfinding.h"
+#include "battle/model/nav/Terrain.h"
+#include "battle/modes/maps/MarkerOptions.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "services/ABManager.h"
+#include "services/AssetBundle.h"
+#include "services/AssetbundleLoader.h"
+#include "services/EngineTools.h"
+#include "services/ObjectTemplate.h"
+#include "services/SimpleLoader.h"
+#include "services/TextAsset.h"
+
+#include <memory>
+#include <utility>
+
+namespace HotFix_Common {
+
+namespace {
+
+void Fail(const MapLoader::Callback& done, const std::string& error)
+{
+    EngineTools::LogError("MapLoader: " + error);
+    done(std::nullopt);
+}
+
+void LoadGrid(MapObject& map, Engine::GameObject* level, MapLoader::Callback done)
+{
+    ABManager::getInstance()->LoadResAsync<Engine::GameObject>(
+        map.AbName(), map.AStarPath(), [&map, level, done](Engine::GameObject* grid) {
+            if (!grid)
+                return Fail(done,
+                            "grid template \"" + map.AStarPath() + "\" of bundle \"" + map.AbName() + "\" not found");
+            const std::shared_ptr<TextAsset> file = SimpleLoader::Load<TextAsset>(map.DataPath(), "Res/", false);
+            if (!file)
+                return Fail(done, "grid data \"Res/" + map.DataPath() + "\" not found");
+            const std::string& text = file->bytes();
+            Terrain* terrain =
+                MapLoader::BuildGrid(*grid, std::vector<std::uint8_t>(text.begin(), text.end()), map.DataPath());
+            if (!terrain)
+                return Fail(done, "no grid for map " + std::to_string(map.Id()));
+            done(MapLoader::Loaded{level, grid, terrain});
+        });
+}
+
+} // namespace
+
+void MapLoader::RegisterComponents(Engine::ComponentRegistry& registry)
+{
+    for (const std::string prefix : {"HotFix_Common.", ""}) {
+        registry.add<Terrain>(prefix + "Terrain");
+        registry.add<TreasureOptions>(prefix + "TreasureOptions");
+        registry.add<MapRespawnPoint>(prefix + "MapRespawnPoint");
+    }
+}
+
+std::optional<MapLoader::Loaded> MapLoader::LoadNow(MapObject& map)
+{
+    const std::shared_ptr<const AssetBundle> bundle = AssetbundleLoader::LoadAssetBundle(map.AbName());
+    if (!bundle) {
+        EngineTools::LogError("MapLoader: bundle \"" + map.AbName() + "\" not found");
+        return std::nullopt;
+    }
+    const auto instantiate = [&](const std::string& name, Engine::Transform* parent) -> Engine::GameObject* {
+        const AssetBundle::Asset* asset = bundle->Find(name, AssetKind::ObjectTemplate);
+        const std::shared_ptr<ObjectTemplate> made = asset ? ObjectTemplate::FromAsset(*asset) : nullptr;
+        Engine::GameObject* object = made ? made->Instantiate(parent) : nullptr;
+        if (!object)
+            EngineTools::LogError("MapLoader: template \"" + name + "\" of bundle \"" + map.AbName() +
+                                  "\" not found or damaged");
+        return object;
+    };
+    Engine::GameObject* level = instantiate(map.MapPath(), nullptr);
+    if (!level)
+        return std::nullopt;
+    if (!map.PositionPath().empty()) {
+        Engine::GameObject* positions = instantiate(map.PositionPath(), &level->transform());
+        if (!positions)
+            return std::nullopt;
+        positions->setName("Positions");
+    }
+    map.Init(level);
+    Engine::GameObject* grid = instantiate(map.AStarPath(), nullptr);
+    if (!grid)
+        return std::nullopt;
+    const std::shared_ptr<TextAsset> file = SimpleLoader::Load<TextAsset>(map.DataPath(), "Res/", false);
+    if (!file) {
+        EngineTools::LogError("MapLoader: grid data \"Res/" + map.DataPath() + "\" not found");
+        return std::nullopt;
+    }
+    const std::string& text = file->bytes();
+    Terrain* terrain = BuildGrid(*grid, std::vector<std::uint8_t>(text.begin(), text.end()), map.DataPath());
+    if (!terrain)
+        return std::nullopt;
+    return Loaded{level, grid, terrain};
+}
+
+void MapLoader::Load(MapObject& map, Callback done)
+{
+    ABManager::getInstance()->LoadResAsync<Engine::GameObject>(
+        map.AbName(), map.MapPath(), [&map, done = std::move(done)](Engine::GameObject* level) {
+            if (!level)
+                return Fail(done,
+                            "level template \"" + map.MapPath() + "\" of bundle \"" + map.AbName() + "\" not found");
+            if (map.PositionPath().empty()) {
+                map.Init(level);
+                return LoadGrid(map, level, done);
+            }
+            ABManager::getInstance()->LoadResAsync<Engine::GameObject>(
+                map.AbName(), map.PositionPath(), [&map, level, done](Engine::GameObject* positions) {
+                    if (!positions)
+                        return Fail(done,
+                                    "positions template \"" + map.PositionPath() + "\" of bundle \"" + map.AbName() +
+                                        "\" not found");
+                    positions->setName("Positions");
+                    positions->transform().setParent(&level->transform(), false);
+                    map.Init(level);
+                    LoadGrid(map, level, done);
+                });
+        });
+}
+
+Terrain* MapLoader::BuildGrid(Engine::GameObject& gridObject, std::vector<std::uint8_t> bytes,
+                              const std::string& source)
+{
+    Terrain* terrain = gridObject.getComponent<Terrain>();
+    if (!terrain) {
+        EngineTools::LogError("MapLoader: grid object \"" + gridObject.name() + "\" has no HotFix_Common.Terrain");
+        return nullptr;
+    }
+    terrain->mapName = source;
+    terrain->data = std::move(bytes);
+    if (!terrain->Init())
+        return nullptr;
+    // A file of another size belongs to another grid: refused, not padded.
+    if (terrain->data.size() != static_cast<std::size_t>(terrain->MaxSize())) {
+        EngineTools::LogError("MapLoader: grid data \"" + source + "\" holds " + std::to_string(terrain->data.size()) +
+                              " bytes, the " + std::to_string(terrain->gridSizeX) + " x " +
+                              std::to_string(terrain->gridSizeY) + " grid needs one per cell");
+        terrain->data.clear();
+        return nullptr;
+    }
+    // Headless: the whole grid at once instead of a column per rendered frame.
+    terrain->StartBuild(nullptr);
+    while (terrain->StepCreateGrid()) {
+    }
+    PathRequestManager* facade = gridObject.getComponent<PathRequestManager>();
+    if (!facade)
+        facade = gridObject.addComponent<PathRequestManager>();
+    facade->SetPathfinding(std::make_unique<Pathfinding>(*terrain));
+    return terrain;
+}
+
+} // namespace HotFix_Common

@@ -1,0 +1,320 @@
+// sim-float: a marker's local position (engine floats) becomes a Fix64 point
+// MapObject: construction, the two set-up steps and the hooks' base
+// behaviour. The per-frame rules are MapObjectLogic.cpp, the end, result and
+// score MapObjectEnd.cpp.
+#include "battle/core/MapObject.h"
+
+#include "battle/core/GameData.h"
+#include "battle/core/MapInfo.h"
+#include "battle/core/MapPath.h"
+#include "battle/model/card/CardBase.h"
+#include "battle/model/card/CardData.h"
+#include "battle/model/nav/PathRequestManager.h"
+#include "battle/model/player/Player.h"
+#include "battle/model/troop/Troop.h"
+#include "battle/model/troop/TroopManager.h"
+#include "battle/model/unit/UnitBase.h"
+#include "battle/model/unit/UnitHero.h"
+#include "battle/model/unit/UnitTreasure.h"
+#include "battle/modes/maps/MapTreasure.h"
+#include "battle/net/UDPManager.h"
+
+#include "NetPacket.pb.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "lockstep/SRandom.h"
+#include "packet/PacketChecks.h"
+#include "services/ABManager.h"
+#include "services/EngineTools.h"
+#include "services/ObjectTemplate.h"
+
+#include <algorithm>
+#include <string>
+
+namespace HotFix_Common {
+
+namespace {
+
+// The first object named `name` at or below `root`, depth first in child
+// order; none without a root.
+Engine::Transform* FindBelow(Engine::Transform* root, std::string_view name)
+{
+    if (!root)
+        return nullptr;
+    if (root->gameObject().name() == name)
+        return root;
+    for (std::size_t i = 0; i < root->childCount(); ++i)
+        if (Engine::Transform* found = FindBelow(root->child(i), name))
+            return found;
+    return nullptr;
+}
+
+Engine::Transform* FindMarker(Engine::GameObject* level, std::string_view name)
+{
+    return level ? FindBelow(&level->transform(), name) : nullptr;
+}
+
+bool DrawCardCatalog(MapCatalog catalog)
+{
+    switch (catalog) {
+    case MapCatalog::None:
+    case MapCatalog::AdventureBattle:
+    case MapCatalog::AdventureEnergyFastRecovery:
+    case MapCatalog::AdventureTD:
+    case MapCatalog::AdventureCardSelect:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+// ---- Construction and set-up --------------------------------------------------
+
+MapObject::MapObject() : MapObject(MapInfo{}) { IsGameStartNeedWait = false; }
+
+MapObject::MapObject(const MapInfo& info, UDPManager* net) : m_net(net)
+{
+    Catalog = info.Catalog;
+    m_nId = info.MapId;
+    m_bIsAdventure = info.IsAdventure;
+    m_victory = info.victory;
+    const std::string skin = std::to_string(info.MapSkin);
+    m_strMapPath = "MapLevel" + skin;
+    m_strPositionPath = "Positions" + skin;
+    m_strAStarPath = "AStarMap" + skin;
+    m_strDataPath = "Level/Map" + skin + "/map" + skin + ".bytes";
+    m_strAbName = ABManager::BattleMap;
+    m_listTreasureIds = {kBoxTreasureId, 4006, 4007, 4008};
+    m_bShowDrawCard = m_bCanDrawCard = DrawCardCatalog(Catalog);
+}
+
+MapObject::~MapObject() = default;
+
+UDPManager& MapObject::Net() const { return m_net ? *m_net : UDPManager::Instance(); }
+
+void MapObject::Init(Engine::GameObject* level)
+{
+    sceneObject = level;
+    m_listBases = HotFix_Common::MapPath(FindMarker(level, "BaseList")).m_listPoint;
+    if (const Engine::Transform* energy = FindMarker(level, "cfg-Energy")) {
+        const Engine::Vector3& p = energy->localPosition();
+        m_energyPosition = {LockStep::Fix64(p.x), LockStep::Fix64(p.y), LockStep::Fix64(p.z)};
+    }
+    m_mtCenterEnergyBox = std::make_shared<MapTreasure>(kCenterEnergyBoxId, m_energyPosition, kTreasureRespawnInterval);
+    OnBattleInit();
+}
+
+void MapObject::OnBattleInited()
+{
+    TroopManager& tm = *GameData::g_troopManager;
+    m_listTowers = HotFix_Common::MapPath(FindMarker(sceneObject, "TowerList")).m_listPoint;
+    ai = tm.getAIPlayer(true);
+    player = tm.getAIPlayer(false);
+    // The counter-deck preparation of one-against-one battles comes with the
+    // computer player's counter rules.
+    tm.OnMapInited();
+
+    auto troop = std::make_unique<Troop>(TroopManager::TreasureTroopId);
+    m_player = troop->addPlayer(std::make_unique<Player>(TroopManager::TreasureTroopId, 0));
+    tm.addTroop(std::move(troop));
+
+    const std::shared_ptr<const Packet::GameInitPacket> start = Net().gameInitPacket();
+    std::vector<bool> taken(m_listTowers.size(), false);
+    if (start)
+        for (const char c : start->buildings()) {
+            const auto number = static_cast<std::uint8_t>(c);
+            if (const auto index = Packet::buildingPositionIndex(number, m_listTowers.size()))
+                taken[*index] = true;
+            else
+                EngineTools::LogError("MapObject: GameInitPacket.buildings names tower " + std::to_string(number) +
+                                      " of " + std::to_string(m_listTowers.size()) + "; ignored");
+        }
+    const Packet::RoomType room = GameData::g_GameType.load();
+    const bool drawFromPool = room == Packet::ROOM_SINGLE || room == Packet::ROOM_ADVENTURE || room == Packet::ROOM_2V2;
+    for (std::size_t t = 0; t < m_listTowers.size(); ++t) {
+        if (taken[t]) {
+            if (!start || start->map() != 2)
+                m_player->AddBuilding(kTowerBuildingId, m_listTowers[t]);
+            continue;
+        }
+        if (Catalog == MapCatalog::AdventureBattle)
+            continue;
+        std::int32_t id = kBoxTreasureId;
+        if (drawFromPool && !m_listTreasureIds.empty()) {
+            const auto at =
+                static_cast<std::size_t>(LockStep::SRandom::Next(static_cast<std::int32_t>(m_listTreasureIds.size())));
+            id = m_listTreasureIds[at];
+            m_listTreasureIds.erase(m_listTreasureIds.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        m_listTreasure.push_back(std::make_shared<MapTreasure>(id, m_listTowers[t], kTreasureRespawnInterval));
+    }
+    // The replay camera belongs to the battle scene.
+    LoadPoisonMarkers();
+    InitAdventureMapDialogue();
+}
+
+void MapObject::LoadPoisonMarkers()
+{
+    const auto hasView = [](const Player* p) { return p->m_hero && !p->m_hero->bKilled() && p->m_hero->sceneObject(); };
+    const std::vector<Player*>& players = GameData::g_troopManager->getAllPlayer();
+    // Headless battles have no hero views, and so no markers to load.
+    if (std::none_of(players.begin(), players.end(), hasView) || GameData::g_map.get() != this)
+        return;
+    ABManager::getInstance()->LoadTemplateAsync(
+        ABManager::TemplateBattle, "Poison",
+        [self = std::weak_ptr<MapObject>(GameData::g_map), hasView](std::shared_ptr<ObjectTemplate> poison) {
+            const std::shared_ptr<MapObject> map = self.lock();
+            if (!map || !poison)
+                return;
+            for (Player* p : GameData::g_troopManager->getAllPlayer()) {
+                if (!hasView(p))
+                    continue;
+                Engine::GameObject* marker = poison->Instantiate(&p->m_hero->sceneObject()->transform());
+                if (!marker)
+                    continue;
+                marker->transform().setLocalPosition({});
+                marker->setActive(false);
+                map->m_listPoisonView.emplace_back(marker);
+            }
+        });
+}
+
+// ---- Hooks, in slot order --------------------------------------------------------
+
+std::int32_t MapObject::MapTreasureUseEnergy(std::int32_t unitId)
+{
+    switch (unitId) {
+    case 4002:
+    case 4004:
+    case 4009:
+        return 0;
+    case 4005:
+    case 4006:
+    case 4007:
+    case 4008:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+std::optional<std::string> MapObject::MapTreasureSkin(std::int32_t /*unitId*/) { return std::nullopt; }
+
+void MapObject::OnBattleInit() { GameData::g_bPosisionEnabled = true; }
+
+bool MapObject::OnPlayerPlaceCardBegin(Player& /*maker*/, const CardData& /*card*/, LockStep::Fix64 /*x*/,
+                                       LockStep::Fix64 /*z*/)
+{
+    return true;
+}
+
+void MapObject::OnPlayerPlaceCardEnd(Player& /*player*/, std::int32_t /*cardId*/, std::int32_t /*level*/) {}
+
+void MapObject::OnPlayerChangedCard(Player& /*player*/)
+{
+    // The computer player's counter hand (rebuilt against the human's placed
+    // cards) comes with its counter rules.
+}
+
+AIStateBuilderLists MapObject::CreateAIStateManager(const PlayerAI& /*ai*/)
+{
+    using K = AIStateKind;
+    return {{K::Attack_ArsenalTower, K::MoveToTreasure_Box, K::MoveToTreasure_ArsenalTower, K::MoveToTreasure_Energy,
+             K::MoveToExceedDistanceTreasure_Energy, K::Avoid_Magic, K::Avoid_Building, K::Avoid_Soldier,
+             K::Attack_LongestUnit, K::Avoid_Hurt2, K::Avoid_Hurt3},
+            {K::MoveToExceedDistanceTreasure_Box, K::MoveToExceedDistanceTreasure_ArsenalTower}};
+}
+
+void MapObject::OnPickTreasure(BattleUnitObject* treasure, Player& /*player*/)
+{
+    if (MapTreasure* slot = TreasureOf(treasure))
+        slot->NextRespawn(GameData::g_fixGameLogicTime + LockStep::Fix64(slot->RespawnInterval()));
+}
+
+bool MapObject::IsEnd() { return false; }
+
+LockStep::FixVector3 MapObject::GetHeroRespawnPosition(std::int32_t baseId, std::int32_t /*troopId*/,
+                                                       std::int32_t /*index*/)
+{
+    return baseId <= 0 ? getRandomPosition() : getBasePosition(baseId);
+}
+
+bool MapObject::IsHeroEnableStrength() { return true; }
+
+MapObject::PickCheckResult MapObject::CanPickupTreasure(UnitTreasure& treasure, Player& picker)
+{
+    if (GameData::g_GameType.load() != Packet::ROOM_SINGLE || !treasure.m_unitBase ||
+        treasure.m_unitBase->m_id != kPurifyTreasureId)
+        return PickCheckResult::OK;
+    const auto& magic = picker.m_cardsInHands.m_listMagicCard;
+    const bool holdsMagic = std::any_of(magic.begin(), magic.end(), [](const auto& c) { return c != nullptr; });
+    return holdsMagic ? PickCheckResult::NO_Card : PickCheckResult::OK;
+}
+
+bool MapObject::CanPlaceCard(const Player& /*player*/, const CardBase& /*card*/) { return true; }
+
+LockStep::Fix64 MapObject::BuildingDuration() { return LockStep::Fix64::Zero; }
+
+BattleUnitObject* MapObject::GetCrystal(std::int32_t troopId)
+{
+    return troopId == 1 ? m_Crystal1.get() : m_Crystal2.get();
+}
+
+BattleUnitObject* MapObject::GetEnemyCrystal(std::int32_t troopId)
+{
+    return troopId == 1 ? m_Crystal2.get() : m_Crystal1.get();
+}
+
+BattleUnitObject* MapObject::GetEnemyUnit(BattleUnitObject& /*unit*/) { return nullptr; }
+
+void MapObject::SetPlayerAIOperator(Player& /*player*/) {}
+
+LockStep::FixVector2 MapObject::GetPlaceRect(const Player& /*player*/) { return LockStep::FixVector2::Zero; }
+
+void MapObject::OnDrawGizmos() {}
+
+void MapObject::OnBuildingDie(UnitBuilding& /*building*/) {}
+
+// ---- Other operations --------------------------------------------------------------
+
+LockStep::FixVector3 MapObject::getBasePosition(std::int32_t id) const
+{
+    return id >= 1 && static_cast<std::size_t>(id) <= m_listBases.size() ? m_listBases[static_cast<std::size_t>(id - 1)]
+                                                                         : LockStep::FixVector3::Zero;
+}
+
+LockStep::FixVector3 MapObject::getTowerPosition(std::int32_t id) const
+{
+    return id >= 1 && static_cast<std::size_t>(id) <= m_listTowers.size()
+        ? m_listTowers[static_cast<std::size_t>(id - 1)]
+        : LockStep::FixVector3::Zero;
+}
+
+LockStep::FixVector3 MapObject::getRandomPosition() { return PathRequestManager::GetRandomPosition(); }
+
+LockStep::FixVector3 MapObject::GetRandomWalkablePositionInZone(std::int32_t x, std::int32_t y)
+{
+    return PathRequestManager::GetRandomWalkablePositionInZone(x, y);
+}
+
+bool MapObject::CheckHasTreasureBox() const
+{
+    return std::any_of(m_listTreasure.begin(), m_listTreasure.end(),
+                       [](const auto& t) { return t->Unit() && !t->Unit()->bKilled(); });
+}
+
+MapTreasure* MapObject::TreasureOf(const BattleUnitObject* unit) const
+{
+    if (!unit)
+        return nullptr;
+    if (m_mtCenterEnergyBox && m_mtCenterEnergyBox->Unit().get() == unit)
+        return m_mtCenterEnergyBox.get();
+    for (const auto& t : m_listTreasure)
+        if (t->Unit().get() == unit)
+            return t.get();
+    return nullptr;
+}
+
+} // namespace HotFix_Common

@@ -1,0 +1,234 @@
+// MapObject: the base map's per-frame rules (the last step of every
+// simulated logic frame) and the battle-entry dialogue step.
+#include "battle/core/GameData.h"
+#include "battle/core/MapAIStates.h"
+#include "battle/core/MapObject.h"
+#include "battle/model/player/Player.h"
+#include "battle/model/troop/Troop.h"
+#include "battle/model/troop/TroopManager.h"
+#include "battle/model/unit/UnitCreateParams.h"
+#include "battle/model/unit/UnitHero.h"
+#include "battle/model/unit/UnitManager.h"
+#include "battle/model/unit/UnitTreasure.h"
+#include "battle/modes/maps/MapTreasure.h"
+
+#include "NetPacket.pb.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "services/EngineTools.h"
+
+#include <algorithm>
+
+namespace HotFix_Common {
+
+namespace {
+
+constexpr std::int32_t kPoisonStepDamage = 100; // hit points added per poison step
+constexpr std::int32_t kPurifyEffect = 8;
+
+bool Alive(const BattleUnitObject* unit) { return unit && !unit->bKilled(); }
+
+bool PullRoom(Packet::RoomType room) { return room == Packet::ROOM_SINGLE || room == Packet::ROOM_2V2; }
+
+} // namespace
+
+void MapObject::OnLogic()
+{
+    LogicPoison();
+    LogicCenterEnergyBox();
+    LogicTreasures();
+    LogicForcedPicks();
+    LogicPurifyPull();
+    LogicSurrender();
+    CheckGameVictory();
+    ShowAdventureMapDialogue();
+}
+
+void MapObject::LogicPoison()
+{
+    // The ring's clock stands still with the energy clocks.
+    if (EnergyRecoveryStop)
+        m_fixNextPoisonLogic = m_fixNextPoisonLogic + GameData::g_fixFrameLen;
+    if (!(GameData::g_fixGameLogicTime > m_fixNextPoisonLogic))
+        return;
+    for (const Engine::Handle<Engine::GameObject>& marker : m_listPoisonView)
+        if (Engine::GameObject* object = marker.get())
+            object->setActive(true);
+    m_listPoisonView.clear();
+    if (m_fixPoisonHurtTime > 0) {
+        const LockStep::Fix64 damage =
+            GameData::g_fixPoisonRingHurt + LockStep::Fix64(kPoisonStepDamage * m_fixPoisonHurtTime);
+        for (const Troop* troop : GameData::g_troopManager->listTroops()) {
+            if (troop->m_troopId == TroopManager::TreasureTroopId)
+                continue;
+            for (const auto& p : troop->m_listPlayer)
+                if (Alive(p->m_hero.get()))
+                    p->m_hero->DoDecHp(damage, nullptr);
+        }
+    }
+    m_fixNextPoisonLogic = m_fixNextPoisonLogic + LockStep::Fix64(kPoisonStep);
+    ++m_fixPoisonHurtTime;
+}
+
+void MapObject::LogicCenterEnergyBox()
+{
+    if (!m_mtCenterEnergyBox)
+        return;
+    MapTreasure& box = *m_mtCenterEnergyBox;
+    if (Alive(box.Unit().get())) {
+        if (!m_aiStates || !PullRoom(GameData::g_GameType.load()))
+            return;
+        for (Player* p : GameData::g_troopManager->getAllPlayer()) {
+            if (!p->m_bAiOpen || !Alive(p->m_hero.get()))
+                continue;
+            const std::optional<MapAIStates::Current> current = m_aiStates->CurrentState(*p);
+            if (current && (!current->canCancel || current->kind == AIStateKind::MoveToTreasure_Energy))
+                continue;
+            const LockStep::Fix64 distance =
+                LockStep::FixVector3::Distance(box.Unit()->m_fixv3LogicPosition, p->m_hero->m_fixv3LogicPosition);
+            if (distance < p->m_hero->m_fixVisionDistance)
+                m_aiStates->InsertFromBuilder(*p, AIStateKind::MoveToTreasure_Energy, true);
+        }
+        return;
+    }
+    if (GameData::g_fixGameLogicTime > box.NextRespawn())
+        RespawnTreasure(box);
+}
+
+void MapObject::LogicTreasures()
+{
+    for (const auto& treasure : m_listTreasure)
+        if (!Alive(treasure->Unit().get()) && GameData::g_fixGameLogicTime > treasure->NextRespawn())
+            RespawnTreasure(*treasure);
+}
+
+void MapObject::RespawnTreasure(MapTreasure& treasure)
+{
+    // A map without a treasure team (set-up not run) makes no treasures.
+    if (!m_player)
+        return;
+    if (!UnitManager::Instance().getUnitBaseById(treasure.UnitId())) {
+        // A table without the treasure's row: logged, tried again one interval later.
+        EngineTools::LogError("MapObject: treasure unit " + std::to_string(treasure.UnitId()) +
+                              " is not in \"Json/basic_cards_unit.json\"; no treasure");
+        treasure.NextRespawn(GameData::g_fixGameLogicTime + LockStep::Fix64(treasure.RespawnInterval()));
+        return;
+    }
+    UnitCreateParams ucp(treasure.UnitId(), CardType::None);
+    ucp.position = treasure.RespawnPosition();
+    const std::vector<std::shared_ptr<BattleUnitObject>> made = m_player->createUnit(ucp, 1, nullptr, nullptr, 0);
+    if (made.empty()) {
+        EngineTools::LogError("MapObject: treasure unit " + std::to_string(treasure.UnitId()) + " was not made");
+        // Try again at the next interval rather than every frame.
+        treasure.NextRespawn(GameData::g_fixGameLogicTime + LockStep::Fix64(treasure.RespawnInterval()));
+        return;
+    }
+    auto unit = std::dynamic_pointer_cast<UnitTreasure>(made.front());
+    if (!unit) {
+        EngineTools::LogError("MapObject: unit " + std::to_string(treasure.UnitId()) +
+                              " of a map treasure is no treasure unit");
+        made.front()->killSelf();
+        treasure.NextRespawn(GameData::g_fixGameLogicTime + LockStep::Fix64(treasure.RespawnInterval()));
+        return;
+    }
+    treasure.Unit(std::move(unit));
+    treasure.OrderPlayer = nullptr;
+}
+
+void MapObject::LogicForcedPicks()
+{
+    if (GameData::g_GameType.load() != Packet::ROOM_SINGLE || !ai || !player || ai->m_nGroup <= 0 || !m_aiStates)
+        return;
+    const LockStep::Fix64 now = GameData::g_fixGameLogicTime;
+    const LockStep::Fix64 againstLimit(GameData::g_nMaxAgainstLiveTimeToPickBox);
+    for (const auto& unit : player->m_listUnits) {
+        if (!Alive(unit.get()) || !unit->m_AgainstUnitInPlayer || Alive(unit->m_AgainstUnitInPlayer))
+            continue;
+        // Time with an enemy in sight: since it came into vision, none while none is.
+        const LockStep::Fix64 inVision = unit->m_fixTargetInVisionLogicTime > LockStep::Fix64::Zero
+            ? now - unit->m_fixTargetInVisionLogicTime
+            : LockStep::Fix64::Zero;
+        if (inVision > againstLimit) {
+            m_aiStates->ForceToPickTreasure(*ai, GameData::g_nMaxAgainstLiveTimeToPickBox, false);
+            break;
+        }
+    }
+    const LockStep::Fix64 treasureLimit(GameData::g_nMaxTreasureLiveTimeToPickBox);
+    for (const BattleUnitObject* unit : player->m_listPickFromBox)
+        if (Alive(unit) && unit->m_fixActuallyDuration > treasureLimit) {
+            m_aiStates->ForceToPickTreasure(*ai, GameData::g_nMaxTreasureLiveTimeToPickBox, false);
+            break;
+        }
+}
+
+void MapObject::LogicPurifyPull()
+{
+    if (!m_aiStates || !PullRoom(GameData::g_GameType.load()))
+        return;
+    for (Player* p : GameData::g_troopManager->getAllPlayer()) {
+        if (!p->m_bAiOpen || !Alive(p->m_hero.get()))
+            continue;
+        const std::optional<MapAIStates::Current> current = m_aiStates->CurrentState(*p);
+        if (current &&
+            (current->kind == AIStateKind::MoveToTreasure_BotPurify ||
+             current->kind == AIStateKind::Attack_ArsenalTower))
+            continue;
+        const LockStep::Fix64 effect = p->m_hero->getEffect(kPurifyEffect);
+        LockStep::Fix64 v = effect == LockStep::Fix64::NegativeInfinity
+            ? LockStep::Fix64::Zero
+            : (effect - LockStep::Fix64::One) * LockStep::Fix64(100);
+        v = v + p->m_hero->GetBuffEffectValue(kPurifyEffect);
+        if (v >= GameData::g_nPickPurifyBotThreshold)
+            m_aiStates->ReplaceFromNewBuilder(*p, AIStateKind::MoveToTreasure_BotPurify, true);
+    }
+}
+
+void MapObject::LogicSurrender()
+{
+    for (const Troop* troop : GameData::g_troopManager->listTroops()) {
+        if (troop->m_troopId == TroopManager::TreasureTroopId)
+            continue;
+        const auto& players = troop->m_listPlayer;
+        if (std::any_of(players.begin(), players.end(), [](const auto& p) { return p->m_bSurrender; }))
+            GameToEnd(-1, true, nullptr);
+    }
+}
+
+// ---- Battle-entry dialogue ----------------------------------------------------
+
+void MapObject::InitAdventureMapDialogue()
+{
+    // The adventure table and its dialogues come with the adventure maps; a
+    // map without a row has no battle-entry dialogue.
+}
+
+void MapObject::ShowAdventureMapDialogue()
+{
+    if (!m_bIsAdventure ||
+        std::find(m_listDialogue.begin(), m_listDialogue.end(), AdventureMapDialogueTrigger::BattleEnter) !=
+            m_listDialogue.end())
+        return;
+    // No adventure row exists yet, so there is no dialogue to show: the close
+    // step runs at once and the entry is decided for the whole battle.
+    DialogueCloseDelegate();
+    m_listDialogue.push_back(AdventureMapDialogueTrigger::BattleEnter);
+}
+
+void MapObject::DialogueCloseDelegate()
+{
+    // The card selection of catalog 5 maps comes with the adventure maps.
+    AIStop = false;
+    EnergyRecoveryStop = false;
+    SetUIVisible(true);
+}
+
+void MapObject::SetUIVisible(bool visible)
+{
+    if (!m_canvas)
+        return;
+    for (const char* name : {"LocalPlayerInfo", "BattleUI", "miniMap", "txtVictory", "pnlSetup", "RespawnTime"})
+        if (Engine::Transform* child = m_canvas->transform().findChild(name))
+            child->gameObject().setActive(visible);
+}
+
+} // namespace HotFix_Common
