@@ -1,10 +1,6 @@
 #pragma once
-// The map a headless battle runs on. MakeBattleMap is the one place that
-// chooses and makes it; until the map classes of the modes exist it makes
-// DuelRules, the one-against-one rules the runner needs: heroes start at the
-// base markers, the battle waits its start frames, and it ends when a team
-// has lost every hero or a player has surrendered, with a result per player
-// and the battle score.
+// The map a headless battle runs on: MakeBattleMap is the one place that
+// chooses and makes it, through the map-by-room table.
 
 #include "NetPacket.pb.h"
 #include "battle/core/MapObject.h"
@@ -20,32 +16,6 @@ class UDPManager;
 } // namespace HotFix_Common
 
 namespace BattleRunner {
-
-class DuelRules final : public HotFix_Common::MapObject {
-public:
-    using PlayerScorePacket = Packet::GameResultPacket::PlayerScorePacket;
-
-    DuelRules(MapMarkers markers, HotFix_Common::UDPManager& net);
-
-    void OnLogic() override;
-    // Base `baseId` (1-based) of the markers; the zero vector outside them.
-    [[nodiscard]] LockStep::FixVector3 GetHeroRespawnPosition(std::int32_t baseId, std::int32_t troopId,
-                                                              std::int32_t index) override;
-
-    // One record per player of every team but the treasure team, in team and
-    // player order: win 1 for a team that still has a hero (0 once a player of
-    // it surrendered or left), or `value` forced onto everyone when it is 0 or 1.
-    [[nodiscard]] std::vector<PlayerScorePacket> GetResult(std::int32_t value) const;
-    // 200 per card left in hands and decks plus the hit points of every live hero.
-    [[nodiscard]] std::int32_t GetScore() const;
-    // Ends the battle once: the flag, the result and score to the network manager.
-    void GameToEnd(std::int32_t win);
-
-private:
-    MapMarkers m_markers;
-    HotFix_Common::UDPManager& m_net;
-    bool m_bEnded = false;
-};
 
 // The two steps through which the runner reaches the map; a battle's map is
 // chosen and prepared only here.
