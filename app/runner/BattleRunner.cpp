@@ -16,6 +16,7 @@
 #include "battle/net/UDPManager.h"
 #include "engine/Runtime.h"
 #include "lockstep/SRandom.h"
+#include "lockstep/StateHasher.h"
 #include "runner/BattleContent.h"
 #include "runner/BattleMap.h"
 #include "runner/ReplayFile.h"
@@ -76,34 +77,10 @@ void AddPlayer(Packet::GameInitPacket& start, std::int32_t id, std::int32_t team
 
 // ---- State hash and progress ------------------------------------------------------
 
-// FNV-1a (64-bit) over fields written little-endian, one by one.
-class Hasher {
-public:
-    void add(std::uint64_t v, int bytes) noexcept
-    {
-        for (int i = 0; i < bytes; ++i) {
-            m_hash ^= (v >> (8 * i)) & 0xFFU;
-            m_hash *= 0x100000001B3ULL;
-        }
-    }
-    void add32(std::int32_t v) noexcept { add(static_cast<std::uint32_t>(v), 4); }
-    void addFix(Fix64 v) noexcept { add(static_cast<std::uint64_t>(v.RawValue()), 8); }
-    void addText(const std::string& text) noexcept
-    {
-        add32(static_cast<std::int32_t>(text.size()));
-        for (const char c : text)
-            add(static_cast<unsigned char>(c), 1);
-    }
-    [[nodiscard]] std::uint64_t value() const noexcept { return m_hash; }
-
-private:
-    std::uint64_t m_hash = 0xCBF29CE484222325ULL;
-};
-
 // Frame, time, every team, player, card and unit in list order, the random stream.
 std::uint64_t StateHash()
 {
-    Hasher h;
+    LockStep::StateHasher h;
     h.add32(GameData::g_uGameLogicFrame);
     h.addFix(GameData::g_fixGameLogicTime);
     const auto card = [&](const std::shared_ptr<HotFix_Common::CardData>& c) {

@@ -1,4 +1,5 @@
 #include "runner/ReplayFile.h"
+#include "lockstep/StateHasher.h"
 
 #include <filesystem>
 #include <fstream>
@@ -13,12 +14,9 @@ constexpr std::size_t kHeaderBytes = 4 + 4 + 8 + 8;
 
 std::uint64_t Fnv1a(const std::string& bytes, std::size_t from)
 {
-    std::uint64_t hash = 0xCBF29CE484222325ULL;
-    for (std::size_t i = from; i < bytes.size(); ++i) {
-        hash ^= static_cast<unsigned char>(bytes[i]);
-        hash *= 0x100000001B3ULL;
-    }
-    return hash;
+    LockStep::StateHasher h;
+    h.addBytes(std::string_view(bytes).substr(from));
+    return h.value();
 }
 
 void Put(std::string& out, std::uint64_t v, int bytes)
