@@ -90,6 +90,12 @@ public:
     virtual void ShowAttributeChange(std::int32_t /*effectId*/, const SkillEffectData& /*effect*/) {}
     // A floating hit-point change: negative for damage, positive for healing.
     virtual void ShowHurtText(LockStep::Fix64 /*amount*/) {}
+
+    // ---- Damage and healing shows --------------------------------------------
+    // The rebound line from the unit toward the unit that takes reflected damage.
+    virtual void ShowFantan(const BattleUnitObject& /*target*/) {}
+    // The heal effect for a gain of `hp` whole points.
+    virtual void ShowAddHpAnimation(std::int32_t /*hp*/) {}
 };
 
 } // namespace HotFix_Common

@@ -31,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace HotFix_Common {
@@ -269,12 +270,6 @@ public:
     [[nodiscard]] LockStep::Fix64 GetBuffEffectValue(std::int32_t effectId) const;
     // Stores or combines one effect of a node's hit (26, 30, 44 and 99 act at once).
     void reckonEffect(const HitEffect& effect, SkillTargetData& node);
-    // The damage intake of one hit, then its knock-back.
-    void doHurt(HurtObject& hurtObject);
-    // Loses `damage` (above 0) hit points; a death counts for `maker`'s side.
-    void DoDecHp(LockStep::Fix64 damage, BattleUnitObject* maker);
-    // Gains Floor(hp), capped at the maximum; nothing for a unit without HP.
-    void DoAddHp(LockStep::Fix64 hp);
     // A buff of the node, by the node's overlay rule.
     void addBuff(SkillTargetData& node);
     // Ends the buffs whose node may be removed (they leave the list at the end
@@ -308,6 +303,40 @@ public:
     std::vector<std::shared_ptr<Halo>> m_listMakeHalos; // halos this unit raised
     std::optional<BeatBackData> m_beatBackData;
     std::shared_ptr<MapPath> m_mapPath; // its lane route, or none
+
+    // ==== Damage, healing and death bookkeeping ==============================
+    // BattleUnitObjectHurt.cpp. Hit points move only through DoDecHp and
+    // DoAddHp (besides setHp, effect 30 and construction); a unit brought to 0
+    // stays alive until its own death check.
+
+    // One hit, in this order: the remove-debuff flag, Invincible stops it, the
+    // hit view, the hit's effects (37, 2, 1 change the amount, the others are
+    // recorded), shields, reflection, effects 7 and 8, the buffs' 7, 8 and 6,
+    // the hurt-type defences (magic 5/6, building 32/33, near 36, far 39),
+    // the hit point change, and a knock-back from the node's row.
+    void doHurt(HurtObject& hurtObject);
+    // Removes Floor(hp) hit points (`hit` is not read). For an exact UnitHero
+    // the maker's avoid class fills the hurt windows; reaching 0 credits kill
+    // energy, a destroyed tower, or a death and a kill by the unit's kind.
+    // Nothing for a unit already at 0, so a death is counted once.
+    void DoDecHp(LockStep::Fix64 hp, BattleUnitObject* maker, std::string_view hit = {});
+    // Adds Floor(hp), capped at the maximum; nothing for a unit at 0.
+    void DoAddHp(LockStep::Fix64 hp);
+    // After each damage, with the amount removed; nothing here.
+    virtual void OnHit(LockStep::Fix64 hp);
+
+    // The hero's recent damage for the computer player's avoidance: window 2
+    // from makers of avoid class 2, window 3 from classes 2 and 3. Rings of
+    // GameData::g_nAIHeroHurtInFrame slots and their totals; the hero moves the
+    // slot index on and expires slots, DoDecHp adds to the current slot.
+    LockStep::Fix64 m_fixCumulativeHurtInLimit2;
+    std::vector<LockStep::Fix64> m_listHurtInFrame2 = HurtWindowSlots();
+    std::int32_t m_nHurtIndex2 = 0;
+    LockStep::Fix64 m_fixCumulativeHurtInLimit3;
+    std::vector<LockStep::Fix64> m_listHurtInFrame3 = HurtWindowSlots();
+    std::int32_t m_nHurtIndex3 = 0;
+    // GameData::g_nAIHeroHurtInFrame zero slots (none while it is not above 0).
+    [[nodiscard]] static std::vector<LockStep::Fix64> HurtWindowSlots();
 };
 
 } // namespace HotFix_Common
