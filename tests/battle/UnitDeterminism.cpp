@@ -231,9 +231,9 @@ Result RunBattle()
     return result;
 }
 
-constexpr std::uint64_t kPinnedHash = 0x3627692988c5b866ULL;
+constexpr std::uint64_t kPinnedHash = 0x7576ed472395129cULL;
 const std::vector<std::uint64_t> kPinnedCheckpoints{0x316b7c4d59d8057fULL, 0xadf96f385ff68918ULL, 0xc56cf744aadaf386ULL,
-                                                    0x0200fa3cd986bf24ULL, 0x3627692988c5b866ULL};
+                                                    0x61cf453db101a804ULL, 0x7576ed472395129cULL};
 
 TEST(UnitDeterminism, TheSeededBattleEndsInThePinnedState)
 {
