@@ -314,7 +314,8 @@ TEST_F(UnitHurtTest, HealingShowsTheGainAndNeverRaisesTheDead)
     EXPECT_EQ(defender->m_fixHp, Fix64::Zero);
 }
 
-TEST_F(UnitHurtTest, ADeathCountsByTheKindOfTheUnit)
+// A world per case: no fixture world outlives them.
+TEST(UnitHurt, ADeathCountsByTheKindOfTheUnit)
 {
     const struct {
         const char* name;
@@ -358,7 +359,8 @@ TEST_F(UnitHurtTest, ADeathCountsByTheKindOfTheUnit)
     }
 }
 
-TEST_F(UnitHurtTest, AKilledArsenalTowerGivesTheEnergyOfItsCard)
+// A world per case: no fixture world outlives them.
+TEST(UnitHurt, AKilledArsenalTowerGivesTheEnergyOfItsCard)
 {
     for (const bool adopted : {false, true}) {
         SCOPED_TRACE(adopted ? "with a card" : "without a card");
@@ -376,7 +378,8 @@ TEST_F(UnitHurtTest, AKilledArsenalTowerGivesTheEnergyOfItsCard)
 
 class HeroOfAKind : public UnitHero {};
 
-TEST_F(UnitHurtTest, TheHurtWindowsOfAHeroByTheMakersAvoidClass)
+// A world per case: no fixture world outlives them.
+TEST(UnitHurt, TheHurtWindowsOfAHeroByTheMakersAvoidClass)
 {
     const std::int32_t slots = GameData::g_nAIHeroHurtInFrame;
     GameData::g_nAIHeroHurtInFrame = 4;

@@ -385,13 +385,6 @@ void BattleUnitObject::SetPlayer(Player* player, bool, bool)
 
 bool BattleUnitObject::IsDie() const { return m_bKilled && !HasUnfinishedSkill(); }
 
-bool BattleUnitObject::canBeAttacked() const
-{
-    if (!m_beAttacked || m_nDelayInBattle > 0 || m_bKilled)
-        return false;
-    return !checkStatus(Status::Invincible);
-}
-
 bool BattleUnitObject::checkStatus(Status id) const
 {
     const auto it = m_dicStatus.find(static_cast<std::int32_t>(id));

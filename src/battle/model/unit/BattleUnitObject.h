@@ -46,6 +46,7 @@ class MapPath;
 class Player;
 class SkillData;
 class SkillTargetData;
+class Troop;
 class UnitBase;
 class UnitController;
 class UnitCreateParams;
@@ -303,6 +304,45 @@ public:
     std::vector<std::shared_ptr<Halo>> m_listMakeHalos; // halos this unit raised
     std::optional<BeatBackData> m_beatBackData;
     std::shared_ptr<MapPath> m_mapPath; // its lane route, or none
+
+    // ==== Targeting, attack and skill release ================================
+    // BattleUnitObjectTarget.cpp (with canBeAttacked, doSkill, stopSkill,
+    // checkSkillCanRelease, ResetSkillCoolDown and the lock declared above).
+    // Skill 0 is the normal attack; with two skills, skill 1 is the special one.
+
+    // False under AttackDisabled, Frozen or Sheep or during a knock-back;
+    // otherwise true once the attack delay is over.
+    [[nodiscard]] virtual bool CanAttack() const;
+    // The target's rim (polar distance less its width by footprint) lies
+    // within the normal attack's distance; false without a normal attack.
+    [[nodiscard]] bool CanAttackUnit(const BattleUnitObject& target) const;
+    // The normal attack's first node accepts the target's armour, then its race.
+    [[nodiscard]] bool CheckCanAttackUnit(const BattleUnitObject& target) const;
+    // `hurtType` is not 0 and `hurt` has no bit outside it (0 included).
+    [[nodiscard]] static bool checkHurtType(std::int32_t hurtType, std::int32_t hurt) noexcept;
+    // The nearest attackable unit of the teams in `list` within `vision`
+    // (centre distance) that the normal attack's first node accepts; invisible
+    // ones only with anti-stealth. The first found wins ties; empty (none,
+    // distance 0) without a normal attack or a candidate.
+    [[nodiscard]] TargetObject getNearestUnit(const std::vector<Troop*>& list, LockStep::Fix64 vision) const;
+    [[nodiscard]] BattleUnitObject* lockedAttackUnit() const noexcept { return m_lockedAttackUnit; }
+    void lockedAttackUnit(BattleUnitObject* unit) { SetLockedAttackUnit(unit); }
+    // Seconds an enemy has been in vision without a break; 0 while none.
+    [[nodiscard]] LockStep::Fix64 TargetInVisionTime() const;
+    [[nodiscard]] SkillData* getNormalAttackSkill() const noexcept { return m_normalAttack; }
+    // With exactly two skills the special one goes (soldier construction).
+    void RemoveMainAttackSkill();
+    // None under AttackDisabled; skill 0 unless there are exactly two skills;
+    // with two, skill 0 under SkillDisabled, else skill 1.
+    [[nodiscard]] SkillData* getAttackSkill() const;
+    // True while a skill runs. Otherwise, with `skill`, the special skill when
+    // it may be released and no knock-back runs, else the normal attack when
+    // it may be released; true when one started.
+    virtual bool Attack(bool skill);
+    [[nodiscard]] bool isAttacking() const noexcept { return m_currentSkill != nullptr; }
+
+    // The release test's node filters, kept so a frame allocates nothing.
+    std::vector<TargetFilter> m_listReleaseFilters;
 
     // ==== Damage, healing and death bookkeeping ==============================
     // BattleUnitObjectHurt.cpp. Hit points move only through DoDecHp and

@@ -68,67 +68,6 @@ void BattleUnitObject::InitSkills()
     }
 }
 
-SkillData* BattleUnitObject::getMainAttackSkill() const noexcept
-{
-    return m_listSkills.size() > 1 ? m_listSkills[1].get() : nullptr;
-}
-
-void BattleUnitObject::doSkill(SkillData& skill, const TargetObject* target, Player* replaceMaker)
-{
-    ClearPath();
-    if (m_currentSkill)
-        return;
-    skill.start(target, replaceMaker);
-    m_currentSkill = &skill;
-}
-
-bool BattleUnitObject::checkSkillCanRelease(SkillData& skill)
-{
-    skill.m_startTarget = nullptr;
-    if (!skill.canRelease())
-        return false;
-    if (m_type == CardType::Magic)
-        return true;
-    const SkillTriggerType trigger = skill.basicData().m_skillTrigger;
-    const bool inVision = m_toNearstInVision.m_target != nullptr;
-    if (trigger != SkillTriggerType::Always && !(trigger == SkillTriggerType::InBattle && inVision))
-        return false;
-    const SkillTargetData* main = skill.getMainTarget();
-    if (!main || main->skillTargetBase().target() == TargetType::Self)
-        return true;
-    std::vector<TargetFilter> nodes;
-    nodes.reserve(skill.SkillTargets().size());
-    for (const auto& node : skill.SkillTargets())
-        nodes.push_back(node->Filter());
-    const TargetObject nearest =
-        GameData::g_troopManager->getNearestTargetInSkillRange(*this, nodes, skill.m_fixAttackDistance);
-    if (!nearest.m_target)
-        return false;
-    skill.m_startTarget = nearest.m_target;
-    const FixVector3 toTarget = nearest.m_target->m_fixv3LogicPosition - m_fixv3LogicPosition;
-    if (toTarget.sqrMagnitude() != Fix64::Zero)
-        m_v3CurrentFaceDirection = toTarget.GetNormalized();
-    return true;
-}
-
-void BattleUnitObject::stopSkill()
-{
-    if (!m_currentSkill)
-        return;
-    const SkillBase& row = m_currentSkill->basicData();
-    if (row.m_skillId == SkillId::kRunsThroughStun && !m_bKilled)
-        return;
-    if (row.m_skillTrigger == SkillTriggerType::OnDie)
-        return;
-    m_currentSkill->Stop();
-}
-
-void BattleUnitObject::ResetSkillCoolDown(std::int32_t type)
-{
-    for (const auto& skill : m_listSkills)
-        skill->resetCooldown(type);
-}
-
 void BattleUnitObject::StartSkillCoolDowns()
 {
     for (const auto& skill : m_listSkills)
@@ -150,29 +89,6 @@ void BattleUnitObject::DestroySkills()
 }
 
 bool BattleUnitObject::HasUnfinishedSkill() const { return m_currentSkill && !m_currentSkill->Completed(); }
-
-void BattleUnitObject::SetLockedAttackUnit(BattleUnitObject* unit)
-{
-    if (unit == this)
-        unit = nullptr;
-    if (unit != m_lockedAttackUnit) {
-        // The last live buff that holds while the lock lasts ends with it.
-        for (auto it = m_listBuff.rbegin(); it != m_listBuff.rend(); ++it) {
-            Buff& buff = **it;
-            if (buff.m_bIsEnd || !buff.m_skillTarget)
-                continue;
-            const auto& attributes = buff.m_skillTarget->Attributes();
-            const bool carries = std::any_of(attributes.begin(), attributes.end(), [](const HitEffect& e) {
-                return e.id() == EffectId::kUnlocksOnNewTarget;
-            });
-            if (carries) {
-                buff.m_bIsEnd = true;
-                break;
-            }
-        }
-    }
-    m_lockedAttackUnit = unit;
-}
 
 // ---- Effects --------------------------------------------------------------------
 
@@ -445,7 +361,5 @@ bool BattleUnitObject::UpdateBeatBack(Fix64 dt)
 }
 
 void BattleUnitObject::ClearPath() { m_fixCurrentMoveSpeed = Fix64::Zero; }
-
-void BattleUnitObject::OnSkillDoAction(SkillData&, std::int32_t) {}
 
 } // namespace HotFix_Common
