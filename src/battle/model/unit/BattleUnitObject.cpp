@@ -167,7 +167,7 @@ void BattleUnitObject::updateLogic(Fix64 dt)
         --m_nDelayToAttack;
     // Skill times are divided by the factor: it stays above 0 whatever slows it.
     m_fixAttackSpeed = Fix64::Max(GetAttackRatio(), Fix64::FromRaw(kMinAttackSpeedRaw));
-    const bool knockedBack = UpdateBeatBack(dt);
+    static_cast<void>(UpdateBeatBack(dt));
     // The first active frame only marks the unit ready.
     if (!m_bInited) {
         m_bInited = true;
@@ -196,8 +196,9 @@ void BattleUnitObject::updateLogic(Fix64 dt)
     }
     OnLogic(dt);
     m_fixActuallyDuration = m_fixActuallyDuration + dt;
-    // The skill clock stands still while the unit is stunned or knocked back.
-    if (!checkStatus(Status::AttackDisabled) && !knockedBack)
+    // The skill clock stands still while the unit is stunned or knocked back
+    // (also by a knock-back that a hit of this frame started).
+    if (!checkStatus(Status::AttackDisabled) && !m_beatBackData)
         m_fixDuration = m_fixDuration + dt;
     // Once past its first second in the battle the unit settles in the weight list.
     if (!m_bFixedWeight && m_fixActuallyDuration > Fix64::One) {
@@ -225,10 +226,6 @@ void BattleUnitObject::onDie()
     if (m_viewController)
         m_viewController->OnDie();
 }
-
-void BattleUnitObject::AdjustPositionPrepare(const std::vector<BattleUnitObject*>&) {}
-
-void BattleUnitObject::AdjustPositionMove() {}
 
 void BattleUnitObject::PlaceInBattle()
 {

@@ -12,12 +12,16 @@
 // Main thread, inside the logic frame; views read it between frames.
 
 #include "battle/model/buff/Buff.h"
+#include "battle/model/nav/AStarPath.h"
 #include "battle/model/skill/BeatBackData.h"
 #include "battle/model/skill/SkillData.h"
 #include "battle/model/skill/SkillEffectData.h"
 #include "battle/model/skill/TargetObject.h"
 #include "battle/model/troop/TargetFilter.h"
+#include "battle/model/unit/AdjustMoveData.h"
 #include "battle/model/unit/BaseObject.h"
+#include "battle/model/unit/CollisionState.h"
+#include "battle/model/unit/MoveResult.h"
 #include "battle/model/unit/Status.h"
 #include "battle/model/unit/UnitCreateType.h"
 #include "battle/view/RenderFraction.h"
@@ -286,14 +290,6 @@ public:
     // The effects units made by this unit get; none without a card-level effect.
     [[nodiscard]] std::shared_ptr<const CardLevelEffect> getMakeUnitEffects() const;
 
-    // start + the step along `direction` when walkable; else, with
-    // `changeDirection`, its x part alone, its z part alone, or start; without
-    // it FixVector3::Infinity.
-    [[nodiscard]] LockStep::FixVector3 GetNextPosition(LockStep::Fix64 distance, LockStep::FixVector3 start,
-                                                       LockStep::FixVector3 direction, bool changeDirection) const;
-    // Drops the path: this form keeps none, so the move speed goes to 0.
-    virtual void ClearPath();
-
     std::vector<std::unique_ptr<SkillData>> m_listSkills; // definition order
     SkillData* m_normalAttack = nullptr;
     SkillData* m_currentSkill = nullptr;
@@ -304,6 +300,71 @@ public:
     std::vector<std::shared_ptr<Halo>> m_listMakeHalos; // halos this unit raised
     std::optional<BeatBackData> m_beatBackData;
     std::shared_ptr<MapPath> m_mapPath; // its lane route, or none
+
+    // ==== Movement, paths and separation =====================================
+    // BattleUnitObjectMove.cpp (with the separation passes and the knock-back
+    // step declared above). Every move goes through SetLogicPosition; path
+    // steps also stop the current skill.
+
+    enum class FindPathResult : std::int32_t { FAILURE = 0, SUCCESS = 1, ARRIVED = 2 };
+
+    // Movable, no entry or attack delay left, neither MoveDisabled nor Frozen.
+    [[nodiscard]] bool CanMove() const;
+    // Units per second: 0.4 under Sheep; else the base speed with the stored
+    // effects 18 (flat) and 19 (factor), the buffs' 18 and 19, the halos' 19;
+    // 0.1 when that falls below 0.
+    [[nodiscard]] virtual LockStep::Fix64 getMoveSpeed() const;
+    // Walks toward `target`: a new target (or none before) searches a path
+    // this frame; one that moved more than 1 searches again and steps; else
+    // one step. SUCCESS without moving when the unit cannot move.
+    MoveResult MoveToTarget(BattleUnitObject* target, LockStep::Fix64 threshold, bool forceMove);
+    // Walks toward `position`: within 1 of the stored destination one step,
+    // else a new search (ARRIVED, and the path cleared, when already there).
+    MoveResult MoveToPosition(LockStep::FixVector3 position, LockStep::Fix64 thresholdDistance,
+                              LockStep::Fix64 correctOffset);
+    // A path from the logic position to the destination (an unwalkable one
+    // moved toward the unit by up to `correctOffset`); ARRIVED when within
+    // the threshold. `forceMove` is not read.
+    FindPathResult FindPath(LockStep::Fix64 thresholdDistance, LockStep::Fix64 correctOffset, bool forceMove);
+    // FindPath; on arrival the owner is told, the move target dropped and the
+    // destination cleared. Anything else is SUCCESS.
+    FindPathResult _FindPath(LockStep::Fix64 threshold, LockStep::Fix64 correctOffset, bool forceMove);
+    // A found path replaces the current one; a failed search keeps it.
+    void OnPathFound(const std::vector<LockStep::FixVector3>& waypoints, bool pathSuccessful,
+                     LockStep::Fix64 thresholdDistance);
+    // One frame of walking along the path; without one, a search (no step).
+    MoveResult FollowPath(LockStep::Fix64 thresholdDistance);
+    // start + the step along `direction` when walkable; else, with
+    // `changeDirection`, its x part alone, its z part alone, or start; without
+    // it FixVector3::Infinity.
+    [[nodiscard]] LockStep::FixVector3 GetNextPosition(LockStep::Fix64 distance, LockStep::FixVector3 start,
+                                                       LockStep::FixVector3 direction, bool changeDirection) const;
+    // Drops path, move target and destination; the speed becomes 0. A computer
+    // player's hero tells its owner first.
+    virtual void ClearPath();
+    // Appended only while the unit can move.
+    void AddAdjustMove(const AdjustMoveData& adjustMoveData);
+    // Moves `distance` along `direction`, or along its x or z part alone: the
+    // first walkable one; false when none is.
+    bool MoveDistanceOnDirection(LockStep::Fix64 distance, LockStep::FixVector3 direction);
+    // Without a running skill's success: attack, else walk toward the owner's hero.
+    virtual void doAttackOrMove(LockStep::Fix64 dt);
+    [[nodiscard]] std::int32_t FaceByForced() const noexcept { return m_nFaceByForced; }
+    // The separation overlap test of the pair (`other` before this unit in
+    // the weight list); the first pass runs it for every such pair.
+    void AdjustPositionPair(BattleUnitObject& other);
+    // Whether `other` takes part as the earlier unit of a pair at all.
+    [[nodiscard]] bool SeparatesAsEarlier() const;
+    // The first pass's own test: whether this unit looks for overlaps at all.
+    [[nodiscard]] bool SeparatesAsLater() const;
+
+    BattleUnitObject* m_moveTarget = nullptr;
+    LockStep::FixVector3 m_moveTargetStartPosition = LockStep::FixVector3::Infinity; // the destination
+    std::optional<AStarPath> m_path;
+    std::int32_t m_nPathIndex = 0; // the look point approached
+    std::int32_t m_nContinuousAdjustMoveTimes = 0;
+    CollisionState m_collisionState;
+    std::vector<AdjustMoveData> m_listAdjustMoveData; // this frame's pushes
 
     // ==== Targeting, attack and skill release ================================
     // BattleUnitObjectTarget.cpp (with canBeAttacked, doSkill, stopSkill,

@@ -326,40 +326,4 @@ std::shared_ptr<const CardLevelEffect> BattleUnitObject::getMakeUnitEffects() co
     return effect;
 }
 
-// ---- Positions ------------------------------------------------------------------------
-
-FixVector3 BattleUnitObject::GetNextPosition(Fix64 distance, FixVector3 start, FixVector3 direction,
-                                             bool changeDirection) const
-{
-    const FixVector3 full = start + FixVector3(direction.x * distance, Fix64::Zero, direction.z * distance);
-    if (PathRequestManager::CheckWalkable(full))
-        return full;
-    if (!changeDirection)
-        return FixVector3::Infinity;
-    const FixVector3 alongX = start + FixVector3(direction.x * distance, Fix64::Zero, Fix64::Zero);
-    if (PathRequestManager::CheckWalkable(alongX))
-        return alongX;
-    const FixVector3 alongZ = start + FixVector3(Fix64::Zero, Fix64::Zero, direction.z * distance);
-    if (PathRequestManager::CheckWalkable(alongZ))
-        return alongZ;
-    return start;
-}
-
-bool BattleUnitObject::UpdateBeatBack(Fix64 dt)
-{
-    if (!m_beatBackData)
-        return false;
-    BeatBackData& b = *m_beatBackData;
-    const FixVector3 next = PathRequestManager::GetNewPosition(m_fixv3LogicPosition, b.Direction(), b.Speed() * dt);
-    b.Speed(b.Speed() / 2);
-    if (b.Speed() < Fix64::FromRaw(409)) {
-        m_beatBackData.reset();
-        ClearPath();
-    }
-    SetLogicPosition(next, false);
-    return true;
-}
-
-void BattleUnitObject::ClearPath() { m_fixCurrentMoveSpeed = Fix64::Zero; }
-
 } // namespace HotFix_Common
