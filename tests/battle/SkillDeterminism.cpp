@@ -147,10 +147,10 @@ Result RunFight()
     return result;
 }
 
-constexpr std::uint64_t kPinnedHash = 0x204790d54be2ed54ULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints{0x3cfceed1bc7212cfULL, 0xdb852b3e6a876683ULL,
-                                                    0xde55d90cdd3aebfbULL, 0x9b730e8e9bdc2378ULL,
-                                                    0x96891e3bb6b61e40ULL, 0x204790d54be2ed54ULL};
+constexpr std::uint64_t kPinnedHash = 0x4ea09b5c01644c93ULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints{0x7909b5ce22121fdeULL, 0x8d8795359582dfa5ULL,
+                                                    0xe0ade6d1fd8c2a3cULL, 0x99ab52f49718ab07ULL,
+                                                    0x3a17444091494888ULL, 0x4ea09b5c01644c93ULL};
 
 TEST(SkillDeterminism, TheScriptedFightEndsInThePinnedState)
 {

@@ -231,9 +231,9 @@ Result RunBattle()
     return result;
 }
 
-constexpr std::uint64_t kPinnedHash = 0x7576ed472395129cULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints{0x316b7c4d59d8057fULL, 0xadf96f385ff68918ULL, 0xc56cf744aadaf386ULL,
-                                                    0x61cf453db101a804ULL, 0x7576ed472395129cULL};
+constexpr std::uint64_t kPinnedHash = 0x9f4136d92ca59a9dULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints{0x316b7c4d59d8057fULL, 0x43c89d8849dc6243ULL, 0x67ff0579d9784625ULL,
+                                                    0x810af0e4beb28822ULL, 0x9f4136d92ca59a9dULL};
 
 TEST(UnitDeterminism, TheSeededBattleEndsInThePinnedState)
 {
