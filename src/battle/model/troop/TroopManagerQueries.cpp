@@ -225,6 +225,9 @@ TargetObject TroopManager::getNearestTarget(Troop& troop, FixVector3 position,
 TargetObject TroopManager::getNearestTargetInVision(BattleUnitObject& unit, Fix64 vision)
 {
     const Fix64 range = vision == Fix64::Zero ? unit.m_fixVisionDistance : vision;
+    if (m_bIndexLive && m_bSpatialIndex)
+        if (std::int32_t cx = 0, cz = 0; m_unitGrid.CellOf(unit.m_fixv3LogicPosition, cx, cz))
+            return NearestInVisionIndexed(unit, range);
     const TargetFilter* filter = unit.NormalAttackFilter();
     const bool seesAll = AntiStealth(unit);
     const FixVector3 from = unit.m_fixv3LogicPosition;
@@ -250,6 +253,73 @@ TargetObject TroopManager::getNearestTargetInVision(BattleUnitObject& unit, Fix6
                     best.m_distance = distance;
                 }
             }
+    return best;
+}
+
+TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 range)
+{
+    const std::vector<Troop*>& enemies = getEnemyTroop(TeamOf(unit, "getNearestTargetInVision"));
+    const TargetFilter* filter = unit.NormalAttackFilter();
+    const bool seesAll = AntiStealth(unit);
+    const FixVector3 from = unit.m_fixv3LogicPosition;
+    TargetObject best(nullptr, Fix64::Zero);
+    // The plain scan's tests; its first-found rule among equal distances
+    // becomes the scan-order comparison, since cells hold units in no order.
+    const auto consider = [&](BattleUnitObject& c) {
+        const Troop* troop = c.m_player ? c.m_player->m_troop : nullptr;
+        if (!troop || std::find(enemies.begin(), enemies.end(), troop) == enemies.end())
+            return;
+        if (!Attackable(c) || (!seesAll && Invisible(c)))
+            return;
+        if (filter && (!ArmorPasses(c, filter->m_stTargetArmor) || !RacePasses(c, filter->m_stTargetRace)))
+            return;
+        const Fix64 distance = FixVector3::Distance(from, c.m_fixv3LogicPosition);
+        if (distance > range)
+            return;
+        if (!best.m_target || distance < best.m_distance ||
+            (distance == best.m_distance && ScansBefore(c, *best.m_target))) {
+            best.m_target = &c;
+            best.m_distance = distance;
+        }
+    };
+    for (BattleUnitObject* c : m_unitGrid.Overflow())
+        consider(*c);
+    std::int32_t cx = 0;
+    std::int32_t cz = 0;
+    if (!m_unitGrid.CellOf(from, cx, cz))
+        return best;
+    const std::int64_t cell = m_unitGrid.CellSize().RawValue();
+    const std::int32_t nx = m_unitGrid.Width();
+    const std::int32_t nz = m_unitGrid.Height();
+    for (std::int32_t r = 0;; ++r) {
+        // Ring r lies more than (r - 1) cells away on some axis; both points
+        // are indexed, so DistanceLowerBound's reasoning holds for that offset.
+        if (r >= 1) {
+            const std::int64_t offset = static_cast<std::int64_t>(r - 1) * cell;
+            const Fix64 bound = offset >= kBoundFrom ? Fix64::FromRaw(offset - 2) : Fix64::Zero;
+            if (bound > range || (best.m_target && bound > best.m_distance))
+                break;
+        }
+        if (cx - r < 0 && cz - r < 0 && cx + r >= nx && cz + r >= nz)
+            break;
+        const std::int32_t x0 = cx - r;
+        const std::int32_t x1 = cx + r;
+        const auto visit = [&](std::int32_t x, std::int32_t z) {
+            for (BattleUnitObject* c : m_unitGrid.Cell(x, z))
+                consider(*c);
+        };
+        for (std::int32_t z = std::max(cz - r, 0); z <= std::min(cz + r, nz - 1); ++z) {
+            if (z == cz - r || z == cz + r) {
+                for (std::int32_t x = std::max(x0, 0); x <= std::min(x1, nx - 1); ++x)
+                    visit(x, z);
+                continue;
+            }
+            if (x0 >= 0)
+                visit(x0, z);
+            if (x1 < nx)
+                visit(x1, z);
+        }
+    }
     return best;
 }
 

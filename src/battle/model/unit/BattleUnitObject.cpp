@@ -264,6 +264,9 @@ FixVector3 BattleUnitObject::RetrievePosition(FixVector3 pos)
 void BattleUnitObject::SetLogicPosition(FixVector3 pos, bool stop)
 {
     SceneBoundObject::SetLogicPosition(pos, stop);
+    // The team manager's unit grid follows every move made inside a frame.
+    if (GameData::g_troopManager)
+        GameData::g_troopManager->OnUnitMoved(*this);
     ResetHalo();
     if (stop)
         stopSkill();

@@ -405,6 +405,11 @@ public:
     // The release test's node filters, kept so a frame allocates nothing.
     std::vector<TargetFilter> m_listReleaseFilters;
 
+    // ==== Spatial index bookkeeping ==========================================
+    // Written by the team manager's unit grid and separation pass only.
+    std::int32_t m_nGridCell = -1;    // UnitGrid cell, UnitGrid::kOverflow, or -1 when not indexed
+    std::int32_t m_nWeightIndex = -1; // place in the weight list at the last separation pass
+
     // ==== Damage, healing and death bookkeeping ==============================
     // BattleUnitObjectHurt.cpp. Hit points move only through DoDecHp and
     // DoAddHp (besides setHp, effect 30 and construction); a unit brought to 0

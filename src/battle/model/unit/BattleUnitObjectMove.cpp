@@ -8,6 +8,7 @@
 #include "battle/model/buff/Halo.h"
 #include "battle/model/nav/PathRequestManager.h"
 #include "battle/model/player/Player.h"
+#include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/CollisionState.h"
 #include "battle/model/unit/UnitBase.h"
@@ -293,6 +294,12 @@ void BattleUnitObject::AdjustPositionPrepare(const std::vector<BattleUnitObject*
     m_listAdjustMoveData.clear();
     if (!SeparatesAsLater())
         return;
+    // The team manager's grid names the same pairs in the same order.
+    if (const std::vector<std::int32_t>* pairs = GameData::g_troopManager->SeparationCandidates(*this, list)) {
+        for (const std::int32_t j : *pairs)
+            AdjustPositionPair(*list[static_cast<std::size_t>(j)]);
+        return;
+    }
     for (BattleUnitObject* other : list) {
         if (other == this)
             break;
