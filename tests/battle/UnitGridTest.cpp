@@ -1,7 +1,8 @@
 // The unit grid of the team manager returns what the plain scans return,
 // ties and order included: seeded battles of walking, fighting units run
 // with the grid and without it frame by frame to the same state, and inside
-// a world step every unit's nearest enemy in vision is the plain scan's.
+// a world step every unit's nearest enemy in vision and nearest target in
+// skill range are the plain scans' answers.
 
 #include "MovingBattle.h"
 
@@ -58,6 +59,7 @@ TEST(UnitGrid, EveryNearestEnemyInVisionIsThePlainScansAnswer)
     b.m_fixVisionDistance = Fix64(60000);
     std::int32_t compared = 0;
     std::int32_t found = 0;
+    std::int32_t inRange = 0;
     for (int f = 0; f < 150; ++f) {
         battle.Frame();
         tm.BeginSpatialIndex();
@@ -74,11 +76,27 @@ TEST(UnitGrid, EveryNearestEnemyInVisionIsThePlainScansAnswer)
                         ++compared;
                         found += indexed.m_target ? 1 : 0;
                     }
+                    // The release test's query: one node, and an enemy node
+                    // before a node of every side (a unit listed twice).
+                    const TargetFilter enemy{TargetType::Enemy, 0, 0};
+                    const TargetFilter all{TargetType::All, 1, 0};
+                    const std::vector<std::vector<TargetFilter>> nodeLists{{enemy}, {enemy, all}, {all, enemy}};
+                    for (const auto& nodes : nodeLists)
+                        for (const Fix64 reach : {Fix64::One, Fix64(2), Fix64(7)}) {
+                            const TargetObject indexed = tm.getNearestTargetInSkillRange(*u, nodes, reach);
+                            tm.m_bSpatialIndex = false;
+                            const TargetObject scanned = tm.getNearestTargetInSkillRange(*u, nodes, reach);
+                            tm.m_bSpatialIndex = true;
+                            ASSERT_EQ(indexed.m_target, scanned.m_target) << u->m_strUniqueId << " frame " << f;
+                            ASSERT_EQ(indexed.m_distance, scanned.m_distance);
+                            inRange += indexed.m_target ? 1 : 0;
+                        }
                 }
         tm.EndSpatialIndex();
     }
     EXPECT_GT(found, compared / 4);
     EXPECT_LT(found, compared);
+    EXPECT_GT(inRange, 0);
 }
 
 } // namespace

@@ -216,11 +216,14 @@ private:
     // Whether `a` comes before `b` in team, player and unit list order.
     [[nodiscard]] bool ScansBefore(const BattleUnitObject& a, const BattleUnitObject& b) const;
     [[nodiscard]] TargetObject NearestInVisionIndexed(BattleUnitObject& unit, LockStep::Fix64 range);
+    [[nodiscard]] TargetObject NearestInSkillRangeIndexed(BattleUnitObject& unit, std::span<const TargetFilter> nodes,
+                                                          LockStep::Fix64 attackDistance);
 
     UnitGrid m_unitGrid;
     bool m_bIndexLive = false;
     bool m_bSeparationIndexed = false;                 // weight places and widest body fresh for this pass
     LockStep::Fix64 m_fixWidestBody;                   // of the units that take part as the earlier of a pair
+    LockStep::Fix64 m_fixWidestUnit;                   // the largest row width of an indexed unit
     std::vector<BattleUnitObject*> m_listIndexScratch; // every unit, for the grid's rebuild
     std::vector<std::int32_t> m_listPairScratch;       // weight indices of one unit's separation pairs
     std::vector<Troop*> m_listTroopPtrs;               // m_listTroops in order, for the queries

@@ -19,6 +19,12 @@ using LockStep::Fix64;
 
 Fix64 bodyWidth(const BattleUnitObject& u) { return u.m_unitBase ? u.m_unitBase->m_unitBodyWidth : Fix64::Zero; }
 
+// Below 0 a width lengthens no reach.
+Fix64 rowWidth(const BattleUnitObject& u)
+{
+    return u.m_unitBase ? Fix64::Max(u.m_unitBase->m_unitWidth, Fix64::Zero) : Fix64::Zero;
+}
+
 template <class List, class Item>
 std::size_t indexIn(const List& list, const Item* item)
 {
@@ -39,10 +45,13 @@ void TroopManager::BeginSpatialIndex()
     if (!m_bSpatialIndex)
         return;
     m_listIndexScratch.clear();
+    m_fixWidestUnit = Fix64::Zero;
     for (const Troop* troop : m_listTroopPtrs)
         for (const auto& player : troop->m_listPlayer)
-            for (const auto& unit : player->m_listUnits)
+            for (const auto& unit : player->m_listUnits) {
                 m_listIndexScratch.push_back(unit.get());
+                m_fixWidestUnit = Fix64::Max(m_fixWidestUnit, rowWidth(*unit));
+            }
     m_unitGrid.Rebuild(m_listIndexScratch);
     m_bIndexLive = true;
 }
@@ -64,8 +73,10 @@ void TroopManager::OnUnitMoved(BattleUnitObject& unit)
 
 void TroopManager::OnUnitJoined(BattleUnitObject& unit)
 {
-    if (m_bIndexLive)
-        m_unitGrid.Place(unit);
+    if (!m_bIndexLive)
+        return;
+    m_unitGrid.Place(unit);
+    m_fixWidestUnit = Fix64::Max(m_fixWidestUnit, rowWidth(unit));
 }
 
 void TroopManager::OnUnitLeft(BattleUnitObject& unit)

@@ -140,6 +140,9 @@ TargetObject TroopManager::getNearestTargetInSkillRange(BattleUnitObject& unit, 
     TargetObject best(nullptr, Fix64::Zero);
     if (nodes.empty())
         return best;
+    if (m_bIndexLive && m_bSpatialIndex)
+        if (std::int32_t cx = 0, cz = 0; m_unitGrid.CellOf(unit.m_fixv3LogicPosition, cx, cz))
+            return NearestInSkillRangeIndexed(unit, nodes, attackDistance);
     // The same entries in the same order as the list query, without the list.
     const bool enemySkill = nodes.front().m_stTarget == TargetType::Enemy;
     const bool seesAll = AntiStealth(unit);
@@ -319,6 +322,68 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
             if (x1 < nx)
                 visit(x1, z);
         }
+    }
+    return best;
+}
+
+TargetObject TroopManager::NearestInSkillRangeIndexed(BattleUnitObject& unit, std::span<const TargetFilter> nodes,
+                                                      Fix64 attackDistance)
+{
+    TargetObject best(nullptr, Fix64::Zero);
+    const bool enemySkill = nodes.front().m_stTarget == TargetType::Enemy;
+    const bool seesAll = AntiStealth(unit);
+    const FixVector3 from = unit.m_fixv3LogicPosition;
+    std::int32_t cx = 0;
+    std::int32_t cz = 0;
+    static_cast<void>(m_unitGrid.CellOf(from, cx, cz));
+    // An edge distance within reach needs a centre distance within reach plus
+    // the target's width (footprint factors are at most 1). The centre
+    // distance is at least the larger axis offset less 2 raw from kBoundFrom
+    // on (see DistanceLowerBound): the cells cover that much more.
+    const std::int64_t reach =
+        std::max((attackDistance + m_fixWidestUnit).RawValue(), std::int64_t{0}) + kBoundFrom + 4;
+    const std::int64_t cell = m_unitGrid.CellSize().RawValue();
+    const auto span = static_cast<std::int32_t>(
+        std::min<std::int64_t>(reach / cell + 1, std::max(m_unitGrid.Width(), m_unitGrid.Height())));
+    const auto considerNode = [&](const TargetFilter& node, const std::vector<Troop*>& troops) {
+        // A later node never takes an equal distance from an earlier one;
+        // inside a node the scan order decides.
+        bool fromThisNode = false;
+        const auto consider = [&](BattleUnitObject& c) {
+            const Troop* troop = c.m_player ? c.m_player->m_troop : nullptr;
+            if (!troop || std::find(troops.begin(), troops.end(), troop) == troops.end())
+                return;
+            if (!Attackable(c) || !ArmorPasses(c, node.m_stTargetArmor) || !RacePasses(c, node.m_stTargetRace))
+                return;
+            const Fix64 edge = TargetObject::EdgeDistance(from, c);
+            if (edge > attackDistance || (enemySkill && Invisible(c) && !seesAll))
+                return;
+            if (!best.m_target || edge < best.m_distance ||
+                (edge == best.m_distance && fromThisNode && ScansBefore(c, *best.m_target))) {
+                best.m_target = &c;
+                best.m_distance = edge;
+                fromThisNode = true;
+            }
+        };
+        for (BattleUnitObject* c : m_unitGrid.Overflow())
+            consider(*c);
+        for (std::int32_t z = std::max(cz - span, 0); z <= std::min(cz + span, m_unitGrid.Height() - 1); ++z)
+            for (std::int32_t x = std::max(cx - span, 0); x <= std::min(cx + span, m_unitGrid.Width() - 1); ++x)
+                for (BattleUnitObject* c : m_unitGrid.Cell(x, z))
+                    consider(*c);
+    };
+    for (const TargetFilter& node : nodes) {
+        if (node.m_stTarget == TargetType::Self) {
+            const Fix64 d = TargetObject(&unit, &unit).m_distance;
+            if (!(enemySkill && Invisible(unit) && !seesAll) && (!best.m_target || d < best.m_distance)) {
+                best.m_target = &unit;
+                best.m_distance = d;
+            }
+            continue;
+        }
+        const std::vector<Troop*>* troops = TroopsFor(TeamOf(unit, "getNearestTargetInSkillRange"), node.m_stTarget);
+        if (troops)
+            considerNode(node, *troops);
     }
     return best;
 }
