@@ -75,9 +75,10 @@ inline std::vector<std::string> Rows(std::uint64_t seed)
 
 class Battle {
 public:
-    // `units` fighters, half a side each: about one in ten a hero, one in
-    // fifteen a tower, the rest soldiers; positions and kinds from `seed`.
-    Battle(std::int32_t units, std::uint64_t seed)
+    // `units` fighters of `hp` hit points, half a side each: about one in ten
+    // a hero, one in fifteen a tower, the rest soldiers; positions and kinds
+    // from `seed`.
+    Battle(std::int32_t units, std::uint64_t seed, std::int32_t hp = 4000)
         : m_terrain(PathTest::makeTerrain(Rows(seed))), m_world(std::make_unique<World>())
     {
         m_facade.SetPathfinding(std::make_unique<Pathfinding>(*m_terrain));
@@ -87,7 +88,7 @@ public:
             const bool left = i % 2 == 0;
             const std::int32_t kind = lcg.below(30);
             UnitSetup s = NamedUnit("u" + std::to_string(i));
-            s.hp = 4000;
+            s.hp = hp;
             s.bodyWidth = Fix64::FromRaw(1638 + lcg.below(1024)); // 0.4 to 0.65
             s.width = s.bodyWidth;
             s.attackDistance = Fix64(2);
