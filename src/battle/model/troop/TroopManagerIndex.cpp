@@ -102,12 +102,16 @@ void TroopManager::AdjustPositionPrepareAll()
     m_bSeparationIndexed = false;
     if (m_bIndexLive) {
         m_fixWidestBody = Fix64::Zero;
+        // A unit of the weight list outside every player's list is not in the
+        // grid: then the plain pass runs, so that no pair is missed.
+        bool allIndexed = true;
         for (std::size_t j = 0; j < list.size(); ++j) {
             list[j]->m_nWeightIndex = static_cast<std::int32_t>(j);
+            allIndexed = allIndexed && list[j]->m_nGridCell != UnitGrid::kNotIndexed;
             if (list[j]->SeparatesAsEarlier())
                 m_fixWidestBody = Fix64::Max(m_fixWidestBody, bodyWidth(*list[j]));
         }
-        m_bSeparationIndexed = true;
+        m_bSeparationIndexed = allIndexed;
     }
     // Index loop: the list may change under the pass.
     for (std::size_t i = 0; i < list.size(); ++i)
