@@ -73,6 +73,13 @@ std::optional<Fix64> DistanceLowerBound(const FixVector3& a, const FixVector3& b
     return Fix64::FromRaw(largest - 2);
 }
 
+// The same bound for the ground distance of UnitWidthUtils::PolarCoordinate
+// (x and z only), computed the same way.
+std::optional<Fix64> GroundDistanceLowerBound(const FixVector3& a, const FixVector3& b)
+{
+    return DistanceLowerBound(FixVector3(a.x, Fix64::Zero, a.z), FixVector3(b.x, Fix64::Zero, b.z));
+}
+
 } // namespace
 
 // ---- Target queries ---------------------------------------------------------------
@@ -272,6 +279,11 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
         const Troop* troop = c.m_player ? c.m_player->m_troop : nullptr;
         if (!troop || std::find(enemies.begin(), enemies.end(), troop) == enemies.end())
             return;
+        // The bound rules out only what could not win: farther than the range
+        // or than the best so far (an equal distance may still win the tie).
+        if (const std::optional<Fix64> bound = DistanceLowerBound(from, c.m_fixv3LogicPosition);
+            bound && (*bound > range || (best.m_target && *bound > best.m_distance)))
+            return;
         if (!Attackable(c) || (!seesAll && Invisible(c)))
             return;
         if (filter && (!ArmorPasses(c, filter->m_stTargetArmor) || !RacePasses(c, filter->m_stTargetRace)))
@@ -353,6 +365,13 @@ TargetObject TroopManager::NearestInSkillRangeIndexed(BattleUnitObject& unit, st
             const Troop* troop = c.m_player ? c.m_player->m_troop : nullptr;
             if (!troop || std::find(troops.begin(), troops.end(), troop) == troops.end())
                 return;
+            // The rim lies at least the ground distance less the width away;
+            // the ground distance at least the larger axis offset less 2 raw.
+            if (const std::optional<Fix64> bound = GroundDistanceLowerBound(from, c.m_fixv3LogicPosition)) {
+                const Fix64 width = c.m_unitBase ? Fix64::Max(c.m_unitBase->m_unitWidth, Fix64::Zero) : Fix64::Zero;
+                if (*bound - width > attackDistance || (best.m_target && *bound - width > best.m_distance))
+                    return;
+            }
             if (!Attackable(c) || !ArmorPasses(c, node.m_stTargetArmor) || !RacePasses(c, node.m_stTargetRace))
                 return;
             const Fix64 edge = TargetObject::EdgeDistance(from, c);
