@@ -2,6 +2,7 @@
 // sliding along walls, failed searches, separation with its contact history
 // and its limit of pushed frames, and the knock-back.
 
+#include "MovingBattle.h"
 #include "PathfindingTestGrid.h"
 #include "SkillTestWorld.h"
 
@@ -328,6 +329,61 @@ TEST(UnitMove, AKnockBackOfSpeedEightHalvesEachFrame)
     // 8, 4, 2, 1, 0.5, 0.25, 0.125: the halving below 0.1 ends it in frame 7.
     EXPECT_EQ(frames, 7);
     EXPECT_FALSE(u.m_beatBackData.has_value());
+}
+
+} // namespace
+} // namespace SkillTest
+
+namespace SkillTest {
+namespace {
+
+// A unit that asks for a walk to no unit every frame.
+class AimlessWalker : public UnitSoldier {
+public:
+    void OnLogic(Fix64 dt) override
+    {
+        static_cast<void>(MoveToTarget(nullptr, Fix64::One, false));
+        UpdateCurrentSkill(dt);
+    }
+};
+
+// Counts the ends of the world step that reach it.
+class EndCountingPlayer : public Player {
+public:
+    using Player::Player;
+    void LogicOnEnd(Fix64 dt) override
+    {
+        ++ends;
+        Player::LogicOnEnd(dt);
+    }
+    int ends = 0;
+};
+
+TEST(UnitMove, BadWalkRequestsInsideAFrameEndInTheirOutcomeAndTheFrameGoesOn)
+{
+    std::vector<std::string> boxed = kOpen;
+    for (int y = 4; y <= 6; ++y)
+        for (int x = 4; x <= 6; ++x)
+            boxed[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = (x == 5 && y == 5) ? '.' : '#';
+    World world;
+    Grid grid(boxed);
+    auto* counter =
+        static_cast<EndCountingPlayer*>(world.team1().m_troop->addPlayer(std::make_unique<EndCountingPlayer>(1099, 1)));
+    // A walk into the walled cell (no path), one at speed 0, one to no unit.
+    auto& shut = world.unit<MovingBattle::Fighter>(*counter, AtF(-3.5, -3.5), NamedUnit("shut"));
+    shut.m_goal = AtF(1.5, 1.5);
+    shut.m_fixBaseMoveSpeed = Fix64(2);
+    auto& still = world.unit<MovingBattle::Fighter>(*counter, AtF(-3.5, 2.5), NamedUnit("still"));
+    still.m_goal = AtF(3.5, 2.5);
+    world.unit<AimlessWalker>(*counter, AtF(-2.5, -2.5), NamedUnit("aimless"));
+    for (int f = 1; f <= 20; ++f) {
+        GameData::g_uGameLogicFrame = f;
+        GameData::g_troopManager->updateLogic(GameData::g_fixFrameLen, nullptr);
+    }
+    EXPECT_EQ(counter->ends, 20) << "every world step ran to its end";
+    EXPECT_EQ(shut.m_fixv3LogicPosition, AtF(-3.5, -3.5));
+    EXPECT_EQ(still.m_fixv3LogicPosition, AtF(-3.5, 2.5));
+    EXPECT_GE(detail::LogOnce::Count("BattleUnitObject::MoveToTarget: no target"), 18);
 }
 
 } // namespace
