@@ -2,7 +2,8 @@
 // ties and order included: seeded battles of walking, fighting units run
 // with the grid and without it frame by frame to the same state, and inside
 // a world step every unit's nearest enemy in vision and nearest target in
-// skill range are the plain scans' answers.
+// skill range, and every unit's list of targets in skill range, are the
+// plain scans' answers.
 
 #include "MovingBattle.h"
 
@@ -60,6 +61,9 @@ TEST(UnitGrid, EveryNearestEnemyInVisionIsThePlainScansAnswer)
     std::int32_t compared = 0;
     std::int32_t found = 0;
     std::int32_t inRange = 0;
+    std::vector<TargetObject> listed;
+    std::vector<TargetObject> plainList;
+    std::size_t longest = 0;
     for (int f = 0; f < 150; ++f) {
         battle.Frame();
         tm.BeginSpatialIndex();
@@ -91,12 +95,27 @@ TEST(UnitGrid, EveryNearestEnemyInVisionIsThePlainScansAnswer)
                             ASSERT_EQ(indexed.m_distance, scanned.m_distance);
                             inRange += indexed.m_target ? 1 : 0;
                         }
+                    // The list query: every entry in the plain scan's order.
+                    for (const auto& nodes : nodeLists)
+                        for (const Fix64 reach : {Fix64::One, Fix64(4)}) {
+                            tm.getTargetInSkillRange(*u, nodes, reach, listed);
+                            tm.m_bSpatialIndex = false;
+                            tm.getTargetInSkillRange(*u, nodes, reach, plainList);
+                            tm.m_bSpatialIndex = true;
+                            ASSERT_EQ(listed.size(), plainList.size()) << u->m_strUniqueId << " frame " << f;
+                            for (std::size_t k = 0; k < listed.size(); ++k) {
+                                ASSERT_EQ(listed[k].m_target, plainList[k].m_target);
+                                ASSERT_EQ(listed[k].m_distance, plainList[k].m_distance);
+                            }
+                            longest = std::max(longest, listed.size());
+                        }
                 }
         tm.EndSpatialIndex();
     }
     EXPECT_GT(found, compared / 4);
     EXPECT_LT(found, compared);
     EXPECT_GT(inRange, 0);
+    EXPECT_GT(longest, 3U);
 }
 
 } // namespace

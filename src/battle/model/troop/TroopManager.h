@@ -216,11 +216,16 @@ private:
     // Whether `a` comes before `b` in team, player and unit list order.
     [[nodiscard]] bool ScansBefore(const BattleUnitObject& a, const BattleUnitObject& b) const;
     [[nodiscard]] TargetObject NearestInVisionIndexed(BattleUnitObject& unit, LockStep::Fix64 range);
+    void AssignScanRank(BattleUnitObject& unit);
+    // The node query through the grid: the plain scan's entries, sorted into its order.
+    void AppendNodeIndexed(BattleUnitObject& unit, const std::vector<Troop*>& troops, const TargetFilter& node,
+                           LockStep::Fix64 attackDistance, std::vector<TargetObject>& out) const;
     [[nodiscard]] TargetObject NearestInSkillRangeIndexed(BattleUnitObject& unit, std::span<const TargetFilter> nodes,
                                                           LockStep::Fix64 attackDistance);
 
     UnitGrid m_unitGrid;
     bool m_bIndexLive = false;
+    std::int64_t m_nScanSequence = 0;                  // the last list-order number handed out
     bool m_bSeparationIndexed = false;                 // weight places and widest body fresh for this pass
     LockStep::Fix64 m_fixWidestBody;                   // of the units that take part as the earlier of a pair
     LockStep::Fix64 m_fixWidestUnit;                   // the largest row width of an indexed unit

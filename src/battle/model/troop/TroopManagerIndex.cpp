@@ -46,11 +46,13 @@ void TroopManager::BeginSpatialIndex()
         return;
     m_listIndexScratch.clear();
     m_fixWidestUnit = Fix64::Zero;
+    m_nScanSequence = 0;
     for (const Troop* troop : m_listTroopPtrs)
         for (const auto& player : troop->m_listPlayer)
             for (const auto& unit : player->m_listUnits) {
                 m_listIndexScratch.push_back(unit.get());
                 m_fixWidestUnit = Fix64::Max(m_fixWidestUnit, rowWidth(*unit));
+                AssignScanRank(*unit);
             }
     m_unitGrid.Rebuild(m_listIndexScratch);
     m_bIndexLive = true;
@@ -77,6 +79,17 @@ void TroopManager::OnUnitJoined(BattleUnitObject& unit)
         return;
     m_unitGrid.Place(unit);
     m_fixWidestUnit = Fix64::Max(m_fixWidestUnit, rowWidth(unit));
+    // Appended to its player's list: after every unit already there.
+    AssignScanRank(unit);
+}
+
+void TroopManager::AssignScanRank(BattleUnitObject& unit)
+{
+    const Troop* troop = unit.m_player ? unit.m_player->m_troop : nullptr;
+    const std::int64_t t = troop ? static_cast<std::int64_t>(indexIn(m_listTroopPtrs, troop)) : 0xFFFF;
+    const std::int64_t p = troop ? static_cast<std::int64_t>(indexIn(troop->m_listPlayer, unit.m_player)) : 0xFFFF;
+    unit.m_nScanRank = (std::min<std::int64_t>(t, 0xFFFF) << 48) | (std::min<std::int64_t>(p, 0xFFFF) << 32) |
+        (++m_nScanSequence & 0xFFFFFFFF);
 }
 
 void TroopManager::OnUnitLeft(BattleUnitObject& unit)
@@ -87,13 +100,9 @@ void TroopManager::OnUnitLeft(BattleUnitObject& unit)
 
 bool TroopManager::ScansBefore(const BattleUnitObject& a, const BattleUnitObject& b) const
 {
-    const Troop* ta = a.m_player ? a.m_player->m_troop : nullptr;
-    const Troop* tb = b.m_player ? b.m_player->m_troop : nullptr;
-    if (ta != tb)
-        return indexIn(m_listTroopPtrs, ta) < indexIn(m_listTroopPtrs, tb);
-    if (a.m_player != b.m_player)
-        return indexIn(ta->m_listPlayer, a.m_player) < indexIn(ta->m_listPlayer, b.m_player);
-    return indexIn(a.m_player->m_listUnits, &a) < indexIn(a.m_player->m_listUnits, &b);
+    // Removals keep the order of the rest; a join ranks after its player's
+    // units; players and teams join at the ends of their lists.
+    return a.m_nScanRank < b.m_nScanRank;
 }
 
 void TroopManager::AdjustPositionPrepareAll()

@@ -121,6 +121,47 @@ void TroopManager::AppendNode(BattleUnitObject& unit, const std::vector<Troop*>&
             }
 }
 
+void TroopManager::AppendNodeIndexed(BattleUnitObject& unit, const std::vector<Troop*>& troops,
+                                     const TargetFilter& node, Fix64 attackDistance,
+                                     std::vector<TargetObject>& out) const
+{
+    const FixVector3 from = unit.m_fixv3LogicPosition;
+    std::int32_t cx = 0;
+    std::int32_t cz = 0;
+    static_cast<void>(m_unitGrid.CellOf(from, cx, cz));
+    // As in NearestInSkillRangeIndexed: the cells cover every rim in reach.
+    const std::int64_t reach =
+        std::max((attackDistance + m_fixWidestUnit).RawValue(), std::int64_t{0}) + kBoundFrom + 4;
+    const auto span = static_cast<std::int32_t>(std::min<std::int64_t>(
+        reach / m_unitGrid.CellSize().RawValue() + 1, std::max(m_unitGrid.Width(), m_unitGrid.Height())));
+    const std::size_t first = out.size();
+    const auto consider = [&](BattleUnitObject& c) {
+        const Troop* troop = c.m_player ? c.m_player->m_troop : nullptr;
+        if (!troop || std::find(troops.begin(), troops.end(), troop) == troops.end())
+            return;
+        if (const std::optional<Fix64> bound = GroundDistanceLowerBound(from, c.m_fixv3LogicPosition)) {
+            const Fix64 width = c.m_unitBase ? Fix64::Max(c.m_unitBase->m_unitWidth, Fix64::Zero) : Fix64::Zero;
+            if (*bound - width > attackDistance)
+                return;
+        }
+        if (!Attackable(c) || !ArmorPasses(c, node.m_stTargetArmor) || !RacePasses(c, node.m_stTargetRace))
+            return;
+        const Fix64 edge = TargetObject::EdgeDistance(from, c);
+        if (edge <= attackDistance)
+            out.emplace_back(&c, edge);
+    };
+    for (BattleUnitObject* c : m_unitGrid.Overflow())
+        consider(*c);
+    for (std::int32_t z = std::max(cz - span, 0); z <= std::min(cz + span, m_unitGrid.Height() - 1); ++z)
+        for (std::int32_t x = std::max(cx - span, 0); x <= std::min(cx + span, m_unitGrid.Width() - 1); ++x)
+            for (BattleUnitObject* c : m_unitGrid.Cell(x, z))
+                consider(*c);
+    // Ranks are unique, so the order is the plain scan's whatever the sort.
+    std::sort(
+        out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+        [](const TargetObject& a, const TargetObject& b) { return a.m_target->m_nScanRank < b.m_target->m_nScanRank; });
+}
+
 void TroopManager::getTargetInSkillRange(BattleUnitObject& unit, const TargetFilter& node, Fix64 attackDistance,
                                          std::vector<TargetObject>& out)
 {
@@ -136,8 +177,14 @@ void TroopManager::getTargetInSkillRange(BattleUnitObject& unit, std::span<const
             out.emplace_back(&unit, &unit);
             continue;
         }
-        if (const std::vector<Troop*>* troops = TroopsFor(TeamOf(unit, "getTargetInSkillRange"), node.m_stTarget))
-            AppendNode(unit, *troops, node, attackDistance, out);
+        if (const std::vector<Troop*>* troops = TroopsFor(TeamOf(unit, "getTargetInSkillRange"), node.m_stTarget)) {
+            std::int32_t cx = 0;
+            std::int32_t cz = 0;
+            if (m_bIndexLive && m_bSpatialIndex && m_unitGrid.CellOf(unit.m_fixv3LogicPosition, cx, cz))
+                AppendNodeIndexed(unit, *troops, node, attackDistance, out);
+            else
+                AppendNode(unit, *troops, node, attackDistance, out);
+        }
     }
 }
 

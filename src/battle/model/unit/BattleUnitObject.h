@@ -409,6 +409,7 @@ public:
     // Written by the team manager's unit grid and separation pass only.
     std::int32_t m_nGridCell = -1;    // UnitGrid cell, UnitGrid::kOverflow, or -1 when not indexed
     std::int32_t m_nWeightIndex = -1; // place in the weight list at the last separation pass
+    std::int64_t m_nScanRank = 0;     // team, player, then list order while the unit grid is live
 
     // ==== Damage, healing and death bookkeeping ==============================
     // BattleUnitObjectHurt.cpp. Hit points move only through DoDecHp and
