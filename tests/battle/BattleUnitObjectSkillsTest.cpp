@@ -183,7 +183,9 @@ TEST_F(UnitSkillsTest, AKnockBackSlidesHalvingItsSpeedAndHoldsTheClock)
     // 4, 2, 1, 0.5, 0.25, 0.125: below 0.1 after the sixth halving.
     EXPECT_EQ(frames, 6);
     EXPECT_GT(u.m_fixv3LogicPosition.x, Fix64(2));
-    EXPECT_EQ(u.m_fixDuration, clock);
+    // The clock stood still while the knock-back lasted: it runs again in the
+    // frame whose step ended it.
+    EXPECT_EQ(u.m_fixDuration, clock + GameData::g_fixFrameLen);
     // Absorbed to nothing: no knock-back.
     BattleUnitObject& v = world.unit(world.team2(), At(3, 0), NamedUnit("v"));
     h.Damage(Fix64::Zero);

@@ -97,6 +97,11 @@ public:
         record("ShowAttributeChange " + std::to_string(effectId));
     }
     void ShowHurtText(LockStep::Fix64 amount) override { record("ShowHurtText " + amount.ToString()); }
+    void ShowFantan(const HotFix_Common::BattleUnitObject& target) override
+    {
+        record("ShowFantan " + target.m_strUniqueId);
+    }
+    void ShowAddHpAnimation(std::int32_t hp) override { record("ShowAddHpAnimation " + std::to_string(hp)); }
 
     bool animationMissing = false;
 

@@ -102,6 +102,12 @@ public:
     virtual void SetCard(std::int32_t /*cardId*/) {}
     // The main camera follows this hero's player.
     virtual void SetCameraFollow() {}
+
+    // ---- Damage and healing shows --------------------------------------------
+    // The rebound line from the unit toward the unit that takes reflected damage.
+    virtual void ShowFantan(const BattleUnitObject& /*target*/) {}
+    // The heal effect for a gain of `hp` whole points.
+    virtual void ShowAddHpAnimation(std::int32_t /*hp*/) {}
 };
 
 } // namespace HotFix_Common

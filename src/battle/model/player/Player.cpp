@@ -302,6 +302,7 @@ void Player::AddUnit(std::shared_ptr<BattleUnitObject> unit)
     BattleUnitObject& u = *unit;
     u.m_player = this;
     m_listUnits.push_back(std::move(unit));
+    GameData::g_troopManager->OnUnitJoined(u);
     u.PlaceInBattle();
     u.recordLastPos();
     if (!(u.m_unitBase && u.m_unitBase->m_unitType == CardType::Magic)) {
@@ -327,6 +328,7 @@ std::shared_ptr<BattleUnitObject> Player::TakeUnit(BattleUnitObject& unit)
         m_listUnits.erase(it);
     }
     GameData::g_troopManager->RemoveUnitFromOrderByWeight(&unit);
+    GameData::g_troopManager->OnUnitLeft(unit);
     RemoveUnitFromFogWar(unit);
     return taken;
 }
@@ -383,6 +385,7 @@ void Player::RemoveImmediately()
         unit->RemoveImmediately();
         RemoveUnitFromFogWar(*unit);
         GameData::g_troopManager->RemoveUnitFromOrderByWeight(unit.get());
+        GameData::g_troopManager->OnUnitLeft(*unit);
         GameData::g_troopManager->KeepRemovedUnit(unit);
     }
     m_listUnits.clear();

@@ -74,21 +74,20 @@ void TroopManager::updateLogic(Fix64 dt, const Packet::SingleFramePacket* packet
             }
         }
     }
+    BeginSpatialIndex();
     try {
         for (const auto& troop : m_listTroops)
             troop->updateLogic(dt);
         m_haloManager->updateLogic(dt);
-        // Index loops: the list may change under a pass (a unit settling).
-        for (std::size_t i = 0; i < m_listUnitsOrderByWeight.size(); ++i) {
-            BattleUnitObject* unit = m_listUnitsOrderByWeight[i];
-            if (unit->m_type != CardType::Building && unit->m_type != CardType::Crystal)
-                unit->AdjustPositionPrepare(m_listUnitsOrderByWeight);
-        }
+        AdjustPositionPrepareAll();
+        // Index loop: the list may change under the pass.
         for (std::size_t i = 0; i < m_listUnitsOrderByWeight.size(); ++i)
             m_listUnitsOrderByWeight[i]->AdjustPositionMove();
         for (const auto& troop : m_listTroops)
             troop->LogicOnEnd(dt);
+        EndSpatialIndex();
     } catch (const std::exception& e) {
+        EndSpatialIndex();
         // The rest of the world step is skipped for this frame; the map's rules
         // still run and the frame still counts.
         detail::LogOnce::Error(std::string("TroopManager::updateLogic: ") + e.what(),
@@ -132,6 +131,7 @@ void TroopManager::ClearTroopList()
     // first, then the kept units once nothing refers to them any more.
     if (m_haloManager)
         m_haloManager->ClearUnits();
+    EndSpatialIndex();
     m_listUnitsOrderByWeight.clear();
     m_ListPlayer.clear();
     m_listTroopPtrs.clear();

@@ -16,12 +16,15 @@
 //   TroopManager.cpp         the world step, teams and players, halos,
 //                            counters, weight list
 //   TroopManagerQueries.cpp  target queries
+//   TroopManagerIndex.cpp    the unit grid: its upkeep, the indexed vision
+//                            query and the indexed separation pass
 //
 // Main thread only.
 
 #include "battle/model/skill/TargetObject.h"
 #include "battle/model/skill/TargetType.h"
 #include "battle/model/troop/TargetFilter.h"
+#include "battle/model/troop/UnitGrid.h"
 #include "battle/view/RenderFraction.h"
 
 #include "lockstep/Fix64.h"
@@ -161,6 +164,34 @@ public:
     // seeded test). False runs the plain scan.
     bool m_bPrefilter = true;
 
+    // ---- Spatial index -----------------------------------------------------
+    // Inside updateLogic the nearest enemy in vision and the first separation
+    // pass look only at nearby cells of a unit grid, rebuilt at the start of
+    // the frame's world step and kept up to date by every move, join and
+    // leave; between frames the plain scans answer. The answers, ties and
+    // order included, are those of the plain scans (proven by a seeded test).
+    // False runs the plain scans throughout.
+    bool m_bSpatialIndex = true;
+    // The hooks of the units and players: a move through SetLogicPosition,
+    // joining a player's list, leaving it.
+    void OnUnitMoved(BattleUnitObject& unit);
+    void OnUnitJoined(BattleUnitObject& unit);
+    void OnUnitLeft(BattleUnitObject& unit);
+    // Builds the grid over every unit of every player and uses it until
+    // EndSpatialIndex; updateLogic brackets its world step with them.
+    void BeginSpatialIndex();
+    void EndSpatialIndex();
+    [[nodiscard]] bool SpatialIndexLive() const noexcept { return m_bIndexLive; }
+    // The first separation pass: AdjustPositionPrepare of every unit of the
+    // weight list in order but buildings and crystals.
+    void AdjustPositionPrepareAll();
+    // During that pass, while the grid is live: the weight-list places, in
+    // ascending order, of the units before `u` in `list` (the weight list)
+    // that take part as the earlier unit of a pair and that the pair's box
+    // test could let through. None when the plain pass must run.
+    [[nodiscard]] const std::vector<std::int32_t>* SeparationCandidates(const BattleUnitObject& u,
+                                                                        const std::vector<BattleUnitObject*>& list);
+
     // ---- State -------------------------------------------------------------
     Troop* m_treasureTroop = nullptr;
     std::vector<std::unique_ptr<Troop>> m_listTroops;
@@ -182,8 +213,26 @@ private:
     void AppendNode(BattleUnitObject& unit, const std::vector<Troop*>& troops, const TargetFilter& node,
                     LockStep::Fix64 attackDistance, std::vector<TargetObject>& out) const;
 
-    std::vector<Troop*> m_listTroopPtrs; // m_listTroops in order, for the queries
-    std::vector<Player*> m_ListPlayer;   // getAllPlayer cache
+    // Whether `a` comes before `b` in team, player and unit list order.
+    [[nodiscard]] bool ScansBefore(const BattleUnitObject& a, const BattleUnitObject& b) const;
+    [[nodiscard]] TargetObject NearestInVisionIndexed(BattleUnitObject& unit, LockStep::Fix64 range);
+    void AssignScanRank(BattleUnitObject& unit);
+    // The node query through the grid: the plain scan's entries, sorted into its order.
+    void AppendNodeIndexed(BattleUnitObject& unit, const std::vector<Troop*>& troops, const TargetFilter& node,
+                           LockStep::Fix64 attackDistance, std::vector<TargetObject>& out) const;
+    [[nodiscard]] TargetObject NearestInSkillRangeIndexed(BattleUnitObject& unit, std::span<const TargetFilter> nodes,
+                                                          LockStep::Fix64 attackDistance);
+
+    UnitGrid m_unitGrid;
+    bool m_bIndexLive = false;
+    std::int64_t m_nScanSequence = 0;                  // the last list-order number handed out
+    bool m_bSeparationIndexed = false;                 // weight places and widest body fresh for this pass
+    LockStep::Fix64 m_fixWidestBody;                   // of the units that take part as the earlier of a pair
+    LockStep::Fix64 m_fixWidestUnit;                   // the largest row width of an indexed unit
+    std::vector<BattleUnitObject*> m_listIndexScratch; // every unit, for the grid's rebuild
+    std::vector<std::int32_t> m_listPairScratch;       // weight indices of one unit's separation pairs
+    std::vector<Troop*> m_listTroopPtrs;               // m_listTroops in order, for the queries
+    std::vector<Player*> m_ListPlayer;                 // getAllPlayer cache
     std::vector<std::shared_ptr<BattleUnitObject>> m_listRemovedUnits;
 };
 

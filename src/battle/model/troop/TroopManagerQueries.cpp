@@ -73,6 +73,13 @@ std::optional<Fix64> DistanceLowerBound(const FixVector3& a, const FixVector3& b
     return Fix64::FromRaw(largest - 2);
 }
 
+// The same bound for the ground distance of UnitWidthUtils::PolarCoordinate
+// (x and z only), computed the same way.
+std::optional<Fix64> GroundDistanceLowerBound(const FixVector3& a, const FixVector3& b)
+{
+    return DistanceLowerBound(FixVector3(a.x, Fix64::Zero, a.z), FixVector3(b.x, Fix64::Zero, b.z));
+}
+
 } // namespace
 
 // ---- Target queries ---------------------------------------------------------------
@@ -114,6 +121,47 @@ void TroopManager::AppendNode(BattleUnitObject& unit, const std::vector<Troop*>&
             }
 }
 
+void TroopManager::AppendNodeIndexed(BattleUnitObject& unit, const std::vector<Troop*>& troops,
+                                     const TargetFilter& node, Fix64 attackDistance,
+                                     std::vector<TargetObject>& out) const
+{
+    const FixVector3 from = unit.m_fixv3LogicPosition;
+    std::int32_t cx = 0;
+    std::int32_t cz = 0;
+    static_cast<void>(m_unitGrid.CellOf(from, cx, cz));
+    // As in NearestInSkillRangeIndexed: the cells cover every rim in reach.
+    const std::int64_t reach =
+        std::max((attackDistance + m_fixWidestUnit).RawValue(), std::int64_t{0}) + kBoundFrom + 4;
+    const auto span = static_cast<std::int32_t>(std::min<std::int64_t>(
+        reach / m_unitGrid.CellSize().RawValue() + 1, std::max(m_unitGrid.Width(), m_unitGrid.Height())));
+    const std::size_t first = out.size();
+    const auto consider = [&](BattleUnitObject& c) {
+        const Troop* troop = c.m_player ? c.m_player->m_troop : nullptr;
+        if (!troop || std::find(troops.begin(), troops.end(), troop) == troops.end())
+            return;
+        if (const std::optional<Fix64> bound = GroundDistanceLowerBound(from, c.m_fixv3LogicPosition)) {
+            const Fix64 width = c.m_unitBase ? Fix64::Max(c.m_unitBase->m_unitWidth, Fix64::Zero) : Fix64::Zero;
+            if (*bound - width > attackDistance)
+                return;
+        }
+        if (!Attackable(c) || !ArmorPasses(c, node.m_stTargetArmor) || !RacePasses(c, node.m_stTargetRace))
+            return;
+        const Fix64 edge = TargetObject::EdgeDistance(from, c);
+        if (edge <= attackDistance)
+            out.emplace_back(&c, edge);
+    };
+    for (BattleUnitObject* c : m_unitGrid.Overflow())
+        consider(*c);
+    for (std::int32_t z = std::max(cz - span, 0); z <= std::min(cz + span, m_unitGrid.Height() - 1); ++z)
+        for (std::int32_t x = std::max(cx - span, 0); x <= std::min(cx + span, m_unitGrid.Width() - 1); ++x)
+            for (BattleUnitObject* c : m_unitGrid.Cell(x, z))
+                consider(*c);
+    // Ranks are unique, so the order is the plain scan's whatever the sort.
+    std::sort(
+        out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+        [](const TargetObject& a, const TargetObject& b) { return a.m_target->m_nScanRank < b.m_target->m_nScanRank; });
+}
+
 void TroopManager::getTargetInSkillRange(BattleUnitObject& unit, const TargetFilter& node, Fix64 attackDistance,
                                          std::vector<TargetObject>& out)
 {
@@ -129,8 +177,14 @@ void TroopManager::getTargetInSkillRange(BattleUnitObject& unit, std::span<const
             out.emplace_back(&unit, &unit);
             continue;
         }
-        if (const std::vector<Troop*>* troops = TroopsFor(TeamOf(unit, "getTargetInSkillRange"), node.m_stTarget))
-            AppendNode(unit, *troops, node, attackDistance, out);
+        if (const std::vector<Troop*>* troops = TroopsFor(TeamOf(unit, "getTargetInSkillRange"), node.m_stTarget)) {
+            std::int32_t cx = 0;
+            std::int32_t cz = 0;
+            if (m_bIndexLive && m_bSpatialIndex && m_unitGrid.CellOf(unit.m_fixv3LogicPosition, cx, cz))
+                AppendNodeIndexed(unit, *troops, node, attackDistance, out);
+            else
+                AppendNode(unit, *troops, node, attackDistance, out);
+        }
     }
 }
 
@@ -140,6 +194,9 @@ TargetObject TroopManager::getNearestTargetInSkillRange(BattleUnitObject& unit, 
     TargetObject best(nullptr, Fix64::Zero);
     if (nodes.empty())
         return best;
+    if (m_bIndexLive && m_bSpatialIndex)
+        if (std::int32_t cx = 0, cz = 0; m_unitGrid.CellOf(unit.m_fixv3LogicPosition, cx, cz))
+            return NearestInSkillRangeIndexed(unit, nodes, attackDistance);
     // The same entries in the same order as the list query, without the list.
     const bool enemySkill = nodes.front().m_stTarget == TargetType::Enemy;
     const bool seesAll = AntiStealth(unit);
@@ -225,6 +282,9 @@ TargetObject TroopManager::getNearestTarget(Troop& troop, FixVector3 position,
 TargetObject TroopManager::getNearestTargetInVision(BattleUnitObject& unit, Fix64 vision)
 {
     const Fix64 range = vision == Fix64::Zero ? unit.m_fixVisionDistance : vision;
+    if (m_bIndexLive && m_bSpatialIndex)
+        if (std::int32_t cx = 0, cz = 0; m_unitGrid.CellOf(unit.m_fixv3LogicPosition, cx, cz))
+            return NearestInVisionIndexed(unit, range);
     const TargetFilter* filter = unit.NormalAttackFilter();
     const bool seesAll = AntiStealth(unit);
     const FixVector3 from = unit.m_fixv3LogicPosition;
@@ -250,6 +310,147 @@ TargetObject TroopManager::getNearestTargetInVision(BattleUnitObject& unit, Fix6
                     best.m_distance = distance;
                 }
             }
+    return best;
+}
+
+TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 range)
+{
+    const std::vector<Troop*>& enemies = getEnemyTroop(TeamOf(unit, "getNearestTargetInVision"));
+    const TargetFilter* filter = unit.NormalAttackFilter();
+    const bool seesAll = AntiStealth(unit);
+    const FixVector3 from = unit.m_fixv3LogicPosition;
+    TargetObject best(nullptr, Fix64::Zero);
+    // The plain scan's tests; its first-found rule among equal distances
+    // becomes the scan-order comparison, since cells hold units in no order.
+    const auto consider = [&](BattleUnitObject& c) {
+        const Troop* troop = c.m_player ? c.m_player->m_troop : nullptr;
+        if (!troop || std::find(enemies.begin(), enemies.end(), troop) == enemies.end())
+            return;
+        // The bound rules out only what could not win: farther than the range
+        // or than the best so far (an equal distance may still win the tie).
+        if (const std::optional<Fix64> bound = DistanceLowerBound(from, c.m_fixv3LogicPosition);
+            bound && (*bound > range || (best.m_target && *bound > best.m_distance)))
+            return;
+        if (!Attackable(c) || (!seesAll && Invisible(c)))
+            return;
+        if (filter && (!ArmorPasses(c, filter->m_stTargetArmor) || !RacePasses(c, filter->m_stTargetRace)))
+            return;
+        const Fix64 distance = FixVector3::Distance(from, c.m_fixv3LogicPosition);
+        if (distance > range)
+            return;
+        if (!best.m_target || distance < best.m_distance ||
+            (distance == best.m_distance && ScansBefore(c, *best.m_target))) {
+            best.m_target = &c;
+            best.m_distance = distance;
+        }
+    };
+    for (BattleUnitObject* c : m_unitGrid.Overflow())
+        consider(*c);
+    std::int32_t cx = 0;
+    std::int32_t cz = 0;
+    if (!m_unitGrid.CellOf(from, cx, cz))
+        return best;
+    const std::int64_t cell = m_unitGrid.CellSize().RawValue();
+    const std::int32_t nx = m_unitGrid.Width();
+    const std::int32_t nz = m_unitGrid.Height();
+    for (std::int32_t r = 0;; ++r) {
+        // Ring r lies more than (r - 1) cells away on some axis; both points
+        // are indexed, so DistanceLowerBound's reasoning holds for that offset.
+        if (r >= 1) {
+            const std::int64_t offset = static_cast<std::int64_t>(r - 1) * cell;
+            const Fix64 bound = offset >= kBoundFrom ? Fix64::FromRaw(offset - 2) : Fix64::Zero;
+            if (bound > range || (best.m_target && bound > best.m_distance))
+                break;
+        }
+        if (cx - r < 0 && cz - r < 0 && cx + r >= nx && cz + r >= nz)
+            break;
+        const std::int32_t x0 = cx - r;
+        const std::int32_t x1 = cx + r;
+        const auto visit = [&](std::int32_t x, std::int32_t z) {
+            for (BattleUnitObject* c : m_unitGrid.Cell(x, z))
+                consider(*c);
+        };
+        for (std::int32_t z = std::max(cz - r, 0); z <= std::min(cz + r, nz - 1); ++z) {
+            if (z == cz - r || z == cz + r) {
+                for (std::int32_t x = std::max(x0, 0); x <= std::min(x1, nx - 1); ++x)
+                    visit(x, z);
+                continue;
+            }
+            if (x0 >= 0)
+                visit(x0, z);
+            if (x1 < nx)
+                visit(x1, z);
+        }
+    }
+    return best;
+}
+
+TargetObject TroopManager::NearestInSkillRangeIndexed(BattleUnitObject& unit, std::span<const TargetFilter> nodes,
+                                                      Fix64 attackDistance)
+{
+    TargetObject best(nullptr, Fix64::Zero);
+    const bool enemySkill = nodes.front().m_stTarget == TargetType::Enemy;
+    const bool seesAll = AntiStealth(unit);
+    const FixVector3 from = unit.m_fixv3LogicPosition;
+    std::int32_t cx = 0;
+    std::int32_t cz = 0;
+    static_cast<void>(m_unitGrid.CellOf(from, cx, cz));
+    // An edge distance within reach needs a centre distance within reach plus
+    // the target's width (footprint factors are at most 1). The centre
+    // distance is at least the larger axis offset less 2 raw from kBoundFrom
+    // on (see DistanceLowerBound): the cells cover that much more.
+    const std::int64_t reach =
+        std::max((attackDistance + m_fixWidestUnit).RawValue(), std::int64_t{0}) + kBoundFrom + 4;
+    const std::int64_t cell = m_unitGrid.CellSize().RawValue();
+    const auto span = static_cast<std::int32_t>(
+        std::min<std::int64_t>(reach / cell + 1, std::max(m_unitGrid.Width(), m_unitGrid.Height())));
+    const auto considerNode = [&](const TargetFilter& node, const std::vector<Troop*>& troops) {
+        // A later node never takes an equal distance from an earlier one;
+        // inside a node the scan order decides.
+        bool fromThisNode = false;
+        const auto consider = [&](BattleUnitObject& c) {
+            const Troop* troop = c.m_player ? c.m_player->m_troop : nullptr;
+            if (!troop || std::find(troops.begin(), troops.end(), troop) == troops.end())
+                return;
+            // The rim lies at least the ground distance less the width away;
+            // the ground distance at least the larger axis offset less 2 raw.
+            if (const std::optional<Fix64> bound = GroundDistanceLowerBound(from, c.m_fixv3LogicPosition)) {
+                const Fix64 width = c.m_unitBase ? Fix64::Max(c.m_unitBase->m_unitWidth, Fix64::Zero) : Fix64::Zero;
+                if (*bound - width > attackDistance || (best.m_target && *bound - width > best.m_distance))
+                    return;
+            }
+            if (!Attackable(c) || !ArmorPasses(c, node.m_stTargetArmor) || !RacePasses(c, node.m_stTargetRace))
+                return;
+            const Fix64 edge = TargetObject::EdgeDistance(from, c);
+            if (edge > attackDistance || (enemySkill && Invisible(c) && !seesAll))
+                return;
+            if (!best.m_target || edge < best.m_distance ||
+                (edge == best.m_distance && fromThisNode && ScansBefore(c, *best.m_target))) {
+                best.m_target = &c;
+                best.m_distance = edge;
+                fromThisNode = true;
+            }
+        };
+        for (BattleUnitObject* c : m_unitGrid.Overflow())
+            consider(*c);
+        for (std::int32_t z = std::max(cz - span, 0); z <= std::min(cz + span, m_unitGrid.Height() - 1); ++z)
+            for (std::int32_t x = std::max(cx - span, 0); x <= std::min(cx + span, m_unitGrid.Width() - 1); ++x)
+                for (BattleUnitObject* c : m_unitGrid.Cell(x, z))
+                    consider(*c);
+    };
+    for (const TargetFilter& node : nodes) {
+        if (node.m_stTarget == TargetType::Self) {
+            const Fix64 d = TargetObject(&unit, &unit).m_distance;
+            if (!(enemySkill && Invisible(unit) && !seesAll) && (!best.m_target || d < best.m_distance)) {
+                best.m_target = &unit;
+                best.m_distance = d;
+            }
+            continue;
+        }
+        const std::vector<Troop*>* troops = TroopsFor(TeamOf(unit, "getNearestTargetInSkillRange"), node.m_stTarget);
+        if (troops)
+            considerNode(node, *troops);
+    }
     return best;
 }
 

@@ -169,7 +169,7 @@ void BattleUnitObject::updateLogic(Fix64 dt)
         --m_nDelayToAttack;
     // Skill times are divided by the factor: it stays above 0 whatever slows it.
     m_fixAttackSpeed = Fix64::Max(GetAttackRatio(), Fix64::FromRaw(kMinAttackSpeedRaw));
-    const bool knockedBack = UpdateBeatBack(dt);
+    static_cast<void>(UpdateBeatBack(dt));
     // The first active frame only marks the unit ready.
     if (!m_bInited) {
         m_bInited = true;
@@ -198,8 +198,9 @@ void BattleUnitObject::updateLogic(Fix64 dt)
     }
     OnLogic(dt);
     m_fixActuallyDuration = m_fixActuallyDuration + dt;
-    // The skill clock stands still while the unit is stunned or knocked back.
-    if (!checkStatus(Status::AttackDisabled) && !knockedBack)
+    // The skill clock stands still while the unit is stunned or knocked back
+    // (also by a knock-back that a hit of this frame started).
+    if (!checkStatus(Status::AttackDisabled) && !m_beatBackData)
         m_fixDuration = m_fixDuration + dt;
     // Once past its first second in the battle the unit settles in the weight list.
     if (!m_bFixedWeight && m_fixActuallyDuration > Fix64::One) {
@@ -227,10 +228,6 @@ void BattleUnitObject::onDie()
     if (m_viewController)
         m_viewController->OnDie();
 }
-
-void BattleUnitObject::AdjustPositionPrepare(const std::vector<BattleUnitObject*>&) {}
-
-void BattleUnitObject::AdjustPositionMove() {}
 
 void BattleUnitObject::PlaceInBattle()
 {
@@ -262,6 +259,9 @@ FixVector3 BattleUnitObject::RetrievePosition(FixVector3 pos)
 void BattleUnitObject::SetLogicPosition(FixVector3 pos, bool stop)
 {
     SceneBoundObject::SetLogicPosition(pos, stop);
+    // The team manager's unit grid follows every move made inside a frame.
+    if (GameData::g_troopManager)
+        GameData::g_troopManager->OnUnitMoved(*this);
     ResetHalo();
     if (stop)
         stopSkill();
@@ -380,13 +380,6 @@ void BattleUnitObject::SetPlayer(Player* player, bool, bool)
 
 bool BattleUnitObject::IsDie() const { return m_bKilled && !HasUnfinishedSkill(); }
 
-bool BattleUnitObject::canBeAttacked() const
-{
-    if (!m_beAttacked || m_nDelayInBattle > 0 || m_bKilled)
-        return false;
-    return !checkStatus(Status::Invincible);
-}
-
 bool BattleUnitObject::checkStatus(Status id) const
 {
     const auto it = m_dicStatus.find(static_cast<std::int32_t>(id));
@@ -416,5 +409,8 @@ void BattleUnitObject::LogToFile() const
                            m_fixv3LogicPosition.y.ToString() + ", " + m_fixv3LogicPosition.z.ToString() +
                            "), hp = " + m_fixHp.ToString() + ", speed =" + m_fixCurrentMoveSpeed.ToString());
 }
+
+// Headless: the unit views make the view; nothing to build here yet.
+void BattleUnitObject::createFromTemplate(const std::string&) {}
 
 } // namespace HotFix_Common

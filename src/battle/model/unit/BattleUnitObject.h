@@ -12,12 +12,16 @@
 // Main thread, inside the logic frame; views read it between frames.
 
 #include "battle/model/buff/Buff.h"
+#include "battle/model/nav/AStarPath.h"
 #include "battle/model/skill/BeatBackData.h"
 #include "battle/model/skill/SkillData.h"
 #include "battle/model/skill/SkillEffectData.h"
 #include "battle/model/skill/TargetObject.h"
 #include "battle/model/troop/TargetFilter.h"
+#include "battle/model/unit/AdjustMoveData.h"
 #include "battle/model/unit/BaseObject.h"
+#include "battle/model/unit/CollisionState.h"
+#include "battle/model/unit/MoveResult.h"
 #include "battle/model/unit/Status.h"
 #include "battle/model/unit/UnitCreateType.h"
 #include "battle/view/RenderFraction.h"
@@ -31,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace HotFix_Common {
@@ -271,12 +276,6 @@ public:
     [[nodiscard]] LockStep::Fix64 GetBuffEffectValue(std::int32_t effectId) const;
     // Stores or combines one effect of a node's hit (26, 30, 44 and 99 act at once).
     void reckonEffect(const HitEffect& effect, SkillTargetData& node);
-    // The damage intake of one hit, then its knock-back.
-    void doHurt(HurtObject& hurtObject);
-    // Loses `damage` (above 0) hit points; a death counts for `maker`'s side.
-    void DoDecHp(LockStep::Fix64 damage, BattleUnitObject* maker);
-    // Gains Floor(hp), capped at the maximum; nothing for a unit without HP.
-    void DoAddHp(LockStep::Fix64 hp);
     // A buff of the node, by the node's overlay rule.
     void addBuff(SkillTargetData& node);
     // Ends the buffs whose node may be removed (they leave the list at the end
@@ -291,14 +290,6 @@ public:
     void ResetHalo();
     // The effects units made by this unit get; none without a card-level effect.
     [[nodiscard]] std::shared_ptr<const CardLevelEffect> getMakeUnitEffects() const;
-
-    // start + the step along `direction` when walkable; else, with
-    // `changeDirection`, its x part alone, its z part alone, or start; without
-    // it FixVector3::Infinity.
-    [[nodiscard]] LockStep::FixVector3 GetNextPosition(LockStep::Fix64 distance, LockStep::FixVector3 start,
-                                                       LockStep::FixVector3 direction, bool changeDirection) const;
-    // Drops the path: this form keeps none, so the move speed goes to 0.
-    virtual void ClearPath();
 
     std::vector<std::unique_ptr<SkillData>> m_listSkills; // definition order
     SkillData* m_normalAttack = nullptr;
@@ -321,29 +312,152 @@ public:
         return m_againstCardDataList.empty() ? nullptr : m_againstCardDataList.front().get();
     }
 
-    // Movement, targeting and hurt members the kinds call
-    enum class MoveResult : std::int32_t { FAILURE = 0, SUCCESS = 1, ARRIVED = 2 };
+    // The unit's view, made from its template through the registered unit views.
+    void createFromTemplate(const std::string& path);
+
+    // ==== Movement, paths and separation =====================================
+    // BattleUnitObjectMove.cpp (with the separation passes and the knock-back
+    // step declared above). Every move goes through SetLogicPosition; path
+    // steps also stop the current skill.
+
+    enum class FindPathResult : std::int32_t { FAILURE = 0, SUCCESS = 1, ARRIVED = 2 };
+
+    // Movable, no entry or attack delay left, neither MoveDisabled nor Frozen.
     [[nodiscard]] bool CanMove() const;
+    // Units per second: 0.4 under Sheep; else the base speed with the stored
+    // effects 18 (flat) and 19 (factor), the buffs' 18 and 19, the halos' 19;
+    // 0.1 when that falls below 0.
     [[nodiscard]] virtual LockStep::Fix64 getMoveSpeed() const;
+    // Walks toward `target`: a new target (or none before) searches a path
+    // this frame; one that moved more than 1 searches again and steps; else
+    // one step. SUCCESS without moving when the unit cannot move.
     MoveResult MoveToTarget(BattleUnitObject* target, LockStep::Fix64 threshold, bool forceMove);
+    // Walks toward `position`: within 1 of the stored destination one step,
+    // else a new search (ARRIVED, and the path cleared, when already there).
     MoveResult MoveToPosition(LockStep::FixVector3 position, LockStep::Fix64 thresholdDistance,
                               LockStep::Fix64 correctOffset);
-    [[nodiscard]] virtual bool CanAttack() const;
-    virtual bool Attack(bool skill);
+    // A path from the logic position to the destination (an unwalkable one
+    // moved toward the unit by up to `correctOffset`); ARRIVED when within
+    // the threshold. `forceMove` is not read.
+    FindPathResult FindPath(LockStep::Fix64 thresholdDistance, LockStep::Fix64 correctOffset, bool forceMove);
+    // FindPath; on arrival the owner is told, the move target dropped and the
+    // destination cleared. Anything else is SUCCESS.
+    FindPathResult _FindPath(LockStep::Fix64 threshold, LockStep::Fix64 correctOffset, bool forceMove);
+    // A found path replaces the current one; a failed search keeps it.
+    void OnPathFound(const std::vector<LockStep::FixVector3>& waypoints, bool pathSuccessful,
+                     LockStep::Fix64 thresholdDistance);
+    // One frame of walking along the path; without one, a search (no step).
+    MoveResult FollowPath(LockStep::Fix64 thresholdDistance);
+    // start + the step along `direction` when walkable; else, with
+    // `changeDirection`, its x part alone, its z part alone, or start; without
+    // it FixVector3::Infinity.
+    [[nodiscard]] LockStep::FixVector3 GetNextPosition(LockStep::Fix64 distance, LockStep::FixVector3 start,
+                                                       LockStep::FixVector3 direction, bool changeDirection) const;
+    // Drops path, move target and destination; the speed becomes 0. A computer
+    // player's hero tells its owner first.
+    virtual void ClearPath();
+    // Appended only while the unit can move.
+    void AddAdjustMove(const AdjustMoveData& adjustMoveData);
+    // Moves `distance` along `direction`, or along its x or z part alone: the
+    // first walkable one; false when none is.
+    bool MoveDistanceOnDirection(LockStep::Fix64 distance, LockStep::FixVector3 direction);
+    // Without a running skill's success: attack, else walk toward the owner's hero.
     virtual void doAttackOrMove(LockStep::Fix64 dt);
+    [[nodiscard]] std::int32_t FaceByForced() const noexcept { return m_nFaceByForced; }
+    // The separation overlap test of the pair (`other` before this unit in
+    // the weight list); the first pass runs it for every such pair.
+    void AdjustPositionPair(BattleUnitObject& other);
+    // Whether `other` takes part as the earlier unit of a pair at all.
+    [[nodiscard]] bool SeparatesAsEarlier() const;
+    // The first pass's own test: whether this unit looks for overlaps at all.
+    [[nodiscard]] bool SeparatesAsLater() const;
+
+    BattleUnitObject* m_moveTarget = nullptr;
+    LockStep::FixVector3 m_moveTargetStartPosition = LockStep::FixVector3::Infinity; // the destination
+    std::optional<AStarPath> m_path;
+    std::int32_t m_nPathIndex = 0; // the look point approached
+    std::int32_t m_nContinuousAdjustMoveTimes = 0;
+    CollisionState m_collisionState;
+    std::vector<AdjustMoveData> m_listAdjustMoveData; // this frame's pushes
+
+    // ==== Targeting, attack and skill release ================================
+    // BattleUnitObjectTarget.cpp (with canBeAttacked, doSkill, stopSkill,
+    // checkSkillCanRelease, ResetSkillCoolDown and the lock declared above).
+    // Skill 0 is the normal attack; with two skills, skill 1 is the special one.
+
+    // False under AttackDisabled, Frozen or Sheep or during a knock-back;
+    // otherwise true once the attack delay is over.
+    [[nodiscard]] virtual bool CanAttack() const;
+    // The target's rim (polar distance less its width by footprint) lies
+    // within the normal attack's distance; false without a normal attack.
+    [[nodiscard]] bool CanAttackUnit(const BattleUnitObject& target) const;
+    // The normal attack's first node accepts the target's armour, then its race.
     [[nodiscard]] bool CheckCanAttackUnit(const BattleUnitObject& target) const;
-    [[nodiscard]] TargetObject getNearestUnit(const std::vector<Troop*>& list, LockStep::Fix64 vision);
+    // `hurtType` is not 0 and `hurt` has no bit outside it (0 included).
+    [[nodiscard]] static bool checkHurtType(std::int32_t hurtType, std::int32_t hurt) noexcept;
+    // The nearest attackable unit of the teams in `list` within `vision`
+    // (centre distance) that the normal attack's first node accepts; invisible
+    // ones only with anti-stealth. The first found wins ties; empty (none,
+    // distance 0) without a normal attack or a candidate.
+    [[nodiscard]] TargetObject getNearestUnit(const std::vector<Troop*>& list, LockStep::Fix64 vision) const;
+    [[nodiscard]] BattleUnitObject* lockedAttackUnit() const noexcept { return m_lockedAttackUnit; }
+    void lockedAttackUnit(BattleUnitObject* unit) { SetLockedAttackUnit(unit); }
+    // Seconds an enemy has been in vision without a break; 0 while none.
+    [[nodiscard]] LockStep::Fix64 TargetInVisionTime() const;
+    [[nodiscard]] SkillData* getNormalAttackSkill() const noexcept { return m_normalAttack; }
+    // With exactly two skills the special one goes (soldier construction).
     void RemoveMainAttackSkill();
+    // None under AttackDisabled; skill 0 unless there are exactly two skills;
+    // with two, skill 0 under SkillDisabled, else skill 1.
+    [[nodiscard]] SkillData* getAttackSkill() const;
+    // True while a skill runs. Otherwise, with `skill`, the special skill when
+    // it may be released and no knock-back runs, else the normal attack when
+    // it may be released; true when one started.
+    virtual bool Attack(bool skill);
+    [[nodiscard]] bool isAttacking() const noexcept { return m_currentSkill != nullptr; }
+
+    // The release test's node filters, kept so a frame allocates nothing.
+    std::vector<TargetFilter> m_listReleaseFilters;
+
+    // ==== Spatial index bookkeeping ==========================================
+    // Written by the team manager's unit grid and separation pass only.
+    std::int32_t m_nGridCell = -1;    // UnitGrid cell, UnitGrid::kOverflow, or -1 when not indexed
+    std::int32_t m_nWeightIndex = -1; // place in the weight list at the last separation pass
+    std::int64_t m_nScanRank = 0;     // team, player, then list order while the unit grid is live
+
+    // ==== Damage, healing and death bookkeeping ==============================
+    // BattleUnitObjectHurt.cpp. Hit points move only through DoDecHp and
+    // DoAddHp (besides setHp, effect 30 and construction); a unit brought to 0
+    // stays alive until its own death check.
+
+    // One hit, in this order: the remove-debuff flag, Invincible stops it, the
+    // hit view, the hit's effects (37, 2, 1 change the amount, the others are
+    // recorded), shields, reflection, effects 7 and 8, the buffs' 7, 8 and 6,
+    // the hurt-type defences (magic 5/6, building 32/33, near 36, far 39),
+    // the hit point change, and a knock-back from the node's row.
+    void doHurt(HurtObject& hurtObject);
+    // Removes Floor(hp) hit points (`hit` is not read). For an exact UnitHero
+    // the maker's avoid class fills the hurt windows; reaching 0 credits kill
+    // energy, a destroyed tower, or a death and a kill by the unit's kind.
+    // Nothing for a unit already at 0, so a death is counted once.
+    void DoDecHp(LockStep::Fix64 hp, BattleUnitObject* maker, std::string_view hit = {});
+    // Adds Floor(hp), capped at the maximum; nothing for a unit at 0.
+    void DoAddHp(LockStep::Fix64 hp);
+    // After each damage, with the amount removed; nothing here.
     virtual void OnHit(LockStep::Fix64 hp);
+
+    // The hero's recent damage for the computer player's avoidance: window 2
+    // from makers of avoid class 2, window 3 from classes 2 and 3. Rings of
+    // GameData::g_nAIHeroHurtInFrame slots and their totals; the hero moves the
+    // slot index on and expires slots, DoDecHp adds to the current slot.
     LockStep::Fix64 m_fixCumulativeHurtInLimit2;
-    std::vector<LockStep::Fix64> m_listHurtInFrame2;
+    std::vector<LockStep::Fix64> m_listHurtInFrame2 = HurtWindowSlots();
     std::int32_t m_nHurtIndex2 = 0;
     LockStep::Fix64 m_fixCumulativeHurtInLimit3;
-    std::vector<LockStep::Fix64> m_listHurtInFrame3;
+    std::vector<LockStep::Fix64> m_listHurtInFrame3 = HurtWindowSlots();
     std::int32_t m_nHurtIndex3 = 0;
-
-    // View creation the kinds call (the view side defines it)
-    void createFromTemplate(const std::string& path);
+    // GameData::g_nAIHeroHurtInFrame zero slots (none while it is not above 0).
+    [[nodiscard]] static std::vector<LockStep::Fix64> HurtWindowSlots();
 };
 
 } // namespace HotFix_Common

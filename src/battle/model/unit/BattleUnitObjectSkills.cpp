@@ -68,67 +68,6 @@ void BattleUnitObject::InitSkills()
     }
 }
 
-SkillData* BattleUnitObject::getMainAttackSkill() const noexcept
-{
-    return m_listSkills.size() > 1 ? m_listSkills[1].get() : nullptr;
-}
-
-void BattleUnitObject::doSkill(SkillData& skill, const TargetObject* target, Player* replaceMaker)
-{
-    ClearPath();
-    if (m_currentSkill)
-        return;
-    skill.start(target, replaceMaker);
-    m_currentSkill = &skill;
-}
-
-bool BattleUnitObject::checkSkillCanRelease(SkillData& skill)
-{
-    skill.m_startTarget = nullptr;
-    if (!skill.canRelease())
-        return false;
-    if (m_type == CardType::Magic)
-        return true;
-    const SkillTriggerType trigger = skill.basicData().m_skillTrigger;
-    const bool inVision = m_toNearstInVision.m_target != nullptr;
-    if (trigger != SkillTriggerType::Always && !(trigger == SkillTriggerType::InBattle && inVision))
-        return false;
-    const SkillTargetData* main = skill.getMainTarget();
-    if (!main || main->skillTargetBase().target() == TargetType::Self)
-        return true;
-    std::vector<TargetFilter> nodes;
-    nodes.reserve(skill.SkillTargets().size());
-    for (const auto& node : skill.SkillTargets())
-        nodes.push_back(node->Filter());
-    const TargetObject nearest =
-        GameData::g_troopManager->getNearestTargetInSkillRange(*this, nodes, skill.m_fixAttackDistance);
-    if (!nearest.m_target)
-        return false;
-    skill.m_startTarget = nearest.m_target;
-    const FixVector3 toTarget = nearest.m_target->m_fixv3LogicPosition - m_fixv3LogicPosition;
-    if (toTarget.sqrMagnitude() != Fix64::Zero)
-        m_v3CurrentFaceDirection = toTarget.GetNormalized();
-    return true;
-}
-
-void BattleUnitObject::stopSkill()
-{
-    if (!m_currentSkill)
-        return;
-    const SkillBase& row = m_currentSkill->basicData();
-    if (row.m_skillId == SkillId::kRunsThroughStun && !m_bKilled)
-        return;
-    if (row.m_skillTrigger == SkillTriggerType::OnDie)
-        return;
-    m_currentSkill->Stop();
-}
-
-void BattleUnitObject::ResetSkillCoolDown(std::int32_t type)
-{
-    for (const auto& skill : m_listSkills)
-        skill->resetCooldown(type);
-}
-
 void BattleUnitObject::StartSkillCoolDowns()
 {
     for (const auto& skill : m_listSkills)
@@ -150,29 +89,6 @@ void BattleUnitObject::DestroySkills()
 }
 
 bool BattleUnitObject::HasUnfinishedSkill() const { return m_currentSkill && !m_currentSkill->Completed(); }
-
-void BattleUnitObject::SetLockedAttackUnit(BattleUnitObject* unit)
-{
-    if (unit == this)
-        unit = nullptr;
-    if (unit != m_lockedAttackUnit) {
-        // The last live buff that holds while the lock lasts ends with it.
-        for (auto it = m_listBuff.rbegin(); it != m_listBuff.rend(); ++it) {
-            Buff& buff = **it;
-            if (buff.m_bIsEnd || !buff.m_skillTarget)
-                continue;
-            const auto& attributes = buff.m_skillTarget->Attributes();
-            const bool carries = std::any_of(attributes.begin(), attributes.end(), [](const HitEffect& e) {
-                return e.id() == EffectId::kUnlocksOnNewTarget;
-            });
-            if (carries) {
-                buff.m_bIsEnd = true;
-                break;
-            }
-        }
-    }
-    m_lockedAttackUnit = unit;
-}
 
 // ---- Effects --------------------------------------------------------------------
 
@@ -301,102 +217,6 @@ void BattleUnitObject::reckonEffect(const HitEffect& effect, SkillTargetData& no
     }
 }
 
-// ---- Damage intake and HP ----------------------------------------------------------
-
-void BattleUnitObject::doHurt(HurtObject& hurt)
-{
-    hurt.RemoveDebuff();
-    if (checkStatus(Status::Invincible))
-        return;
-    hurt.ShowHurtAnimation();
-    Fix64 amount = hurt.Damage();
-    for (const HitEffect& e : hurt.listEffect()) {
-        switch (e.id()) {
-        case EffectId::kFlatHurt:
-            amount += e.value();
-            break;
-        case EffectId::kDefinitionHpPercent:
-            amount += Fix64::Ceiling(m_fixOrignalHp * e.value() / 100);
-            break;
-        case EffectId::kCurrentHpPercent:
-            amount += Fix64::Ceiling(m_fixHp * e.value() / 100);
-            break;
-        default:
-            if (hurt.SkillTarget())
-                reckonEffect(e, *hurt.SkillTarget());
-            break;
-        }
-    }
-    // Shields: each live buff in list order may absorb the hit.
-    for (std::size_t i = 0; amount < Fix64::Zero && i < m_listBuff.size(); ++i)
-        if (!m_listBuff[i]->m_bIsEnd)
-            amount = m_listBuff[i]->negativeHurt(amount);
-    if (amount < Fix64::Zero)
-        DoDecHp(-amount, hurt.Maker());
-    else if (amount > Fix64::Zero)
-        DoAddHp(amount);
-    if (amount == Fix64::Zero)
-        return;
-    // Knock-back, after the damage.
-    BattleUnitObject* maker = hurt.Maker();
-    if ((m_type == CardType::Soldier || m_type == CardType::Hero) && maker && hurt.SkillTarget() &&
-        hurt.SkillTarget()->skillTargetBase().stBeatBackDistance() > Fix64::Zero) {
-        const FixVector3 direction = (m_fixv3LogicPosition - maker->m_fixv3LastLogicPosition).GetNormalized();
-        m_beatBackData.emplace(direction, hurt.SkillTarget()->skillTargetBase().stBeatBackDistance());
-        stopSkill();
-        ResetSkillCoolDown(static_cast<std::int32_t>(BreakType::BeatBack));
-    }
-}
-
-void BattleUnitObject::DoDecHp(Fix64 damage, BattleUnitObject* maker)
-{
-    if (m_fixHp <= Fix64::Zero)
-        return;
-    const Fix64 d = Fix64::Floor(damage);
-    m_fixHp -= d;
-    if (m_fixHp <= Fix64::Zero) {
-        // Not killed here: the unit's own death check kills it. Hits on a
-        // unit at 0 are ignored above, so a death is counted once.
-        m_fixHp = Fix64::Zero;
-        Player* makerPlayer = maker ? maker->m_player : nullptr;
-        switch (m_type) {
-        case CardType::Soldier:
-            if (makerPlayer && maker != this && m_unitCreateType != UnitCreateType::None) {
-                std::shared_ptr<const CardBase> card = m_unitBase ? m_unitBase->m_cardBase : nullptr;
-                if (!card && m_unitBase)
-                    card = CardManager::Instance().getCardById(m_unitBase->m_id);
-                if (card)
-                    makerPlayer->AddKillUnitEnergy(card->m_nCardEnergy);
-            }
-            break;
-        case CardType::Building:
-            if (makerPlayer && m_unitBase && m_unitBase->m_id == UnitId::kTower)
-                makerPlayer->AddDestroyTowerTimes();
-            break;
-        case CardType::Hero:
-            if (m_player)
-                m_player->AddDieTimes();
-            if (makerPlayer)
-                makerPlayer->AddKillTimes();
-            break;
-        default:
-            break;
-        }
-    }
-    if (m_viewController)
-        m_viewController->ShowHurtText(-d);
-}
-
-void BattleUnitObject::DoAddHp(Fix64 hp)
-{
-    if (m_fixHp <= Fix64::Zero)
-        return;
-    const Fix64 gain = Fix64::Floor(hp);
-    m_fixHp = Fix64::Min(m_fixHp + gain, m_fixOrignalHp);
-    if (m_viewController)
-        m_viewController->ShowHurtText(gain);
-}
-
 // ---- Buffs and halos ----------------------------------------------------------------
 
 void BattleUnitObject::addBuff(SkillTargetData& node)
@@ -505,43 +325,5 @@ std::shared_ptr<const CardLevelEffect> BattleUnitObject::getMakeUnitEffects() co
     }
     return effect;
 }
-
-// ---- Positions ------------------------------------------------------------------------
-
-FixVector3 BattleUnitObject::GetNextPosition(Fix64 distance, FixVector3 start, FixVector3 direction,
-                                             bool changeDirection) const
-{
-    const FixVector3 full = start + FixVector3(direction.x * distance, Fix64::Zero, direction.z * distance);
-    if (PathRequestManager::CheckWalkable(full))
-        return full;
-    if (!changeDirection)
-        return FixVector3::Infinity;
-    const FixVector3 alongX = start + FixVector3(direction.x * distance, Fix64::Zero, Fix64::Zero);
-    if (PathRequestManager::CheckWalkable(alongX))
-        return alongX;
-    const FixVector3 alongZ = start + FixVector3(Fix64::Zero, Fix64::Zero, direction.z * distance);
-    if (PathRequestManager::CheckWalkable(alongZ))
-        return alongZ;
-    return start;
-}
-
-bool BattleUnitObject::UpdateBeatBack(Fix64 dt)
-{
-    if (!m_beatBackData)
-        return false;
-    BeatBackData& b = *m_beatBackData;
-    const FixVector3 next = PathRequestManager::GetNewPosition(m_fixv3LogicPosition, b.Direction(), b.Speed() * dt);
-    b.Speed(b.Speed() / 2);
-    if (b.Speed() < Fix64::FromRaw(409)) {
-        m_beatBackData.reset();
-        ClearPath();
-    }
-    SetLogicPosition(next, false);
-    return true;
-}
-
-void BattleUnitObject::ClearPath() { m_fixCurrentMoveSpeed = Fix64::Zero; }
-
-void BattleUnitObject::OnSkillDoAction(SkillData&, std::int32_t) {}
 
 } // namespace HotFix_Common

@@ -1,0 +1,72 @@
+#pragma once
+// A uniform grid over the ground plane (x, z) that buckets units by their
+// logic position, so that the per-frame target queries and the separation
+// pass look only at nearby units instead of every unit. It only narrows the
+// candidates: callers apply the plain scan's own tests and its tie rule, so
+// every answer equals the plain scan's. Units far outside the grid's area
+// (beyond the range in which distances are computed without wrapping) are
+// kept in an overflow list that every query visits.
+//
+// Cells keep their capacity between rebuilds, so a running battle allocates
+// nothing once the cells have grown to their working sizes. Owned by the
+// TroopManager; main thread, inside the logic frame.
+
+#include "lockstep/Fix64.h"
+#include "lockstep/FixVector3.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace HotFix_Common {
+
+class BattleUnitObject;
+
+class UnitGrid {
+public:
+    // What a unit's m_nGridCell holds besides a cell number.
+    static constexpr std::int32_t kNotIndexed = -1;
+    static constexpr std::int32_t kOverflow = -2;
+    // Coordinates beyond this magnitude (raw) go to the overflow list: below
+    // it no offset between two indexed points reaches the range where the
+    // distance computation could wrap.
+    static constexpr std::int64_t kIndexedRaw = std::int64_t{1} << 27;
+
+    // Empties the grid and lays it over the given units (cell side 2 units,
+    // doubled while the grid would exceed kMaxCells), each put in its cell.
+    void Rebuild(const std::vector<BattleUnitObject*>& units);
+    // Takes every unit out (their m_nGridCell back to kNotIndexed).
+    void Clear();
+    // Adds a unit not yet indexed; moves an indexed one whose cell changed.
+    void Place(BattleUnitObject& unit);
+    // Takes the unit out when it is indexed.
+    void Remove(BattleUnitObject& unit);
+
+    // The cell coordinates of a point; false outside the grid.
+    [[nodiscard]] bool CellOf(const LockStep::FixVector3& p, std::int32_t& cx, std::int32_t& cz) const noexcept;
+    [[nodiscard]] const std::vector<BattleUnitObject*>& Cell(std::int32_t cx, std::int32_t cz) const noexcept
+    {
+        return m_cells[static_cast<std::size_t>(cz * m_nx + cx)];
+    }
+    [[nodiscard]] const std::vector<BattleUnitObject*>& Overflow() const noexcept { return m_overflow; }
+    [[nodiscard]] std::int32_t Width() const noexcept { return m_nx; }
+    [[nodiscard]] std::int32_t Height() const noexcept { return m_nz; }
+    [[nodiscard]] LockStep::Fix64 CellSize() const noexcept { return LockStep::Fix64::FromRaw(m_cellRaw); }
+    [[nodiscard]] bool Built() const noexcept { return m_nx > 0; }
+
+    static constexpr std::int32_t kMaxCells = 64 * 64;
+
+private:
+    [[nodiscard]] std::int32_t CellIndexOf(const LockStep::FixVector3& p) const noexcept;
+    void Insert(BattleUnitObject& unit, std::int32_t cell);
+    void Erase(BattleUnitObject& unit);
+
+    std::int64_t m_minXRaw = 0;
+    std::int64_t m_minZRaw = 0;
+    std::int64_t m_cellRaw = 2 * 4096;
+    std::int32_t m_nx = 0;
+    std::int32_t m_nz = 0;
+    std::vector<std::vector<BattleUnitObject*>> m_cells; // row-major by z, then x; may hold more than nx * nz
+    std::vector<BattleUnitObject*> m_overflow;
+};
+
+} // namespace HotFix_Common

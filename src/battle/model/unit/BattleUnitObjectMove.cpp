@@ -1,0 +1,362 @@
+// Movement of BattleUnitObject: the effective speed, walk requests and path
+// following over the navigation grid, sliding along walls, separation from
+// overlapping units with its contact history, and the knock-back step.
+// Declared in the movement section of BattleUnitObject.h.
+
+#include "battle/core/GameData.h"
+#include "battle/detail/LogOnce.h"
+#include "battle/model/buff/Halo.h"
+#include "battle/model/nav/PathRequestManager.h"
+#include "battle/model/player/Player.h"
+#include "battle/model/troop/TroopManager.h"
+#include "battle/model/unit/BattleUnitObject.h"
+#include "battle/model/unit/CollisionState.h"
+#include "battle/model/unit/UnitBase.h"
+#include "battle/model/unit/UnitHero.h"
+
+#include "lockstep/QuaternionUtils.h"
+#include "lockstep/UnitWidthUtils.h"
+
+#include <algorithm>
+#include <string>
+
+namespace HotFix_Common {
+
+using LockStep::Fix64;
+using LockStep::FixVector3;
+
+namespace {
+
+constexpr std::int64_t kSheepSpeedRaw = 1638; // 0.4
+constexpr std::int64_t kLeastSpeedRaw = 409;  // 0.1
+constexpr std::int32_t kBreakMove = 1;        // BreakType::Move
+constexpr std::int32_t kMaxPushedFrames = 15;
+constexpr std::int32_t kContactsToPush = 10;
+
+Fix64 percent(Fix64 a, Fix64 v) { return a * (Fix64(100) + v) / 100; }
+
+Fix64 bodyWidth(const BattleUnitObject& u) { return u.m_unitBase ? u.m_unitBase->m_unitBodyWidth : Fix64::Zero; }
+
+bool standsFirm(const BattleUnitObject& u) { return u.m_type == CardType::Building || u.m_type == CardType::Crystal; }
+
+} // namespace
+
+// ---- Contact history ------------------------------------------------------------
+
+void CollisionState::CollisionData::RemoveFrame(std::int32_t frame)
+{
+    const std::int32_t from = frame - FrameCount;
+    std::erase_if(Frames, [from](std::int32_t f) { return f < from; });
+}
+
+bool CollisionState::AddCollision(BattleUnitObject* collision, std::int32_t frame)
+{
+    if (!collision || standsFirm(*collision))
+        return false;
+    for (CollisionData& data : m_list)
+        if (data.Unit == collision) {
+            data.Frames.push_back(frame);
+            data.RemoveFrame(frame);
+            return static_cast<std::int32_t>(data.Frames.size()) > kContactsToPush;
+        }
+    m_list.push_back(CollisionData{collision, {frame}});
+    return false;
+}
+
+// ---- Speed ----------------------------------------------------------------------
+
+bool BattleUnitObject::CanMove() const
+{
+    return m_movable && m_nDelayInBattle <= 0 && m_nDelayToAttack <= 0 && !checkStatus(Status::MoveDisabled) &&
+        !checkStatus(Status::Frozen);
+}
+
+Fix64 BattleUnitObject::getMoveSpeed() const
+{
+    if (checkStatus(Status::Sheep))
+        return Fix64::FromRaw(kSheepSpeedRaw);
+    Fix64 s = m_fixBaseMoveSpeed;
+    if (const auto it = m_dicEffects.find(18); it != m_dicEffects.end())
+        s += it->second.Value;
+    if (const auto it = m_dicEffects.find(19); it != m_dicEffects.end())
+        s = s * it->second.Value;
+    if (const Fix64 b = GetBuffEffectValue(18); b != Fix64::Zero)
+        s += b;
+    if (const Fix64 b = GetBuffEffectValue(19); b != Fix64::Zero)
+        s = percent(s, b);
+    // Halos change the speed by percentage only.
+    for (const Halo* halo : m_listHalo)
+        if (const Fix64 h = halo->GetEffectValue(19); h != Fix64::Zero)
+            s = percent(s, h);
+    return s < Fix64::Zero ? Fix64::FromRaw(kLeastSpeedRaw) : s;
+}
+
+// ---- Walk requests ----------------------------------------------------------------
+
+MoveResult BattleUnitObject::MoveToTarget(BattleUnitObject* target, Fix64 threshold, bool forceMove)
+{
+    if (!CanMove())
+        return MoveResult::SUCCESS;
+    if (!target) {
+        const std::string line = "BattleUnitObject::MoveToTarget: unit " + m_strUniqueId + " asked to walk to no unit";
+        detail::LogOnce::Error("BattleUnitObject::MoveToTarget: no target", line);
+        return MoveResult::FAILURE;
+    }
+    const Fix64 width = target->m_unitBase ? target->m_unitBase->m_unitWidth : Fix64::Zero;
+    if (m_moveTarget != target) {
+        m_moveTarget = target;
+        m_moveTargetStartPosition = target->m_fixv3LogicPosition;
+        return static_cast<MoveResult>(_FindPath(threshold, width, forceMove));
+    }
+    if (m_moveTargetStartPosition == FixVector3::Infinity ||
+        FixVector3::Distance(target->m_fixv3LogicPosition, m_moveTargetStartPosition) > Fix64::One) {
+        m_moveTargetStartPosition = target->m_fixv3LogicPosition;
+        if (_FindPath(threshold, width, forceMove) != FindPathResult::SUCCESS)
+            return MoveResult::ARRIVED;
+        static_cast<void>(FollowPath(threshold));
+        return MoveResult::SUCCESS;
+    }
+    return FollowPath(threshold);
+}
+
+MoveResult BattleUnitObject::MoveToPosition(FixVector3 position, Fix64 thresholdDistance, Fix64 correctOffset)
+{
+    if (!CanMove())
+        return MoveResult::SUCCESS;
+    m_moveTarget = nullptr;
+    if (m_moveTargetStartPosition != FixVector3::Infinity &&
+        FixVector3::Distance(position, m_moveTargetStartPosition) <= Fix64::One)
+        return FollowPath(thresholdDistance);
+    m_moveTargetStartPosition = position;
+    if (FindPath(thresholdDistance, correctOffset, false) == FindPathResult::ARRIVED) {
+        ClearPath();
+        return MoveResult::ARRIVED;
+    }
+    return MoveResult::SUCCESS;
+}
+
+BattleUnitObject::FindPathResult BattleUnitObject::FindPath(Fix64 thresholdDistance, Fix64 correctOffset, bool)
+{
+    FixVector3 d = m_moveTargetStartPosition;
+    if (d == FixVector3::Infinity) {
+        const std::string line = "BattleUnitObject::FindPath: unit " + m_strUniqueId + " has no destination";
+        detail::LogOnce::Error("BattleUnitObject::FindPath: no destination", line);
+        return FindPathResult::FAILURE;
+    }
+    if (correctOffset > Fix64::Zero && !PathRequestManager::CheckWalkable(d))
+        d = PathRequestManager::GetNewPosition2(d, (m_fixv3LogicPosition - d).GetNormalized(), correctOffset);
+    if (FixVector3::Distance(m_fixv3LogicPosition, d) <= thresholdDistance)
+        return FindPathResult::ARRIVED;
+    m_nPathIndex = 0;
+    const PathResult found = PathRequestManager::RequestPathSync(PathRequest{m_fixv3LogicPosition, d, {}});
+    OnPathFound(found.path, found.success, thresholdDistance);
+    return FindPathResult::SUCCESS;
+}
+
+BattleUnitObject::FindPathResult BattleUnitObject::_FindPath(Fix64 threshold, Fix64 correctOffset, bool)
+{
+    if (FindPath(threshold, correctOffset, false) != FindPathResult::ARRIVED)
+        return FindPathResult::SUCCESS;
+    if (m_player)
+        m_player->OnMovePositionFinish(m_moveTargetStartPosition);
+    m_moveTarget = nullptr;
+    m_moveTargetStartPosition = FixVector3::Infinity;
+    return FindPathResult::ARRIVED;
+}
+
+void BattleUnitObject::OnPathFound(const std::vector<FixVector3>& waypoints, bool pathSuccessful,
+                                   Fix64 thresholdDistance)
+{
+    if (pathSuccessful)
+        m_path.emplace(waypoints, m_moveTargetStartPosition, thresholdDistance);
+}
+
+MoveResult BattleUnitObject::FollowPath(Fix64 thresholdDistance)
+{
+    if (!m_path)
+        return static_cast<MoveResult>(FindPath(thresholdDistance, Fix64::Zero, false));
+    const Fix64 s = getMoveSpeed();
+    m_fixCurrentMoveSpeed = s;
+    const Fix64 step = s * GameData::g_fixFrameLen;
+    const std::vector<FixVector3>& points = m_path->lookPoints;
+    const auto arrive = [this] {
+        ClearPath();
+        m_fixCurrentMoveSpeed = Fix64::Zero;
+        ResetSkillCoolDown(kBreakMove);
+        return MoveResult::ARRIVED;
+    };
+    // A route without points (start and end in one cell) has nothing left to walk.
+    if (points.empty())
+        return arrive();
+    m_nPathIndex = std::clamp(m_nPathIndex, 0, static_cast<std::int32_t>(points.size()) - 1);
+    const Fix64 e = FixVector3::Distance(m_fixv3LogicPosition, points[static_cast<std::size_t>(m_nPathIndex)]);
+    if (thresholdDistance > Fix64::Zero &&
+        FixVector3::Distance(m_fixv3LogicPosition, points.back()) < thresholdDistance)
+        return arrive();
+    if (m_nPathIndex >= m_path->finishLineIndex) {
+        if (thresholdDistance == Fix64::Zero) {
+            if (step >= e) {
+                SetLogicPosition(points[static_cast<std::size_t>(m_nPathIndex)], true);
+                return arrive();
+            }
+        } else if (e < thresholdDistance) {
+            return arrive();
+        }
+    } else if (e < step) {
+        ++m_nPathIndex;
+    }
+    const FixVector3 toward = points[static_cast<std::size_t>(m_nPathIndex)];
+    const FixVector3 direction = (toward - m_fixv3LogicPosition).GetNormalized();
+    m_v3CurrentFaceDirection = direction;
+    const FixVector3 next = GetNextPosition(step, m_fixv3LogicPosition, direction, true);
+    if (next.x == m_fixv3LogicPosition.x && next.z == m_fixv3LogicPosition.z)
+        return MoveResult::FAILURE;
+    SetLogicPosition(next, true);
+    ResetHalo();
+    ResetSkillCoolDown(kBreakMove);
+    return MoveResult::SUCCESS;
+}
+
+FixVector3 BattleUnitObject::GetNextPosition(Fix64 distance, FixVector3 start, FixVector3 direction,
+                                             bool changeDirection) const
+{
+    const FixVector3 full = start + FixVector3(direction.x * distance, Fix64::Zero, direction.z * distance);
+    if (PathRequestManager::CheckWalkable(full))
+        return full;
+    if (!changeDirection)
+        return FixVector3::Infinity;
+    const FixVector3 alongX = start + FixVector3(direction.x * distance, Fix64::Zero, Fix64::Zero);
+    if (PathRequestManager::CheckWalkable(alongX))
+        return alongX;
+    const FixVector3 alongZ = start + FixVector3(Fix64::Zero, Fix64::Zero, direction.z * distance);
+    if (PathRequestManager::CheckWalkable(alongZ))
+        return alongZ;
+    return start;
+}
+
+void BattleUnitObject::ClearPath()
+{
+    if (m_type == CardType::Hero && m_player && m_player->m_bAiOpen)
+        m_player->OnMovePositionFinish(m_moveTargetStartPosition);
+    m_path.reset();
+    m_moveTarget = nullptr;
+    m_moveTargetStartPosition = FixVector3::Infinity;
+    m_fixCurrentMoveSpeed = Fix64::Zero;
+}
+
+void BattleUnitObject::doAttackOrMove(Fix64)
+{
+    if (Attack(true))
+        return;
+    if (m_player && m_player->m_hero)
+        static_cast<void>(MoveToTarget(m_player->m_hero.get(), GameData::g_fixMoveCompletedThreshold, false));
+}
+
+// ---- Knock-back -------------------------------------------------------------------
+
+bool BattleUnitObject::UpdateBeatBack(Fix64 dt)
+{
+    if (!m_beatBackData)
+        return false;
+    BeatBackData& b = *m_beatBackData;
+    const FixVector3 next = PathRequestManager::GetNewPosition(m_fixv3LogicPosition, b.Direction(), b.Speed() * dt);
+    b.Speed(b.Speed() / 2);
+    if (b.Speed() < Fix64::FromRaw(kLeastSpeedRaw)) {
+        m_beatBackData.reset();
+        ClearPath();
+    }
+    SetLogicPosition(next, false);
+    return true;
+}
+
+// ---- Separation -------------------------------------------------------------------
+
+void BattleUnitObject::AddAdjustMove(const AdjustMoveData& adjustMoveData)
+{
+    if (CanMove())
+        m_listAdjustMoveData.push_back(adjustMoveData);
+}
+
+bool BattleUnitObject::SeparatesAsLater() const
+{
+    return CanMove() && m_fixCurrentMoveSpeed <= Fix64::Zero && m_type != CardType::Hero;
+}
+
+bool BattleUnitObject::SeparatesAsEarlier() const
+{
+    if (m_type == CardType::Hero || m_bKilled || m_path || m_fixCurrentMoveSpeed != Fix64::Zero)
+        return false;
+    return CanMove() || standsFirm(*this);
+}
+
+void BattleUnitObject::AdjustPositionPrepare(const std::vector<BattleUnitObject*>& list)
+{
+    m_listAdjustMoveData.clear();
+    if (!SeparatesAsLater())
+        return;
+    // The team manager's grid names the same pairs in the same order.
+    if (const std::vector<std::int32_t>* pairs = GameData::g_troopManager->SeparationCandidates(*this, list)) {
+        for (const std::int32_t j : *pairs)
+            AdjustPositionPair(*list[static_cast<std::size_t>(j)]);
+        return;
+    }
+    for (BattleUnitObject* other : list) {
+        if (other == this)
+            break;
+        if (other->SeparatesAsEarlier())
+            AdjustPositionPair(*other);
+    }
+}
+
+void BattleUnitObject::AdjustPositionPair(BattleUnitObject& other)
+{
+    const Fix64 w = bodyWidth(other) + bodyWidth(*this);
+    if (Fix64::Abs(other.m_fixv3LogicPosition.x - m_fixv3LogicPosition.x) > w ||
+        Fix64::Abs(other.m_fixv3LogicPosition.z - m_fixv3LogicPosition.z) > w)
+        return;
+    const LockStep::FixVector2 polar =
+        UnitWidthUtils::PolarCoordinate(other.m_fixv3LogicPosition, m_fixv3LogicPosition);
+    const Fix64 need = bodyWidth(other) * UnitWidthUtils::WidthScale(polar, other.m_type) +
+        bodyWidth(*this) * UnitWidthUtils::WidthScale(polar, m_type);
+    const Fix64 distance = polar.x;
+    if (distance >= need)
+        return;
+    const Fix64 overlap = need - distance;
+    const auto frame = static_cast<std::int32_t>(GameData::g_uGameLogicFrame);
+    if (m_collisionState.AddCollision(&other, frame))
+        other.AddAdjustMove(AdjustMoveData(overlap, polar.y + 180));
+    else
+        AddAdjustMove(AdjustMoveData(overlap, polar.y));
+}
+
+void BattleUnitObject::AdjustPositionMove()
+{
+    if (m_listAdjustMoveData.empty()) {
+        m_nContinuousAdjustMoveTimes = 0;
+        return;
+    }
+    if (++m_nContinuousAdjustMoveTimes > kMaxPushedFrames)
+        return;
+    Fix64 sum;
+    for (const AdjustMoveData& push : m_listAdjustMoveData)
+        sum += push.MoveAngle;
+    const Fix64 a = sum / static_cast<std::int32_t>(m_listAdjustMoveData.size());
+    const Fix64 distance = getMoveSpeed() * GameData::g_fixFrameLen;
+    const FixVector3 direction = QuaternionUtils::AngleAxisByUp(-a) * FixVector3(1, 0, 0);
+    static_cast<void>(MoveDistanceOnDirection(distance, direction));
+}
+
+bool BattleUnitObject::MoveDistanceOnDirection(Fix64 distance, FixVector3 direction)
+{
+    const FixVector3 m = direction * distance;
+    const FixVector3 p = m_fixv3LogicPosition;
+    for (const FixVector3& candidate :
+         {p + m, p + FixVector3(m.x, Fix64::Zero, Fix64::Zero), p + FixVector3(Fix64::Zero, Fix64::Zero, m.z)})
+        if (PathRequestManager::CheckWalkable(candidate)) {
+            SetLogicPosition(candidate, false);
+            return true;
+        }
+    return false;
+}
+
+} // namespace HotFix_Common

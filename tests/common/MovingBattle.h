@@ -1,0 +1,184 @@
+#pragma once
+// A seeded battle of units that walk and fight, shared by the determinism
+// test, the equivalence test of the unit grid and the frame benchmark: two
+// teams of soldiers, heroes and towers on a 40 x 40 grid with seeded walls.
+// Every unit (a Fighter) attacks when a skill may be released, else walks
+// toward its locked target or across the map along grid paths; separation
+// pushes them apart and hero hits knock back. Heavy hit points keep most of
+// them alive for thousands of frames.
+
+#include "PathfindingTestGrid.h"
+#include "SkillTestWorld.h"
+#include "StateHasher.h"
+
+#include "battle/model/nav/PathRequestManager.h"
+#include "battle/model/nav/Pathfinding.h"
+#include "battle/model/nav/Terrain.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace MovingBattle {
+
+using namespace SkillTest;
+using HotFix_Common::BattleUnitObject;
+using HotFix_Common::MoveResult;
+using SkillRows::Cast;
+using SkillRows::Effects;
+using SkillRows::Node;
+
+// A unit whose behaviour of a frame is the script's rule of battle.
+class Fighter : public UnitSoldier {
+public:
+    void OnLogic(Fix64 dt) override
+    {
+        if (!m_currentSkill && !Attack(true) && m_type != CardType::Building) {
+            BattleUnitObject* t = m_lockedAttackUnit;
+            if (t && !t->m_bKilled)
+                static_cast<void>(MoveToTarget(t, Fix64::One, false));
+            else
+                static_cast<void>(MoveToPosition(m_goal, Fix64::ZeroPointFive, Fix64::One));
+        }
+        UpdateCurrentSkill(dt);
+    }
+    FixVector3 m_goal;
+};
+
+struct Lcg {
+    std::uint64_t state;
+    std::uint32_t next()
+    {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::uint32_t>(state >> 33);
+    }
+    std::int32_t below(std::int32_t n) { return static_cast<std::int32_t>(next() % static_cast<std::uint32_t>(n)); }
+};
+
+// 40 x 40 cells of one unit around the origin; seeded short walls away from
+// the two spawn strips (x below -14 and above 14).
+inline std::vector<std::string> Rows(std::uint64_t seed)
+{
+    std::vector<std::string> rows(40, std::string(40, '.'));
+    Lcg lcg{seed ^ 0xA11CEULL};
+    for (int w = 0; w < 14; ++w) {
+        const int x = 8 + lcg.below(24);
+        const int y = 2 + lcg.below(34);
+        const bool across = lcg.below(2) == 0;
+        for (int k = 0; k < 4; ++k)
+            rows[static_cast<std::size_t>(across ? y : std::min(y + k, 39))]
+                [static_cast<std::size_t>(across ? std::min(x + k, 31) : x)] = '#';
+    }
+    return rows;
+}
+
+class Battle {
+public:
+    // `units` fighters of `hp` hit points, half a side each: about one in ten
+    // a hero, one in fifteen a tower, the rest soldiers; positions and kinds
+    // from `seed`.
+    Battle(std::int32_t units, std::uint64_t seed, std::int32_t hp = 4000)
+        : m_terrain(PathTest::makeTerrain(Rows(seed))), m_world(std::make_unique<World>())
+    {
+        m_facade.SetPathfinding(std::make_unique<Pathfinding>(*m_terrain));
+        LockStep::SRandom::seed(static_cast<std::uint32_t>(seed));
+        Lcg lcg{seed};
+        for (std::int32_t i = 0; i < units; ++i) {
+            const bool left = i % 2 == 0;
+            const std::int32_t kind = lcg.below(30);
+            UnitSetup s = NamedUnit("u" + std::to_string(i));
+            s.hp = hp;
+            s.bodyWidth = Fix64::FromRaw(1638 + lcg.below(1024)); // 0.4 to 0.65
+            s.width = s.bodyWidth;
+            s.attackDistance = Fix64(2);
+            const bool tower = kind < 2;
+            const bool hero = !tower && kind < 5;
+            s.type = tower ? CardType::Building : hero ? CardType::Hero : CardType::Soldier;
+            s.id = tower ? 902 : hero ? 3001 : 900 + lcg.below(2);
+            s.skills = {Cast(600 + static_cast<std::int32_t>(s.type),
+                             json::array({Node({{2, 0.3}, {3, 0}, {5, Effects({{1, -12}})}})}), 0.8, 1,
+                             tower ? 300 : 150)};
+            if (hero)
+                s.skills.push_back(Cast(
+                    610, json::array({Node({{2, 0.2}, {3, 0}, {5, Effects({{1, -30}})}, {7, 300}})}), 0.6, 5, 150));
+            // Spawn strips at the two ends; some units on one spot, for ties.
+            const std::int32_t x = left ? -19 + lcg.below(4) : 15 + lcg.below(4);
+            const std::int32_t z = -18 + lcg.below(36);
+            const FixVector3 at = lcg.below(8) == 0
+                ? FixVector3(left ? -17 : 17, 0, 0)
+                : FixVector3(Fix64(x) + Fix64::ZeroPointFive, Fix64::Zero, Fix64(z) + Fix64::ZeroPointFive);
+            Player& owner = left ? m_world->team1() : m_world->team2();
+            Fighter& f = m_world->unit<Fighter>(owner, at, s);
+            f.m_fixBaseMoveSpeed = Fix64(2) + Fix64::FromRaw(lcg.below(2048));
+            f.m_fixVisionDistance = Fix64(6);
+            f.m_goal = FixVector3(Fix64(left ? 16 : -16) + Fix64::ZeroPointFive, Fix64::Zero,
+                                  Fix64(-18 + lcg.below(36)) + Fix64::ZeroPointFive);
+            if (tower)
+                f.m_movable = false;
+            if (lcg.below(25) == 0)
+                f.setStatus(Status::Invisible, 1);
+            f.m_unitCreateType = UnitCreateType::Card;
+        }
+    }
+
+    // One logic frame as the loop runs it: last positions, bullets, the
+    // world step, the clock.
+    void Frame()
+    {
+        GameData::g_uGameLogicFrame = GameData::g_uGameLogicFrame + 1;
+        GameData::g_troopManager->recordLastPos();
+        GameData::g_bulletFactory->updateLogic(GameData::g_fixFrameLen);
+        GameData::g_troopManager->updateLogic(GameData::g_fixFrameLen, nullptr);
+        GameData::g_fixGameLogicTime += GameData::g_fixFrameLen;
+    }
+
+    // Every player's units in order: identity, life, position, vision target,
+    // lock, move speed, path progress and pushes; the weight list; the random stream.
+    [[nodiscard]] static std::uint64_t Hash()
+    {
+        TestCommon::StateHasher h;
+        h.add32(static_cast<std::int32_t>(GameData::g_uGameLogicFrame));
+        for (const auto& troop : GameData::g_troopManager->m_listTroops)
+            for (const auto& player : troop->m_listPlayer)
+                for (const auto& u : player->m_listUnits) {
+                    h.addText(u->m_strUniqueId);
+                    h.add32(u->m_bKilled ? 1 : 0);
+                    h.addFix(u->m_fixHp);
+                    h.addFix(u->m_fixv3LogicPosition.x);
+                    h.addFix(u->m_fixv3LogicPosition.z);
+                    h.addFix(u->m_v3CurrentFaceDirection.x);
+                    h.addFix(u->m_v3CurrentFaceDirection.z);
+                    h.addText(u->m_toNearstInVision.m_target ? u->m_toNearstInVision.m_target->m_strUniqueId : "-");
+                    h.addFix(u->m_toNearstInVision.m_distance);
+                    h.addText(u->m_lockedAttackUnit ? u->m_lockedAttackUnit->m_strUniqueId : "-");
+                    h.addFix(u->m_fixCurrentMoveSpeed);
+                    h.add32(u->m_nPathIndex);
+                    h.add32(u->m_nContinuousAdjustMoveTimes);
+                    h.add32(static_cast<std::int32_t>(u->m_listAdjustMoveData.size()));
+                    h.add32(u->m_currentSkill ? u->m_currentSkill->skillId() : 0);
+                    h.addFix(u->m_fixDuration);
+                }
+        for (const BattleUnitObject* u : GameData::g_troopManager->m_listUnitsOrderByWeight)
+            h.addText(u->m_strUniqueId);
+        h.add64(static_cast<std::int64_t>(LockStep::SRandom::randSeed));
+        return h.value();
+    }
+
+    [[nodiscard]] std::int32_t Living() const
+    {
+        std::int32_t n = 0;
+        for (const auto& troop : GameData::g_troopManager->m_listTroops)
+            for (const auto& player : troop->m_listPlayer)
+                for (const auto& u : player->m_listUnits)
+                    n += u->m_bKilled ? 0 : 1;
+        return n;
+    }
+
+private:
+    std::unique_ptr<HotFix_Common::Terrain> m_terrain;
+    HotFix_Common::PathRequestManager m_facade;
+    std::unique_ptr<World> m_world;
+};
+
+} // namespace MovingBattle
