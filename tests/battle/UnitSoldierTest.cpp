@@ -2,9 +2,12 @@
 // the first attack, death) and the decision chain of a frame without a
 // running skill, step by step: where a soldier goes, or that it holds.
 
+#include "PathfindingTestGrid.h"
 #include "UnitKindsSupport.h"
 
 #include "battle/core/MapPath.h"
+#include "battle/model/nav/PathRequestManager.h"
+#include "battle/model/nav/Pathfinding.h"
 #include "battle/model/unit/UnitCrystal.h"
 
 #include <functional>
@@ -125,7 +128,22 @@ TEST(UnitSoldier, AHeroRowLosesItsSpecialSkillOnAPlayerOfRaceLevelFiveOrLess)
 // of team 1, its hero 6 away at (-6, 0, 0); an enemy and the enemy crystal
 // wait where each case puts them. `toward` is the point the soldier must
 // have walked straight toward, or Infinity when it must stand.
+// An open 80 x 80 grid around the origin on the battle's path facade, so
+// that walks find their paths.
+class OpenGrid {
+public:
+    OpenGrid() : m_terrain(PathTest::makeTerrain(std::vector<std::string>(80, std::string(80, '.'))))
+    {
+        m_facade.SetPathfinding(std::make_unique<HotFix_Common::Pathfinding>(*m_terrain));
+    }
+
+private:
+    std::unique_ptr<HotFix_Common::Terrain> m_terrain;
+    HotFix_Common::PathRequestManager m_facade;
+};
+
 struct ChainScene {
+    OpenGrid grid;
     KindsWorld world;
     UnitHero* hero = nullptr;
     UnitSoldier* soldier = nullptr;
@@ -223,17 +241,20 @@ TEST(UnitSoldier, TheDecisionChainTakesTheFirstStepThatActs)
         if (c.arrange)
             c.arrange(s);
         const FixVector3 before = s.soldier->m_fixv3LogicPosition;
+        // A walk searches its path in its first frame and steps from the second.
+        s.soldier->doAttackOrMove(GameData::g_fixFrameLen);
         s.soldier->doAttackOrMove(GameData::g_fixFrameLen);
         const FixVector3 after = s.soldier->m_fixv3LogicPosition;
         if (c.toward == FixVector3::Infinity) {
             EXPECT_EQ(after, before);
         } else {
-            // Aimed at the point: nearly all of the step brought it closer
-            // (the other points of a scene lie in other directions).
+            // Aimed at the point: most of the step brought it closer (the
+            // path bends through cell centres; the other points of a scene
+            // lie in other directions).
             const Fix64 moved = FixVector3::Distance(after, before);
             EXPECT_GT(moved, Fix64::Zero);
             EXPECT_GT(FixVector3::Distance(before, c.toward) - FixVector3::Distance(after, c.toward),
-                      moved * Fix64::FromRaw(3891)); // 0.95
+                      moved * Fix64::ZeroPointFive);
         }
         if (c.check)
             c.check(s);
@@ -257,12 +278,14 @@ TEST(UnitSoldier, FollowingTheHeroStartsBeyondTwoAndEndsWithinHalf)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        OpenGrid grid;
         KindsWorld world;
         UnitHero& hero =
             world.make<UnitHero>(&world.team1(), FixVector3(-c.distance, Fix64::Zero, Fix64::Zero), HeroRowOf());
         UnitSoldier& s = world.make<UnitSoldier>(&world.team1(), FixVector3::Zero, SoldierRow());
         s.m_fixCurrentMoveSpeed = c.moving ? Fix64(2) : Fix64::Zero;
         s.FollowHero();
+        s.FollowHero(); // the first call of a walk searches its path
         EXPECT_EQ(s.m_fixv3LogicPosition != FixVector3::Zero, c.moves);
         if (!c.moves && c.moving) {
             EXPECT_EQ(s.m_fixCurrentMoveSpeed, Fix64::Zero) << "the path is cleared";

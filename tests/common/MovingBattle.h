@@ -34,6 +34,7 @@ class Fighter : public UnitSoldier {
 public:
     void OnLogic(Fix64 dt) override
     {
+        onEnterBattle(); // the soldier's own entry step starts its cool-downs
         if (!m_currentSkill && !Attack(true) && m_type != CardType::Building) {
             BattleUnitObject* t = m_lockedAttackUnit;
             if (t && !t->m_bKilled)
