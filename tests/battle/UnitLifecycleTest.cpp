@@ -78,7 +78,7 @@ TEST_F(UnitEffects, TheSourcesCombineByTheKindOfTheId)
     u.m_dicAttributes[8] = Fix64(10);
     u.m_dicAttributes[3] = Fix64(10);
     u.m_dicAttributes[4] = Fix64(10);
-    u.m_listHalo.push_back(&halo);
+    u.AddHalo(halo);
     auto& row = const_cast<UnitBase&>(*u.m_unitBase);
     row.m_unitAddAttributes = {HitEffect(5, Fix64(2)), HitEffect(5, Fix64(7))};
     const struct {
@@ -99,7 +99,7 @@ TEST_F(UnitEffects, TheSourcesCombineByTheKindOfTheId)
     EXPECT_NEAR(static_cast<double>(combined), 0.66, 0.001);
     EXPECT_TRUE(u.HasEffect(5));
     EXPECT_FALSE(u.HasEffect(9));
-    u.m_listHalo.clear();
+    u.RemoveHalo(halo);
 }
 
 TEST_F(UnitEffects, AHitStacksOnlyWhenItsRowSaysSoAndEffect25AlwaysDoes)

@@ -18,6 +18,7 @@ namespace HotFix_Common {
 
 class BattleUnitObject;
 class BuffView;
+class HitSkin;
 class SkillTargetData;
 
 class Buff {
@@ -56,6 +57,16 @@ public:
     [[nodiscard]] bool CanRemoveDebuff() const noexcept;
     // The target takes the hurt object, then each attribute of the node.
     void eventOnInterval();
+
+    // ---- Views (the unit's buff controller calls these every rendered frame)
+    // A new view of a named skin of kind Buff (none otherwise) from the
+    // registered buff views, at the unit row's height times the target's
+    // render scale (1 without a target). It is not yet bound to this buff.
+    BuffView* CreateView(const HitSkin& skin, BattleUnitObject& unit);
+    // Binds a view and counts this buff on it once.
+    void AddView(BuffView* buffView);
+    // Drops this buff's reference on every view and forgets them.
+    void RemoveView();
 
     [[nodiscard]] SkillTargetData* skillTargetData() const noexcept { return m_skillTarget; }
     [[nodiscard]] std::int32_t buffId() const noexcept;

@@ -1,6 +1,7 @@
 #include "battle/model/unit/BattleUnitObject.h"
 
 #include "battle/core/GameData.h"
+#include "battle/model/buff/Halo.h"
 #include "battle/model/card/CardLevel.h"
 #include "battle/model/card/CardLevelEffect.h"
 #include "battle/model/nav/PathRequestManager.h"
@@ -155,6 +156,11 @@ void BattleUnitObject::updateRenderPosition(RenderFraction interpolation)
 
 void BattleUnitObject::updateLogic(Fix64 dt)
 {
+    // A halo that removes debuffs does so in every frame, once per such halo,
+    // also while the unit waits to enter. By index: the list may change.
+    for (std::size_t i = 0; i < m_listHalo.size(); ++i)
+        if (m_listHalo[i]->halo().CanRemoveDebuff())
+            RemoveDebuff();
     // A treasure box only waits to be opened.
     if (m_type == CardType::Treasure)
         return;
@@ -287,10 +293,6 @@ void BattleUnitObject::killSelf()
     sendDeadInfoToRelativeObj();
     ResetHalo();
     m_bKilled = true;
-    // A death ends every buff, their statuses given back, before the effects go.
-    for (std::size_t i = 0; i < m_listBuff.size(); ++i)
-        if (!m_listBuff[i]->m_bIsEnd)
-            m_listBuff[i]->Stop();
     RemoveAllEffect();
     onDie();
     DestroySkills();
@@ -298,6 +300,9 @@ void BattleUnitObject::killSelf()
 
 void BattleUnitObject::sendDeadInfoToRelativeObj()
 {
+    // The bullets still land where they aim; they are only forgotten here.
+    for (std::size_t i = m_listAttackMeBullet.size(); i-- > 0;)
+        removeAttackMeBulletObj(m_listAttackMeBullet[i]);
     for (std::size_t i = m_listAttackingList.size(); i-- > 0;) {
         BattleUnitObject* target = m_listAttackingList[i];
         target->removeAttackMeObj(this);
@@ -330,6 +335,20 @@ void BattleUnitObject::addAttackingObj(BattleUnitObject* unit) { addOnce(m_listA
 void BattleUnitObject::addAttackMeObj(BattleUnitObject* unit) { addOnce(m_listAttackMe, unit); }
 void BattleUnitObject::removeAttackingObj(BattleUnitObject* unit) { removeFirst(m_listAttackingList, unit); }
 void BattleUnitObject::removeAttackMeObj(BattleUnitObject* unit) { removeFirst(m_listAttackMe, unit); }
+
+void BattleUnitObject::addAttackMeBulletObj(BulletObject* bullet)
+{
+    if (bullet &&
+        std::find(m_listAttackMeBullet.begin(), m_listAttackMeBullet.end(), bullet) == m_listAttackMeBullet.end())
+        m_listAttackMeBullet.push_back(bullet);
+}
+
+void BattleUnitObject::removeAttackMeBulletObj(BulletObject* bullet)
+{
+    if (const auto it = std::find(m_listAttackMeBullet.begin(), m_listAttackMeBullet.end(), bullet);
+        it != m_listAttackMeBullet.end())
+        m_listAttackMeBullet.erase(it);
+}
 
 void BattleUnitObject::setHp(Fix64 value)
 {
