@@ -30,6 +30,8 @@ public:
 
     // The view is visible.
     [[nodiscard]] virtual bool IsUnitInRender() const { return false; }
+    // Where hits land on the view (bullet views fly there); none without one.
+    [[nodiscard]] virtual std::optional<Engine::Vector3> HitPoint() const { return std::nullopt; }
     // True while no animation is loaded.
     [[nodiscard]] virtual bool CheckViewAnimationIsNull() const { return false; }
     // An effect sound at the unit, when it is rendered.

@@ -12,6 +12,7 @@
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitBase.h"
+#include "battle/view/BulletController.h"
 
 #include "lockstep/QuaternionUtils.h"
 
@@ -93,6 +94,7 @@ void BulletFactory::Clear()
 {
     for (const auto& bullet : g_listBullets)
         bullet->DestroyView();
+    BulletViewManager::Registered().Clear();
     g_listBullets.clear();
 }
 
@@ -121,6 +123,7 @@ void BulletFactory::CreateBullet(SkillTargetData& skillTarget, BattleUnitObject*
             BulletObject& bullet = SingleBullet(skillTarget);
             bullet.Create(skillTarget, maker, target, speed, hurtObject);
             bullet.Splited(false);
+            target.m_target->addAttackMeBulletObj(&bullet);
         }
         return;
     }
@@ -188,6 +191,8 @@ void BulletFactory::CreateNearestHitSplitBullet(SkillTargetData& skillTargetData
             BulletObject& bullet = SingleBullet(skillTargetData);
             bullet.Create(skillTargetData, maker, start, targets[i], speed, hurt);
             bullet.Splited(true);
+            if (targets[i].m_target)
+                targets[i].m_target->addAttackMeBulletObj(&bullet);
             exclude.push_back(targets[i].m_target);
         } else {
             LineBulletObject& bullet = LineBullet(skillTargetData);
