@@ -36,12 +36,13 @@ FixVector3 Rotated(FixVector3 direction, std::int32_t degrees)
 }
 
 // The start of fanned shots and of the hero's shot without target: the
-// maker's ground point raised by the skin's vertical offset. Without a
-// displayed scene object the logic height stands in for the view's.
+// maker's ground point raised by the skin's vertical offset at the maker's
+// scale. The simulation reads no view: the logic height stands in for the
+// height of the maker's displayed scene object.
 FixVector3 ShotStart(const BattleUnitObject& maker, const BulletSkin& skin)
 {
     const FixVector3 p = maker.m_fixv3LogicPosition;
-    return FixVector3(p.x, p.y + Fix64(skin.GetOffset().y), p.z);
+    return FixVector3(p.x, p.y + Fix64(skin.GetOffset().y * maker.m_fScale), p.z);
 }
 
 HurtObject Scaled(const HurtObject& hurtObject, Fix64 factor)
