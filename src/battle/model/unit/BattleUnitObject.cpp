@@ -12,7 +12,10 @@
 #include "battle/model/unit/UnitCreateParams.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/view/UnitController.h"
+#include "battle/view/UnitViews.h"
 
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "services/EngineTools.h"
 
 #include <algorithm>
@@ -432,6 +435,93 @@ void BattleUnitObject::setStatus(Status id, std::int32_t amount)
         if (m_viewController)
             m_viewController->FSMControlSetState(UnitController::kViewStun, false);
     }
+}
+
+namespace {
+
+const char* CardTypeName(CardType type) noexcept
+{
+    switch (type) {
+    case CardType::None:
+        return "none";
+    case CardType::Soldier:
+        return "Soldier";
+    case CardType::Building:
+        return "Building";
+    case CardType::Magic:
+        return "Magic";
+    case CardType::Hero:
+        return "Hero";
+    case CardType::Treasure:
+        return "Treasure";
+    case CardType::Tower:
+        return "Tower";
+    case CardType::ArsenalTower:
+        return "ArsenalTower";
+    case CardType::Monster:
+        return "Monster";
+    case CardType::Crystal:
+        return "Crystal";
+    }
+    return "unknown";
+}
+
+std::optional<UnitViews::Component> ViewComponentOf(CardType type) noexcept
+{
+    switch (type) {
+    case CardType::Soldier:
+        return UnitViews::Component::SoldierController;
+    case CardType::Building:
+        return UnitViews::Component::BuildingController;
+    case CardType::Magic:
+        return UnitViews::Component::MagicController;
+    case CardType::Hero:
+        return UnitViews::Component::HeroController;
+    case CardType::Treasure:
+        return UnitViews::Component::TreasureController;
+    case CardType::ArsenalTower:
+        return UnitViews::Component::ArsenalTowerController;
+    case CardType::Crystal:
+        return UnitViews::Component::CrystalController;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void BattleUnitObject::createFromTemplate(const std::string&)
+{
+    const std::optional<UnitViews::Component> component = ViewComponentOf(m_type);
+    if (!component) {
+        // The unit runs on without a view.
+        EngineTools::LogError(std::string("view controller is null! ") + CardTypeName(m_type));
+        return;
+    }
+    const bool withBuffController = m_type != CardType::Magic && m_type != CardType::Treasure;
+    UnitViews& views = UnitViews::Registered();
+    const UnitViews::Made made = views.CreateUnitView(*this, m_unitBase ? m_unitBase->m_unitName : std::string(),
+                                                      *component, withBuffController);
+    m_sceneObject = made.sceneObject;
+    m_viewController = made.view;
+    if (!made.view)
+        return;
+    // A view made in advance waits out of sight.
+    if (m_bIsCacheView && m_sceneObject)
+        m_sceneObject->transform().setPosition(Engine::Vector3{1000, 0, 1000});
+    const std::weak_ptr<BattleUnitObject> self = weak_from_this();
+    views.GetCachedUnit(*this, [self](Engine::GameObject& object) {
+        const std::shared_ptr<BattleUnitObject> unit = self.lock();
+        if (!unit || !unit->m_sceneObject) {
+            object.destroy();
+            return;
+        }
+        object.transform().setParent(&unit->m_sceneObject->transform(), false);
+        object.transform().setLocalPosition(Engine::Vector3{0, 0, 0});
+        object.setName("View");
+        if (unit->m_viewController)
+            unit->m_viewController->InitView(object);
+    });
 }
 
 void BattleUnitObject::LogToFile() const
