@@ -1,7 +1,9 @@
 #include "battle/model/unit/BattleUnitObject.h"
 
 #include "battle/core/GameData.h"
+#include "battle/model/ai/AIAgainstCard.h"
 #include "battle/model/buff/Halo.h"
+#include "battle/model/card/CardData.h"
 #include "battle/model/card/CardLevel.h"
 #include "battle/model/card/CardLevelEffect.h"
 #include "battle/model/nav/PathRequestManager.h"
@@ -26,6 +28,9 @@ namespace {
 
 using LockStep::Fix64;
 using LockStep::FixVector3;
+
+// The place type of a pairing the computer player placed itself.
+constexpr std::int32_t kAIPlace = 3;
 
 } // namespace
 
@@ -297,6 +302,11 @@ void BattleUnitObject::killSelf()
     ResetHalo();
     m_bKilled = true;
     RemoveAllEffect();
+    // The computer player's card that answered this unit is free again,
+    // unless the pairing was the computer player's own placement.
+    if (const AIAgainstCard* pairing = AgainstCardData(); pairing && pairing->m_placeType != kAIPlace)
+        if (const std::shared_ptr<CardData> linked = pairing->m_linkedCardData.lock())
+            linked->m_againstCardDataInAI.reset();
     onDie();
     DestroySkills();
 }
@@ -385,6 +395,7 @@ void BattleUnitObject::SetPlayer(Player* player, bool, bool)
     // Taken, not removed: the unit lives on, so the team manager does not
     // keep it among the removed ones.
     const std::shared_ptr<BattleUnitObject> self = shared_from_this();
+    m_againstCardDataList.clear();
     if (m_player)
         m_player->TakeUnit(*this);
     m_fixActuallyDuration = Fix64::Zero;
@@ -526,9 +537,36 @@ void BattleUnitObject::createFromTemplate(const std::string&)
 
 void BattleUnitObject::LogToFile() const
 {
-    EngineTools::LogToFile("log:" + m_strUniqueId + ", (" + m_fixv3LogicPosition.x.ToString() + ", " +
-                           m_fixv3LogicPosition.y.ToString() + ", " + m_fixv3LogicPosition.z.ToString() +
-                           "), hp = " + m_fixHp.ToString() + ", speed =" + m_fixCurrentMoveSpeed.ToString());
+    std::string line = "log:" + m_strUniqueId + ", (" + m_fixv3LogicPosition.x.ToString() + ", " +
+        m_fixv3LogicPosition.y.ToString() + ", " + m_fixv3LogicPosition.z.ToString() + "), hp = " + m_fixHp.ToString();
+    if (m_currentSkill)
+        line += ", skill = " + std::to_string(m_currentSkill->skillId()) + "@" +
+            m_currentSkill->fixAccumilatedTime().ToString();
+    else
+        line += ", speed =" + m_fixCurrentMoveSpeed.ToString();
+    EngineTools::LogToFile(line);
+}
+
+void BattleUnitObject::AddAgainstCardData(std::shared_ptr<AIAgainstCard> data)
+{
+    if (data)
+        m_againstCardDataList.insert(m_againstCardDataList.begin(), std::move(data));
+}
+
+void BattleUnitObject::RemoveAgainstCardData(const AIAgainstCard* data)
+{
+    const auto it = std::find_if(m_againstCardDataList.begin(), m_againstCardDataList.end(),
+                                 [data](const std::shared_ptr<AIAgainstCard>& entry) { return entry.get() == data; });
+    if (it != m_againstCardDataList.end())
+        m_againstCardDataList.erase(it);
+}
+
+Buff* BattleUnitObject::getBuffByOverlayId(std::int32_t overlayId) const
+{
+    for (const auto& buff : m_listBuff)
+        if (!buff->m_bIsEnd && buff->OverlayId() == overlayId)
+            return buff.get();
+    return nullptr;
 }
 
 } // namespace HotFix_Common

@@ -36,6 +36,7 @@
 
 namespace HotFix_Common {
 
+class AIAgainstCard;
 class Buff;
 class CardLevel;
 class CardLevelEffect;
@@ -330,7 +331,19 @@ public:
     // logs "view controller is null! " and the kind's name. `path` is not read.
     void createFromTemplate(const std::string& path);
 
+    // Counter-card pairings of computer players that point at this unit,
+    // newest first; the first is the unit's pairing (AgainstCardData).
+    [[nodiscard]] AIAgainstCard* AgainstCardData() const noexcept
+    {
+        return m_againstCardDataList.empty() ? nullptr : m_againstCardDataList.front().get();
+    }
+    void AddAgainstCardData(std::shared_ptr<AIAgainstCard> data);
+    void RemoveAgainstCardData(const AIAgainstCard* data);
+    // The first live buff with the overlay id, or none.
+    [[nodiscard]] Buff* getBuffByOverlayId(std::int32_t overlayId) const;
+
     std::vector<BulletObject*> m_listAttackMeBullet; // bullets flying at this unit
+    std::vector<std::shared_ptr<AIAgainstCard>> m_againstCardDataList;
 };
 
 } // namespace HotFix_Common

@@ -410,13 +410,7 @@ void BattleUnitObject::addBuff(SkillTargetData& node)
     if (m_bKilled)
         return;
     const SkillTargetBase& row = node.skillTargetBase();
-    Buff* live = nullptr;
-    for (const auto& buff : m_listBuff)
-        if (!buff->m_bIsEnd && buff->m_skillTarget &&
-            buff->m_skillTarget->skillTargetBase().stOverlayId() == row.stOverlayId()) {
-            live = buff.get();
-            break;
-        }
+    Buff* live = getBuffByOverlayId(row.stOverlayId());
     if (!live) {
         m_listBuff.push_back(std::make_unique<Buff>(this, &node));
     } else {
