@@ -1,4 +1,4 @@
-// sim-float: the makers' view scale in the fanned-shot height cases
+// sim-float: the makers' scales in the fanned-shot height cases
 // Bullets: flight times and landing of single bullets, fanned line bullets,
 // the line hit test, hit splits at angles and toward the nearest enemies,
 // reuse per node and clearing.
@@ -299,7 +299,8 @@ TEST_F(BulletTest, FannedShotsStartRaisedByTheSkinsOffsetAtTheMakersScale)
                                                  {20, 1}})}),
                               {{9, 750}})};
         BattleUnitObject& cst = fresh.unit(fresh.team1(), At(0, 0), setup);
-        cst.m_fScale = c.scale;
+        cst.m_fBaseScale = c.scale;
+        cst.m_fScale = 9.0F; // the render scale, which hits on a loaded view change, is not read
         BattleUnitObject& t = fresh.unit(fresh.team2(), At(5, 0), NamedUnit("t"));
         fire(cst, {&t});
         ASSERT_EQ(BulletFactory::g_listBullets.size(), 1u);

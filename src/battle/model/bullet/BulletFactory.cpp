@@ -38,11 +38,14 @@ FixVector3 Rotated(FixVector3 direction, std::int32_t degrees)
 // The start of fanned shots and of the hero's shot without target: the
 // maker's ground point raised by the skin's vertical offset at the maker's
 // scale. The simulation reads no view: the logic height stands in for the
-// height of the maker's displayed scene object.
+// height of the maker's displayed scene object, and the scale is the one the
+// unit was made with (its params times its row), not the render scale that
+// hits on a loaded view change.
 FixVector3 ShotStart(const BattleUnitObject& maker, const BulletSkin& skin)
 {
+    const float scale = maker.m_fBaseScale * (maker.m_unitBase ? maker.m_unitBase->m_unitScale : 1.0F);
     const FixVector3 p = maker.m_fixv3LogicPosition;
-    return FixVector3(p.x, p.y + Fix64(skin.GetOffset().y * maker.m_fScale), p.z);
+    return FixVector3(p.x, p.y + Fix64(skin.GetOffset().y * scale), p.z);
 }
 
 HurtObject Scaled(const HurtObject& hurtObject, Fix64 factor)
