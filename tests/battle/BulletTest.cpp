@@ -308,5 +308,29 @@ TEST_F(BulletTest, FannedShotsStartRaisedByTheSkinsOffsetAtTheMakersScale)
     }
 }
 
+TEST_F(BulletTest, ABulletStartedAgainInThePassItFinishedKeepsOneEntry)
+{
+    // Two shots land in the same pass; the second one's nearest split takes
+    // the first, finished earlier in that pass, from the node's cache. It is
+    // listed once, so it advances once per pass.
+    BattleUnitObject& c = caster(R"({"skin": "arrow", "hit_split": [0], "hit_split_type": 2})");
+    BattleUnitObject& a = enemy("a", At(0, 0));
+    BattleUnitObject& b = enemy("b", At(0, 0));
+    enemy("c", At(3, 0));
+    fire(c, {&a, &b});
+    const BulletObject* first = BulletFactory::g_listBullets.at(0).get();
+    for (int i = 0; i < 3; ++i)
+        pass();
+    // The first shot's own split made a new bullet; the second shot's took
+    // the first shot back.
+    ASSERT_EQ(BulletFactory::g_listBullets.size(), 2u);
+    EXPECT_EQ(std::count_if(BulletFactory::g_listBullets.begin(), BulletFactory::g_listBullets.end(),
+                            [&](const auto& entry) { return entry.get() == first; }),
+              1);
+    EXPECT_NE(BulletFactory::g_listBullets[0].get(), BulletFactory::g_listBullets[1].get());
+    EXPECT_FALSE(first->m_bKilled);
+    EXPECT_TRUE(first->Splited());
+}
+
 } // namespace
 } // namespace SkillTest

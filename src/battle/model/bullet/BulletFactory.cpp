@@ -55,6 +55,15 @@ HurtObject Scaled(const HurtObject& hurtObject, Fix64 factor)
     return copy;
 }
 
+// A bullet that finished earlier in this pass and starts again keeps its one
+// entry, so it advances once per pass.
+void Listed(BulletObject& bullet)
+{
+    auto& list = BulletFactory::g_listBullets;
+    if (std::none_of(list.begin(), list.end(), [&](const auto& b) { return b.get() == &bullet; }))
+        list.push_back(bullet.shared_from_this());
+}
+
 } // namespace
 
 BulletObject& BulletFactory::SingleBullet(SkillTargetData& node)
@@ -65,7 +74,7 @@ BulletObject& BulletFactory::SingleBullet(SkillTargetData& node)
         bullet = made.get();
         node.CacheBullet(std::move(made));
     }
-    g_listBullets.push_back(bullet->shared_from_this());
+    Listed(*bullet);
     return *bullet;
 }
 
@@ -77,7 +86,7 @@ LineBulletObject& BulletFactory::LineBullet(SkillTargetData& node)
         bullet = made.get();
         node.CacheBullet(std::move(made));
     }
-    g_listBullets.push_back(bullet->shared_from_this());
+    Listed(*bullet);
     return *bullet;
 }
 
