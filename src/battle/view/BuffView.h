@@ -5,7 +5,9 @@
 // counts each holder once, and the unit's buff controller destroys it once
 // its count has dropped below 1. The battle scene makes the views through
 // BuffViews; headless battles have none. The model only adds and drops its
-// references and never reads a view back. Main thread.
+// references and never reads a view back; a unit's death drops every
+// reference its buffs, halo records and stored effects held, before its view
+// may go. Main thread.
 
 #include <algorithm>
 #include <cstdint>

@@ -4,7 +4,9 @@
 // them. The battle scene registers its pool (BulletViewManager); without one
 // (headless battles) the null pool hands out no view. A bullet never reads
 // its view back: it flies and hits on logic positions alone, and the view
-// follows it. Main thread.
+// follows it. A bullet keeps its view until its flight ends; the scene clears
+// the battle's bullets (BulletFactory::Clear) before its pool goes. Main
+// thread.
 
 #include "battle/view/RenderFraction.h"
 

@@ -38,11 +38,10 @@ namespace HotFix_Common {
 
 class AIAgainstCard;
 class Buff;
+class BulletObject;
 class CardLevel;
 class CardLevelEffect;
-class BulletObject;
 class Halo;
-class HaloOnUnit;
 class HitEffect;
 class HurtObject;
 class MapPath;
