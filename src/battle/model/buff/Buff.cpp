@@ -180,6 +180,12 @@ void Buff::RemoveView()
         view->Remove(*this);
 }
 
+const std::vector<HitSkin>& Buff::Skin() const noexcept
+{
+    static const std::vector<HitSkin> kNone;
+    return m_skillTarget ? m_skillTarget->skillTargetBase().HitSkinList() : kNone;
+}
+
 float Buff::Progress() const noexcept
 {
     const float total = static_cast<float>(m_fixTotalTime);

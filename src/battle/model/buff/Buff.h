@@ -71,6 +71,8 @@ public:
     [[nodiscard]] SkillTargetData* skillTargetData() const noexcept { return m_skillTarget; }
     [[nodiscard]] std::int32_t buffId() const noexcept;
     [[nodiscard]] std::int32_t OverlayId() const noexcept;
+    // The skins of the node's row (empty without a node).
+    [[nodiscard]] const std::vector<HitSkin>& Skin() const noexcept;
     [[nodiscard]] BattleUnitObject* Target() const noexcept { return m_target; }
     void Target(BattleUnitObject* target) noexcept { m_target = target; }
     [[nodiscard]] std::int32_t OverlayTimes() const noexcept { return m_nOverlayTimes; }
