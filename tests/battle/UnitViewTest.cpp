@@ -148,13 +148,17 @@ TEST(UnitViewTest, TheLoadedViewObjectIsBoundUnderTheUnitsSceneObject)
 
 TEST(UnitViewTest, WithoutRegisteredViewsAUnitHasNoViewAndLogsNothing)
 {
-    World w;
-    BattleUnitObject& u = w.unit(w.team1(), At(0, 0), NamedUnit("u"));
-    Engine::LogCapture log;
-    u.createFromTemplate("");
-    EXPECT_EQ(u.m_viewController, nullptr);
-    EXPECT_EQ(u.m_sceneObject, nullptr);
-    EXPECT_EQ(log.count(Engine::LogLevel::Error), 0);
+    for (const CardType type : {CardType::Soldier, CardType::Tower}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        World w;
+        BattleUnitObject& u = w.unit(w.team1(), At(0, 0), NamedUnit("u"));
+        u.m_type = type;
+        Engine::LogCapture log;
+        u.createFromTemplate("");
+        EXPECT_EQ(u.m_viewController, nullptr);
+        EXPECT_EQ(u.m_sceneObject, nullptr);
+        EXPECT_EQ(log.count(Engine::LogLevel::Error), 0);
+    }
 }
 
 } // namespace

@@ -51,6 +51,8 @@ public:
     // Main thread. Registering none restores the null views.
     static void Register(UnitViews* views) noexcept { s_views = views; }
     [[nodiscard]] static UnitViews& Registered() noexcept;
+    // A scene registered its views (false headless).
+    [[nodiscard]] static bool IsRegistered() noexcept { return s_views != nullptr; }
 
 private:
     static inline UnitViews* s_views = nullptr;

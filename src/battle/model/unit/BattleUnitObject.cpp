@@ -503,6 +503,9 @@ std::optional<UnitViews::Component> ViewComponentOf(CardType type) noexcept
 
 void BattleUnitObject::createFromTemplate(const std::string&)
 {
+    // Headless battles have no scene to show a unit in: nothing is missing.
+    if (!UnitViews::IsRegistered())
+        return;
     const std::optional<UnitViews::Component> component = ViewComponentOf(m_type);
     if (!component) {
         // The unit runs on without a view.

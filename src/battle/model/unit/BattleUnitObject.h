@@ -327,7 +327,8 @@ public:
     // view component of the unit's kind (with a buff controller for all but
     // spells and treasure boxes), parked at (1000, 0, 1000) for a cached view,
     // then the pooled view object of the skin. A kind without view component
-    // logs "view controller is null! " and the kind's name. `path` is not read.
+    // logs "view controller is null! " and the kind's name. Headless (no
+    // views registered) nothing is made or logged. `path` is not read.
     void createFromTemplate(const std::string& path);
 
     // Counter-card pairings of computer players that point at this unit,
