@@ -326,7 +326,11 @@ TEST(UnitCounterCards, ADeathFreesTheAnsweringCardUnlessTheComputerPlacedIt)
         const auto human = std::make_shared<CardData>(1, card, 1, 0);
         const auto answer = std::make_shared<CardData>(2, card, 1, 0);
         const auto older = std::make_shared<AIAgainstCard>();
-        const auto pairing = AIAgainstCard::Link(human, answer, Fix64::Zero, 0, c.placeType);
+        const auto pairing = std::make_shared<AIAgainstCard>();
+        pairing->m_cardData = human;
+        pairing->m_linkedCardData = answer;
+        pairing->m_placeType = c.placeType;
+        answer->m_againstCardDataInAI = pairing;
         u.AddAgainstCardData(older);
         u.AddAgainstCardData(pairing);
         ASSERT_EQ(u.AgainstCardData(), pairing.get()) << "the newest first";
