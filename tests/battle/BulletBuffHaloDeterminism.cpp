@@ -8,6 +8,8 @@
 // fixed order, must equal the pinned constant with every compiler and build
 // type; checkpoints every 100 frames name the first stretch that diverged.
 
+#include "BuffViewsDouble.h"
+#include "BulletViewsDouble.h"
 #include "PinnedState.h"
 #include "ScriptedFighters.h"
 #include "SkillTestWorld.h"
@@ -20,6 +22,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace SkillTest {
@@ -86,10 +90,82 @@ struct Result {
     int splitBullets = 0; // bullet-frames of split bullets
     int haloCarriers = 0; // unit-frames carrying a halo
     int buffFrames = 0;   // unit-frames with a live buff
+    int bulletViews = 0;  // bullet views handed out
+    bool viewCountsMatch = false;
 };
 
-Result RunFight()
+// Views on every unit (rendered, with a hit point far from the logic
+// position), bullet views handed out at once, and buff views bound to every
+// buff and halo record each frame as the scene's buff controller does. The
+// simulation reads none of them back.
+struct Views {
+    RecordingBulletViews bullets;
+    RecordingBuffViews buffViews;
+    std::vector<std::unique_ptr<PlacedUnitView>> units;
+    std::vector<std::unique_ptr<CountingBuffView>> shared; // one per unit
+
+    void Attach(const std::vector<std::unique_ptr<Troop>>& troops)
+    {
+        for (const auto& troop : troops)
+            for (const auto& player : troop->m_listPlayer)
+                for (const auto& u : player->m_listUnits) {
+                    units.push_back(std::make_unique<PlacedUnitView>());
+                    units.back()->inRender = true;
+                    units.back()->hitPoint = Engine::Vector3{-50.0F, 3.0F, 40.0F};
+                    u->m_viewController = units.back().get();
+                    shared.push_back(std::make_unique<CountingBuffView>());
+                }
+    }
+    void BindBuffViews(const std::vector<std::unique_ptr<Troop>>& troops)
+    {
+        std::size_t i = 0;
+        for (const auto& troop : troops)
+            for (const auto& player : troop->m_listPlayer)
+                for (const auto& u : player->m_listUnits) {
+                    BuffView* view = shared.at(i++).get();
+                    for (const auto& buff : u->m_listBuff)
+                        if (!buff->isEnd() && buff->View().empty())
+                            buff->AddView(view);
+                    for (const auto& record : u->m_listHalo)
+                        if (!record->View())
+                            record->SetView(view);
+                }
+    }
+    // Every shared view counts exactly the live holders bound to it: the
+    // holders that ended, moved away or died have let go.
+    [[nodiscard]] bool CountsMatch(const std::vector<std::unique_ptr<Troop>>& troops) const
+    {
+        std::vector<std::int32_t> expected(shared.size(), 0);
+        for (const auto& troop : troops)
+            for (const auto& player : troop->m_listPlayer)
+                for (const auto& u : player->m_listUnits) {
+                    for (const auto& buff : u->m_listBuff)
+                        for (BuffView* v : buff->View())
+                            for (std::size_t i = 0; i < shared.size(); ++i)
+                                expected[i] += shared[i].get() == v ? 1 : 0;
+                    for (const auto& record : u->m_listHalo)
+                        for (std::size_t i = 0; i < shared.size(); ++i)
+                            expected[i] += shared[i].get() == record->View() ? 1 : 0;
+                }
+        for (std::size_t i = 0; i < shared.size(); ++i)
+            if (shared[i]->ReferenceCount() != expected[i])
+                return false;
+        return true;
+    }
+    void Detach(const std::vector<std::unique_ptr<Troop>>& troops)
+    {
+        for (const auto& troop : troops)
+            for (const auto& player : troop->m_listPlayer)
+                for (const auto& u : player->m_listUnits)
+                    u->m_viewController = nullptr;
+    }
+};
+
+Result RunFight(bool withViews = false)
 {
+    std::optional<Views> views; // outlives the world's units and bullets
+    if (withViews)
+        views.emplace();
     World world;
     LockStep::SRandom::seed(20251229u);
     const auto soldier = [](const char* name, std::int32_t id, std::int32_t hp, std::vector<json> skills) {
@@ -158,6 +234,8 @@ Result RunFight()
 
     StateHasher hash;
     Result result;
+    if (views)
+        views->Attach(GameData::g_troopManager->m_listTroops);
     for (int frame = 1; frame <= 600; ++frame) {
         GameData::g_uGameLogicFrame = frame;
         TestCommon::StepScriptedFighters(Fix64(3), TestCommon::FighterStep::SetLogical);
@@ -165,6 +243,8 @@ Result RunFight()
         GameData::g_troopManager->recordLastPos();
         GameData::g_troopManager->updateLogic(GameData::g_fixFrameLen, nullptr);
         GameData::g_fixGameLogicTime += GameData::g_fixFrameLen;
+        if (views)
+            views->BindBuffViews(GameData::g_troopManager->m_listTroops);
         for (const auto& b : BulletFactory::g_listBullets)
             result.splitBullets += b->Splited() ? 1 : 0;
         for (const auto& troop : GameData::g_troopManager->m_listTroops)
@@ -181,6 +261,11 @@ Result RunFight()
     }
     hashState(hash);
     result.hash = hash.value();
+    if (views) {
+        result.bulletViews = static_cast<int>(views->bullets.views.size());
+        result.viewCountsMatch = views->CountsMatch(GameData::g_troopManager->m_listTroops);
+        views->Detach(GameData::g_troopManager->m_listTroops);
+    }
     return result;
 }
 
@@ -204,6 +289,14 @@ TEST(BulletBuffHaloDeterminism, TwoRunsAgree)
     const Result b = RunFight();
     EXPECT_EQ(a.hash, b.hash);
     EXPECT_EQ(a.checkpoints, b.checkpoints);
+}
+
+TEST(BulletBuffHaloDeterminism, TheFightShownWithViewsEndsInTheSameState)
+{
+    const Result r = RunFight(true);
+    TestCommon::ExpectPinnedState(r.hash, r.checkpoints, kPinnedHash, kPinnedCheckpoints, 100);
+    EXPECT_GT(r.bulletViews, 0);
+    EXPECT_TRUE(r.viewCountsMatch);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+// sim-float: the makers' scales in the fanned-shot height cases
 // Bullets: flight times and landing of single bullets, fanned line bullets,
 // the line hit test, hit splits at angles and toward the nearest enemies,
 // reuse per node and clearing.
@@ -248,6 +249,87 @@ TEST_F(BulletTest, NodesReuseFinishedBulletsAndClearEmptiesTheList)
     GameData::g_bulletFactory->Clear();
     EXPECT_TRUE(BulletFactory::g_listBullets.empty());
     EXPECT_EQ(node(c).CacheBullets().size(), 2u);
+}
+
+TEST_F(BulletTest, TheMakersDeathFinishesItsBulletsAfterOneLastStep)
+{
+    // Distance 1 at speed 3: the flight time is reached after five passes and
+    // the bullet lands in the sixth.
+    const struct {
+        const char* name;
+        int passesBefore;
+        Fix64 hp;
+    } cases[]{{"time left: the last step does not land", 2, Fix64(100)},
+              {"time up: the last step lands", 5, Fix64(80)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World fresh;
+        UnitSetup setup = NamedUnit("caster");
+        setup.skills = {Skill(50, json::array({Node({{5, Effects({{1, -20}})}, {8, 225}, {20, 1}})}), {{9, 750}})};
+        BattleUnitObject& cst = fresh.unit(fresh.team1(), At(0, 0), setup);
+        BattleUnitObject& t = fresh.unit(fresh.team2(), At(1, 0), NamedUnit("t"));
+        fire(cst, {&t});
+        for (int i = 0; i < c.passesBefore; ++i)
+            pass();
+        const std::shared_ptr<BulletObject> bullet = BulletFactory::g_listBullets.at(0);
+        cst.killSelf();
+        EXPECT_TRUE(bullet->m_bKilled);
+        EXPECT_EQ(BulletFactory::g_listBullets.size(), 1u) << "listed until the next pass";
+        pass();
+        EXPECT_TRUE(BulletFactory::g_listBullets.empty());
+        EXPECT_EQ(t.m_fixHp, c.hp);
+    }
+}
+
+TEST_F(BulletTest, FannedShotsStartRaisedByTheSkinsOffsetAtTheMakersScale)
+{
+    const struct {
+        const char* name;
+        float scale;
+        Fix64 height;
+    } cases[]{{"scale 1", 1.0F, Fix64(2)}, {"scale 1.5", 1.5F, Fix64(3)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World fresh;
+        UnitSetup setup = NamedUnit("caster");
+        setup.skills = {Skill(50,
+                              json::array({Node({{5, Effects({{1, -20}})},
+                                                 {8, 225},
+                                                 {9, R"({"skin": "arrow", "split": [0], "offset": [0, 150]})"},
+                                                 {20, 1}})}),
+                              {{9, 750}})};
+        BattleUnitObject& cst = fresh.unit(fresh.team1(), At(0, 0), setup);
+        cst.m_fBaseScale = c.scale;
+        cst.m_fScale = 9.0F; // the render scale, which hits on a loaded view change, is not read
+        BattleUnitObject& t = fresh.unit(fresh.team2(), At(5, 0), NamedUnit("t"));
+        fire(cst, {&t});
+        ASSERT_EQ(BulletFactory::g_listBullets.size(), 1u);
+        EXPECT_EQ(BulletFactory::g_listBullets[0]->LogicPosition().y, c.height);
+    }
+}
+
+TEST_F(BulletTest, ABulletStartedAgainInThePassItFinishedKeepsOneEntry)
+{
+    // Two shots land in the same pass; the second one's nearest split takes
+    // the first, finished earlier in that pass, from the node's cache. It is
+    // listed once, so it advances once per pass.
+    BattleUnitObject& c = caster(R"({"skin": "arrow", "hit_split": [0], "hit_split_type": 2})");
+    BattleUnitObject& a = enemy("a", At(0, 0));
+    BattleUnitObject& b = enemy("b", At(0, 0));
+    enemy("c", At(3, 0));
+    fire(c, {&a, &b});
+    const BulletObject* first = BulletFactory::g_listBullets.at(0).get();
+    for (int i = 0; i < 3; ++i)
+        pass();
+    // The first shot's own split made a new bullet; the second shot's took
+    // the first shot back.
+    ASSERT_EQ(BulletFactory::g_listBullets.size(), 2u);
+    EXPECT_EQ(std::count_if(BulletFactory::g_listBullets.begin(), BulletFactory::g_listBullets.end(),
+                            [&](const auto& entry) { return entry.get() == first; }),
+              1);
+    EXPECT_NE(BulletFactory::g_listBullets[0].get(), BulletFactory::g_listBullets[1].get());
+    EXPECT_FALSE(first->m_bKilled);
+    EXPECT_TRUE(first->Splited());
 }
 
 } // namespace

@@ -73,7 +73,7 @@ TEST_F(HaloTest, ReachesTheFriendSideWithinRangeOnThePass)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(carries(*c.u), c.reached);
         EXPECT_EQ(c.u->checkStatus(Status::Invisible), c.reached);
-        EXPECT_EQ(c.u->m_listHalo.empty() ? Fix64::Zero : c.u->m_listHalo[0]->GetEffectValue(3),
+        EXPECT_EQ(c.u->m_listHalo.empty() ? Fix64::Zero : c.u->m_listHalo[0]->halo().GetEffectValue(3),
                   c.reached ? Fix64(5) : Fix64::Zero);
     }
     EXPECT_FALSE(m.m_listMakeHalos[0]->NeedUpdate());
@@ -146,7 +146,98 @@ TEST_F(HaloTest, OverlayIdsKeepTheFirstHaloUnlessModeOne)
         BattleUnitObject& a = unit("a", AtX(4096));
         pass();
         ASSERT_EQ(a.m_listHalo.size(), c.carried);
-        EXPECT_EQ(a.m_listHalo[0], GameData::g_troopManager->m_haloManager->m_listHalos[0].get());
+        EXPECT_EQ(&a.m_listHalo[0]->halo(), GameData::g_troopManager->m_haloManager->m_listHalos[0].get());
+        w = &world;
+    }
+}
+
+TEST_F(HaloTest, EachUnitHoldsItsOwnRecordsThroughMovesAndDeaths)
+{
+    BattleUnitObject& m = maker(AtX(0));
+    BattleUnitObject& a = unit("a", AtX(4096));
+    BattleUnitObject& b = unit("b", AtX(8192));
+    pass();
+    Halo& halo = *m.m_listMakeHalos[0];
+    const struct {
+        const char* name;
+        std::function<void()> step;
+        bool makerHolds;
+        bool aHolds;
+        bool bHolds;
+    } steps[]{
+        {"the pass reaches all three", [] {}, true, true, true},
+        {"a moves out", [&] { a.SetLogicPosition(AtX(20480), false); }, true, false, true},
+        {"a moves back in", [&] { a.SetLogicPosition(AtX(4096), false); }, true, true, true},
+        {"b dies", [&] { b.killSelf(); }, true, true, false},
+        {"the maker dies", [&] { m.killSelf(); }, false, false, false},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.step();
+        for (const auto& [u, holds] : {std::pair{&m, s.makerHolds}, {&a, s.aHolds}, {&b, s.bHolds}}) {
+            SCOPED_TRACE(u->m_strUniqueId);
+            ASSERT_EQ(u->m_listHalo.size(), holds ? 1u : 0u);
+            EXPECT_EQ(u->checkStatus(Status::Invisible), holds);
+            if (holds) {
+                EXPECT_EQ(&u->m_listHalo[0]->Target(), u);
+                EXPECT_EQ(&u->m_listHalo[0]->halo(), &halo);
+            }
+        }
+    }
+}
+
+TEST_F(HaloTest, ARecordKeepsItsHaloAliveAfterTheHaloListForgetsIt)
+{
+    BattleUnitObject& m = maker(AtX(0));
+    BattleUnitObject& a = unit("a", AtX(4096));
+    pass();
+    std::weak_ptr<Halo> halo = m.m_listMakeHalos[0];
+    GameData::g_troopManager->m_haloManager->m_listHalos.clear();
+    m.m_listMakeHalos.clear();
+    ASSERT_FALSE(halo.expired()) << "held by the records";
+    a.RemoveHalo(*halo.lock());
+    m.RemoveHalo(*halo.lock());
+    EXPECT_TRUE(halo.expired());
+    EXPECT_FALSE(a.checkStatus(Status::Invisible));
+}
+
+TEST_F(HaloTest, AHaloThatRemovesDebuffsDoesSoInEveryFrameOfTheUnitsItReaches)
+{
+    // A carrier of a removable buff (effect 10 = -20) and of a lowered
+    // attack (effect 3 stored at -5), reached by a friend halo.
+    const struct {
+        const char* name;
+        bool removesDebuffs; // the halo's node carries effect 44
+        std::int32_t delayInBattle;
+        bool cleared;
+    } cases[]{{"a removing halo on an active unit", true, 0, true},
+              {"a removing halo on a unit still waiting to enter", true, 3, true},
+              {"a halo without effect 44", false, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World fresh;
+        w = &fresh;
+        UnitSetup haloSetup = NamedUnit("maker");
+        haloSetup.type = CardType::Building;
+        const json effects =
+            c.removesDebuffs ? SkillRows::Effects({{44, 1}, {19, 10}}) : SkillRows::Effects({{19, 10}});
+        haloSetup.skills = {Skill(80, json::array({Node({{0, 3}, {1, 1}, {5, effects}, {11, 150}})}))};
+        BattleUnitObject& m = fresh.unit(fresh.team1(), AtX(0), haloSetup);
+        m.MakeHalo(*m.m_normalAttack->getMainTarget());
+        UnitSetup carrierSetup = NamedUnit("carrier");
+        carrierSetup.type = CardType::Building;
+        carrierSetup.skills = {
+            Skill(81, json::array({Node({{0, 2}, {5, SkillRows::Effects({{10, -20}})}, {18, 10}, {25, 1}})}))};
+        BattleUnitObject& u = fresh.unit(fresh.team1(), AtX(4096), carrierSetup);
+        u.addBuff(*u.m_normalAttack->getMainTarget());
+        u.m_dicEffects.emplace(3, SkillEffectData(Fix64(-5), nullptr));
+        u.m_nDelayInBattle = c.delayInBattle;
+        pass();
+        ASSERT_EQ(u.m_listHalo.size(), 1u);
+        u.updateLogic(kFrame);
+        EXPECT_EQ(u.m_listBuff[0]->isEnd(), c.cleared);
+        EXPECT_EQ(u.m_dicEffects.contains(3), !c.cleared);
+        EXPECT_EQ(u.m_nDelayInBattle, std::max(c.delayInBattle - 1, 0));
         w = &world;
     }
 }

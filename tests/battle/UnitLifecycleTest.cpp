@@ -4,9 +4,12 @@
 
 #include "SkillTestWorld.h"
 
+#include "battle/model/ai/AIAgainstCard.h"
 #include "battle/model/buff/Buff.h"
 #include "battle/model/buff/Halo.h"
+#include "battle/model/card/CardData.h"
 #include "battle/model/card/CardLevelEffect.h"
+#include "battle/model/card/CardManager.h"
 #include "battle/model/card/LevelEffect_Unit.h"
 #include "battle/model/skill/HitEffect.h"
 #include "battle/model/skill/SkillEffectData.h"
@@ -78,7 +81,7 @@ TEST_F(UnitEffects, TheSourcesCombineByTheKindOfTheId)
     u.m_dicAttributes[8] = Fix64(10);
     u.m_dicAttributes[3] = Fix64(10);
     u.m_dicAttributes[4] = Fix64(10);
-    u.m_listHalo.push_back(&halo);
+    u.AddHalo(halo);
     auto& row = const_cast<UnitBase&>(*u.m_unitBase);
     row.m_unitAddAttributes = {HitEffect(5, Fix64(2)), HitEffect(5, Fix64(7))};
     const struct {
@@ -99,7 +102,7 @@ TEST_F(UnitEffects, TheSourcesCombineByTheKindOfTheId)
     EXPECT_NEAR(static_cast<double>(combined), 0.66, 0.001);
     EXPECT_TRUE(u.HasEffect(5));
     EXPECT_FALSE(u.HasEffect(9));
-    u.m_listHalo.clear();
+    u.RemoveHalo(halo);
 }
 
 TEST_F(UnitEffects, AHitStacksOnlyWhenItsRowSaysSoAndEffect25AlwaysDoes)
@@ -306,6 +309,65 @@ TEST_F(UnitCreation, CardLevelEffectsOnHitPointsSpeedAndAttributes)
     EXPECT_EQ(soldier->m_fixv3LastLogicPosition, FixVector3(3, 0, 4));
     EXPECT_FLOAT_EQ(soldier->m_fBaseScale, 2.0F);
     EXPECT_FLOAT_EQ(soldier->m_fScale, 2.0F * soldier->m_unitBase->m_unitScale);
+}
+
+TEST(UnitCounterCards, ADeathFreesTheAnsweringCardUnlessTheComputerPlacedIt)
+{
+    const struct {
+        const char* name;
+        std::int32_t placeType;
+        bool freed;
+    } cases[]{{"a move placement", 1, true}, {"the computer player's own placement", 3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        BattleUnitObject& u = world.unit(world.team1(), At(0, 0), NamedUnit("u"));
+        const auto card = CardManager::Instance().getCardById(900);
+        const auto human = std::make_shared<CardData>(1, card, 1, 0);
+        const auto answer = std::make_shared<CardData>(2, card, 1, 0);
+        const auto older = std::make_shared<AIAgainstCard>();
+        const auto pairing = std::make_shared<AIAgainstCard>();
+        pairing->m_cardData = human;
+        pairing->m_linkedCardData = answer;
+        pairing->m_placeType = c.placeType;
+        answer->m_againstCardDataInAI = pairing;
+        u.AddAgainstCardData(older);
+        u.AddAgainstCardData(pairing);
+        ASSERT_EQ(u.AgainstCardData(), pairing.get()) << "the newest first";
+        u.killSelf();
+        EXPECT_EQ(answer->m_againstCardDataInAI == nullptr, c.freed);
+    }
+}
+
+TEST(UnitCounterCards, PairingsAreRemovedOneByOneAndAllGoWithAChangeOfSide)
+{
+    World world;
+    BattleUnitObject& u = world.unit(world.team1(), At(0, 0), NamedUnit("u"));
+    const auto a = std::make_shared<AIAgainstCard>();
+    const auto b = std::make_shared<AIAgainstCard>();
+    u.AddAgainstCardData(a);
+    u.AddAgainstCardData(b);
+    u.RemoveAgainstCardData(b.get());
+    EXPECT_EQ(u.AgainstCardData(), a.get());
+    u.AddAgainstCardData(b);
+    u.SetPlayer(&world.team2(), false, false);
+    EXPECT_EQ(u.AgainstCardData(), nullptr);
+}
+
+TEST(UnitCounterCards, TheBuffOfAnOverlayIdIsTheFirstLiveOne)
+{
+    World world;
+    UnitSetup setup = NamedUnit("u");
+    setup.skills = {Skill(80, json::array({Node({{0, 2}, {17, 1}, {22, 4}})}))};
+    BattleUnitObject& u = world.unit(world.team1(), At(0, 0), setup);
+    SkillTargetData& node = *u.m_normalAttack->getMainTarget();
+    u.addBuff(node);
+    u.addBuff(node); // overlay mode 1: a second buff beside the first
+    ASSERT_EQ(u.m_listBuff.size(), 2u);
+    EXPECT_EQ(u.getBuffByOverlayId(4), u.m_listBuff[0].get());
+    u.m_listBuff[0]->Stop();
+    EXPECT_EQ(u.getBuffByOverlayId(4), u.m_listBuff[1].get());
+    EXPECT_EQ(u.getBuffByOverlayId(5), nullptr);
 }
 
 } // namespace

@@ -13,6 +13,10 @@
 #include <optional>
 #include <string_view>
 
+namespace Engine {
+class GameObject;
+} // namespace Engine
+
 namespace HotFix_Common {
 
 class BattleUnitObject;
@@ -23,6 +27,9 @@ class UnitController {
 public:
     virtual ~UnitController() = default;
 
+    // Binds the loaded view object (the pooled object named "View" under the
+    // unit's scene object).
+    virtual void InitView(Engine::GameObject& /*view*/) {}
     // The position of the view's scene object; none before the view is loaded.
     [[nodiscard]] virtual std::optional<Engine::Vector3> ViewPosition() const = 0;
     // Moves the view between the unit's last two logic positions.
@@ -30,6 +37,8 @@ public:
 
     // The view is visible.
     [[nodiscard]] virtual bool IsUnitInRender() const { return false; }
+    // Where hits land on the view (bullet views fly there); none without one.
+    [[nodiscard]] virtual std::optional<Engine::Vector3> HitPoint() const { return std::nullopt; }
     // True while no animation is loaded.
     [[nodiscard]] virtual bool CheckViewAnimationIsNull() const { return false; }
     // An effect sound at the unit, when it is rendered.

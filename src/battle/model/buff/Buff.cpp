@@ -1,11 +1,16 @@
 // sim-float: Progress is a view value (elapsed over duration as floats)
 #include "battle/model/buff/Buff.h"
 
+#include "battle/model/skill/HitSkin.h"
 #include "battle/model/skill/SkillDefinitionIds.h"
 #include "battle/model/skill/SkillTargetBase.h"
 #include "battle/model/skill/SkillTargetData.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/Status.h"
+#include "battle/model/unit/UnitBase.h"
+#include "battle/view/BuffView.h"
+
+#include <algorithm>
 
 namespace HotFix_Common {
 
@@ -101,8 +106,7 @@ void Buff::Stop()
         for (const HitEffect& e : m_skillTarget->skillTargetBase().stHitEffects())
             if (e.id() == EffectId::kGrantStatus)
                 m_target->setStatus(StatusOf(e.value()), -1);
-    // The views are the scene's; the model only lets go of them.
-    m_listBuffView.clear();
+    RemoveView();
 }
 
 Fix64 Buff::negativeHurt(Fix64 damage)
@@ -147,6 +151,39 @@ std::int32_t Buff::buffId() const noexcept { return m_skillTarget ? m_skillTarge
 std::int32_t Buff::OverlayId() const noexcept
 {
     return m_skillTarget ? m_skillTarget->skillTargetBase().stOverlayId() : 0;
+}
+
+BuffView* Buff::CreateView(const HitSkin& skin, BattleUnitObject& unit)
+{
+    if (skin.IsNull() || skin.Type() != HitSkin::HitType::Buff)
+        return nullptr;
+    const float height = unit.m_unitBase ? static_cast<float>(unit.m_unitBase->m_unitHeight) : 0.0f;
+    const float scale = height * (m_target ? m_target->m_fScale : 1.0f);
+    return BuffViews::Registered().CreateBuffView(*this, skin, unit, scale);
+}
+
+void Buff::AddView(BuffView* buffView)
+{
+    if (!buffView)
+        return;
+    if (std::find(m_listBuffView.begin(), m_listBuffView.end(), buffView) == m_listBuffView.end())
+        m_listBuffView.push_back(buffView);
+    buffView->AddRefrence(*this);
+}
+
+void Buff::RemoveView()
+{
+    // The views are the scene's; the model only lets go of them.
+    const std::vector<BuffView*> views = std::move(m_listBuffView);
+    m_listBuffView.clear();
+    for (BuffView* view : views)
+        view->Remove(*this);
+}
+
+const std::vector<HitSkin>& Buff::Skin() const noexcept
+{
+    static const std::vector<HitSkin> kNone;
+    return m_skillTarget ? m_skillTarget->skillTargetBase().HitSkinList() : kNone;
 }
 
 float Buff::Progress() const noexcept

@@ -18,6 +18,7 @@ namespace HotFix_Common {
 
 class BattleUnitObject;
 class BuffView;
+class HitSkin;
 class SkillTargetData;
 
 class Buff {
@@ -57,9 +58,21 @@ public:
     // The target takes the hurt object, then each attribute of the node.
     void eventOnInterval();
 
+    // ---- Views (the unit's buff controller calls these every rendered frame)
+    // A new view of a named skin of kind Buff (none otherwise) from the
+    // registered buff views, at the unit row's height times the target's
+    // render scale (1 without a target). It is not yet bound to this buff.
+    BuffView* CreateView(const HitSkin& skin, BattleUnitObject& unit);
+    // Binds a view and counts this buff on it once.
+    void AddView(BuffView* buffView);
+    // Drops this buff's reference on every view and forgets them.
+    void RemoveView();
+
     [[nodiscard]] SkillTargetData* skillTargetData() const noexcept { return m_skillTarget; }
     [[nodiscard]] std::int32_t buffId() const noexcept;
     [[nodiscard]] std::int32_t OverlayId() const noexcept;
+    // The skins of the node's row (empty without a node).
+    [[nodiscard]] const std::vector<HitSkin>& Skin() const noexcept;
     [[nodiscard]] BattleUnitObject* Target() const noexcept { return m_target; }
     void Target(BattleUnitObject* target) noexcept { m_target = target; }
     [[nodiscard]] std::int32_t OverlayTimes() const noexcept { return m_nOverlayTimes; }

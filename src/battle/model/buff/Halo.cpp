@@ -1,7 +1,6 @@
 #include "battle/model/buff/Halo.h"
 
 #include "battle/core/GameData.h"
-#include "battle/model/buff/HaloOnUnit.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/skill/SkillTargetBase.h"
 #include "battle/model/skill/SkillTargetData.h"
@@ -12,8 +11,6 @@
 
 #include "lockstep/UnitWidthUtils.h"
 
-#include <algorithm>
-
 namespace HotFix_Common {
 
 using LockStep::Fix64;
@@ -21,7 +18,7 @@ using LockStep::Fix64;
 namespace {
 
 // Every unit of every player of `troops`, in list order; the unit lists are
-// walked by index because attaching never changes them.
+// walked by index because taking or dropping a halo never changes them.
 template <typename Visit>
 void ForEachUnit(const std::vector<Troop*>& troops, Visit&& visit)
 {
@@ -37,8 +34,7 @@ Halo::Halo(SkillTargetData* skillTarget, BattleUnitObject* maker)
     : Buff(skillTarget, nullptr), m_fixRange(skillTarget ? skillTarget->TargetDistance() : Fix64::Zero), m_maker(maker)
 {}
 
-// The team manager takes every halo off its units before the units go
-// (HaloManager::ClearUnits), so nothing is left to unlink here.
+// The records on units keep their halo alive: none is left pointing here.
 Halo::~Halo() = default;
 
 void Halo::updateLogic(Fix64)
@@ -56,9 +52,9 @@ void Halo::updateLogic(Fix64)
             GameData::g_troopManager->getTargetTroops(*m_maker, m_skillTarget->Filter()))
         ForEachUnit(*troops, [&](BattleUnitObject& unit) {
             if (checkUnitInRange(unit))
-                AttachTo(unit);
+                unit.AddHalo(*this);
             else
-                DetachFrom(unit);
+                unit.RemoveHalo(*this);
         });
     m_bNeedUpdate = false;
 }
@@ -78,9 +74,8 @@ bool Halo::checkUnitInRange(const BattleUnitObject& unit) const
 
 void Halo::ClearUnit()
 {
-    // Detached from the back: each detach takes its own record out.
-    while (!m_listOnUnit.empty())
-        DetachFrom(m_listOnUnit.back()->Target());
+    if (GameData::g_troopManager)
+        ForEachUnit(GameData::g_troopManager->listTroops(), [&](BattleUnitObject& unit) { unit.RemoveHalo(*this); });
 }
 
 void Halo::ResetUnit(BattleUnitObject& unit)
@@ -94,35 +89,10 @@ void Halo::ResetUnit(BattleUnitObject& unit)
         if (troop != unit.m_player->m_troop)
             continue;
         if (checkUnitInRange(unit))
-            AttachTo(unit);
+            unit.AddHalo(*this);
         else
-            DetachFrom(unit);
+            unit.RemoveHalo(*this);
     }
-}
-
-void Halo::AttachTo(BattleUnitObject& unit)
-{
-    if (std::find(unit.m_listHalo.begin(), unit.m_listHalo.end(), this) != unit.m_listHalo.end())
-        return;
-    const std::int32_t overlayId = OverlayId();
-    if (m_skillTarget && m_skillTarget->skillTargetBase().stOverlay() != 1 && overlayId != 0 &&
-        std::any_of(unit.m_listHalo.begin(), unit.m_listHalo.end(),
-                    [&](const Halo* other) { return other->OverlayId() == overlayId; }))
-        return;
-    unit.m_listHalo.push_back(this);
-    m_listOnUnit.push_back(std::make_unique<HaloOnUnit>(*this, unit));
-}
-
-void Halo::DetachFrom(BattleUnitObject& unit)
-{
-    const auto it = std::find_if(m_listOnUnit.begin(), m_listOnUnit.end(),
-                                 [&](const auto& onUnit) { return &onUnit->Target() == &unit; });
-    if (it == m_listOnUnit.end())
-        return;
-    std::unique_ptr<HaloOnUnit> onUnit = std::move(*it);
-    m_listOnUnit.erase(it);
-    std::erase(unit.m_listHalo, this);
-    onUnit->Remove();
 }
 
 std::string Halo::UniqueID() const

@@ -4,7 +4,8 @@
 // A buff without carrier; its times are not used. Made by the maker's halo
 // node, kept by the team manager's halo manager, re-tested when flagged (the
 // maker or a halo of the same buff id moved) and per unit when that unit
-// moves or dies. Logic thread only.
+// moves or dies. The units it reaches hold its records (HaloOnUnit). Logic
+// thread only.
 
 #include "battle/model/buff/Buff.h"
 
@@ -12,15 +13,13 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace HotFix_Common {
 
 class BattleUnitObject;
-class HaloOnUnit;
 class SkillTargetData;
 
-class Halo : public Buff {
+class Halo : public Buff, public std::enable_shared_from_this<Halo> {
 public:
     // Reach = the node's target distance; flagged for the first halo pass.
     Halo(SkillTargetData* skillTarget, BattleUnitObject* maker);
@@ -28,7 +27,8 @@ public:
     ~Halo() override;
 
     // Maker killed: the halo ends and leaves every unit. Flagged: every unit
-    // of the target troops is attached or detached by the reach test.
+    // of the target troops takes or drops it by the reach test
+    // (BattleUnitObject::AddHalo, RemoveHalo).
     void updateLogic(LockStep::Fix64 dt) override;
     // Armour passes the node's filter and the edge distance from the maker
     // is within reach.
@@ -37,26 +37,17 @@ public:
     void ClearUnit();
     // Re-tests one unit when it belongs to one of the halo's target troops.
     void ResetUnit(BattleUnitObject& unit);
-    // The unit carries the halo unless it already does or, for an overlay
-    // mode other than 1 and a non-zero overlay id, carries another halo of
-    // that overlay id.
-    void AttachTo(BattleUnitObject& unit);
-    // The unit no longer carries the halo (its statuses given back).
-    void DetachFrom(BattleUnitObject& unit);
 
     [[nodiscard]] bool NeedUpdate() const noexcept { return m_bNeedUpdate; }
     void NeedUpdate(bool value) noexcept { m_bNeedUpdate = value; }
     [[nodiscard]] std::string UniqueID() const;
     [[nodiscard]] BattleUnitObject* Maker() const noexcept { return m_maker; }
     [[nodiscard]] LockStep::Fix64 Range() const noexcept { return m_fixRange; }
-    // The units that carry the halo, in the order they took it.
-    [[nodiscard]] const std::vector<std::unique_ptr<HaloOnUnit>>& OnUnits() const noexcept { return m_listOnUnit; }
 
 private:
     LockStep::Fix64 m_fixRange; // world units
     BattleUnitObject* m_maker;
     bool m_bNeedUpdate = true;
-    std::vector<std::unique_ptr<HaloOnUnit>> m_listOnUnit;
 };
 
 } // namespace HotFix_Common

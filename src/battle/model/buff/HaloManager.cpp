@@ -41,12 +41,6 @@ void HaloManager::HaloNeedUpdate(const Halo& halo)
         }
 }
 
-void HaloManager::ClearUnits()
-{
-    for (const auto& h : m_listHalos)
-        h->ClearUnit();
-}
-
 void HaloManager::ResetUnit(BattleUnitObject& unit)
 {
     for (std::size_t i = 0; i < m_listHalos.size(); ++i)

@@ -27,8 +27,6 @@ public:
     // The first halo that is `halo` or has its buff id: flagged for the next
     // pass and taken off every unit.
     void HaloNeedUpdate(const Halo& halo);
-    // Every halo taken off every unit; run before the units are destroyed.
-    void ClearUnits();
     // Every halo re-tests the unit.
     void ResetUnit(BattleUnitObject& unit);
     [[nodiscard]] const std::vector<std::shared_ptr<Halo>>& HaloList() const noexcept { return m_listHalos; }

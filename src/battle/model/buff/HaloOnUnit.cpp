@@ -6,10 +6,14 @@
 #include "battle/model/skill/SkillTargetData.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/Status.h"
+#include "battle/view/BuffView.h"
 
 namespace HotFix_Common {
 
-HaloOnUnit::HaloOnUnit(Halo& halo, BattleUnitObject& target) : m_halo(halo), m_target(target) { Start(); }
+HaloOnUnit::HaloOnUnit(std::shared_ptr<Halo> halo, BattleUnitObject& target) : m_halo(std::move(halo)), m_target(target)
+{
+    Start();
+}
 
 void HaloOnUnit::Start()
 {
@@ -20,9 +24,9 @@ void HaloOnUnit::Start()
 
 void HaloOnUnit::Stop()
 {
-    if (!m_halo.m_skillTarget)
+    if (!m_halo->m_skillTarget)
         return;
-    for (const HitEffect& e : m_halo.m_skillTarget->skillTargetBase().stHitEffects())
+    for (const HitEffect& e : m_halo->m_skillTarget->skillTargetBase().stHitEffects())
         if (e.id() == EffectId::kGrantStatus)
             m_target.setStatus(static_cast<Status>(static_cast<std::int32_t>(e.value())), -1);
 }
@@ -30,13 +34,25 @@ void HaloOnUnit::Stop()
 void HaloOnUnit::Remove()
 {
     Stop();
-    m_view = nullptr;
+    if (BuffView* view = m_view) {
+        m_view = nullptr;
+        view->Remove(*this);
+    }
+}
+
+void HaloOnUnit::SetView(BuffView* view)
+{
+    if (m_view && m_view != view)
+        m_view->Remove(*this);
+    m_view = view;
+    if (m_view)
+        m_view->AddRefrence(*this);
 }
 
 const std::vector<HitEffect>& HaloOnUnit::GetEffects() const
 {
     static const std::vector<HitEffect> kNone;
-    return m_halo.m_skillTarget ? m_halo.m_skillTarget->Effects() : kNone;
+    return m_halo->m_skillTarget ? m_halo->m_skillTarget->Effects() : kNone;
 }
 
 } // namespace HotFix_Common

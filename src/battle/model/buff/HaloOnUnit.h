@@ -1,7 +1,10 @@
 #pragma once
 // A halo on one unit it reaches: counts the halo's statuses up on the unit
-// while it holds and holds the unit's share of a view. Owned by the halo.
+// while it holds and holds the unit's share of a view. Owned by the unit it
+// reaches (BattleUnitObject::m_listHalo); it keeps its halo alive, so a
+// record never outlives what it points at.
 
+#include <memory>
 #include <vector>
 
 namespace HotFix_Common {
@@ -14,24 +17,29 @@ class Halo;
 class HaloOnUnit {
 public:
     // Stores both, then Start.
-    HaloOnUnit(Halo& halo, BattleUnitObject& target);
+    HaloOnUnit(std::shared_ptr<Halo> halo, BattleUnitObject& target);
+    HaloOnUnit(const HaloOnUnit&) = delete;
+    HaloOnUnit& operator=(const HaloOnUnit&) = delete;
+
     // Each id-99 effect of the halo's node counts its status up by 1.
     void Start();
     // Each id-99 hit effect of the halo's row counts its status down by 1.
     void Stop();
-    // Stop, and the view binding dropped.
+    // Stop, then this holder's reference on its view dropped.
     void Remove();
-    // Binds the view (replacing an earlier binding).
-    void SetView(BuffView* view) noexcept { m_view = view; }
+    // Binds the view and counts this holder on it once; an earlier, other
+    // view loses this holder's reference, so it is not kept alive by a
+    // binding that no longer exists.
+    void SetView(BuffView* view);
     // The halo node's effect list.
     [[nodiscard]] const std::vector<HitEffect>& GetEffects() const;
 
-    [[nodiscard]] Halo& halo() const noexcept { return m_halo; }
+    [[nodiscard]] Halo& halo() const noexcept { return *m_halo; }
     [[nodiscard]] BuffView* View() const noexcept { return m_view; }
     [[nodiscard]] BattleUnitObject& Target() const noexcept { return m_target; }
 
 private:
-    Halo& m_halo;
+    std::shared_ptr<Halo> m_halo;
     BuffView* m_view = nullptr;
     BattleUnitObject& m_target;
 };

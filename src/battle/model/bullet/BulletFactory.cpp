@@ -12,6 +12,7 @@
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitBase.h"
+#include "battle/view/BulletController.h"
 
 #include "lockstep/QuaternionUtils.h"
 
@@ -35,12 +36,16 @@ FixVector3 Rotated(FixVector3 direction, std::int32_t degrees)
 }
 
 // The start of fanned shots and of the hero's shot without target: the
-// maker's ground point raised by the skin's vertical offset. Without a
-// displayed scene object the logic height stands in for the view's.
+// maker's ground point raised by the skin's vertical offset at the maker's
+// scale. The simulation reads no view: the logic height stands in for the
+// height of the maker's displayed scene object, and the scale is the one the
+// unit was made with (its params times its row), not the render scale that
+// hits on a loaded view change.
 FixVector3 ShotStart(const BattleUnitObject& maker, const BulletSkin& skin)
 {
+    const float scale = maker.m_fBaseScale * (maker.m_unitBase ? maker.m_unitBase->m_unitScale : 1.0F);
     const FixVector3 p = maker.m_fixv3LogicPosition;
-    return FixVector3(p.x, p.y + Fix64(skin.GetOffset().y), p.z);
+    return FixVector3(p.x, p.y + Fix64(skin.GetOffset().y * scale), p.z);
 }
 
 HurtObject Scaled(const HurtObject& hurtObject, Fix64 factor)
@@ -48,6 +53,15 @@ HurtObject Scaled(const HurtObject& hurtObject, Fix64 factor)
     HurtObject copy(hurtObject);
     copy.Damage(copy.Damage() * factor);
     return copy;
+}
+
+// A bullet that finished earlier in this pass and starts again keeps its one
+// entry, so it advances once per pass.
+void Listed(BulletObject& bullet)
+{
+    auto& list = BulletFactory::g_listBullets;
+    if (std::none_of(list.begin(), list.end(), [&](const auto& b) { return b.get() == &bullet; }))
+        list.push_back(bullet.shared_from_this());
 }
 
 } // namespace
@@ -60,7 +74,7 @@ BulletObject& BulletFactory::SingleBullet(SkillTargetData& node)
         bullet = made.get();
         node.CacheBullet(std::move(made));
     }
-    g_listBullets.push_back(bullet->shared_from_this());
+    Listed(*bullet);
     return *bullet;
 }
 
@@ -72,7 +86,7 @@ LineBulletObject& BulletFactory::LineBullet(SkillTargetData& node)
         bullet = made.get();
         node.CacheBullet(std::move(made));
     }
-    g_listBullets.push_back(bullet->shared_from_this());
+    Listed(*bullet);
     return *bullet;
 }
 
@@ -93,6 +107,7 @@ void BulletFactory::Clear()
 {
     for (const auto& bullet : g_listBullets)
         bullet->DestroyView();
+    BulletViewManager::Registered().Clear();
     g_listBullets.clear();
 }
 
@@ -121,6 +136,7 @@ void BulletFactory::CreateBullet(SkillTargetData& skillTarget, BattleUnitObject*
             BulletObject& bullet = SingleBullet(skillTarget);
             bullet.Create(skillTarget, maker, target, speed, hurtObject);
             bullet.Splited(false);
+            target.m_target->addAttackMeBulletObj(&bullet);
         }
         return;
     }
@@ -188,6 +204,8 @@ void BulletFactory::CreateNearestHitSplitBullet(SkillTargetData& skillTargetData
             BulletObject& bullet = SingleBullet(skillTargetData);
             bullet.Create(skillTargetData, maker, start, targets[i], speed, hurt);
             bullet.Splited(true);
+            if (targets[i].m_target)
+                targets[i].m_target->addAttackMeBulletObj(&bullet);
             exclude.push_back(targets[i].m_target);
         } else {
             LineBulletObject& bullet = LineBullet(skillTargetData);

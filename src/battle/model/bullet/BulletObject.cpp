@@ -10,6 +10,11 @@
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitBase.h"
+#include "battle/view/BulletController.h"
+#include "battle/view/UnitController.h"
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
 
 namespace HotFix_Common {
 
@@ -40,7 +45,7 @@ void BulletObject::Create(SkillTargetData& skillTargetData, BattleUnitObject* ma
 void BulletObject::Create(SkillTargetData& skillTargetData, BattleUnitObject* maker, FixVector3 startPosition,
                           const TargetObject& target, Fix64 speed, const HurtObject& hurtObject)
 {
-    m_bKilled = false;
+    Restart();
     m_fixActuallyFlyTime = Fix64::Zero;
     m_skillTargetData = &skillTargetData;
     m_bulletSkin = &skillTargetData.BulletSkin();
@@ -61,6 +66,92 @@ void BulletObject::Create(SkillTargetData& skillTargetData, BattleUnitObject* ma
         m_fixTotalTime = kFixedFlightTime;
     if (m_fixTotalTime == Fix64::Zero)
         m_fixTotalTime = kTwoFrames;
+    const auto rendered = [](const BattleUnitObject* unit) {
+        return unit && unit->m_viewController && unit->m_viewController->IsUnitInRender();
+    };
+    if (rendered(maker) || rendered(target.m_target))
+        RequestView(false);
+}
+
+void BulletObject::Restart()
+{
+    m_bKilled = false;
+    ++m_nFlight;
+    // A view of an earlier flight went back to the pool when that flight ended.
+    m_bulletController = nullptr;
+    m_sceneObject = nullptr;
+}
+
+void BulletObject::RequestView(bool lineView)
+{
+    if (!m_bulletSkin || !m_bulletSkin->Skin())
+        return;
+    const std::weak_ptr<BulletObject> self = weak_from_this();
+    const std::uint32_t flight = m_nFlight;
+    BulletViewManager::Registered().GetBullet(*m_bulletSkin->Skin(), [self, flight, lineView](BulletController& view) {
+        const std::shared_ptr<BulletObject> bullet = self.lock();
+        if (!bullet || bullet->m_nFlight != flight || bullet->m_bKilled || bullet->m_bulletController) {
+            view.Remove();
+            return;
+        }
+        bullet->m_bulletController = &view;
+        view.Bind(*bullet);
+        if (lineView) {
+            view.SetMoverSpeed(0.0F);
+            bullet->m_sceneObject = view.SceneObject();
+        }
+        view.BulletStart();
+    });
+}
+
+void BulletObject::EndView(BattleUnitObject* unit)
+{
+    if (BulletController* view = m_bulletController) {
+        m_bulletController = nullptr;
+        m_sceneObject = nullptr;
+        view->OnEnd(unit);
+    }
+}
+
+bool BulletObject::CanShowAnimation() const
+{
+    const BattleUnitObject* unit = m_target.m_target;
+    return unit && unit->m_viewController && unit->m_viewController->HitPoint().has_value();
+}
+
+std::optional<Engine::Vector3> BulletObject::GetMoveTarget() const
+{
+    const BattleUnitObject* unit = m_target.m_target;
+    if (!unit || !unit->m_viewController)
+        return std::nullopt;
+    return unit->m_viewController->HitPoint();
+}
+
+void BulletObject::updateRenderPosition(RenderFraction interpolation)
+{
+    if (m_bulletController)
+        m_bulletController->UpdateRenderPosition(interpolation);
+}
+
+void BulletObject::Clear()
+{
+    m_bKilled = true;
+    if (m_target.m_target)
+        m_target.m_target->removeAttackMeBulletObj(this);
+    m_sceneObject = nullptr;
+    if (BulletController* view = m_bulletController) {
+        m_bulletController = nullptr;
+        view->Remove();
+    }
+}
+
+void BulletObject::DestroyView()
+{
+    m_sceneObject = nullptr;
+    if (BulletController* view = m_bulletController) {
+        m_bulletController = nullptr;
+        view->DestroySceneObject();
+    }
 }
 
 void BulletObject::Move(Fix64 dt) { m_fixv3LogicPosition += (m_fixDirection * m_fixSpeed) * dt; }
@@ -105,6 +196,10 @@ void BulletObject::OnEnd(BattleUnitObject*)
     if (m_hurtObject)
         m_hurtObject->start(m_target);
     node.DoChildAction(&m_target, node);
+    // Landed: the target no longer has this bullet flying at it.
+    if (unit)
+        unit->removeAttackMeBulletObj(this);
+    EndView(unit);
     m_bKilled = true;
 }
 
@@ -114,7 +209,7 @@ void LineBulletObject::Create(SkillTargetData& skillTargetData, BattleUnitObject
                               FixVector3 direction, Fix64 speed, const HurtObject* hurtObject,
                               const std::vector<BattleUnitObject*>& excludeUnits)
 {
-    m_bKilled = false;
+    Restart();
     m_fixActuallyFlyTime = Fix64::Zero;
     m_skillTargetData = &skillTargetData;
     m_bulletSkin = &skillTargetData.BulletSkin();
@@ -134,6 +229,7 @@ void LineBulletObject::Create(SkillTargetData& skillTargetData, BattleUnitObject
         m_hurtObject.reset();
         m_fixTotalTime = m_fixTotalTime / 2;
     }
+    RequestView(true);
 }
 
 void LineBulletObject::OnLogic(Fix64 dt)
@@ -147,28 +243,51 @@ void LineBulletObject::OnLogic(Fix64 dt)
     }
     Move(dt);
     m_fixActuallyFlyTime += dt;
-    if (!m_maker || !m_maker->m_player || !m_maker->m_player->m_troop)
+    if (!m_maker || !m_maker->m_player || !m_maker->m_player->m_troop) {
+        FollowWithView();
         return;
+    }
     const TargetObject nearest =
         GameData::g_troopManager->getNearestTarget(*m_maker->m_player->m_troop, m_fixv3LogicPosition, m_listExclude);
     BattleUnitObject* unit = nearest.m_target;
-    if (!unit)
+    if (!unit) {
+        FollowWithView();
         return;
+    }
     const FixVector3 now = m_fixv3LogicPosition;
     const Fix64 tx = unit->m_fixv3LogicPosition.x;
     const Fix64 tz = unit->m_fixv3LogicPosition.z;
     const bool crossed = (Fix64::Min(old.x, now.x) < tx && tx < Fix64::Max(old.x, now.x)) ||
         (Fix64::Min(old.z, now.z) < tz && tz < Fix64::Max(old.z, now.z));
-    if (!crossed)
+    if (crossed) {
+        const Fix64 width = unit->m_unitBase ? unit->m_unitBase->m_unitWidth : Fix64::Zero;
+        const Fix64 distance = FixVector3::distancePoint2Line(FixVector3(tx, now.y, tz), old, now);
+        if (distance <= kLineHitReach + width && m_hurtObject) {
+            m_hurtObject->start(TargetObject(unit, Fix64::Zero));
+            OnEnd(unit);
+        }
         return;
-    const Fix64 width = unit->m_unitBase ? unit->m_unitBase->m_unitWidth : Fix64::Zero;
-    const Fix64 distance = FixVector3::distancePoint2Line(FixVector3(tx, now.y, tz), old, now);
-    if (distance <= kLineHitReach + width && m_hurtObject) {
-        m_hurtObject->start(TargetObject(unit, Fix64::Zero));
-        OnEnd(unit);
     }
+    FollowWithView();
 }
 
-void LineBulletObject::OnEnd(BattleUnitObject*) { m_bKilled = true; }
+void LineBulletObject::FollowWithView()
+{
+    // The view only: its scene object keeps its own height.
+    if (!m_sceneObject)
+        return;
+    Engine::Transform& transform = m_sceneObject->transform();
+    Engine::Vector3 placed = m_fixv3LogicPosition.ToVector3<Engine::Vector3>();
+    placed.y = transform.localPosition().y;
+    transform.setLocalPosition(placed);
+}
+
+bool LineBulletObject::CanShowAnimation() const { return true; }
+
+void LineBulletObject::OnEnd(BattleUnitObject* target)
+{
+    m_bKilled = true;
+    EndView(target);
+}
 
 } // namespace HotFix_Common

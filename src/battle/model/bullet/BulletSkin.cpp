@@ -5,6 +5,8 @@
 #include "battle/detail/TableCells.h"
 #include "battle/model/card/Level_BulletSkin.h"
 
+#include <cstdio>
+
 namespace HotFix_Common {
 
 using detail::TableCellError;
@@ -23,7 +25,57 @@ std::vector<std::int32_t> integers(const json& cell, const char* what)
     return out;
 }
 
+const char* TypeName(BulletSkin::BulletType type) noexcept
+{
+    switch (type) {
+    case BulletSkin::BulletType::None:
+        return "None";
+    case BulletSkin::BulletType::SINGLE:
+        return "SINGLE";
+    case BulletSkin::BulletType::LINE:
+        return "LINE";
+    case BulletSkin::BulletType::SPLIT:
+        return "SPLIT";
+    }
+    return "unknown";
+}
+
+const char* SplitTypeName(BulletSkin::BulletSplitType type) noexcept
+{
+    switch (type) {
+    case BulletSkin::BulletSplitType::None:
+        return "None";
+    case BulletSkin::BulletSplitType::Angle:
+        return "Angle";
+    case BulletSkin::BulletSplitType::Nearest:
+        return "Nearest";
+    }
+    return "unknown";
+}
+
+std::string ListText(const std::optional<std::vector<std::int32_t>>& list)
+{
+    if (!list)
+        return "null";
+    std::string text = "(";
+    for (std::size_t i = 0; i < list->size(); ++i)
+        text += (i ? "," : "") + std::to_string((*list)[i]);
+    return text + ")";
+}
+
 } // namespace
+
+std::string BulletSkin::ToString() const
+{
+    char offset[64];
+    std::snprintf(offset, sizeof offset, "(%.1f, %.1f)", static_cast<double>(m_offset.x),
+                  static_cast<double>(m_offset.y));
+    const std::string hurt = m_hitSplitHurt == LockStep::Fix64::NegativeInfinity ? "NaN" : m_hitSplitHurt.ToString();
+    return std::string("bullet[type: ") + TypeName(m_type) + ", skin: " + m_skin.value_or("") +
+        ", png: " + (m_bPng ? "True" : "False") + ", hit: " + m_hit.value_or("") + ", offset: " + offset +
+        ", split: " + ListText(m_split) + ", hitSplit: " + ListText(m_hitSplit) + ", splitHurt: " + hurt +
+        ", splitType: " + SplitTypeName(m_hitSplitType) + "]";
+}
 
 BulletSkin::BulletSkin(std::string_view text)
 {

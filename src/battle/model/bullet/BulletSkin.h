@@ -49,6 +49,11 @@ public:
     [[nodiscard]] const std::optional<std::vector<std::int32_t>>& HitSplit() const noexcept { return m_hitSplit; }
     [[nodiscard]] LockStep::Fix64 HitSplitHurt() const noexcept { return m_hitSplitHurt; }
     [[nodiscard]] BulletSplitType HitSplitType() const noexcept { return m_hitSplitType; }
+    // For logs: "bullet[type: SPLIT, skin: arrow, png: False, hit: , offset:
+    // (1.0, 2.0), split: (-15,0,15), hitSplit: null, splitHurt: 0.5,
+    // splitType: None]"; a list without value prints "null", a hurt factor
+    // of negative infinity "NaN".
+    [[nodiscard]] std::string ToString() const;
 
 private:
     BulletType m_type = BulletType::None;

@@ -20,10 +20,15 @@ public:
 
     void OnLogic(LockStep::Fix64 dt) override;
     void OnEnd(BattleUnitObject* target) override;
+    [[nodiscard]] bool CanShowAnimation() const override;
 
     [[nodiscard]] const std::vector<BattleUnitObject*>& Exclusions() const noexcept { return m_listExclude; }
 
 private:
+    // A step that hit nothing moves the bound view's scene object to the
+    // bullet's x and z (its own height kept).
+    void FollowWithView();
+
     std::vector<BattleUnitObject*> m_listExclude; // never hit by this flight
 };
 

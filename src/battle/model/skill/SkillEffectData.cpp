@@ -37,9 +37,10 @@ const SkillTargetBase* SkillEffectData::GetActiveSkill() const noexcept
 
 void SkillEffectData::Clear()
 {
-    if (View)
-        for (std::size_t i = 0; i < SkillTargets.size(); ++i)
-            View->Remove(*this);
+    if (BuffView* view = View) {
+        View = nullptr;
+        view->Remove(*this);
+    }
     SkillTargets.clear();
     Value = Fix64::Zero;
 }

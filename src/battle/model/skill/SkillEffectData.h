@@ -32,7 +32,8 @@ public:
     // The contributor the view shows: the first whose sign matches Value's,
     // else the first; none without contributors.
     [[nodiscard]] const SkillTargetBase* GetActiveSkill() const noexcept;
-    // Lets the view go (once per contributor) and forgets value and contributors.
+    // Drops this entry's reference on its view and forgets the view, the
+    // value and the contributors.
     void Clear();
 
     LockStep::Fix64 Value;

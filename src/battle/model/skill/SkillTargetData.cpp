@@ -151,7 +151,11 @@ void SkillTargetData::LateHurtTime(Fix64 dt)
 
 void SkillTargetData::Destroy()
 {
-    // The cache only lets go; a bullet still flying finishes on its own.
+    // Every bullet of the node is finished and its view handed back; one
+    // still listed takes its last step in the next bullet pass, where it may
+    // still land, and then leaves the list.
+    for (const auto& bullet : m_cacheBullets)
+        bullet->Clear();
     m_cacheBullets.clear();
     for (const auto& child : m_listChildren)
         child->Destroy();

@@ -40,12 +40,7 @@ const Packet::GameOpToClient* firstOpOf(const Packet::SingleFramePacket& packet,
 
 TroopManager::TroopManager() : m_haloManager(std::make_unique<HaloManager>()) {}
 
-TroopManager::~TroopManager()
-{
-    // Halos hold records on units: they let go before the teams free the units.
-    if (m_haloManager)
-        m_haloManager->ClearUnits();
-}
+TroopManager::~TroopManager() = default;
 
 // ---- The world step -----------------------------------------------------------
 
@@ -129,8 +124,10 @@ void TroopManager::ClearTroopList()
 {
     // The teams own the players and their units: drop what points into them
     // first, then the kept units once nothing refers to them any more.
+    // The halos' makers go with the teams: so do the halos. The records on
+    // the units keep their halos alive until the units themselves go.
     if (m_haloManager)
-        m_haloManager->ClearUnits();
+        m_haloManager->m_listHalos.clear();
     EndSpatialIndex();
     m_listUnitsOrderByWeight.clear();
     m_ListPlayer.clear();

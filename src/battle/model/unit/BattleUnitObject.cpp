@@ -2,6 +2,9 @@
 
 #include "battle/core/GameData.h"
 #include "battle/core/MapPath.h"
+#include "battle/model/ai/AIAgainstCard.h"
+#include "battle/model/buff/Halo.h"
+#include "battle/model/card/CardData.h"
 #include "battle/model/card/CardLevel.h"
 #include "battle/model/card/CardLevelEffect.h"
 #include "battle/model/nav/PathRequestManager.h"
@@ -12,7 +15,10 @@
 #include "battle/model/unit/UnitCreateParams.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/view/UnitController.h"
+#include "battle/view/UnitViews.h"
 
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "services/EngineTools.h"
 
 #include <algorithm>
@@ -23,6 +29,9 @@ namespace {
 
 using LockStep::Fix64;
 using LockStep::FixVector3;
+
+// The place type of a pairing the computer player placed itself.
+constexpr std::int32_t kAIPlace = 3;
 
 } // namespace
 
@@ -157,6 +166,11 @@ void BattleUnitObject::updateRenderPosition(RenderFraction interpolation)
 
 void BattleUnitObject::updateLogic(Fix64 dt)
 {
+    // A halo that removes debuffs does so in every frame, once per such halo,
+    // also while the unit waits to enter. By index: the list may change.
+    for (std::size_t i = 0; i < m_listHalo.size(); ++i)
+        if (m_listHalo[i]->halo().CanRemoveDebuff())
+            RemoveDebuff();
     // A treasure box only waits to be opened.
     if (m_type == CardType::Treasure)
         return;
@@ -282,17 +296,21 @@ void BattleUnitObject::killSelf()
     sendDeadInfoToRelativeObj();
     ResetHalo();
     m_bKilled = true;
-    // A death ends every buff, their statuses given back, before the effects go.
-    for (std::size_t i = 0; i < m_listBuff.size(); ++i)
-        if (!m_listBuff[i]->m_bIsEnd)
-            m_listBuff[i]->Stop();
     RemoveAllEffect();
+    // The computer player's card that answered this unit is free again,
+    // unless the pairing was the computer player's own placement.
+    if (const AIAgainstCard* pairing = AgainstCardData(); pairing && pairing->m_placeType != kAIPlace)
+        if (const std::shared_ptr<CardData> linked = pairing->m_linkedCardData.lock())
+            linked->m_againstCardDataInAI.reset();
     onDie();
     DestroySkills();
 }
 
 void BattleUnitObject::sendDeadInfoToRelativeObj()
 {
+    // The bullets still land where they aim; they are only forgotten here.
+    for (std::size_t i = m_listAttackMeBullet.size(); i-- > 0;)
+        removeAttackMeBulletObj(m_listAttackMeBullet[i]);
     for (std::size_t i = m_listAttackingList.size(); i-- > 0;) {
         BattleUnitObject* target = m_listAttackingList[i];
         target->removeAttackMeObj(this);
@@ -326,6 +344,20 @@ void BattleUnitObject::addAttackMeObj(BattleUnitObject* unit) { addOnce(m_listAt
 void BattleUnitObject::removeAttackingObj(BattleUnitObject* unit) { removeFirst(m_listAttackingList, unit); }
 void BattleUnitObject::removeAttackMeObj(BattleUnitObject* unit) { removeFirst(m_listAttackMe, unit); }
 
+void BattleUnitObject::addAttackMeBulletObj(BulletObject* bullet)
+{
+    if (bullet &&
+        std::find(m_listAttackMeBullet.begin(), m_listAttackMeBullet.end(), bullet) == m_listAttackMeBullet.end())
+        m_listAttackMeBullet.push_back(bullet);
+}
+
+void BattleUnitObject::removeAttackMeBulletObj(BulletObject* bullet)
+{
+    if (const auto it = std::find(m_listAttackMeBullet.begin(), m_listAttackMeBullet.end(), bullet);
+        it != m_listAttackMeBullet.end())
+        m_listAttackMeBullet.erase(it);
+}
+
 void BattleUnitObject::setHp(Fix64 value)
 {
     m_fixHp = value;
@@ -358,6 +390,7 @@ void BattleUnitObject::SetPlayer(Player* player, bool, bool)
     // Taken, not removed: the unit lives on, so the team manager does not
     // keep it among the removed ones.
     const std::shared_ptr<BattleUnitObject> self = shared_from_this();
+    m_againstCardDataList.clear();
     if (m_player)
         m_player->TakeUnit(*this);
     m_fixActuallyDuration = Fix64::Zero;
@@ -403,14 +436,128 @@ void BattleUnitObject::setStatus(Status id, std::int32_t amount)
     }
 }
 
-void BattleUnitObject::LogToFile() const
+namespace {
+
+const char* CardTypeName(CardType type) noexcept
 {
-    EngineTools::LogToFile("log:" + m_strUniqueId + ", (" + m_fixv3LogicPosition.x.ToString() + ", " +
-                           m_fixv3LogicPosition.y.ToString() + ", " + m_fixv3LogicPosition.z.ToString() +
-                           "), hp = " + m_fixHp.ToString() + ", speed =" + m_fixCurrentMoveSpeed.ToString());
+    switch (type) {
+    case CardType::None:
+        return "none";
+    case CardType::Soldier:
+        return "Soldier";
+    case CardType::Building:
+        return "Building";
+    case CardType::Magic:
+        return "Magic";
+    case CardType::Hero:
+        return "Hero";
+    case CardType::Treasure:
+        return "Treasure";
+    case CardType::Tower:
+        return "Tower";
+    case CardType::ArsenalTower:
+        return "ArsenalTower";
+    case CardType::Monster:
+        return "Monster";
+    case CardType::Crystal:
+        return "Crystal";
+    }
+    return "unknown";
 }
 
-// Headless: the unit views make the view; nothing to build here yet.
-void BattleUnitObject::createFromTemplate(const std::string&) {}
+std::optional<UnitViews::Component> ViewComponentOf(CardType type) noexcept
+{
+    switch (type) {
+    case CardType::Soldier:
+        return UnitViews::Component::SoldierController;
+    case CardType::Building:
+        return UnitViews::Component::BuildingController;
+    case CardType::Magic:
+        return UnitViews::Component::MagicController;
+    case CardType::Hero:
+        return UnitViews::Component::HeroController;
+    case CardType::Treasure:
+        return UnitViews::Component::TreasureController;
+    case CardType::ArsenalTower:
+        return UnitViews::Component::ArsenalTowerController;
+    case CardType::Crystal:
+        return UnitViews::Component::CrystalController;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void BattleUnitObject::createFromTemplate(const std::string&)
+{
+    // Headless battles have no scene to show a unit in: nothing is missing.
+    if (!UnitViews::IsRegistered())
+        return;
+    const std::optional<UnitViews::Component> component = ViewComponentOf(m_type);
+    if (!component) {
+        // The unit runs on without a view.
+        EngineTools::LogError(std::string("view controller is null! ") + CardTypeName(m_type));
+        return;
+    }
+    const bool withBuffController = m_type != CardType::Magic && m_type != CardType::Treasure;
+    UnitViews& views = UnitViews::Registered();
+    const UnitViews::Made made = views.CreateUnitView(*this, m_unitBase ? m_unitBase->m_unitName : std::string(),
+                                                      *component, withBuffController);
+    m_sceneObject = made.sceneObject;
+    m_viewController = made.view;
+    if (!made.view)
+        return;
+    // A view made in advance waits out of sight.
+    if (m_bIsCacheView && m_sceneObject)
+        m_sceneObject->transform().setPosition(Engine::Vector3{1000, 0, 1000});
+    const std::weak_ptr<BattleUnitObject> self = weak_from_this();
+    views.GetCachedUnit(*this, [self](Engine::GameObject& object) {
+        const std::shared_ptr<BattleUnitObject> unit = self.lock();
+        if (!unit || !unit->m_sceneObject) {
+            object.destroy();
+            return;
+        }
+        object.transform().setParent(&unit->m_sceneObject->transform(), false);
+        object.transform().setLocalPosition(Engine::Vector3{0, 0, 0});
+        object.setName("View");
+        if (unit->m_viewController)
+            unit->m_viewController->InitView(object);
+    });
+}
+
+void BattleUnitObject::LogToFile() const
+{
+    std::string line = "log:" + m_strUniqueId + ", (" + m_fixv3LogicPosition.x.ToString() + ", " +
+        m_fixv3LogicPosition.y.ToString() + ", " + m_fixv3LogicPosition.z.ToString() + "), hp = " + m_fixHp.ToString();
+    if (m_currentSkill)
+        line += ", skill = " + std::to_string(m_currentSkill->skillId()) + "@" +
+            m_currentSkill->fixAccumilatedTime().ToString();
+    else
+        line += ", speed =" + m_fixCurrentMoveSpeed.ToString();
+    EngineTools::LogToFile(line);
+}
+
+void BattleUnitObject::AddAgainstCardData(std::shared_ptr<AIAgainstCard> data)
+{
+    if (data)
+        m_againstCardDataList.insert(m_againstCardDataList.begin(), std::move(data));
+}
+
+void BattleUnitObject::RemoveAgainstCardData(const AIAgainstCard* data)
+{
+    const auto it = std::find_if(m_againstCardDataList.begin(), m_againstCardDataList.end(),
+                                 [data](const std::shared_ptr<AIAgainstCard>& entry) { return entry.get() == data; });
+    if (it != m_againstCardDataList.end())
+        m_againstCardDataList.erase(it);
+}
+
+Buff* BattleUnitObject::getBuffByOverlayId(std::int32_t overlayId) const
+{
+    for (const auto& buff : m_listBuff)
+        if (!buff->m_bIsEnd && buff->OverlayId() == overlayId)
+            return buff.get();
+    return nullptr;
+}
 
 } // namespace HotFix_Common

@@ -12,6 +12,7 @@
 // Main thread, inside the logic frame; views read it between frames.
 
 #include "battle/model/buff/Buff.h"
+#include "battle/model/buff/HaloOnUnit.h"
 #include "battle/model/nav/AStarPath.h"
 #include "battle/model/skill/BeatBackData.h"
 #include "battle/model/skill/SkillData.h"
@@ -42,6 +43,7 @@ namespace HotFix_Common {
 
 class AIAgainstCard;
 class Buff;
+class BulletObject;
 class CardLevel;
 class CardLevelEffect;
 class Halo;
@@ -283,7 +285,7 @@ public:
     // effect 7 or 8 above 0 (percentages compare their stored factor).
     void RemoveDebuff();
     // A halo of the node around the unit, registered with the halos of the battle.
-    void MakeHalo(SkillTargetData& node);
+    Halo* MakeHalo(SkillTargetData& node);
     // The halos this unit made are flagged for the next pass and taken off
     // every unit; this unit drops the halos it carries and takes back those
     // that still reach it. Run when its logic position is set and when it dies.
@@ -296,24 +298,47 @@ public:
     SkillData* m_currentSkill = nullptr;
     std::map<std::int32_t, SkillEffectData> m_dicEffects; // effect id -> stored effect
     std::map<std::int32_t, LockStep::Fix64> m_dicAttributes;
-    std::vector<std::unique_ptr<Buff>> m_listBuff;      // in the order added
-    std::vector<Halo*> m_listHalo;                      // halos holding this unit
-    std::vector<std::shared_ptr<Halo>> m_listMakeHalos; // halos this unit raised
+    std::vector<std::unique_ptr<Buff>> m_listBuff;       // in the order added
+    std::vector<std::unique_ptr<HaloOnUnit>> m_listHalo; // halos acting on this unit, as they reached it
+    std::vector<std::shared_ptr<Halo>> m_listMakeHalos;  // halos this unit raised
     std::optional<BeatBackData> m_beatBackData;
     std::shared_ptr<MapPath> m_mapPath; // its lane route, or none
 
     // The kind's properties from its row; nothing here.
     virtual void loadProperties() {}
-    // The computer player's counter pairings that point at this unit, newest
-    // first; AgainstCardData is the first or none.
-    std::vector<std::shared_ptr<AIAgainstCard>> m_againstCardDataList;
+
+    // ==== Halo records, bullets at the unit, the view ========================
+    // Takes the halo: nothing when a record of it is held already, or when
+    // the halo's overlay mode is not 1, its overlay id not 0 and a held halo
+    // has that overlay id; otherwise a new record (its statuses counted up).
+    void AddHalo(Halo& halo);
+    // The first record of the halo leaves the list and is removed (its
+    // statuses counted down, its view reference dropped).
+    void RemoveHalo(const Halo& halo);
+    // Bullets flying at this unit: added once, removed at the first occurrence.
+    void addAttackMeBulletObj(BulletObject* bullet);
+    void removeAttackMeBulletObj(BulletObject* bullet);
+    // Builds the view through the registered unit views (UnitViews): the
+    // view component of the unit's kind (with a buff controller for all but
+    // spells and treasure boxes), parked at (1000, 0, 1000) for a cached view,
+    // then the pooled view object of the skin. A kind without view component
+    // logs "view controller is null! " and the kind's name. Headless (no
+    // views registered) nothing is made or logged. `path` is not read.
+    void createFromTemplate(const std::string& path);
+
+    // Counter-card pairings of computer players that point at this unit,
+    // newest first; the first is the unit's pairing (AgainstCardData).
     [[nodiscard]] AIAgainstCard* AgainstCardData() const noexcept
     {
         return m_againstCardDataList.empty() ? nullptr : m_againstCardDataList.front().get();
     }
+    void AddAgainstCardData(std::shared_ptr<AIAgainstCard> data);
+    void RemoveAgainstCardData(const AIAgainstCard* data);
+    // The first live buff with the overlay id, or none.
+    [[nodiscard]] Buff* getBuffByOverlayId(std::int32_t overlayId) const;
 
-    // The unit's view, made from its template through the registered unit views.
-    void createFromTemplate(const std::string& path);
+    std::vector<BulletObject*> m_listAttackMeBullet; // bullets flying at this unit
+    std::vector<std::shared_ptr<AIAgainstCard>> m_againstCardDataList;
 
     // ==== Movement, paths and separation =====================================
     // BattleUnitObjectMove.cpp (with the separation passes and the knock-back

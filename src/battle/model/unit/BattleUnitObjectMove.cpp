@@ -85,8 +85,8 @@ Fix64 BattleUnitObject::getMoveSpeed() const
     if (const Fix64 b = GetBuffEffectValue(19); b != Fix64::Zero)
         s = percent(s, b);
     // Halos change the speed by percentage only.
-    for (const Halo* halo : m_listHalo)
-        if (const Fix64 h = halo->GetEffectValue(19); h != Fix64::Zero)
+    for (const auto& onUnit : m_listHalo)
+        if (const Fix64 h = onUnit->halo().GetEffectValue(19); h != Fix64::Zero)
             s = percent(s, h);
     return s < Fix64::Zero ? Fix64::FromRaw(kLeastSpeedRaw) : s;
 }

@@ -22,6 +22,7 @@
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitBase.h"
+#include "battle/view/BuffView.h"
 #include "battle/view/UnitController.h"
 
 #include <algorithm>
@@ -105,8 +106,8 @@ Fix64 BattleUnitObject::getEffect(std::int32_t id) const
                 value = merge(id, value, e.value());
                 break;
             }
-    for (const Halo* halo : m_listHalo) {
-        const Fix64 v = halo->GetEffectValue(id);
+    for (const auto& onUnit : m_listHalo) {
+        const Fix64 v = onUnit->halo().GetEffectValue(id);
         if (v != Fix64::Zero)
             value = merge(id, value, v);
     }
@@ -121,25 +122,22 @@ bool BattleUnitObject::HasEffect(std::int32_t id) const
         std::any_of(m_unitBase->m_unitAddAttributes.begin(), m_unitBase->m_unitAddAttributes.end(),
                     [id](const HitEffect& e) { return e.id() == id; }))
         return true;
-    for (const Halo* halo : m_listHalo)
-        if (halo->GetEffectValue(id) != Fix64::Zero)
+    for (const auto& onUnit : m_listHalo)
+        if (onUnit->halo().GetEffectValue(id) != Fix64::Zero)
             return true;
-    for (const auto& buff : m_listBuff) {
-        if (!buff->m_skillTarget)
-            continue;
-        const auto& attributes = buff->m_skillTarget->Attributes();
-        if (std::any_of(attributes.begin(), attributes.end(), [id](const HitEffect& e) { return e.id() == id; }))
-            return true;
-    }
-    return false;
+    // Ended buffs count as well, until they leave the list.
+    return std::any_of(m_listBuff.begin(), m_listBuff.end(),
+                       [id](const std::unique_ptr<Buff>& buff) { return buff->ContainEffect(id); });
 }
 
 void BattleUnitObject::setEffect(const HitEffect& effect)
 {
     const std::int32_t id = effect.id();
-    if (auto it = m_dicEffects.find(id); it != m_dicEffects.end())
+    if (auto it = m_dicEffects.find(id); it != m_dicEffects.end()) {
+        if (it->second.View)
+            it->second.View->UpdateView();
         it->second.Value = merge(id, it->second.Value, effect.value());
-    else
+    } else
         m_dicEffects.emplace(id, SkillEffectData(merge(id, Fix64::NegativeInfinity, effect.value()), nullptr));
     if (m_viewController && (id == EffectId::kReflectBuilding || id == EffectId::kReflect))
         m_viewController->InitFantan();
@@ -147,8 +145,13 @@ void BattleUnitObject::setEffect(const HitEffect& effect)
 
 void BattleUnitObject::OnInited()
 {
-    if (m_type == CardType::Magic && m_maker && m_maker->HasEffect(EffectId::kAttackFlat))
-        setEffect(HitEffect(EffectId::kAttackFlat, m_maker->getEffect(EffectId::kAttackFlat)));
+    if (m_type != CardType::Magic || !m_maker || !m_maker->HasEffect(EffectId::kAttackFlat))
+        return;
+    // A maker whose effect 3 comes from buffs alone has no combined value to
+    // hand over: the absent marker is not stored as a value.
+    const Fix64 bonus = m_maker->getEffect(EffectId::kAttackFlat);
+    if (!Fix64::IsInfinity(bonus))
+        setEffect(HitEffect(EffectId::kAttackFlat, bonus));
 }
 
 Fix64 BattleUnitObject::GetAttackRatio() const
@@ -164,8 +167,8 @@ Fix64 BattleUnitObject::GetAttackRatio() const
     }
     if (const auto it = m_dicEffects.find(EffectId::kAttackSpeed); it != m_dicEffects.end())
         ratio = ratio * it->second.Value;
-    for (const Halo* halo : m_listHalo) {
-        const Fix64 v = halo->GetEffectValue(EffectId::kAttackSpeed);
+    for (const auto& onUnit : m_listHalo) {
+        const Fix64 v = onUnit->halo().GetEffectValue(EffectId::kAttackSpeed);
         if (v != Fix64::Zero)
             ratio = ratio * (hundred + v) / 100;
     }
@@ -206,8 +209,11 @@ void BattleUnitObject::reckonEffect(const HitEffect& effect, SkillTargetData& no
     if (it == m_dicEffects.end()) {
         it = m_dicEffects.emplace(id, SkillEffectData(merge(id, Fix64::NegativeInfinity, v), &row)).first;
     } else {
-        if (id == EffectId::kAlwaysStacks || row.stOverlay() == 1)
+        if (id == EffectId::kAlwaysStacks || row.stOverlay() == 1) {
+            if (it->second.View)
+                it->second.View->UpdateView();
             it->second.Value = merge(id, it->second.Value, v);
+        }
         it->second.AddSkill(v, &row);
     }
     if (m_viewController) {
@@ -224,13 +230,7 @@ void BattleUnitObject::addBuff(SkillTargetData& node)
     if (m_bKilled)
         return;
     const SkillTargetBase& row = node.skillTargetBase();
-    Buff* live = nullptr;
-    for (const auto& buff : m_listBuff)
-        if (!buff->m_bIsEnd && buff->m_skillTarget &&
-            buff->m_skillTarget->skillTargetBase().stOverlayId() == row.stOverlayId()) {
-            live = buff.get();
-            break;
-        }
+    Buff* live = getBuffByOverlayId(row.stOverlayId());
     if (!live) {
         m_listBuff.push_back(std::make_unique<Buff>(this, &node));
     } else {
@@ -278,11 +278,17 @@ void BattleUnitObject::RemoveDebuff()
 
 void BattleUnitObject::RemoveAllEffect()
 {
-    for (const auto& buff : m_listBuff)
-        buff->m_bIsEnd = true;
+    // Buffs that ended already gave their statuses back: only live ones stop.
+    for (std::size_t i = 0; i < m_listBuff.size(); ++i)
+        if (!m_listBuff[i]->m_bIsEnd)
+            m_listBuff[i]->Stop();
     m_listBuff.clear();
-    while (!m_listHalo.empty())
-        m_listHalo.back()->DetachFrom(*this);
+    std::vector<std::unique_ptr<HaloOnUnit>> records = std::move(m_listHalo);
+    m_listHalo.clear();
+    for (const auto& record : records)
+        record->Remove();
+    for (auto& [id, effect] : m_dicEffects)
+        effect.Clear();
     m_dicEffects.clear();
 }
 
@@ -293,20 +299,55 @@ void BattleUnitObject::UpdateBuffs(Fix64 dt)
     std::erase_if(m_listBuff, [](const std::unique_ptr<Buff>& b) { return b->m_bIsEnd; });
 }
 
-void BattleUnitObject::MakeHalo(SkillTargetData& node)
+Halo* BattleUnitObject::MakeHalo(SkillTargetData& node)
 {
     auto halo = std::make_shared<Halo>(this, &node);
     m_listMakeHalos.push_back(halo);
-    GameData::g_troopManager->addHalo(std::move(halo));
+    GameData::g_troopManager->addHalo(halo);
+    return halo.get();
+}
+
+void BattleUnitObject::AddHalo(Halo& halo)
+{
+    const auto held = [&](const Halo& h) {
+        return std::any_of(m_listHalo.begin(), m_listHalo.end(),
+                           [&](const std::unique_ptr<HaloOnUnit>& r) { return &r->halo() == &h; });
+    };
+    if (held(halo))
+        return;
+    const std::int32_t overlayId = halo.OverlayId();
+    if (halo.m_skillTarget && halo.m_skillTarget->skillTargetBase().stOverlay() != 1 && overlayId != 0 &&
+        std::any_of(m_listHalo.begin(), m_listHalo.end(),
+                    [&](const std::unique_ptr<HaloOnUnit>& r) { return r->halo().OverlayId() == overlayId; }))
+        return;
+    // A halo made outside a shared owner (a bare test halo) is held unowned.
+    std::shared_ptr<Halo> keep = halo.weak_from_this().lock();
+    if (!keep)
+        keep = std::shared_ptr<Halo>(std::shared_ptr<Halo>(), &halo);
+    m_listHalo.push_back(std::make_unique<HaloOnUnit>(std::move(keep), *this));
+}
+
+void BattleUnitObject::RemoveHalo(const Halo& halo)
+{
+    const auto it = std::find_if(m_listHalo.begin(), m_listHalo.end(),
+                                 [&](const std::unique_ptr<HaloOnUnit>& r) { return &r->halo() == &halo; });
+    if (it == m_listHalo.end())
+        return;
+    // Out of the list first: Remove may reach this unit's lists again.
+    const std::unique_ptr<HaloOnUnit> record = std::move(*it);
+    m_listHalo.erase(it);
+    record->Remove();
 }
 
 void BattleUnitObject::ResetHalo()
 {
     for (std::size_t i = 0; i < m_listMakeHalos.size(); ++i)
         GameData::g_troopManager->HaloNeedUpdate(*m_listMakeHalos[i]);
-    // Detached from the back: each detach takes the halo out of this list.
-    while (!m_listHalo.empty())
-        m_listHalo.back()->DetachFrom(*this);
+    // Taken out of the list before each record goes: Remove may reach it.
+    std::vector<std::unique_ptr<HaloOnUnit>> records = std::move(m_listHalo);
+    m_listHalo.clear();
+    for (const auto& record : records)
+        record->Remove();
     GameData::g_troopManager->ResetUnitHalo(*this);
 }
 
@@ -316,7 +357,8 @@ std::shared_ptr<const CardLevelEffect> BattleUnitObject::getMakeUnitEffects() co
         return nullptr;
     auto effect = m_cardLevelEffect->m_effectMakeUnit ? m_cardLevelEffect->m_effectMakeUnit->Clone()
                                                       : std::make_shared<CardLevelEffect>();
-    for (const Halo* halo : m_listHalo) {
+    for (const auto& onUnit : m_listHalo) {
+        const Halo* halo = &onUnit->halo();
         if (!halo->m_skillTarget || halo->m_skillTarget->skillTargetBase().ID() == kHaloNotInheritedNodeId)
             continue;
         for (const HitEffect& e : halo->m_skillTarget->Effects())
