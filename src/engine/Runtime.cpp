@@ -87,6 +87,7 @@ Runtime::~Runtime()
 {
     m_shuttingDown = true;
     m_dispatcher->close();
+    m_tweens.killAll();
     m_scenes->destroyAll();
     m_routines->destroyAll();
     m_pendingDestroy.clear();
@@ -185,6 +186,7 @@ void Runtime::frame()
     }
 
     m_routines->resumeDue();
+    m_tweens.step(m_time.deltaTime, m_time.unscaledDeltaTime);
 
     {
         const std::size_t n = m_components.size();

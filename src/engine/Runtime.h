@@ -12,7 +12,7 @@
 //   4. start of components added since the previous frame
 //   5. fixed physics steps (fixedUpdate), as many as game time allows
 //   6. update
-//   7. routines
+//   7. routines, then tweens
 //   8. lateUpdate
 //   9. deferred destroys
 //  10. render
@@ -36,6 +36,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
 #include "engine/render/RenderRegistry.h"
+#include "engine/tween/TweenManager.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -112,6 +113,8 @@ public:
     [[nodiscard]] PresentationRandom& random() noexcept { return m_random; }
     // Cameras, drawing components and canvases of this runtime, in creation order.
     [[nodiscard]] RenderRegistry& rendering() noexcept { return m_rendering; }
+    // Running tweens, stepped after the routines.
+    [[nodiscard]] TweenManager& tweens() noexcept { return m_tweens; }
     // Shared so that threads may keep posting safely after the runtime is gone.
     [[nodiscard]] const std::shared_ptr<MainThreadDispatcher>& dispatcher() const noexcept { return m_dispatcher; }
     [[nodiscard]] const RuntimeConfig& config() const noexcept { return m_config; }
@@ -158,6 +161,7 @@ private:
     Screen m_screen;
     PresentationRandom m_random;
     RenderRegistry m_rendering;
+    TweenManager m_tweens;
     std::shared_ptr<MainThreadDispatcher> m_dispatcher;
     FrameTime m_time;
     double m_startRealtime = 0.0;
