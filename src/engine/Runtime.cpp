@@ -45,6 +45,7 @@ Runtime::Runtime(RuntimeConfig config)
     : m_config(std::move(config)), m_mainThread(std::this_thread::get_id()), m_runId(g_runs.fetch_add(1) + 1),
       m_clock(m_config.clock ? m_config.clock : std::make_shared<SystemClock>()),
       m_renderer(m_config.renderer ? m_config.renderer : std::make_shared<HeadlessRenderer>()),
+      m_audio(m_config.audio ? m_config.audio : std::make_shared<RecordingAudioDevice>()),
       m_inputSource(m_config.input ? m_config.input : std::make_shared<NullInput>()),
       m_dispatcher(std::make_shared<MainThreadDispatcher>())
 {
@@ -151,6 +152,7 @@ void Runtime::frame()
     assert(isMainThread());
     m_input.beginFrame(*m_inputSource, &m_screen);
     updateTime();
+    m_audio->update(m_time.realtimeSinceStartup);
     m_dispatcher->dispatch(m_time.time);
     m_scenes->beginFrame();
 

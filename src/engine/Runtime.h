@@ -6,7 +6,7 @@
 // One Runtime exists at a time; it is reached through Runtime::current(),
 // and the thread that makes it is the main thread. frame() runs one frame:
 //   0. input: the source's events become this frame's input and screen state
-//   1. time: read the clock, scaled and unscaled frame time
+//   1. time: read the clock, scaled and unscaled frame time; the audio device told the time
 //   2. dispatcher: actions posted by other threads, then due delayed actions
 //   3. scenes: pump the loader, build arrived scenes, scene-loaded callbacks
 //   4. start of components added since the previous frame
@@ -33,6 +33,7 @@
 #include "engine/RoutineScheduler.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
 #include "engine/render/RenderRegistry.h"
@@ -58,6 +59,7 @@ struct RuntimeConfig {
     std::shared_ptr<SceneLoader> sceneLoader;  // default: none (every scene load fails, logged)
     std::shared_ptr<Renderer> renderer;        // default: HeadlessRenderer
     std::shared_ptr<InputSource> input;        // default: NullInput
+    std::shared_ptr<AudioDevice> audio;        // default: RecordingAudioDevice
     std::filesystem::path preferencesFile;     // default empty: preferences kept in memory only
     std::filesystem::path persistentDataPath;  // per-user writable folder, for the services
     std::filesystem::path streamingAssetsPath; // the build's read-only files, for the services
@@ -107,6 +109,7 @@ public:
     [[nodiscard]] PreferenceStore& preferences() noexcept { return *m_preferences; }
     [[nodiscard]] Gizmos& gizmos() noexcept { return m_gizmos; }
     [[nodiscard]] Renderer& renderer() noexcept { return *m_renderer; }
+    [[nodiscard]] AudioDevice& audio() noexcept { return *m_audio; }
     [[nodiscard]] Input& input() noexcept { return m_input; }
     [[nodiscard]] InputSource& inputSource() noexcept { return *m_inputSource; }
     [[nodiscard]] Screen& screen() noexcept { return m_screen; }
@@ -156,6 +159,7 @@ private:
     std::uint64_t m_runId;
     std::shared_ptr<Clock> m_clock;
     std::shared_ptr<Renderer> m_renderer;
+    std::shared_ptr<AudioDevice> m_audio;
     std::shared_ptr<InputSource> m_inputSource;
     Input m_input;
     Screen m_screen;
