@@ -36,6 +36,8 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
+#include "engine/quality/Lightmaps.h"
+#include "engine/quality/QualitySettings.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/tween/TweenManager.h"
 
@@ -110,6 +112,9 @@ public:
     [[nodiscard]] Gizmos& gizmos() noexcept { return m_gizmos; }
     [[nodiscard]] Renderer& renderer() noexcept { return *m_renderer; }
     [[nodiscard]] AudioDevice& audio() noexcept { return *m_audio; }
+    // Render settings the renderer applies, and the baked lightmap list.
+    [[nodiscard]] QualitySettings& quality() noexcept { return m_quality; }
+    [[nodiscard]] Lightmaps& lightmaps() noexcept { return m_lightmaps; }
     [[nodiscard]] Input& input() noexcept { return m_input; }
     [[nodiscard]] InputSource& inputSource() noexcept { return *m_inputSource; }
     [[nodiscard]] Screen& screen() noexcept { return m_screen; }
@@ -166,6 +171,8 @@ private:
     PresentationRandom m_random;
     RenderRegistry m_rendering;
     TweenManager m_tweens;
+    QualitySettings m_quality;
+    Lightmaps m_lightmaps;
     std::shared_ptr<MainThreadDispatcher> m_dispatcher;
     FrameTime m_time;
     double m_startRealtime = 0.0;
