@@ -176,6 +176,7 @@ void Runtime::frame()
             if (c && c->m_started && c->m_running)
                 guarded(*c, "fixedUpdate", [c] { c->fixedUpdate(); });
         }
+        m_physics.step(m_time.fixedDeltaTime);
     }
 
     {

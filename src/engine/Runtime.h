@@ -10,7 +10,7 @@
 //   2. dispatcher: actions posted by other threads, then due delayed actions
 //   3. scenes: pump the loader, build arrived scenes, scene-loaded callbacks
 //   4. start of components added since the previous frame
-//   5. fixed physics steps (fixedUpdate), as many as game time allows
+//   5. fixed physics steps (fixedUpdate, then bodies and triggers), as many as game time allows
 //   6. update
 //   7. routines, then tweens
 //   8. lateUpdate
@@ -36,6 +36,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/quality/Lightmaps.h"
 #include "engine/quality/QualitySettings.h"
 #include "engine/render/RenderRegistry.h"
@@ -115,6 +116,8 @@ public:
     // Render settings the renderer applies, and the baked lightmap list.
     [[nodiscard]] QualitySettings& quality() noexcept { return m_quality; }
     [[nodiscard]] Lightmaps& lightmaps() noexcept { return m_lightmaps; }
+    // Bodies and colliders, stepped after each fixed step's fixedUpdate.
+    [[nodiscard]] PhysicsScene& physics() noexcept { return m_physics; }
     [[nodiscard]] Input& input() noexcept { return m_input; }
     [[nodiscard]] InputSource& inputSource() noexcept { return *m_inputSource; }
     [[nodiscard]] Screen& screen() noexcept { return m_screen; }
@@ -173,6 +176,7 @@ private:
     TweenManager m_tweens;
     QualitySettings m_quality;
     Lightmaps m_lightmaps;
+    PhysicsScene m_physics;
     std::shared_ptr<MainThreadDispatcher> m_dispatcher;
     FrameTime m_time;
     double m_startRealtime = 0.0;
