@@ -11,9 +11,16 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/TypeName.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/effects/DecalProjector.h"
+#include "engine/effects/LineRenderer.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -65,6 +72,19 @@ Runtime::Runtime(RuntimeConfig config)
     m_templates = std::make_unique<ObjectTemplates>(*this, m_registry);
     m_scenes = std::make_unique<SceneManager>(*this, m_config.firstSceneName);
     m_scenes->setLoader(m_config.sceneLoader);
+
+    m_registry.add<AudioSource>(typeName<AudioSource>());
+    m_registry.add<AudioListener>(typeName<AudioListener>());
+    m_registry.add<SkeletonAnimation>(typeName<SkeletonAnimation>());
+    m_registry.add<SkeletonGraphic>(typeName<SkeletonGraphic>());
+    m_registry.add<ParticleSystem>(typeName<ParticleSystem>());
+    m_registry.add<LineRenderer>(typeName<LineRenderer>());
+    m_registry.add<TrailRenderer>(typeName<TrailRenderer>());
+    m_registry.add<DecalProjector>(typeName<DecalProjector>());
+    m_registry.add<Rigidbody>(typeName<Rigidbody>());
+    m_registry.add<BoxCollider>(typeName<BoxCollider>());
+    m_registry.add<SphereCollider>(typeName<SphereCollider>());
+    m_registry.add<LightmapStore>(typeName<LightmapStore>());
 
     m_registry.add<Text>(typeName<Text>());
     m_registry.add<Slider>(typeName<Slider>());

@@ -277,3 +277,22 @@ TEST(DecalProjectorTest, LiesOnTheGroundTurnedAboutTheVertical)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MotionComponentsTest, TemplatesCanPlaceThemByName)
+{
+    Engine::SteppedRuntime engine;
+    Engine::GameObject* object = engine.runtime.createObject("Template");
+    for (const char* name :
+         {"Engine.AudioSource", "Engine.AudioListener", "Engine.SkeletonAnimation", "Engine.SkeletonGraphic",
+          "Engine.ParticleSystem", "Engine.LineRenderer", "Engine.TrailRenderer", "Engine.DecalProjector",
+          "Engine.Rigidbody", "Engine.BoxCollider", "Engine.SphereCollider", "Engine.LightmapStore"}) {
+        SCOPED_TRACE(name);
+        Engine::Component* c = engine.runtime.componentRegistry().create(name, *object);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->typeName(), name);
+    }
+}
+
+} // namespace
