@@ -55,6 +55,34 @@ TEST(SkeletonDataTest, FixturesParse)
     EXPECT_GE(soldier->findBone("guang-1"), 0);
 }
 
+TEST(SkeletonDataTest, ScaleAndAnAtlasOfItsOwn)
+{
+    const std::string skeleton =
+        R"({"bones": [{"name": "root"}, {"name": "arm", "parent": "root", "y": 100, "length": 50}],
+        "slots": [{"name": "s", "bone": "arm", "attachment": "a"}],
+        "skins": {"default": {"s": {"a": {"width": 20, "height": 10, "x": 5}}}},
+        "animations": {"lift": {"bones": {"arm": {"translate": [[0, 0, 0], [1, 0, 200]], "scale": [[0, 1, 1], [1, 2, 2]]}}}}})";
+    const std::string atlas = R"({"texture": "arm.png", "width": 64, "height": 64, "regions": {"a": [0, 0, 20, 10]}})";
+    const auto data = SkeletonData::parse(skeleton, "arm.skel", 0.01f, atlas);
+    ASSERT_NE(data, nullptr);
+    EXPECT_FLOAT_EQ(data->bones()[1].y, 1.0f);
+    EXPECT_FLOAT_EQ(data->bones()[1].length, 0.5f);
+    const Engine::RegionAttachment* a = data->defaultSkin()->find(0, "a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_FLOAT_EQ(a->width, 0.2f);
+    EXPECT_FLOAT_EQ(a->x, 0.05f);
+    const auto& tl = data->findAnimation("lift")->bones[0];
+    EXPECT_FLOAT_EQ(tl.translate[1].y, 2.0f);
+    EXPECT_FLOAT_EQ(tl.scale[1].y, 2.0f); // factors are not lengths
+    EXPECT_EQ(data->atlasTexture(), "arm.png");
+    EXPECT_NE(data->findRegion("a"), nullptr);
+
+    Engine::LogCapture log;
+    EXPECT_EQ(SkeletonData::parse(skeleton, "arm.skel", 1.0f, "{broken"), nullptr);
+    EXPECT_EQ(log.count(Engine::LogLevel::Error, "arm.skel\": atlas"), 1);
+    EXPECT_THROW((void)SkeletonData::parse(skeleton, "arm.skel", 0.0f), std::invalid_argument);
+}
+
 TEST(SkeletonDataTest, BrokenDataIsRefusedWithOneLineNamingTheField)
 {
     struct Case {

@@ -58,6 +58,10 @@ public:
     [[nodiscard]] Bounds worldBounds() const override;
     void emit(std::vector<DrawItem>& out) const override;
 
+    // For a renderer that draws shadows; the draw list does not carry them.
+    bool castShadows = true;
+    bool receiveShadows = true;
+
 protected:
     void update() override;
 

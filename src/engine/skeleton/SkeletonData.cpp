@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -116,6 +117,34 @@ public:
         if (const auto it = root.find("animations"); it != root.end())
             for (const auto& [name, a] : objectAt(*it, "animations").items())
                 d.m_animations.push_back(readAnimation(name, objectAt(a, "animations." + name), d));
+    }
+
+    static void readAtlasOnly(const Json& atlas, SkeletonData& d)
+    {
+        d.m_regions.clear();
+        readAtlas(atlas, d);
+    }
+
+    static void scaleBy(SkeletonData& d, float s)
+    {
+        for (BoneData& b : d.m_bones) {
+            b.x *= s;
+            b.y *= s;
+            b.length *= s;
+        }
+        for (Skin& skin : d.m_skins)
+            for (auto& [key, a] : skin.attachments) {
+                a.x *= s;
+                a.y *= s;
+                a.width *= s;
+                a.height *= s;
+            }
+        for (Animation& anim : d.m_animations)
+            for (Animation::BoneTimeline& tl : anim.bones)
+                for (Animation::PairKey& k : tl.translate) {
+                    k.x *= s;
+                    k.y *= s;
+                }
     }
 
 private:
@@ -317,9 +346,12 @@ private:
     }
 };
 
-std::shared_ptr<SkeletonData> SkeletonData::parse(std::string_view text, std::string_view source)
+std::shared_ptr<SkeletonData> SkeletonData::parse(std::string_view text, std::string_view source, float scale,
+                                                  std::string_view atlasText)
 {
-    if (text.size() > kMaxTextBytes) {
+    if (!(scale > 0.0f) || !std::isfinite(scale))
+        throw std::invalid_argument("SkeletonData::parse: scale " + std::to_string(scale));
+    if (text.size() > kMaxTextBytes || atlasText.size() > kMaxTextBytes) {
         Log::error("Skeleton data \"" + std::string(source) + "\": larger than " + std::to_string(kMaxTextBytes) +
                    " bytes");
         return nullptr;
@@ -330,9 +362,20 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(std::string_view text, std::st
         Log::error("Skeleton data \"" + std::string(source) + "\": " + error);
         return nullptr;
     }
+    std::optional<Json> atlas;
+    if (!atlasText.empty()) {
+        atlas = JsonText::Parse(atlasText, error);
+        if (!atlas) {
+            Log::error("Skeleton data \"" + std::string(source) + "\": atlas: " + error);
+            return nullptr;
+        }
+    }
     auto data = std::make_shared<SkeletonData>();
     try {
         SkeletonDataReader::read(*root, *data);
+        if (atlas)
+            SkeletonDataReader::readAtlasOnly(*atlas, *data);
+        SkeletonDataReader::scaleBy(*data, scale);
     } catch (const FormatError& e) {
         Log::error("Skeleton data \"" + std::string(source) + "\": " + e.what());
         return nullptr;
@@ -343,7 +386,7 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(std::string_view text, std::st
     return data;
 }
 
-std::shared_ptr<SkeletonData> SkeletonData::load(const std::filesystem::path& file)
+std::shared_ptr<SkeletonData> SkeletonData::load(const std::filesystem::path& file, float scale)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -352,7 +395,7 @@ std::shared_ptr<SkeletonData> SkeletonData::load(const std::filesystem::path& fi
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return parse(text.str(), file.string());
+    return parse(text.str(), file.string(), scale);
 }
 
 int SkeletonData::findBone(std::string_view name) const noexcept

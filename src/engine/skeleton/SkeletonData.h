@@ -32,7 +32,8 @@
 //
 // Keys of a timeline have non-decreasing times; values between keys are
 // linear (attachments step). A bone's parent comes before it. An
-// animation lasts until its last key unless "duration" says longer.
+// animation lasts until its last key unless "duration" says longer. The
+// atlas may also be a file of its own holding just the "atlas" object.
 
 #include "engine/Color.h"
 
@@ -147,10 +148,16 @@ public:
     static constexpr std::size_t kMaxTextBytes = 8u << 20;
 
     // The data of `text`; none, with one log line naming `source` and the
-    // field, when the text is not valid JSON or breaks the format.
-    [[nodiscard]] static std::shared_ptr<SkeletonData> parse(std::string_view text, std::string_view source);
+    // field, when the text is not valid JSON or breaks the format. Lengths
+    // are multiplied by `scale` (world units per skeleton unit: bone places
+    // and lengths, attachment places and sizes, translations). A non-empty
+    // `atlasText` is the atlas object kept in a file of its own; it replaces
+    // the skeleton's "atlas". A scale that is not positive and finite throws
+    // std::invalid_argument.
+    [[nodiscard]] static std::shared_ptr<SkeletonData> parse(std::string_view text, std::string_view source,
+                                                             float scale = 1.0f, std::string_view atlasText = {});
     // The same for a file (the file name is the source).
-    [[nodiscard]] static std::shared_ptr<SkeletonData> load(const std::filesystem::path& file);
+    [[nodiscard]] static std::shared_ptr<SkeletonData> load(const std::filesystem::path& file, float scale = 1.0f);
 
     [[nodiscard]] const std::string& name() const noexcept { return m_name; }
     [[nodiscard]] const std::vector<BoneData>& bones() const noexcept { return m_bones; }
