@@ -6,6 +6,8 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/testing/SteppedRuntime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -330,6 +332,32 @@ TEST(SkeletonAnimationTest, WorldComponentDrawsPlaysAndSwapsData)
     anim->state()->setAnimation(0, "attack1", false);
     engine.steps(8, 0.1);
     EXPECT_EQ(completions, 2); // the listener survived the swap
+}
+
+TEST(SkeletonGraphicTest, DrawsOnACanvasWithTheGroupsAlpha)
+{
+    Engine::SteppedRuntime engine;
+    Engine::GameObject* root = engine.runtime.createObject("Canvas");
+    root->addComponent<Engine::RectTransform>();
+    root->addComponent<Engine::Canvas>();
+    Engine::GameObject* reward = engine.runtime.createObject("Chest", &root->transform());
+    auto* graphic = reward->addComponent<Engine::SkeletonGraphic>();
+    std::vector<Engine::DrawItem> quads;
+    graphic->emitGraphic(quads, 1.0f); // no rectangle yet
+    EXPECT_TRUE(quads.empty());
+    reward->addComponent<Engine::RectTransform>();
+    graphic->emitGraphic(quads, 1.0f); // no data yet
+    EXPECT_TRUE(quads.empty());
+    graphic->setSkeletonData(twoBone());
+    graphic->setColor({1.0f, 0.5f, 1.0f, 1.0f});
+    graphic->state()->setAnimation(0, "wave", true);
+    EXPECT_TRUE(graphic->hasAnimation("move"));
+    engine.steps(5, 0.1);
+    EXPECT_NEAR(graphic->skeleton()->findBone("arm")->rotation, 90.0f, 1e-2f);
+    graphic->emitGraphic(quads, 0.5f);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_FLOAT_EQ(quads[0].color.a, 0.5f);
+    EXPECT_FLOAT_EQ(quads[0].color.g, 0.5f);
 }
 
 } // namespace
