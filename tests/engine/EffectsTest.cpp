@@ -1,7 +1,11 @@
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/effects/DecalProjector.h"
 #include "engine/effects/LineRenderer.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/DrawList.h"
 #include "engine/testing/SteppedRuntime.h"
 
@@ -293,6 +297,63 @@ TEST(MotionComponentsTest, TemplatesCanPlaceThemByName)
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->typeName(), name);
     }
+}
+
+TEST(MotionComponentsTest, TemplateFieldsSetThemUp)
+{
+    Engine::SteppedRuntime engine;
+    Engine::ObjectTemplates& templates = engine.runtime.templates();
+    ASSERT_TRUE(templates.addFromText("HitFx", R"({"name": "HitFx", "components": [
+        {"type": "Engine.ParticleSystem", "fields": {
+            "main": {"duration": 0.5, "loop": false, "startLifetime": {"mode": 3, "min": 0.2, "max": 0.4},
+                     "startSize": {"mode": 1, "curve": [[0, 1], [1, 3]], "multiplier": 2},
+                     "startColor": {"gradient": [[0, 1, 0, 0, 1], [1, 0, 0, 1, 1]]},
+                     "simulationSpace": "world", "stopAction": "destroy", "maxParticles": 50},
+            "emission": {"rateOverTime": 0, "bursts": [[0, 12]]},
+            "shape": {"shape": "circle", "radius": 2},
+            "sizeOverLifetime": {"enabled": true, "size": {"mode": 1, "curve": [[0, 1], [1, 0]]}},
+            "renderMode": "billboard", "randomSeed": 9, "useAutoRandomSeed": false}},
+        {"type": "Engine.LineRenderer", "fields": {"positions": [[0, 0, 0], [1, 0, 0]], "startWidth": 0.2,
+            "colorGradient": [[0, 1, 1, 1, 1], [1, 1, 1, 1, 0]]}},
+        {"type": "Engine.TrailRenderer", "fields": {"time": 0.3, "minVertexDistance": 0.05}},
+        {"type": "Engine.DecalProjector", "fields": {"size": [3, 4], "rotation": 30, "intensity": 0.5}},
+        {"type": "Engine.AudioSource", "fields": {"volume": 0.4, "loop": true}},
+        {"type": "Engine.SphereCollider", "fields": {"isTrigger": true, "radius": 1.5, "center": [0, 1, 0]}},
+        {"type": "Engine.Rigidbody", "fields": {"mass": 3, "isKinematic": true}}
+    ]})"));
+    Engine::GameObject* fx = templates.instantiate("HitFx");
+    ASSERT_NE(fx, nullptr);
+    auto* ps = fx->getComponent<ParticleSystem>();
+    ASSERT_NE(ps, nullptr);
+    EXPECT_FALSE(ps->main.loop);
+    EXPECT_EQ(ps->main.startLifetime.mode, Engine::MinMaxCurve::Mode::TwoConstants);
+    EXPECT_FLOAT_EQ(ps->main.startSize.evaluate(0.5f), 4.0f);
+    EXPECT_EQ(ps->main.simulationSpace, ParticleSystem::SimulationSpace::World);
+    EXPECT_EQ(ps->main.stopAction, ParticleSystem::StopAction::Destroy);
+    EXPECT_EQ(ps->emission.bursts.size(), 1u);
+    EXPECT_EQ(ps->shape.shape, ParticleSystem::ShapeType::Circle);
+    EXPECT_FLOAT_EQ(fx->getComponent<Engine::LineRenderer>()->startWidth, 0.2f);
+    EXPECT_FLOAT_EQ(fx->getComponent<Engine::TrailRenderer>()->time, 0.3f);
+    EXPECT_FLOAT_EQ(fx->getComponent<Engine::DecalProjector>()->size.y, 4.0f);
+    EXPECT_FLOAT_EQ(fx->getComponent<Engine::AudioSource>()->volume(), 0.4f);
+    EXPECT_TRUE(fx->getComponent<Engine::SphereCollider>()->isTrigger);
+    EXPECT_FLOAT_EQ(fx->getComponent<Engine::SphereCollider>()->center.y, 1.0f);
+    EXPECT_TRUE(fx->getComponent<Engine::Rigidbody>()->isKinematic);
+
+    // The burst plays on the first frame; the system dies out and destroys its object.
+    engine.step(0.1);
+    EXPECT_EQ(ps->particleCount(), 12u);
+    Engine::Handle<Engine::GameObject> handle(fx);
+    engine.steps(10, 0.1);
+    EXPECT_FALSE(handle.alive());
+
+    Engine::LogCapture log;
+    ASSERT_TRUE(templates.addFromText("Bad", R"({"name": "Bad", "components": [
+        {"type": "Engine.ParticleSystem", "fields": {"shape": {"shape": "torus"}}},
+        {"type": "Engine.Rigidbody", "fields": {"mass": 0}}]})"));
+    EXPECT_NE(templates.instantiate("Bad"), nullptr);
+    EXPECT_EQ(log.count(Engine::LogLevel::Error, "torus"), 1);
+    EXPECT_EQ(log.count(Engine::LogLevel::Error, "mass"), 1);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "engine/Runtime.h"
 #include "engine/audio/AudioClip.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace Engine {
@@ -70,6 +72,13 @@ void AudioSource::forgetEnded()
 {
     AudioDevice& d = device();
     std::erase_if(m_oneShots, [&d](const OneShot& s) { return !d.isPlaying(s.voice); });
+}
+
+void AudioSource::deserialize(const nlohmann::json& fields)
+{
+    m_volume = clamp01(fields.value("volume", m_volume));
+    m_loop = fields.value("loop", m_loop);
+    playOnAwake = fields.value("playOnAwake", playOnAwake);
 }
 
 void AudioSource::onEnable()

@@ -40,6 +40,9 @@ public:
     // Length in seconds of the clip; 0 without one.
     [[nodiscard]] float clipLength() const noexcept;
 
+    // Template fields: "volume", "loop", "playOnAwake" (the clip comes from the asset loader).
+    void deserialize(const nlohmann::json& fields) override;
+
 protected:
     void onEnable() override;
     void onDisable() override;

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Quaternion.h"
 #include "engine/Transform.h"
+#include "engine/effects/EffectFields.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 
@@ -19,6 +20,17 @@ Bounds DecalProjector::worldBounds() const
 {
     const Bounds unit{{}, {0.5f, 0.5f, 0.0f}};
     return unit.transformed(decalMatrix());
+}
+
+void DecalProjector::deserialize(const nlohmann::json& fields)
+{
+    if (const auto it = fields.find("size"); it != fields.end())
+        size = {it->at(0).get<float>(), it->at(1).get<float>()};
+    rotation = fields.value("rotation", rotation);
+    intensity = fields.value("intensity", intensity);
+    readField(fields, "color", color, readColor);
+    heightOffset = fields.value("heightOffset", heightOffset);
+    setSortingOrder(fields.value("sortingOrder", sortingOrder()));
 }
 
 void DecalProjector::emit(std::vector<DrawItem>& out) const

@@ -27,6 +27,8 @@ public:
     [[nodiscard]] Matrix4x4 decalMatrix() const;
     [[nodiscard]] Bounds worldBounds() const override;
     void emit(std::vector<DrawItem>& out) const override;
+    // Template fields: "size" ([x, z]), "rotation", "intensity", "color", "heightOffset", "sortingOrder".
+    void deserialize(const nlohmann::json& fields) override;
 };
 
 } // namespace Engine

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
+#include "engine/effects/EffectFields.h"
 #include "engine/effects/Ribbon.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
@@ -113,6 +114,38 @@ std::size_t TrailRenderer::positionCount() const noexcept
 void TrailRenderer::emit(std::vector<DrawItem>& out) const
 {
     appendRibbon(out, baseItem(*this, texture, effectiveMaterial()), ribbon(), normal);
+}
+
+void LineRenderer::deserialize(const nlohmann::json& fields)
+{
+    if (const auto it = fields.find("positions"); it != fields.end()) {
+        if (!it->is_array() || it->size() > kMaxCurveKeys)
+            throw std::invalid_argument("positions: not a list of [x, y, z]");
+        m_positions.clear();
+        for (const auto& p : *it)
+            m_positions.push_back(readVector3(p));
+    }
+    useWorldSpace = fields.value("useWorldSpace", useWorldSpace);
+    loop = fields.value("loop", loop);
+    startWidth = fields.value("startWidth", startWidth);
+    endWidth = fields.value("endWidth", endWidth);
+    widthMultiplier = fields.value("widthMultiplier", widthMultiplier);
+    readField(fields, "colorGradient", colorGradient, readGradient);
+    readField(fields, "normal", normal, readVector3);
+    setSortingOrder(fields.value("sortingOrder", sortingOrder()));
+}
+
+void TrailRenderer::deserialize(const nlohmann::json& fields)
+{
+    time = fields.value("time", time);
+    minVertexDistance = fields.value("minVertexDistance", minVertexDistance);
+    startWidth = fields.value("startWidth", startWidth);
+    endWidth = fields.value("endWidth", endWidth);
+    widthMultiplier = fields.value("widthMultiplier", widthMultiplier);
+    readField(fields, "colorGradient", colorGradient, readGradient);
+    readField(fields, "normal", normal, readVector3);
+    emitting = fields.value("emitting", emitting);
+    setSortingOrder(fields.value("sortingOrder", sortingOrder()));
 }
 
 Bounds TrailRenderer::worldBounds() const

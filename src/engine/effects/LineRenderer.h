@@ -41,6 +41,10 @@ public:
 
     [[nodiscard]] Bounds worldBounds() const override;
     void emit(std::vector<DrawItem>& out) const override;
+    // Template fields: "positions" ([[x, y, z], ...]), "useWorldSpace", "loop",
+    // "startWidth", "endWidth", "widthMultiplier", "colorGradient" (a gradient
+    // of effects/EffectFields.h), "normal", "sortingOrder".
+    void deserialize(const nlohmann::json& fields) override;
 
 private:
     std::vector<Vector3> m_positions;
@@ -65,6 +69,9 @@ public:
 
     [[nodiscard]] Bounds worldBounds() const override;
     void emit(std::vector<DrawItem>& out) const override;
+    // Template fields: "time", "minVertexDistance", "startWidth", "endWidth",
+    // "widthMultiplier", "colorGradient", "normal", "emitting", "sortingOrder".
+    void deserialize(const nlohmann::json& fields) override;
 
 protected:
     void onEnable() override { clear(); }

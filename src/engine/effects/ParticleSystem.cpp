@@ -5,6 +5,7 @@
 #include "engine/Matrix4x4.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
+#include "engine/effects/EffectFields.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 
@@ -13,6 +14,9 @@
 #include <exception>
 #include <limits>
 #include <numbers>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace Engine {
 
@@ -294,6 +298,95 @@ void ParticleSystem::update()
 {
     const FrameTime& t = gameObject().runtime().time();
     step(main.useUnscaledTime ? t.unscaledDeltaTime : t.deltaTime);
+}
+
+namespace {
+
+template <class E>
+E named(const nlohmann::json& j, std::initializer_list<std::pair<const char*, E>> names)
+{
+    const std::string text = j.get<std::string>();
+    for (const auto& [name, value] : names)
+        if (text == name)
+            return value;
+    throw std::invalid_argument("unknown value \"" + text + "\"");
+}
+
+} // namespace
+
+void ParticleSystem::deserialize(const nlohmann::json& fields)
+{
+    using S = SimulationSpace;
+    using A = StopAction;
+    using T = ShapeType;
+    if (const auto m = fields.find("main"); m != fields.end()) {
+        main.duration = m->value("duration", main.duration);
+        main.loop = m->value("loop", main.loop);
+        main.playOnAwake = m->value("playOnAwake", main.playOnAwake);
+        readField(*m, "startDelay", main.startDelay, readMinMaxCurve);
+        readField(*m, "startLifetime", main.startLifetime, readMinMaxCurve);
+        readField(*m, "startSpeed", main.startSpeed, readMinMaxCurve);
+        readField(*m, "startSize", main.startSize, readMinMaxCurve);
+        main.startSize3D = m->value("startSize3D", main.startSize3D);
+        readField(*m, "startSizeX", main.startSizeX, readMinMaxCurve);
+        readField(*m, "startSizeY", main.startSizeY, readMinMaxCurve);
+        readField(*m, "startSizeZ", main.startSizeZ, readMinMaxCurve);
+        readField(*m, "startColor", main.startColor, readMinMaxGradient);
+        main.gravityModifier = m->value("gravityModifier", main.gravityModifier);
+        main.simulationSpeed = m->value("simulationSpeed", main.simulationSpeed);
+        main.maxParticles = std::clamp(m->value("maxParticles", main.maxParticles), 0, 100'000);
+        main.useUnscaledTime = m->value("useUnscaledTime", main.useUnscaledTime);
+        if (const auto it = m->find("simulationSpace"); it != m->end())
+            main.simulationSpace = named<S>(*it, {{"local", S::Local}, {"world", S::World}});
+        if (const auto it = m->find("stopAction"); it != m->end())
+            main.stopAction = named<A>(
+                *it, {{"none", A::None}, {"disable", A::Disable}, {"destroy", A::Destroy}, {"callback", A::Callback}});
+    }
+    if (const auto e = fields.find("emission"); e != fields.end()) {
+        emission.enabled = e->value("enabled", emission.enabled);
+        readField(*e, "rateOverTime", emission.rateOverTime, readMinMaxCurve);
+        if (const auto b = e->find("bursts"); b != e->end()) {
+            if (!b->is_array() || b->size() > kMaxCurveKeys)
+                throw std::invalid_argument("emission.bursts: not a list of [t, count]");
+            emission.bursts.clear();
+            for (const auto& burst : *b)
+                emission.bursts.push_back({burst.at(0).get<float>(), std::clamp(burst.at(1).get<int>(), 0, 100'000)});
+        }
+    }
+    if (const auto s = fields.find("shape"); s != fields.end()) {
+        shape.enabled = s->value("enabled", shape.enabled);
+        if (const auto it = s->find("shape"); it != s->end())
+            shape.shape = named<T>(*it,
+                                   {{"sphere", T::Sphere},
+                                    {"hemisphere", T::Hemisphere},
+                                    {"cone", T::Cone},
+                                    {"circle", T::Circle},
+                                    {"box", T::Box}});
+        shape.radius = s->value("radius", shape.radius);
+        shape.angle = s->value("angle", shape.angle);
+        readField(*s, "boxSize", shape.boxSize, readVector3);
+    }
+    if (const auto s = fields.find("sizeOverLifetime"); s != fields.end()) {
+        sizeOverLifetime.enabled = s->value("enabled", sizeOverLifetime.enabled);
+        sizeOverLifetime.separateAxes = s->value("separateAxes", sizeOverLifetime.separateAxes);
+        readField(*s, "size", sizeOverLifetime.size, readMinMaxCurve);
+        readField(*s, "x", sizeOverLifetime.x, readMinMaxCurve);
+        readField(*s, "y", sizeOverLifetime.y, readMinMaxCurve);
+        readField(*s, "z", sizeOverLifetime.z, readMinMaxCurve);
+    }
+    if (const auto c = fields.find("colorOverLifetime"); c != fields.end()) {
+        colorOverLifetime.enabled = c->value("enabled", colorOverLifetime.enabled);
+        readField(*c, "color", colorOverLifetime.color, readMinMaxGradient);
+    }
+    if (const auto t = fields.find("trails"); t != fields.end()) {
+        trails.enabled = t->value("enabled", trails.enabled);
+        readField(*t, "colorOverLifetime", trails.colorOverLifetime, readMinMaxGradient);
+    }
+    if (const auto it = fields.find("renderMode"); it != fields.end())
+        renderMode = named<RenderMode>(*it, {{"none", RenderMode::None}, {"billboard", RenderMode::Billboard}});
+    randomSeed = fields.value("randomSeed", randomSeed);
+    useAutoRandomSeed = fields.value("useAutoRandomSeed", useAutoRandomSeed);
+    setSortingOrder(fields.value("sortingOrder", sortingOrder()));
 }
 
 void ParticleSystem::emit(std::vector<DrawItem>& out) const

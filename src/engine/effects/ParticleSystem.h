@@ -137,6 +137,19 @@ public:
 
     [[nodiscard]] Bounds worldBounds() const override;
     void emit(std::vector<DrawItem>& out) const override;
+    // Template fields, in the forms of effects/EffectFields.h: "main" {"duration",
+    // "loop", "playOnAwake", "startDelay", "startLifetime", "startSpeed",
+    // "startSize", "startSize3D", "startSizeX", "startSizeY", "startSizeZ",
+    // "startColor", "gravityModifier", "simulationSpeed", "maxParticles",
+    // "useUnscaledTime", "simulationSpace" ("local", "world"), "stopAction"
+    // ("none", "disable", "destroy", "callback")}; "emission" {"enabled",
+    // "rateOverTime", "bursts": [[t, count], ...]}; "shape" {"enabled", "shape"
+    // ("sphere", "hemisphere", "cone", "circle", "box"), "radius", "angle",
+    // "boxSize"}; "sizeOverLifetime" {"enabled", "separateAxes", "size", "x",
+    // "y", "z"}; "colorOverLifetime" {"enabled", "color"}; "trails" {"enabled",
+    // "colorOverLifetime"}; "renderMode" ("none", "billboard"); "randomSeed";
+    // "useAutoRandomSeed"; "sortingOrder".
+    void deserialize(const nlohmann::json& fields) override;
 
 protected:
     void start() override;

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
+#include "engine/effects/EffectFields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +49,25 @@ bool Collider::overlaps(const Collider& other) const
     const Vector3 d = absolute(a.center - b.center);
     const Vector3 e = a.extents + b.extents;
     return d.x <= e.x && d.y <= e.y && d.z <= e.z;
+}
+
+void Collider::deserialize(const nlohmann::json& fields)
+{
+    isTrigger = fields.value("isTrigger", isTrigger);
+    triggerLayerMask = fields.value("triggerLayerMask", triggerLayerMask);
+    readField(fields, "center", center, readVector3);
+}
+
+void BoxCollider::deserialize(const nlohmann::json& fields)
+{
+    Collider::deserialize(fields);
+    readField(fields, "size", size, readVector3);
+}
+
+void SphereCollider::deserialize(const nlohmann::json& fields)
+{
+    Collider::deserialize(fields);
+    radius = fields.value("radius", radius);
 }
 
 Bounds BoxCollider::worldBounds() const

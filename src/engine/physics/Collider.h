@@ -32,6 +32,9 @@ public:
     // outside it, or a negative value when the ray misses or starts inside.
     [[nodiscard]] virtual float raycast(const Vector3& origin, const Vector3& direction, Vector3& normal) const = 0;
     [[nodiscard]] bool overlaps(const Collider& other) const;
+    // Template fields: "isTrigger", "triggerLayerMask", "center" ([x, y, z]);
+    // a box's "size" ([x, y, z]), a sphere's "radius".
+    void deserialize(const nlohmann::json& fields) override;
 
 protected:
     void awake() override;
@@ -44,6 +47,7 @@ private:
 class BoxCollider : public Collider {
 public:
     Vector3 size{1.0f, 1.0f, 1.0f};
+    void deserialize(const nlohmann::json& fields) override;
     [[nodiscard]] Bounds worldBounds() const override;
     [[nodiscard]] float raycast(const Vector3& origin, const Vector3& direction, Vector3& normal) const override;
 };
@@ -51,6 +55,7 @@ public:
 class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
+    void deserialize(const nlohmann::json& fields) override;
     [[nodiscard]] Vector3 worldCenter() const;
     [[nodiscard]] float worldRadius() const;
     [[nodiscard]] Bounds worldBounds() const override;

@@ -4,8 +4,12 @@
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 namespace Engine {
 
@@ -31,6 +35,17 @@ void Rigidbody::addForce(const Vector3& force, ForceMode mode)
         m_velocityChange += force;
         break;
     }
+}
+
+void Rigidbody::deserialize(const nlohmann::json& fields)
+{
+    const float m = fields.value("mass", mass);
+    if (!(m > 0.0f))
+        throw std::invalid_argument("mass " + std::to_string(m));
+    mass = m;
+    drag = std::max(0.0f, fields.value("drag", drag));
+    useGravity = fields.value("useGravity", useGravity);
+    isKinematic = fields.value("isKinematic", isKinematic);
 }
 
 void Rigidbody::integrate(const Vector3& gravity, float dt)

@@ -25,6 +25,9 @@ public:
     void addForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     void movePosition(const Vector3& worldPosition) { m_target = worldPosition; }
 
+    // Template fields: "mass", "drag", "useGravity", "isKinematic".
+    void deserialize(const nlohmann::json& fields) override;
+
     // The physics step; `gravity` in world units per second squared.
     void integrate(const Vector3& gravity, float dt);
 
