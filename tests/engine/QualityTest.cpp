@@ -16,7 +16,7 @@ namespace {
 
 using Engine::QualitySettings;
 
-TEST(QualitySettingsTest, LevelsClampAndTellListenersInOrder)
+TEST(QualitySettingsTest, LevelsClampIntoTheList)
 {
     struct Case {
         const char* name;
@@ -29,22 +29,17 @@ TEST(QualitySettingsTest, LevelsClampAndTellListenersInOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QualitySettings quality;
-        std::vector<std::string> told;
-        quality.addLevelListener([&] { told.push_back("a" + std::to_string(quality.level())); });
-        const auto b = quality.addLevelListener([&] { told.push_back("b"); });
-        quality.addLevelListener([&] { throw std::runtime_error("broken listener"); });
         Engine::LogCapture log;
+        const auto before = quality.revision();
         quality.setLevel(c.requested, false);
         EXPECT_EQ(quality.level(), c.level);
+        EXPECT_EQ(quality.revision(), before + 1);
         EXPECT_FALSE(quality.expensiveChangesPending());
         EXPECT_EQ(log.count(Engine::LogLevel::Warning, "Quality level"), c.warnings);
-        EXPECT_EQ(log.count(Engine::LogLevel::Error, "broken listener"), 1);
-        EXPECT_EQ(told, (std::vector<std::string>{"a" + std::to_string(c.level), "b"}));
-        quality.removeLevelListener(b);
-        told.clear();
         quality.setLevel(1);
         EXPECT_TRUE(quality.expensiveChangesPending());
-        EXPECT_EQ(told, std::vector<std::string>{"a1"});
+        quality.clearExpensiveChanges();
+        EXPECT_FALSE(quality.expensiveChangesPending());
     }
 }
 

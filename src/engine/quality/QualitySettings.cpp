@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <stdexcept>
 
 namespace Engine {
@@ -24,16 +23,6 @@ void QualitySettings::setLevel(int level, bool applyExpensiveChanges)
     m_level = clamped;
     m_expensivePending = m_expensivePending || applyExpensiveChanges;
     ++m_revision;
-    const std::vector<Listener> listeners = m_listeners;
-    for (const Listener& l : listeners) {
-        try {
-            l.call();
-        } catch (const std::exception& e) {
-            Log::error(std::string("Quality level listener failed: ") + e.what());
-        } catch (...) {
-            Log::error("Quality level listener failed: an exception of unknown type");
-        }
-    }
 }
 
 void QualitySettings::setAntiAliasing(AntiAliasing mode) noexcept
@@ -56,17 +45,6 @@ void QualitySettings::setRenderScale(float scale)
         throw std::invalid_argument("QualitySettings::setRenderScale: " + std::to_string(scale));
     m_renderScale = scale;
     ++m_revision;
-}
-
-std::uint64_t QualitySettings::addLevelListener(std::function<void()> listener)
-{
-    m_listeners.push_back({m_nextListener, std::move(listener)});
-    return m_nextListener++;
-}
-
-void QualitySettings::removeLevelListener(std::uint64_t id)
-{
-    std::erase_if(m_listeners, [id](const Listener& l) { return l.id == id; });
 }
 
 } // namespace Engine

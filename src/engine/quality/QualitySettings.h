@@ -6,7 +6,6 @@
 // may compare revision() to skip unchanged settings. Main thread only.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,9 +55,10 @@ public:
     [[nodiscard]] const std::vector<std::string>& levelNames() const noexcept { return m_levelNames; }
     [[nodiscard]] int level() const noexcept { return m_level; }
     // A level outside the list (a stored setting from another build) is
-    // clamped into it, with a log line. Level listeners are told in the order
-    // they were added. `applyExpensiveChanges` asks the renderer to rebuild
-    // what the level changes (targets, multisampling) at once, not lazily.
+    // clamped into it, with a log line. `applyExpensiveChanges` asks the
+    // renderer to rebuild what the level changes (targets, multisampling) at
+    // once, not lazily. Who is told of a change is the caller's business (the
+    // graphics-quality service keeps its own listeners).
     void setLevel(int level, bool applyExpensiveChanges = true);
     [[nodiscard]] bool expensiveChangesPending() const noexcept { return m_expensivePending; }
     void clearExpensiveChanges() noexcept { m_expensivePending = false; }
@@ -81,21 +81,11 @@ public:
         return m_post;
     }
 
-    // Told after every setLevel; ids are never reused.
-    std::uint64_t addLevelListener(std::function<void()> listener);
-    void removeLevelListener(std::uint64_t id);
-
     // Grows with every change of any setting.
     [[nodiscard]] std::uint64_t revision() const noexcept { return m_revision; }
 
 private:
     std::vector<std::string> m_levelNames;
-    struct Listener {
-        std::uint64_t id;
-        std::function<void()> call;
-    };
-    std::vector<Listener> m_listeners;
-    std::uint64_t m_nextListener = 1;
     std::uint64_t m_revision = 0;
     PostProcessing m_post;
     AntiAliasing m_antiAliasing = AntiAliasing::None;
