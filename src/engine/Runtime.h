@@ -62,13 +62,13 @@ struct RuntimeConfig {
     std::shared_ptr<SceneLoader> sceneLoader;  // default: none (every scene load fails, logged)
     std::shared_ptr<Renderer> renderer;        // default: HeadlessRenderer
     std::shared_ptr<InputSource> input;        // default: NullInput
-    std::shared_ptr<AudioDevice> audio;        // default: RecordingAudioDevice
     std::filesystem::path preferencesFile;     // default empty: preferences kept in memory only
     std::filesystem::path persistentDataPath;  // per-user writable folder, for the services
     std::filesystem::path streamingAssetsPath; // the build's read-only files, for the services
     std::string firstSceneName = "Untitled";   // the empty scene the runtime starts in
     float fixedDeltaTime = 0.02f;              // seconds of game time per fixed step
     float maximumDeltaTime = 1.0f / 3.0f;      // cap of one frame's game time; 0: no cap
+    std::shared_ptr<AudioDevice> audio;        // default: RecordingAudioDevice
 };
 
 class Runtime {
