@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   protobuf-compiler libprotobuf-dev
   libasio-dev nlohmann-json3-dev libpugixml-dev
+  libsdl2-mixer-dev
   libcurl4-openssl-dev libssl-dev openssl libzip-dev zlib1g-dev
   liblua5.4-dev
   libsdl2-dev libgl-dev libimgui-dev libstb-dev

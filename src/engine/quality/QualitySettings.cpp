@@ -1,0 +1,50 @@
+#include "engine/quality/QualitySettings.h"
+
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace Engine {
+
+QualitySettings::QualitySettings(std::vector<std::string> levelNames) : m_levelNames(std::move(levelNames))
+{
+    if (m_levelNames.empty())
+        throw std::invalid_argument("QualitySettings: no quality level");
+}
+
+void QualitySettings::setLevel(int level, bool applyExpensiveChanges)
+{
+    const int clamped = std::clamp(level, 0, levelCount() - 1);
+    if (clamped != level)
+        Log::warning("Quality level " + std::to_string(level) + " is not one of the " + std::to_string(levelCount()) +
+                     " levels; level " + std::to_string(clamped) + " is used");
+    m_level = clamped;
+    m_expensivePending = m_expensivePending || applyExpensiveChanges;
+    ++m_revision;
+}
+
+void QualitySettings::setAntiAliasing(AntiAliasing mode) noexcept
+{
+    m_antiAliasing = mode;
+    ++m_revision;
+}
+
+void QualitySettings::setMsaaSamples(int samples)
+{
+    if (samples != 1 && samples != 2 && samples != 4 && samples != 8)
+        throw std::invalid_argument("QualitySettings::setMsaaSamples: " + std::to_string(samples));
+    m_msaaSamples = samples;
+    ++m_revision;
+}
+
+void QualitySettings::setRenderScale(float scale)
+{
+    if (!(scale > 0.0f) || !(scale <= 4.0f))
+        throw std::invalid_argument("QualitySettings::setRenderScale: " + std::to_string(scale));
+    m_renderScale = scale;
+    ++m_revision;
+}
+
+} // namespace Engine
