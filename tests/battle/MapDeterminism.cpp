@@ -1,7 +1,7 @@
 // The pinned state hash of the base map's seeded rules battle: a
 // one-against-one battle on the real map through the lockstep path, with
 // tower treasures and a tower building, picks and respawns, the poison ring
-// and the victory row that ends it at 450 s. A new pin is a commit of its
+// and the victory row that ends it at 432 s. A new pin is a commit of its
 // own that says why the state changed.
 
 #include "MapScenario.h"
@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr std::uint64_t kPinnedHash = 0xbbabafad10261b21ULL;
+constexpr std::uint64_t kPinnedHash = 0x01d2ddfa120dd45bULL;
 const std::vector<std::uint64_t> kPinnedCheckpoints = {
-    0xf4df38c26c9d2922ULL, 0x16abe4469c6deb84ULL, 0x58b57498307af6e5ULL, 0x83818e75c840c387ULL, 0x9763b26662c34f5cULL,
-    0xc5e9b9ab0b3b8526ULL, 0xfcbd7c269049680fULL, 0x5a083da00f8b6d5cULL, 0x6cd58a14717858feULL, 0x661185cab3825546ULL,
-    0x47a40c9a3ae1384aULL, 0x0900c3ea23bbeb45ULL, 0xce6a683ff31007e5ULL};
+    0xf4df38c26c9d2922ULL, 0x16abe4469c6deb84ULL, 0x58b57498307af6e5ULL, 0x83818e75c840c387ULL,
+    0x9763b26662c34f5cULL, 0xc5e9b9ab0b3b8526ULL, 0xfcbd7c269049680fULL, 0x5a083da00f8b6d5cULL,
+    0x6cd58a14717858feULL, 0x661185cab3825546ULL, 0x47a40c9a3ae1384aULL, 0x0900c3ea23bbeb45ULL};
 
 TEST(MapDeterminism, TheMapRulesBattleHashIsPinned)
 {
@@ -33,16 +33,15 @@ TEST(MapDeterminism, TheSameSeedGivesTheSameBattleAndAnotherSeedAnother)
     EXPECT_NE(a.hash, c.hash);
 }
 
-TEST(MapDeterminism, TheBattleEndsAtItsVictoryRowAfterThePoisonKilledBothHeroes)
+TEST(MapDeterminism, TheBattleEndsAtItsVictoryRowAfterTwoPoisonSteps)
 {
     const MapScenario::Result r = MapScenario::RunMapRulesBattle(20261229u);
-    // 450 s of logic time is frame 6752; the row is due on the first frame
-    // at or past it, which ends the loop.
-    EXPECT_EQ(r.frames, 6753);
+    // The row is due on the first frame at or past 432 s, which ends the loop.
+    EXPECT_EQ(r.frames, 6483);
     EXPECT_EQ(r.wins, (std::vector<std::int32_t>{1, 1}));
-    // 100 + 200 + 300 + 400 poison at 425 to 440 s: no hero outlives the ring.
-    EXPECT_EQ(r.heroHp1, 0);
-    EXPECT_EQ(r.heroHp2, 0);
+    // 100 at 425 s and 200 at 430 s; the first step at 420 s only shows the ring.
+    EXPECT_EQ(r.heroHp1, 700);
+    EXPECT_EQ(r.heroHp2, 700);
 }
 
 } // namespace

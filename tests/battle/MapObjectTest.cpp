@@ -440,7 +440,7 @@ TEST_F(MapObjectTest, TreasuresAppearPastZeroAndComeBackAnIntervalAfterAPickOrAF
     RunTo(100);
     const UnitTreasure* picked = tower.Unit().get();
     m.OnPickTreasure(tower.Unit().get(), *m.player);
-    tower.Unit()->killSelf();
+    tower.Unit()->m_bKilled = true;
     EXPECT_FALSE(m.CheckHasTreasureBox());
     const Fix64 due = tower.NextRespawn();
     EXPECT_EQ(due, GameData::g_fixGameLogicTime + Fix64(60));
@@ -454,14 +454,14 @@ TEST_F(MapObjectTest, TreasuresAppearPastZeroAndComeBackAnIntervalAfterAPickOrAF
 
     // Killed without a pick: back on the next frame.
     const UnitTreasure* killed = tower.Unit().get();
-    tower.Unit()->killSelf();
+    tower.Unit()->m_bKilled = true;
     Tick();
     EXPECT_NE(tower.Unit().get(), killed);
 
     // The energy box follows the same rule.
     const UnitTreasure* boxUnit = box.Unit().get();
     m.OnPickTreasure(box.Unit().get(), *m.player);
-    box.Unit()->killSelf();
+    box.Unit()->m_bKilled = true;
     Tick();
     EXPECT_EQ(box.Unit().get(), boxUnit);
     EXPECT_EQ(box.NextRespawn(), GameData::g_fixGameLogicTime - GameData::g_fixFrameLen + Fix64(60));
@@ -512,7 +512,7 @@ TEST_F(MapObjectTest, ComputerHeroesArePulledToTheEnergyBoxAndToPurifyOnlyInSing
         EXPECT_EQ(states->calls, c.calls);
 
         // Purify: at or past the threshold, unless already purifying or attacking a tower.
-        m.m_mtCenterEnergyBox->Unit()->killSelf();
+        m.m_mtCenterEnergyBox->Unit()->m_bKilled = true;
         m.OnPickTreasure(m.m_mtCenterEnergyBox->Unit().get(), bot);
         GameData::g_nPickPurifyBotThreshold = Fix64::Zero;
         states->calls.clear();
@@ -551,7 +551,7 @@ TEST_F(MapObjectTest, TheSingleRoomComputerPlayerIsForcedToPickWhenAHumanUnitOut
     auto soldier = human.createUnit(ucp, 1, nullptr, nullptr, 0).front();
     auto counter = human.createUnit(ucp, 1, nullptr, nullptr, 0).front();
     soldier->m_AgainstUnitInPlayer = counter.get();
-    counter->killSelf();
+    counter->m_bKilled = true;
     // Exactly 10 s in sight at the next frame.
     soldier->m_fixTargetInVisionLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen - Fix64(10);
     Tick();
@@ -607,7 +607,7 @@ TEST_F(MapObjectTest, ResultsFollowTheTeamsTheForcedValueAndEachSurrender)
         Team(1).addPlayer(std::make_unique<PlayerCrystal>());
         m.OnBattleInited(); // the treasure team
         if (c.team2Lost)
-            enemy.m_hero->killSelf();
+            enemy.m_hero->m_bKilled = true;
         for (const std::int32_t id : c.surrendered) {
             Player* p = GameData::g_troopManager->getPlayer(id);
             if (id == 2001)
@@ -642,7 +642,7 @@ TEST_F(MapObjectTest, TheScoreCountsCardsLeftAndLiveHeroHitPointsOfBothSides)
     const std::int32_t cards = a.m_cardsInHands.GetNormalCardCount() + b.m_cardsInHands.GetNormalCardCount() +
         a.getDecksCount() + b.getDecksCount();
     a.m_hero->m_fixHp = Fix64(350.9);
-    b.m_hero->killSelf();
+    b.m_hero->m_bKilled = true;
     EXPECT_EQ(m.GetScore(), 200 * cards + 350);
 }
 
@@ -657,7 +657,7 @@ TEST_F(MapObjectTest, EndTriggersDecideOnceAndASecondEndInTheFrameRepeatsNothing
     const Case cases[] = {
         {"hero death of a lost team",
          [](CountingMap& m, Player&, Player& b) {
-             b.m_hero->killSelf();
+             b.m_hero->m_bKilled = true;
              m.OnHeroDie(*b.m_hero);
          },
          {-1},
@@ -814,7 +814,7 @@ TEST_F(MapObjectTest, LeavingHandsTheDecidedResultOverAndEndsNothing)
     Human(1001, 1);
     Player& b = Human(2001, 2);
     m.OnBattleInited();
-    b.m_hero->killSelf();
+    b.m_hero->m_bKilled = true;
     m.GameToExit();
     EXPECT_EQ(m.values, std::vector<std::int32_t>{-1});
     EXPECT_FALSE(m.HasEnded());

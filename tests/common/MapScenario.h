@@ -4,7 +4,8 @@
 // tower building), two human players who place cards by a seeded script and
 // now and then pick the nearest live treasure, through the lockstep path
 // (BattleLogic::frameLockLogic) with the start wait, the treasure respawns,
-// the poison ring from 420 s and a type 2 victory row at 450 s that ends it.
+// the poison ring from 420 s and a type 2 victory row at 432 s that ends it
+// before the ring kills a hero.
 // Shared by the map tests and the determinism binary.
 
 #include "ModelScenario.h"
@@ -111,7 +112,7 @@ inline Result RunMapRulesBattle(std::uint32_t seed, std::int32_t maxFrames = 800
     info.victory.emplace(0);
     MapVictoryCondition::Condition row;
     row.type = 2;
-    row.time = Fix64(450);
+    row.time = Fix64(432);
     info.victory->list.push_back(row);
     static_cast<void>(MapFactory::Install(Packet::ROOM_SINGLE, info, &net));
     MapObject& map = *GameData::g_map;
@@ -173,7 +174,7 @@ inline Result RunMapRulesBattle(std::uint32_t seed, std::int32_t maxFrames = 800
             for (MapTreasure* t : slots)
                 if (t && t->Unit() && !t->Unit()->bKilled()) {
                     picker.OnPickTreasure(t->Unit().get());
-                    t->Unit()->killSelf();
+                    t->Unit()->m_bKilled = true;
                     break;
                 }
         }

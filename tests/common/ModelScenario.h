@@ -90,6 +90,8 @@ public:
         return {Fix64(troopId == 1 ? -6 : 6), Fix64::Zero, Fix64(index * 2 - 3)};
     }
     void OnLogic() override {}
+    void OnHeroDie(UnitHero&) override {}
+    void GameToEnd(std::int32_t, bool, UnitHero*) override { GameData::g_bBattleEnd.store(true); }
 };
 
 // The script's own stream: the battle's random stream is the simulation's alone.

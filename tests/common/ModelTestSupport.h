@@ -54,7 +54,11 @@ public:
     }
     void OnPlayerPlaceCardEnd(Player&, std::int32_t cardId, std::int32_t) override { placed.push_back(cardId); }
     void OnPlayerChangedCard(Player&) override { ++changes; }
+    // The model alone: no per-frame map rules, a hero's death ends nothing,
+    // and an end only sets the end flag.
     void OnLogic() override {}
+    void OnHeroDie(UnitHero&) override {}
+    void GameToEnd(std::int32_t, bool, UnitHero*) override { GameData::g_bBattleEnd.store(true); }
 
     std::vector<std::int32_t> refused;
     std::vector<std::int32_t> placed;
