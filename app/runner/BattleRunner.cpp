@@ -307,16 +307,8 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
 
     HotFix_Common::ResetBattle(start.gametype());
     HotFix_Common::UDPManager::g_gameMatchedPacket = nullptr;
-    LoadedMap map;
-    if (std::optional<std::string> fault = LoadMap(*runtime, start.map(), map)) {
-        err << "client battle: " << *fault << "\n";
-        return kExitBadInput;
-    }
-    GameData::g_v2MapSize = map.size;
-    GameData::g_v2MapCenter = map.centre;
-
     net.Init(replay ? 0 : kBluePlayer, &start, nullptr);
-    GameData::g_map = MakeBattleMap(start, *net.MapInfo(), map, net, error);
+    GameData::g_map = MakeBattleMap(start, *net.MapInfo(), *runtime, net, error);
     if (!GameData::g_map) {
         err << "client battle: " << error << "\n";
         return kExitBadInput;

@@ -2,6 +2,9 @@
 // and cover every kind the battle knows, and map 1 loads with its markers and
 // its grid.
 
+#include "battle/core/MapInfo.h"
+#include "battle/core/MapObject.h"
+#include "battle/loop/BattleWorld.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardManager.h"
 #include "battle/model/nav/PathRequestManager.h"
@@ -10,8 +13,12 @@
 #include "battle/model/skill/SkillTargetBase.h"
 #include "battle/model/unit/UnitBase.h"
 #include "battle/model/unit/UnitManager.h"
+#include "battle/modes/maps/MapLoader.h"
+#include "battle/net/UDPManager.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/Transform.h"
 #include "runner/BattleContent.h"
 
 #include <gtest/gtest.h>
@@ -116,44 +123,52 @@ TEST(ShippedContent, TheTablesHoldEveryKindTheBattleKnows)
     EXPECT_TRUE(splitOnHit);
 }
 
-TEST(ShippedContent, MapOneLoadsWithItsMarkersAndGrid)
-{
-    Engine::Runtime runtime;
-    Engine::LogCapture log;
-    BattleRunner::LoadedMap map;
-    ASSERT_EQ(BattleRunner::LoadMap(runtime, 1, map), std::nullopt);
-    EXPECT_EQ(log.count(LogLevel::Error), 0);
-    ASSERT_NE(map.level, nullptr);
-    EXPECT_EQ(map.level->name(), "MapLevel1");
-    ASSERT_NE(map.positions, nullptr);
-    EXPECT_EQ(map.positions->name(), "Positions");
-    EXPECT_EQ(map.markers.bases,
-              (std::vector<FixVector3>{{Fix64(-9), Fix64::Zero, Fix64::Zero}, {Fix64(9), Fix64::Zero, Fix64::Zero}}));
-    EXPECT_EQ(map.markers.towers.size(), 4U);
-    EXPECT_EQ(map.markers.energy, FixVector3::Zero);
+// Map 1 as the battle loads it: through the map of its room and the headless map loader.
+class ShippedMap : public ::testing::Test {
+protected:
+    void SetUp() override { MapLoader::RegisterComponents(runtime.componentRegistry()); }
+    void TearDown() override { ResetBattle(Packet::ROOM_SINGLE); }
 
-    ASSERT_NE(map.terrain, nullptr);
-    EXPECT_TRUE(map.terrain->IsGridBuilt());
-    EXPECT_EQ(map.terrain->gridSizeX, 24);
-    EXPECT_EQ(map.terrain->gridSizeY, 16);
-    EXPECT_EQ(map.size.x, Fix64(24));
-    EXPECT_EQ(map.size.y, Fix64(16));
-    EXPECT_EQ(PathRequestManager::Instance(), map.paths);
+    Engine::Runtime runtime;
+    UDPManager net;
+};
+
+TEST_F(ShippedMap, MapOneLoadsWithItsMarkersAndGrid)
+{
+    Engine::LogCapture log;
+    MapInfo info;
+    info.MapId = 1;
+    info.MapSkin = 1;
+    MapObject map(info, &net);
+    const std::optional<MapLoader::Loaded> loaded = MapLoader::LoadNow(map);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+    ASSERT_NE(loaded->level, nullptr);
+    EXPECT_EQ(loaded->level->name(), "MapLevel1");
+    EXPECT_NE(loaded->level->transform().findChild("Positions"), nullptr);
+    EXPECT_EQ(map.BaseList(),
+              (std::vector<FixVector3>{{Fix64(-9), Fix64::Zero, Fix64::Zero}, {Fix64(9), Fix64::Zero, Fix64::Zero}}));
+
+    ASSERT_NE(loaded->terrain, nullptr);
+    EXPECT_TRUE(loaded->terrain->IsGridBuilt());
+    EXPECT_EQ(loaded->terrain->gridSizeX, 24);
+    EXPECT_EQ(loaded->terrain->gridSizeY, 16);
     // Both bases walkable; the rocks are not; the river is walkable.
-    for (const FixVector3& base : map.markers.bases)
+    for (const FixVector3& base : map.BaseList())
         EXPECT_TRUE(PathRequestManager::CheckWalkable(base));
     EXPECT_FALSE(PathRequestManager::CheckWalkable(
         {Fix64(-5) + Fix64::FromRaw(2048), Fix64::Zero, Fix64(-4) + Fix64::FromRaw(2048)}));
     EXPECT_TRUE(PathRequestManager::CheckWalkable({Fix64::FromRaw(2048), Fix64::Zero, Fix64::Zero}));
 }
 
-TEST(ShippedContent, AMapThatIsNotShippedIsNamedInTheError)
+TEST_F(ShippedMap, AMapThatIsNotShippedIsNamedInTheError)
 {
-    Engine::Runtime runtime;
-    BattleRunner::LoadedMap map;
-    const std::optional<std::string> error = BattleRunner::LoadMap(runtime, 7, map);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find("MapLevel7"), std::string::npos) << *error;
+    Engine::LogCapture log;
+    MapInfo info;
+    info.MapSkin = 7;
+    MapObject map(info, &net);
+    EXPECT_FALSE(MapLoader::LoadNow(map).has_value());
+    EXPECT_EQ(log.count(LogLevel::Error, "MapLevel7"), 1);
 }
 
 } // namespace
