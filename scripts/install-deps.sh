@@ -11,6 +11,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev openssl libzip-dev zlib1g-dev
   liblua5.4-dev
   libsdl2-dev libgl-dev libimgui-dev libstb-dev
+  libsdl2-mixer-dev
 )
 
 if [ "$(id -u)" -ne 0 ]; then

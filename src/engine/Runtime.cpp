@@ -11,9 +11,16 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/TypeName.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/effects/DecalProjector.h"
+#include "engine/effects/LineRenderer.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -45,6 +52,7 @@ Runtime::Runtime(RuntimeConfig config)
     : m_config(std::move(config)), m_mainThread(std::this_thread::get_id()), m_runId(g_runs.fetch_add(1) + 1),
       m_clock(m_config.clock ? m_config.clock : std::make_shared<SystemClock>()),
       m_renderer(m_config.renderer ? m_config.renderer : std::make_shared<HeadlessRenderer>()),
+      m_audio(m_config.audio ? m_config.audio : std::make_shared<RecordingAudioDevice>()),
       m_inputSource(m_config.input ? m_config.input : std::make_shared<NullInput>()),
       m_dispatcher(std::make_shared<MainThreadDispatcher>())
 {
@@ -64,6 +72,19 @@ Runtime::Runtime(RuntimeConfig config)
     m_templates = std::make_unique<ObjectTemplates>(*this, m_registry);
     m_scenes = std::make_unique<SceneManager>(*this, m_config.firstSceneName);
     m_scenes->setLoader(m_config.sceneLoader);
+
+    m_registry.add<AudioSource>(typeName<AudioSource>());
+    m_registry.add<AudioListener>(typeName<AudioListener>());
+    m_registry.add<SkeletonAnimation>(typeName<SkeletonAnimation>());
+    m_registry.add<SkeletonGraphic>(typeName<SkeletonGraphic>());
+    m_registry.add<ParticleSystem>(typeName<ParticleSystem>());
+    m_registry.add<LineRenderer>(typeName<LineRenderer>());
+    m_registry.add<TrailRenderer>(typeName<TrailRenderer>());
+    m_registry.add<DecalProjector>(typeName<DecalProjector>());
+    m_registry.add<Rigidbody>(typeName<Rigidbody>());
+    m_registry.add<BoxCollider>(typeName<BoxCollider>());
+    m_registry.add<SphereCollider>(typeName<SphereCollider>());
+    m_registry.add<LightmapStore>(typeName<LightmapStore>());
 
     m_registry.add<Text>(typeName<Text>());
     m_registry.add<Slider>(typeName<Slider>());
@@ -87,6 +108,7 @@ Runtime::~Runtime()
 {
     m_shuttingDown = true;
     m_dispatcher->close();
+    m_tweens.killAll();
     m_scenes->destroyAll();
     m_routines->destroyAll();
     m_pendingDestroy.clear();
@@ -150,6 +172,7 @@ void Runtime::frame()
     assert(isMainThread());
     m_input.beginFrame(*m_inputSource, &m_screen);
     updateTime();
+    m_audio->update(m_time.realtimeSinceStartup);
     m_dispatcher->dispatch(m_time.time);
     m_scenes->beginFrame();
 
@@ -173,6 +196,7 @@ void Runtime::frame()
             if (c && c->m_started && c->m_running)
                 guarded(*c, "fixedUpdate", [c] { c->fixedUpdate(); });
         }
+        m_physics.step(m_time.fixedDeltaTime);
     }
 
     {
@@ -185,6 +209,7 @@ void Runtime::frame()
     }
 
     m_routines->resumeDue();
+    m_tweens.step(m_time.deltaTime, m_time.unscaledDeltaTime);
 
     {
         const std::size_t n = m_components.size();

@@ -6,13 +6,13 @@
 // One Runtime exists at a time; it is reached through Runtime::current(),
 // and the thread that makes it is the main thread. frame() runs one frame:
 //   0. input: the source's events become this frame's input and screen state
-//   1. time: read the clock, scaled and unscaled frame time
+//   1. time: read the clock, scaled and unscaled frame time; the audio device told the time
 //   2. dispatcher: actions posted by other threads, then due delayed actions
 //   3. scenes: pump the loader, build arrived scenes, scene-loaded callbacks
 //   4. start of components added since the previous frame
-//   5. fixed physics steps (fixedUpdate), as many as game time allows
+//   5. fixed physics steps (fixedUpdate, then bodies and triggers), as many as game time allows
 //   6. update
-//   7. routines
+//   7. routines, then tweens
 //   8. lateUpdate
 //   9. deferred destroys
 //  10. render
@@ -33,9 +33,14 @@
 #include "engine/RoutineScheduler.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/quality/Lightmaps.h"
+#include "engine/quality/QualitySettings.h"
 #include "engine/render/RenderRegistry.h"
+#include "engine/tween/TweenManager.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -57,6 +62,7 @@ struct RuntimeConfig {
     std::shared_ptr<SceneLoader> sceneLoader;  // default: none (every scene load fails, logged)
     std::shared_ptr<Renderer> renderer;        // default: HeadlessRenderer
     std::shared_ptr<InputSource> input;        // default: NullInput
+    std::shared_ptr<AudioDevice> audio;        // default: RecordingAudioDevice
     std::filesystem::path preferencesFile;     // default empty: preferences kept in memory only
     std::filesystem::path persistentDataPath;  // per-user writable folder, for the services
     std::filesystem::path streamingAssetsPath; // the build's read-only files, for the services
@@ -106,12 +112,20 @@ public:
     [[nodiscard]] PreferenceStore& preferences() noexcept { return *m_preferences; }
     [[nodiscard]] Gizmos& gizmos() noexcept { return m_gizmos; }
     [[nodiscard]] Renderer& renderer() noexcept { return *m_renderer; }
+    [[nodiscard]] AudioDevice& audio() noexcept { return *m_audio; }
+    // Render settings the renderer applies, and the baked lightmap list.
+    [[nodiscard]] QualitySettings& quality() noexcept { return m_quality; }
+    [[nodiscard]] Lightmaps& lightmaps() noexcept { return m_lightmaps; }
+    // Bodies and colliders, stepped after each fixed step's fixedUpdate.
+    [[nodiscard]] PhysicsScene& physics() noexcept { return m_physics; }
     [[nodiscard]] Input& input() noexcept { return m_input; }
     [[nodiscard]] InputSource& inputSource() noexcept { return *m_inputSource; }
     [[nodiscard]] Screen& screen() noexcept { return m_screen; }
     [[nodiscard]] PresentationRandom& random() noexcept { return m_random; }
     // Cameras, drawing components and canvases of this runtime, in creation order.
     [[nodiscard]] RenderRegistry& rendering() noexcept { return m_rendering; }
+    // Running tweens, stepped after the routines.
+    [[nodiscard]] TweenManager& tweens() noexcept { return m_tweens; }
     // Shared so that threads may keep posting safely after the runtime is gone.
     [[nodiscard]] const std::shared_ptr<MainThreadDispatcher>& dispatcher() const noexcept { return m_dispatcher; }
     [[nodiscard]] const RuntimeConfig& config() const noexcept { return m_config; }
@@ -153,11 +167,16 @@ private:
     std::uint64_t m_runId;
     std::shared_ptr<Clock> m_clock;
     std::shared_ptr<Renderer> m_renderer;
+    std::shared_ptr<AudioDevice> m_audio;
     std::shared_ptr<InputSource> m_inputSource;
     Input m_input;
     Screen m_screen;
     PresentationRandom m_random;
     RenderRegistry m_rendering;
+    TweenManager m_tweens;
+    QualitySettings m_quality;
+    Lightmaps m_lightmaps;
+    PhysicsScene m_physics;
     std::shared_ptr<MainThreadDispatcher> m_dispatcher;
     FrameTime m_time;
     double m_startRealtime = 0.0;

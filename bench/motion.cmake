@@ -1,0 +1,1 @@
+client_bench(Motion DEPS Client::engine)

@@ -1,0 +1,85 @@
+#pragma once
+// Skeletal animation components. SkeletonAnimation draws a skeleton in the
+// world (a RenderComponent: one quad per slot with an attachment, in slot
+// order); SkeletonGraphic draws one on a UI canvas (a Graphic). Both own a
+// Skeleton and an AnimationState, advance them by the frame's scaled time in
+// update(), and take new skeleton data at run time. Main thread only.
+
+#include "engine/Vector3.h"
+#include "engine/render/RenderComponent.h"
+#include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/Skeleton.h"
+#include "engine/ui/Graphic.h"
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+class Texture;
+
+// The skeleton and state of one component, and what both components share.
+class SkeletonPlayer {
+public:
+    // Null data empties the player (nothing drawn, no state).
+    void setSkeletonData(std::shared_ptr<const SkeletonData> data);
+    [[nodiscard]] const std::shared_ptr<const SkeletonData>& skeletonData() const noexcept { return m_data; }
+    [[nodiscard]] Skeleton* skeleton() noexcept { return m_skeleton.get(); }
+    [[nodiscard]] const Skeleton* skeleton() const noexcept { return m_skeleton.get(); }
+    [[nodiscard]] AnimationState* state() noexcept { return m_state.get(); }
+    // The atlas texture the attachments' regions are cut from (none: the placeholder).
+    void setAtlasTexture(std::shared_ptr<const Texture> texture) { m_atlas = std::move(texture); }
+
+    // Advances the state, poses the skeleton and computes its world transforms.
+    void advance(float deltaTime);
+    // The quads of the posed skeleton under `model`, tinted by `tint`.
+    void appendQuads(std::vector<DrawItem>& out, const Matrix4x4& model, const Color& tint, const DrawItem& base) const;
+
+private:
+    std::shared_ptr<const SkeletonData> m_data;
+    std::unique_ptr<Skeleton> m_skeleton;
+    std::unique_ptr<AnimationState> m_state;
+    std::shared_ptr<const Texture> m_atlas;
+};
+
+class SkeletonAnimation : public RenderComponent {
+public:
+    [[nodiscard]] SkeletonPlayer& player() noexcept { return m_player; }
+    [[nodiscard]] Skeleton* skeleton() noexcept { return m_player.skeleton(); }
+    [[nodiscard]] AnimationState* state() noexcept { return m_player.state(); }
+    // Swaps the skeleton data; tracks are cleared, state listeners kept.
+    void setSkeletonData(std::shared_ptr<const SkeletonData> data) { m_player.setSkeletonData(std::move(data)); }
+    [[nodiscard]] bool hasAnimation(std::string_view name) const;
+    // The bone's position in world space; none without the bone.
+    [[nodiscard]] std::optional<Vector3> boneWorldPosition(std::string_view bone);
+
+    [[nodiscard]] Bounds worldBounds() const override;
+    void emit(std::vector<DrawItem>& out) const override;
+
+protected:
+    void update() override;
+
+private:
+    SkeletonPlayer m_player;
+};
+
+class SkeletonGraphic : public Graphic {
+public:
+    [[nodiscard]] SkeletonPlayer& player() noexcept { return m_player; }
+    [[nodiscard]] Skeleton* skeleton() noexcept { return m_player.skeleton(); }
+    [[nodiscard]] AnimationState* state() noexcept { return m_player.state(); }
+    void setSkeletonData(std::shared_ptr<const SkeletonData> data) { m_player.setSkeletonData(std::move(data)); }
+    [[nodiscard]] bool hasAnimation(std::string_view name) const;
+
+    void emitGraphic(std::vector<DrawItem>& out, float alpha) const override;
+
+protected:
+    void update() override;
+
+private:
+    SkeletonPlayer m_player;
+};
+
+} // namespace Engine
