@@ -1,0 +1,65 @@
+#pragma once
+// The player's render quality level: stored in the settings file under
+// "quality", applied to the engine's render settings, and told to the
+// registered listeners. OnGraphicQualityChanged and its hero-shadow twin
+// rebuild their object's rendering after a change by switching the object
+// off for one frame. Main thread only.
+
+#include "engine/Component.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Listeners in registration order; a listener may remove itself or others
+// while the list is told.
+class QualityChangeListeners {
+public:
+    using Handle = std::uint64_t; // 0 is never a handle
+    using Listener = std::function<void()>;
+    Handle add(Listener listener);
+    bool remove(Handle handle);
+    void invoke();
+    [[nodiscard]] std::size_t size() const noexcept { return m_listeners.size(); }
+
+private:
+    std::vector<std::pair<Handle, std::shared_ptr<Listener>>> m_listeners;
+    Handle m_next = 1;
+};
+
+class DisplayQualitySetting {
+public:
+    using ChangeQuality = QualityChangeListeners::Listener;
+    using ChangeQualityList = QualityChangeListeners;
+
+    static inline const std::string KeyQuality = "quality";
+    static inline ChangeQualityList changeQualityListener;
+
+    // Stores `quality`, sets the engine's level (expensive changes at once)
+    // and tells every listener. A level outside the engine's list is clamped
+    // into it, with a log line, before it is stored.
+    static void ChangeDisplayQuality(int quality);
+    // ChangeDisplayQuality with the stored level; 0 when it is missing, empty
+    // or not a number (the latter logged).
+    static void InitDisplayQuality();
+};
+
+class OnGraphicQualityChanged : public Engine::Component {
+public:
+    // When the object is active itself: off now, on again one frame later, on
+    // the shared routine host. An inactive object is left alone.
+    void OnChanged();
+
+protected:
+    void start() override;
+    void onDestroy() override;
+
+private:
+    DisplayQualitySetting::ChangeQualityList::Handle m_listener = 0;
+};
+
+// The same on heroes' shadow objects.
+class OnGraphicQualityChanged_HeroShadow final : public OnGraphicQualityChanged {};
