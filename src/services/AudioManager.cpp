@@ -117,7 +117,8 @@ void AudioManager::loadClip(const std::string& bundle, const std::string& name,
         clipLoader()(bundle, name, owner, std::move(done));
         return;
     }
-    SimpleLoader::LoadAsync<Engine::AudioClip>(bundle, name, owner, std::move(done));
+    // Bundle assets are named without their extension ("main.wav" is "main").
+    SimpleLoader::LoadAsync<Engine::AudioClip>(bundle, AssetBundle::AssetNameOf(name), owner, std::move(done));
 }
 
 void AudioManager::SetBgmOn(bool on)

@@ -6,6 +6,8 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/ScriptedInput.h"
+#include "services/ABManager.h"
+#include "services/AssetbundleLoader.h"
 #include "services/AudioManager.h"
 #include "services/DownloadConfig.h"
 #include "services/LocaleManager.h"
@@ -416,6 +418,44 @@ TEST_F(AudioManagerTest, BackKeyWithPlatformSdkQuitsThroughItOnRelease)
     EXPECT_EQ(sdkQuits, 1);
     EXPECT_TRUE(m_toasts.empty());
     EXPECT_EQ(m_quits, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The shipped clips through the bundle loader.
+class AudioManagerBundleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DownloadConfig::downLoadPath = m_data.path();
+        XMLManage::ResetInstance();
+        AssetbundleLoader::ROOT_PATH = CLIENT_STREAMING_ASSETS_DIR;
+        ABManager::getInstance()->startRoutine(ABManager::getInstance()->InitManifest());
+        ASSERT_TRUE(ServicesTest::stepUntil(engine, [] { return ABManager::getInstance()->mainManifest.has_value(); }));
+    }
+    void TearDown() override { XMLManage::ResetInstance(); }
+
+    ServicesTest::TempDir m_data;
+    ServicesTest::Restore<std::string> m_savedPath{DownloadConfig::downLoadPath};
+    ServicesTest::Restore<std::string> m_savedRoot{AssetbundleLoader::ROOT_PATH};
+    ServicesTest::Restore<std::function<void()>> m_savedVoiceReset{LocaleManager::ClearLocaleVoiceNull};
+    Engine::SteppedRuntime engine;
+};
+
+TEST_F(AudioManagerBundleTest, ShippedMusicAndEffectsPlay)
+{
+    auto* am = engine.runtime.createObject("Audio")->addComponent<AudioManager>();
+    engine.step(0.02);
+    am->PlayMusic("main.wav", true);
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return am->MusicPlayer->isPlaying(); }));
+    ASSERT_NE(am->MusicPlayer->clip(), nullptr);
+    EXPECT_GT(am->MusicPlayer->clipLength(), 3.0f);
+    am->PlaySound("btn_clicked");
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return am->listSound().count("btn_clicked") == 1; }));
+    am->PlaySound("open_loot_box.wav");
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return am->listSound().count("open_loot_box.wav") == 1; }));
 }
 
 } // namespace
