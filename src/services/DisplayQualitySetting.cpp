@@ -1,12 +1,8 @@
 #include "services/DisplayQualitySetting.h"
 
 #include "services/EngineTools.h"
-#include "services/RoutineManager.h"
 #include "services/XMLManage.h"
 
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
 #include "engine/Runtime.h"
 
 #include <algorithm>
@@ -60,41 +56,4 @@ void DisplayQualitySetting::ChangeDisplayQuality(int quality)
 void DisplayQualitySetting::InitDisplayQuality()
 {
     ChangeDisplayQuality(XMLManage::Instance().getIntValue(KeyQuality, 0));
-}
-
-namespace {
-
-Engine::Routine rebuild(Engine::Handle<Engine::GameObject> object)
-{
-    if (!object)
-        co_return;
-    object->setActive(false);
-    co_await Engine::nextFrame;
-    if (object)
-        object->setActive(true);
-}
-
-} // namespace
-
-void OnGraphicQualityChanged::start()
-{
-    Engine::Handle<OnGraphicQualityChanged> self(this);
-    m_listener = DisplayQualitySetting::changeQualityListener.add([self] {
-        if (OnGraphicQualityChanged* component = self.get())
-            component->OnChanged();
-    });
-}
-
-void OnGraphicQualityChanged::onDestroy()
-{
-    if (m_listener != 0)
-        DisplayQualitySetting::changeQualityListener.remove(m_listener);
-    m_listener = 0;
-}
-
-void OnGraphicQualityChanged::OnChanged()
-{
-    if (!gameObject().activeSelf())
-        return;
-    RoutineManager::DoRoutine(rebuild(Engine::Handle<Engine::GameObject>(&gameObject())));
 }

@@ -1,11 +1,7 @@
 #pragma once
 // The player's render quality level: stored in the settings file under
 // "quality", applied to the engine's render settings, and told to the
-// registered listeners. OnGraphicQualityChanged and its hero-shadow twin
-// rebuild their object's rendering after a change by switching the object
-// off for one frame. Main thread only.
-
-#include "engine/Component.h"
+// registered listeners. Main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -46,20 +42,3 @@ public:
     // or not a number (the latter logged).
     static void InitDisplayQuality();
 };
-
-class OnGraphicQualityChanged : public Engine::Component {
-public:
-    // When the object is active itself: off now, on again one frame later, on
-    // the shared routine host. An inactive object is left alone.
-    void OnChanged();
-
-protected:
-    void start() override;
-    void onDestroy() override;
-
-private:
-    DisplayQualitySetting::ChangeQualityList::Handle m_listener = 0;
-};
-
-// The same on heroes' shadow objects.
-class OnGraphicQualityChanged_HeroShadow final : public OnGraphicQualityChanged {};

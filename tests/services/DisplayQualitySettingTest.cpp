@@ -10,6 +10,8 @@
 #include "services/DownloadConfig.h"
 #include "services/GraphicsPipelineSetting.h"
 #include "services/LocaleManager.h"
+#include "services/OnGraphicQualityChanged.h"
+#include "services/OnGraphicQualityChanged_HeroShadow.h"
 #include "services/XMLManage.h"
 
 #include <gtest/gtest.h>
