@@ -148,6 +148,11 @@ void AudioManager::PlayMusic(const std::string& name, bool loop, const std::stri
                          if (manager == nullptr || clip == nullptr || manager->MusicPlayer == nullptr ||
                              !manager->m_bBgmOn || manager->m_strMusicFileName != name)
                              return;
+                         // A second load of the track that plays already (asked for
+                         // again before the first arrived) lets it play on.
+                         if (manager->MusicPlayer->isPlaying() && manager->MusicPlayer->clip() != nullptr &&
+                             manager->MusicPlayer->clip()->name() == clip->name())
+                             return;
                          manager->MusicPlayer->setClip(std::move(clip));
                          manager->MusicPlayer->setLoop(loop);
                          manager->MusicPlayer->play();

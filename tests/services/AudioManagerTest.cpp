@@ -252,6 +252,13 @@ TEST_F(AudioManagerTest, MusicRequests)
     deliver();
     EXPECT_TRUE(am.MusicPlayer->isPlaying());
     EXPECT_FALSE(am.MusicPlayer->loop());
+    // The same track asked for twice before it came plays once, without a restart.
+    am.PlayMusic("main.wav", true);
+    am.ChangeMusicVolume(0.7f);
+    EXPECT_EQ(m_loads.size(), 2u);
+    m_device->clearCalls();
+    deliver();
+    EXPECT_EQ(played(), (std::vector<std::string>{"main.wav"}));
     // An empty name stops the music and starts nothing.
     am.PlayMusic("", true);
     EXPECT_FALSE(am.MusicPlayer->isPlaying());
