@@ -5,6 +5,7 @@
 #include "services/LocaleForStaticMeshText.h"
 #include "services/LocaleForStaticText.h"
 #include "services/LocaleForText.h"
+#include "services/ServiceComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,28 @@ TEST_F(LocaleForTextTest, TextFunctionOnPlainOrMeshLabel)
     emptyObject->destroy();
     engine.step(0.02);
     EXPECT_EQ(registered(), 0u);
+}
+
+TEST_F(LocaleForTextTest, TemplatesPlaceTheWidgetsByName)
+{
+    ServiceComponents::Register(engine.runtime.componentRegistry());
+    ASSERT_TRUE(engine.runtime.templates().addFromText("Labels", R"({
+        "name": "Labels",
+        "children": [
+            {"name": "title", "components": [{"type": "Engine.Text"},
+                {"type": "LocaleForStaticText", "fields": {"Canvas": "Battle", "ID": "defeat"}}]},
+            {"name": "ok", "components": [{"type": "Engine.MeshText"},
+                {"type": "LocaleForStaticMeshText", "fields": {"Canvas": "SystemText", "ID": "cancel"}}]}
+        ]})"));
+    Engine::GameObject* root = engine.runtime.templates().instantiate("Labels");
+    ASSERT_NE(root, nullptr);
+    engine.step(0.02);
+    EXPECT_EQ(root->transform().child(0)->gameObject().getComponent<Engine::Text>()->text(), "失败");
+    auto* mesh = root->transform().child(1)->gameObject().getComponent<Engine::MeshText>();
+    EXPECT_EQ(mesh->text(), "取消");
+    EXPECT_FLOAT_EQ(mesh->characterSpacing(), -8.0f);
+    root->destroy();
+    engine.step(0.02);
 }
 
 } // namespace
