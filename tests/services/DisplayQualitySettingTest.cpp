@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/quality/QualitySettings.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Slider.h"
 #include "services/AudioManager.h"
 #include "services/DisplayQualitySetting.h"
 #include "services/DownloadConfig.h"
@@ -12,6 +13,7 @@
 #include "services/LocaleManager.h"
 #include "services/OnGraphicQualityChanged.h"
 #include "services/OnGraphicQualityChanged_HeroShadow.h"
+#include "services/SliderView.h"
 #include "services/XMLManage.h"
 
 #include <gtest/gtest.h>
@@ -265,6 +267,33 @@ TEST_F(GraphicsPipelineSettingTest, VolumeSlidersSetTheSourcesWithoutStoring)
     EXPECT_FLOAT_EQ(am->SoundPlayer->volume(), 0.3f);
     EXPECT_FLOAT_EQ(am->VoicePlayer->volume(), 0.4f);
     EXPECT_EQ(XMLManage::Instance().getVal(AudioManager::KeyMusicVolume), "0.5");
+}
+
+TEST_F(GraphicsPipelineSettingTest, PresentSlidersAreBoundAtStart)
+{
+    auto slider = [this](const char* name) {
+        Engine::GameObject* o = runtime().createObject(name);
+        o->addComponent<Engine::Slider>();
+        return o->addComponent<SliderView>();
+    };
+    Engine::GameObject* cameraObject = runtime().createObject("Main Camera");
+    auto* camera = cameraObject->addComponent<Engine::Camera>();
+    camera->setMain(true);
+    auto* am = runtime().createObject("Audio")->addComponent<AudioManager>();
+    Engine::GameObject* panelObject = runtime().createObject("Panel", nullptr);
+    panelObject->setActive(false);
+    auto* p = panelObject->addComponent<GraphicsPipelineSetting>();
+    p->sliderVisualFiled = slider("fov");
+    p->sliderEffects = slider("effects");
+    // the other sliders are missing
+    panelObject->setActive(true);
+    step();
+    p->sliderVisualFiled->getComponent<Engine::Slider>()->setValue(0.75f);
+    EXPECT_FLOAT_EQ(camera->fieldOfView(), 0.75f);
+    EXPECT_FLOAT_EQ(p->VisualField, 0.75f);
+    p->sliderEffects->getComponent<Engine::Slider>()->setValue(0.25f);
+    EXPECT_FLOAT_EQ(am->SoundPlayer->volume(), 0.25f);
+    EXPECT_FLOAT_EQ(am->MusicPlayer->volume(), 0.5f);
 }
 
 } // namespace
