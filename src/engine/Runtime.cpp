@@ -28,6 +28,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/MeshText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
@@ -101,6 +102,7 @@ Runtime::Runtime(RuntimeConfig config)
     m_registry.add<Image>(typeName<Image>());
     m_registry.add<RawImage>(typeName<RawImage>());
     m_registry.add<Button>(typeName<Button>());
+    m_registry.add<MeshText>(typeName<MeshText>());
     m_registry.add<Toggle>(typeName<Toggle>());
     m_registry.add<ToggleGroup>(typeName<ToggleGroup>());
     m_registry.add<EventSystem>(typeName<EventSystem>());
