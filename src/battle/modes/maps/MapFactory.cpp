@@ -2,6 +2,7 @@
 
 #include "battle/core/GameData.h"
 #include "battle/core/MapInfo.h"
+#include "battle/modes/maps/Map2V2.h"
 #include "battle/net/UDPManager.h"
 
 #include "NetPacket.pb.h"
@@ -49,7 +50,7 @@ MapFactory::Made MapFactory::Create(Packet::RoomType room, const MapInfo& info, 
             return {std::make_shared<MapObject>(info, net), kEnergyCap};
         }
     case Packet::ROOM_2V2:
-        return NotPlayed("two against two", room);
+        return {std::make_shared<Map2V2>(info, net), kEnergyCap};
     case Packet::ROOM_TD:
         return NotPlayed("tower defence", room);
     default:
