@@ -4,9 +4,13 @@
 
 #include "NetPacket.pb.h"
 #include "battle/core/MapInfo.h"
+#include "battle/model/card/CardLevelEffect.h"
 #include "battle/model/player/PlayerCrystal.h"
 #include "battle/model/unit/UnitHero.h"
+#include "battle/model/unit/UnitTreasure.h"
 #include "battle/modes/maps/Map2V2.h"
+#include "battle/modes/maps/Map3V3.h"
+#include "battle/modes/maps/Map3V3TroopManager.h"
 #include "battle/modes/maps/MapFactory.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +28,27 @@ using LockStep::FixVector3;
 
 FixVector3 At(int x, int z) { return {Fix64(x), Fix64::Zero, Fix64(z)}; }
 
+// The model tables plus the modes' own units: crystal 2001, tower 2002, box 4001.
+std::string ModeUnitTable()
+{
+    std::string table = ModelScenario::kUnitTable;
+    table.erase(table.find_last_of(']'));
+    table += R"(,
+  [2001, "c2001", "c", 9, "", 0, 3000, 1, 0, 0, [0, 80, 60, 60, 50], 0, 2, 1, 0, 0, 0, 0, 300, 0, 0, [], 0, 0, 0, []],
+  [2002, "b2002", "b", 2, "", 0, 900, 1, 0, 0, [0, 80, 60, 60, 20], 0, 2, 1, 0, 0, 0, 0, 300, 0, 0, [], 0, 0, 0, []])";
+    for (const int id : {4001, 4002, 4009})
+        table += ",\n  [" + std::to_string(id) +
+            R"(, "t", "t", 5, "", 0, 10, 1, 0, 0, [0, 20, 20, 20, 1], 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, [], 0, 0, 0, []])";
+    return table + "\n]";
+}
+
 class MapModesTest : public BattleTest::ModelTest {
 protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        ASSERT_EQ(UnitManager::Instance().InitAsync(ModeUnitTable()), std::nullopt);
+    }
     void TearDown() override
     {
         GameData::g_bBattleEnd.store(false);
@@ -43,6 +66,7 @@ protected:
         p.set_base(base);
         return Make(p);
     }
+    // The hero dies (its death runs the map's hero-death rule).
     static void Kill(Player& p) { p.m_hero->killSelf(); }
 };
 
@@ -143,10 +167,8 @@ TEST_F(MapModesTest, TwoAgainstTwoEndsWhenATeamHasLostBothHeroes)
     Player& b = Hero(1002, 1, 1);
     Hero(2001, 2, 2);
     Kill(a);
-    m.OnHeroDie(*a.m_hero);
     EXPECT_FALSE(m.HasEnded());
     Kill(b);
-    m.OnHeroDie(*b.m_hero);
     EXPECT_TRUE(m.HasEnded());
 }
 
@@ -165,6 +187,248 @@ TEST_F(MapModesTest, TheRoomTableMakesTheModeMaps)
         EXPECT_EQ(made.maxEnergy, c.cap);
     }
     EXPECT_NE(dynamic_cast<Map2V2*>(MapFactory::Create(Packet::ROOM_2V2, MapInfo{}, &net).map.get()), nullptr);
+}
+
+// ---- Three against three --------------------------------------------------------
+
+std::vector<Fix64> DueTimes()
+{
+    std::vector<Fix64> out;
+    for (const MapRespawnList& row : Map3V3TroopManager::Table())
+        out.push_back(row.time);
+    return out;
+}
+
+TEST(Map3V3TroopManager, WavesAreDueAtTheirGapsAndComeBackAfterAFullTurn)
+{
+    Map3V3TroopManager& table = Map3V3TroopManager::Instance();
+    table.Clear();
+    ASSERT_EQ(
+        table.InitAsync(R"([[0, "30", [["101", "1"]]], [0, "20", [[102, 0]], "[[[1, 50]], [], []]"], [0, 10, []]])"),
+        std::nullopt);
+    EXPECT_TRUE(table.Inited());
+    EXPECT_EQ(DueTimes(), (std::vector<Fix64>{Fix64(30), Fix64(50), Fix64(60)}));
+    ASSERT_NE(table.Current(), nullptr);
+    EXPECT_EQ(table.Current()->List.size(), 1U);
+    EXPECT_EQ(table.Current()->List[0].UnitId, 101);
+    EXPECT_EQ(table.Current()->Effect, nullptr);
+    EXPECT_NE(Map3V3TroopManager::Table()[1].Effect, nullptr);
+    std::vector<Fix64> spent;
+    for (int i = 0; i < 6; ++i) {
+        spent.push_back(table.Current()->time);
+        table.Next();
+    }
+    EXPECT_EQ(spent, (std::vector<Fix64>{Fix64(30), Fix64(50), Fix64(60), Fix64(90), Fix64(110), Fix64(120)}));
+    table.Clear();
+}
+
+TEST(Map3V3TroopManager, OneRowRepeatsAtItsGapAndAnEmptyTableHasNoWave)
+{
+    Map3V3TroopManager& table = Map3V3TroopManager::Instance();
+    table.Clear();
+    EXPECT_EQ(table.Current(), nullptr);
+    table.Next(); // nothing to spend
+    ASSERT_EQ(table.InitAsync(R"([[0, 40, [[101, 1]]]])"), std::nullopt);
+    std::vector<Fix64> spent;
+    for (int i = 0; i < 3; ++i) {
+        spent.push_back(table.Current()->time);
+        table.Next();
+    }
+    EXPECT_EQ(spent, (std::vector<Fix64>{Fix64(40), Fix64(80), Fix64(120)}));
+    table.Clear();
+}
+
+TEST(Map3V3TroopManager, ADamagedTableIsALoadErrorNamingTheRowAndAddsNothing)
+{
+    Map3V3TroopManager& table = Map3V3TroopManager::Instance();
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"not json", "wave table"},
+        {R"([[0, 30, [[101, 1]]], [0, "x", []]])", "row 1, column 1"},
+        {R"([[0, 30, [[101]]]])", "row 0, column 2"},
+        {R"([[0, -5, []]])", "row 0, column 1"},
+        {R"([[0, 30, [], "[[[1"]])", "row 0, column 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        table.Clear();
+        const std::optional<std::string> error = table.InitAsync(c.text);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_NE(error->find("Json/basic_moba_troops.json"), std::string::npos) << *error;
+        EXPECT_NE(error->find(c.expected), std::string::npos) << *error;
+        EXPECT_TRUE(Map3V3TroopManager::Table().empty());
+    }
+    table.Clear();
+}
+
+class Map3V3Test : public MapModesTest {
+protected:
+    void SetUp() override
+    {
+        MapModesTest::SetUp();
+        Map3V3TroopManager::Instance().Clear();
+        m = std::make_shared<Map3V3>(MapInfo{}, &net);
+        Map3V3TroopManager::Instance().Clear();
+        Use(m);
+        m->m_listBases = {At(-10, 0), At(10, 0)};
+        m->m_listRespawn = {At(-9, 0), At(9, 0)};
+        for (int lane = 0; lane < 3; ++lane) {
+            m->m_listSoldierPath1.emplace_back(std::vector<FixVector3>{At(0, lane - 1), At(10, lane - 1)});
+            m->m_listSoldierPath2.emplace_back(std::vector<FixVector3>{At(0, lane - 1), At(-10, lane - 1)});
+        }
+    }
+    void TearDown() override
+    {
+        Map3V3TroopManager::Instance().Clear();
+        MapModesTest::TearDown();
+    }
+    void Tick()
+    {
+        GameData::g_fixGameLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen;
+        ++GameData::g_uGameLogicFrame;
+        m->OnLogic();
+    }
+    std::shared_ptr<Map3V3> m;
+};
+
+TEST_F(Map3V3Test, TheSettingsOfTheMode)
+{
+    EXPECT_EQ(m->MapPath(), "Map3V3");
+    EXPECT_EQ(m->AbName(), "battle/map-3v3");
+    EXPECT_EQ(m->PositionPath(), "Positions3V3");
+    EXPECT_EQ(m->AStarPath(), "AStarMap3v3");
+    EXPECT_EQ(m->DataPath(), "Level/Map3V3/map3v3.bytes");
+    EXPECT_EQ(m->CrystalId(), 2001);
+    EXPECT_EQ(m->PlayerUnitAmountMax(), 5);
+    EXPECT_FALSE(m->CanDrawCard());
+    EXPECT_TRUE(m->ShowSoldierAmount());
+    EXPECT_FALSE(m->IsHeroEnableStrength());
+    EXPECT_EQ(m->BuildingDuration(), Fix64(90));
+    EXPECT_EQ(m->GetScore(), 0);
+    EXPECT_EQ(m->MapTreasureUseEnergy(4005), 0);
+    EXPECT_EQ(m->MapTreasureSkin(4001), std::optional<std::string>("box1_0"));
+    ASSERT_NE(m->getUnitEffects(), nullptr);
+    ASSERT_EQ(m->getUnitEffects()->m_effectSelf.size(), 1U);
+}
+
+TEST_F(Map3V3Test, SetUpMakesCrystalsOwnersAndTheTreasureTeamAndFillsTheHands)
+{
+    GameData::g_nInitEnergy = 3;
+    Player& a = Hero(1001, 1);
+    Player& b = Hero(2001, 2);
+    m->OnBattleInited();
+    ASSERT_NE(m->player1, nullptr);
+    ASSERT_NE(m->player2, nullptr);
+    EXPECT_EQ(m->player1->m_nPlayerId, PlayerCrystal::ID);
+    ASSERT_NE(m->m_Crystal1, nullptr);
+    ASSERT_NE(m->m_Crystal2, nullptr);
+    EXPECT_EQ(m->m_Crystal1->m_fixv3LogicPosition, At(-10, 0));
+    EXPECT_EQ(m->m_Crystal2->m_fixv3LogicPosition, At(10, 0));
+    EXPECT_EQ(m->GetEnemyCrystal(1), m->m_Crystal2.get());
+    ASSERT_NE(m->TreasurePlayer(), nullptr);
+    EXPECT_EQ(a.Energy(), 3);
+    EXPECT_EQ(b.Energy(), 3);
+    EXPECT_EQ(a.getDecksCount(), 0);
+}
+
+TEST_F(Map3V3Test, AWaveOfTwoEntriesMakesTwelveUnitsOnePerLaneAndSideWhenDue)
+{
+    Hero(1001, 1);
+    Hero(2001, 2);
+    m->OnBattleInited();
+    ASSERT_EQ(Map3V3TroopManager::Instance().InitAsync(R"([[0, 2, [[101, 0], [102, 1]]]])"), std::nullopt);
+    const auto before1 = m->player1->m_listUnits.size();
+    const auto before2 = m->player2->m_listUnits.size();
+    while (GameData::g_fixGameLogicTime + GameData::g_fixFrameLen < Fix64(2))
+        Tick();
+    EXPECT_EQ(m->player1->m_listUnits.size(), before1);
+    Tick();
+    ASSERT_EQ(m->player1->m_listUnits.size(), before1 + 6);
+    ASSERT_EQ(m->player2->m_listUnits.size(), before2 + 6);
+    // Entry by entry, lane by lane, at each side's base.
+    const std::vector<std::int32_t> ids = {101, 101, 101, 102, 102, 102};
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& u1 = m->player1->m_listUnits[before1 + i];
+        const auto& u2 = m->player2->m_listUnits[before2 + i];
+        EXPECT_EQ(u1->m_unitBase->m_id, ids[i]);
+        EXPECT_EQ(u2->m_unitBase->m_id, ids[i]);
+    }
+    // At most one wave per frame; the next turn is due 2 s later.
+    EXPECT_EQ(Map3V3TroopManager::Instance().Current()->time, Fix64(4));
+}
+
+TEST_F(Map3V3Test, HeroesRespawnAtTheirTeamsPointOffsetAlongZByIndex)
+{
+    const std::vector<std::pair<std::int32_t, std::int32_t>> cases = {{0, 0},  {1, 1}, {2, -1}, {3, 2},
+                                                                      {4, -2}, {5, 0}, {6, 1}};
+    for (const auto& [index, dz] : cases) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(m->GetHeroRespawnPosition(7, 1, index), At(-9, dz));
+        EXPECT_EQ(m->GetHeroRespawnPosition(0, 2, index), At(9, dz));
+    }
+}
+
+TEST_F(Map3V3Test, ADeadHeroRespawnsLeavesABoxAndHasTheStartEnergy)
+{
+    GameData::g_nInitEnergy = 4;
+    for (const std::int32_t held : {9, 4, 0}) {
+        SCOPED_TRACE(held);
+        GameData::g_troopManager->Clear();
+        m->m_listTreasureUnit.clear();
+        Player& a = Hero(1001, 1);
+        Hero(2001, 2);
+        m->OnBattleInited();
+        a.Energy(held);
+        const FixVector3 at = a.m_hero->m_fixv3LogicPosition;
+        Kill(a); // the hero's death runs the map's hero-death rule
+        EXPECT_EQ(a.Energy(), 4);
+        ASSERT_EQ(m->m_listTreasureUnit.size(), 1U);
+        EXPECT_EQ(m->m_listTreasureUnit[0]->m_fixv3LogicPosition, at);
+        EXPECT_FALSE(m->HasEnded());
+    }
+}
+
+TEST_F(Map3V3Test, ThePickRulesOfTheBoxesAndCards)
+{
+    Player& a = Hero(1001, 1);
+    Hero(2001, 2);
+    m->OnBattleInited();
+    m->CreateTreasureBox(At(0, 0));
+    ASSERT_EQ(m->m_listTreasureUnit.size(), 1U);
+    UnitTreasure& box = *m->m_listTreasureUnit[0];
+    EXPECT_EQ(m->CanPickupTreasure(box, a), MapObject::PickCheckResult::OK);
+    UnitCreateParams ucp(101, CardType::Soldier);
+    ucp.position = At(-5, 0);
+    while (a.getUnitAmount() < 5)
+        (void)a.createUnit(ucp, 1, nullptr, nullptr, 0);
+    EXPECT_EQ(m->CanPickupTreasure(box, a), MapObject::PickCheckResult::NO_Unit);
+}
+
+TEST_F(Map3V3Test, TheTeamWhoseCrystalStandsWinsAndNobodyWhileBothStand)
+{
+    Hero(1001, 1);
+    Hero(1002, 1);
+    Hero(2001, 2);
+    m->OnBattleInited();
+    const auto wins = [&] {
+        std::vector<std::int32_t> out;
+        for (const auto& r : m->GetResult(-1))
+            out.push_back(r.win());
+        return out;
+    };
+    EXPECT_EQ(wins(), (std::vector<std::int32_t>{0, 0, 0}));
+    m->m_Crystal2->killSelf();
+    EXPECT_EQ(wins(), (std::vector<std::int32_t>{1, 1, 0}));
+    m->m_Crystal2->m_bKilled = false;
+    m->m_Crystal1->killSelf();
+    EXPECT_EQ(wins(), (std::vector<std::int32_t>{0, 0, 1}));
+    const auto rows = m->GetResult(-1);
+    ASSERT_EQ(rows.size(), 3U); // without the crystal owners
+    EXPECT_EQ(rows[0].mvp() + rows[1].mvp(), 1);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "battle/core/GameData.h"
 #include "battle/core/MapInfo.h"
 #include "battle/modes/maps/Map2V2.h"
+#include "battle/modes/maps/Map3V3.h"
 #include "battle/net/UDPManager.h"
 
 #include "NetPacket.pb.h"
@@ -16,6 +17,7 @@ namespace HotFix_Common {
 namespace {
 
 constexpr std::int32_t kEnergyCap = 99;
+constexpr std::int32_t kEnergyCap3V3 = 10;
 
 // A row of the table whose map class is not part of this client yet.
 MapFactory::Made NotPlayed(const char* mode, Packet::RoomType room)
@@ -32,8 +34,14 @@ MapFactory::Made MapFactory::Create(Packet::RoomType room, const MapInfo& info, 
     switch (static_cast<int>(room)) {
     case Packet::ROOM_SINGLE:
         return {std::make_shared<MapObject>(info, net), kEnergyCap};
-    case Packet::ROOM_3V3:
-        return NotPlayed("three against three", room);
+    case Packet::ROOM_3V3: {
+        auto map = std::make_shared<Map3V3>(info, net);
+        if (map->LoadError()) {
+            EngineTools::LogError("MapFactory: no three-against-three map: " + *map->LoadError());
+            return {};
+        }
+        return {std::move(map), kEnergyCap3V3};
+    }
     case Packet::ROOM_3V3_TREASURE:
         return NotPlayed("three against three for treasures", room);
     case Packet::ROOM_ADVENTURE:
