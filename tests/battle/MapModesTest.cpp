@@ -10,8 +10,10 @@
 #include "battle/model/unit/UnitTreasure.h"
 #include "battle/modes/maps/Map2V2.h"
 #include "battle/modes/maps/Map3V3.h"
+#include "battle/modes/maps/Map3V3Treasure.h"
 #include "battle/modes/maps/Map3V3TroopManager.h"
 #include "battle/modes/maps/MapFactory.h"
+#include "battle/modes/maps/MapTreasure.h"
 
 #include <gtest/gtest.h>
 
@@ -429,6 +431,144 @@ TEST_F(Map3V3Test, TheTeamWhoseCrystalStandsWinsAndNobodyWhileBothStand)
     const auto rows = m->GetResult(-1);
     ASSERT_EQ(rows.size(), 3U); // without the crystal owners
     EXPECT_EQ(rows[0].mvp() + rows[1].mvp(), 1);
+}
+
+// ---- Treasure three against three ----------------------------------------------
+
+class Map3V3TreasureTest : public MapModesTest {
+protected:
+    void SetUp() override
+    {
+        MapModesTest::SetUp();
+        m = std::make_shared<Map3V3Treasure>(MapInfo{}, &net);
+        Use(m);
+    }
+    void Tick()
+    {
+        GameData::g_fixGameLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen;
+        ++GameData::g_uGameLogicFrame;
+        m->OnLogic();
+    }
+    // A slot of `id` with a live treasure at (x, z).
+    MapTreasure& Slot(std::int32_t id, int x, int z)
+    {
+        auto slot = std::make_shared<MapTreasureInZone>(id, At(x, z), 30, 1, 1);
+        UnitCreateParams ucp(id, CardType::None);
+        ucp.position = At(x, z);
+        slot->Unit(std::dynamic_pointer_cast<UnitTreasure>(
+            m->TreasurePlayer()->createUnit(ucp, 1, nullptr, nullptr, 0).front()));
+        m->m_listTreasure.push_back(slot);
+        return *slot;
+    }
+    std::shared_ptr<Map3V3Treasure> m;
+};
+
+TEST_F(Map3V3TreasureTest, TheSettingsOfTheMode)
+{
+    EXPECT_EQ(m->MapPath(), "MapLevel10");
+    EXPECT_EQ(m->AbName(), "battle/map-3v3");
+    EXPECT_EQ(m->PositionPath(), "Positions10");
+    EXPECT_EQ(m->AStarPath(), "AStarMap10");
+    EXPECT_EQ(m->DataPath(), "Level/Map10/map10.bytes");
+    EXPECT_FALSE(GameData::g_bPosisionEnabled);
+    m->OnBattleInit();
+    EXPECT_FALSE(GameData::g_bPosisionEnabled);
+    EXPECT_FALSE(m->CanDrawCard());
+    EXPECT_EQ(m->PlayerUnitAmountMax(), 5);
+    EXPECT_FALSE(m->IsHeroEnableStrength());
+}
+
+TEST_F(Map3V3TreasureTest, SlotsAreFilledAtTheFirstTickAndAgainAfterTheirIntervalFromAPick)
+{
+    GameData::g_nInitEnergy = 2;
+    Player& a = Hero(1001, 1);
+    Hero(2001, 2);
+    m->OnBattleInited();
+    EXPECT_EQ(a.Energy(), 2);
+    auto slot = std::make_shared<MapTreasureInZone>(4001, At(0, 0), 30, 1, 1);
+    m->m_listTreasure.push_back(slot);
+    slot->OrderPlayer = &a;
+    EXPECT_EQ(slot->Unit(), nullptr);
+    Tick();
+    ASSERT_NE(slot->Unit(), nullptr);
+    EXPECT_EQ(slot->OrderPlayer, nullptr);
+    const auto first = slot->Unit();
+    first->killSelf();
+    m->OnPickTreasure(first.get(), a);
+    const Fix64 due = GameData::g_fixGameLogicTime + Fix64(30);
+    EXPECT_EQ(slot->NextRespawn(), due);
+    while (!(GameData::g_fixGameLogicTime > due)) {
+        EXPECT_EQ(slot->Unit(), first);
+        Tick();
+    }
+    EXPECT_NE(slot->Unit(), first);
+}
+
+TEST_F(Map3V3TreasureTest, TheTeamWithFewerDeadHeroesWinsAndATieGoesToTeamOne)
+{
+    struct Case {
+        std::vector<int> dead;
+        std::vector<std::int32_t> wins;
+    };
+    const std::vector<Case> cases = {{{}, {1, 0}}, {{0, 1}, {1, 0}}, {{0}, {0, 1}}, {{1}, {1, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dead.size());
+        GameData::g_troopManager->Clear();
+        std::vector<Player*> ps = {&Hero(1001, 1), &Hero(2001, 2)};
+        for (const int i : c.dead)
+            ps[static_cast<std::size_t>(i)]->m_hero->m_bKilled = true;
+        std::vector<std::int32_t> wins;
+        for (const auto& r : m->GetResult(0))
+            wins.push_back(r.win());
+        EXPECT_EQ(wins, c.wins);
+    }
+}
+
+TEST_F(Map3V3TreasureTest, TheNearestFreeTreasureIsClaimedAndANearerClaimerKeepsIt)
+{
+    Player& a = Hero(1001, 1);
+    Player& b = Hero(1002, 1);
+    Hero(2001, 2);
+    m->OnBattleInited();
+    a.m_hero->m_fixv3LogicPosition = At(0, 0);
+    b.m_hero->m_fixv3LogicPosition = At(4, 0);
+    MapTreasure& far = Slot(4009, 6, 0);
+    MapTreasure& near = Slot(4009, 2, 0);
+    MapTreasure& equal = Slot(4009, -2, 0);
+    // near and equal lie 2 away: the sort keeps their list order.
+    EXPECT_EQ(m->GetNearestTreasure(a), &near);
+    EXPECT_EQ(near.OrderPlayer, &a);
+    EXPECT_EQ(m->TreasureList().front().get(), &near);
+    // b is as near to `near` as a: it stays with a; b takes `far` (2 away).
+    EXPECT_EQ(m->GetNearestTreasure(b), &far);
+    // a's own claim is skipped: it moves on to the next.
+    EXPECT_EQ(m->GetNearestTreasure(a), &equal);
+}
+
+TEST_F(Map3V3TreasureTest, PickChecksByPriceCardsAndUnits)
+{
+    Player& a = Hero(1001, 1);
+    Hero(2001, 2);
+    m->OnBattleInited();
+    MapTreasure& free = Slot(4002, 1, 0);
+    MapTreasure& priced = Slot(4001, 2, 0);
+    ASSERT_GT(priced.Unit()->UseEnergy(), 0);
+    EXPECT_EQ(free.Unit()->UseEnergy(), 0);
+    a.Energy(0);
+    EXPECT_EQ(m->CanPickupTreasure(*priced.Unit(), a), MapObject::PickCheckResult::NO_Energy);
+    a.Energy(10);
+    EXPECT_EQ(m->CanPickupTreasure(*priced.Unit(), a), MapObject::PickCheckResult::OK);
+    EXPECT_EQ(m->CanPickupTreasure(*free.Unit(), a), MapObject::PickCheckResult::OK);
+    while (a.getAllCardAmount() < GameData::g_nMaxCards)
+        (void)a.addCardToDecks(101, 1, 0, 1, false);
+    EXPECT_EQ(m->CanPickupTreasure(*free.Unit(), a), MapObject::PickCheckResult::NO_Card);
+    UnitCreateParams ucp(101, CardType::Soldier);
+    ucp.position = At(-5, 0);
+    while (a.getUnitAmount() < 5)
+        (void)a.createUnit(ucp, 1, nullptr, nullptr, 0);
+    EXPECT_EQ(m->CanPickupTreasure(*priced.Unit(), a), MapObject::PickCheckResult::NO_Unit);
+    // Both refusals seen: the scan gives nothing.
+    EXPECT_EQ(m->GetNearestTreasure(a), nullptr);
 }
 
 } // namespace

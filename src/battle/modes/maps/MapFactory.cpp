@@ -4,6 +4,7 @@
 #include "battle/core/MapInfo.h"
 #include "battle/modes/maps/Map2V2.h"
 #include "battle/modes/maps/Map3V3.h"
+#include "battle/modes/maps/Map3V3Treasure.h"
 #include "battle/net/UDPManager.h"
 
 #include "NetPacket.pb.h"
@@ -43,7 +44,7 @@ MapFactory::Made MapFactory::Create(Packet::RoomType room, const MapInfo& info, 
         return {std::move(map), kEnergyCap3V3};
     }
     case Packet::ROOM_3V3_TREASURE:
-        return NotPlayed("three against three for treasures", room);
+        return {std::make_shared<Map3V3Treasure>(info, net), kEnergyCap};
     case Packet::ROOM_ADVENTURE:
         switch (info.Catalog) {
         case MapCatalog::AdventureEnergyFastRecovery:
