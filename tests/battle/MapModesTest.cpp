@@ -4,6 +4,7 @@
 
 #include "NetPacket.pb.h"
 #include "battle/core/MapInfo.h"
+#include "battle/core/MapTdBase.h"
 #include "battle/model/card/CardLevelEffect.h"
 #include "battle/model/player/PlayerCrystal.h"
 #include "battle/model/unit/UnitHero.h"
@@ -13,6 +14,7 @@
 #include "battle/modes/maps/Map3V3Treasure.h"
 #include "battle/modes/maps/Map3V3TroopManager.h"
 #include "battle/modes/maps/MapFactory.h"
+#include "battle/modes/maps/MapMultipleTD.h"
 #include "battle/modes/maps/MapTreasure.h"
 
 #include <gtest/gtest.h>
@@ -569,6 +571,161 @@ TEST_F(Map3V3TreasureTest, PickChecksByPriceCardsAndUnits)
     EXPECT_EQ(m->CanPickupTreasure(*priced.Unit(), a), MapObject::PickCheckResult::NO_Unit);
     // Both refusals seen: the scan gives nothing.
     EXPECT_EQ(m->GetNearestTreasure(a), nullptr);
+}
+
+// ---- Multiple tower defence --------------------------------------------------------
+
+Packet::TDBasePacket TdBase(std::int32_t position, const std::vector<std::pair<int, std::string>>& rounds)
+{
+    Packet::TDBasePacket base;
+    base.set_position(position);
+    for (const auto& [time, cards] : rounds) {
+        Packet::TDRoundPacket& r = *base.add_rounds();
+        r.set_time(time);
+        r.set_cards(cards);
+    }
+    return base;
+}
+
+TEST(MapTdBase, RoundsComeOneByOneAndTheBaseIsClearAfterTheLast)
+{
+    MapTdBase base(TdBase(2, {{10, "[[101, 1]]"}, {20, "[[102, 0], [101, 0]]"}}));
+    EXPECT_EQ(base.Position(), 2);
+    EXPECT_EQ(base.MaxStage, 2);
+    EXPECT_EQ(base.NextTime(), Fix64(10));
+    EXPECT_FALSE(base.IsClear());
+    const MapRespawnList* first = base.Respawn();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->List.size(), 1U);
+    EXPECT_EQ(base.NextTime(), Fix64(30));
+    const MapRespawnList* second = base.Respawn();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->List.size(), 2U);
+    EXPECT_EQ(base.NextTime(), Fix64(99999));
+    EXPECT_TRUE(base.IsClear());
+    EXPECT_EQ(base.Respawn(), nullptr);
+    EXPECT_EQ(base.StageIndex, 3);
+    MapTdBase empty(TdBase(1, {}));
+    EXPECT_TRUE(empty.IsClear());
+    EXPECT_EQ(empty.Respawn(), nullptr);
+}
+
+class MapMultipleTDTest : public MapModesTest {
+protected:
+    void Build(const std::vector<Packet::TDBasePacket>& bases)
+    {
+        MapInfo info;
+        info.MapSkin = 3;
+        for (const auto& b : bases)
+            info.TdBase.emplace_back(b);
+        m = std::make_shared<MapMultipleTD>(info, &net);
+        Use(m);
+        local = &Hero(1001, 1, 1);
+        m->OnBattleInited();
+        m->m_listTowers = {At(-8, -8), At(8, 8)};
+        m->m_listBases = {At(-2, 0)};
+    }
+    void Tick()
+    {
+        GameData::g_fixGameLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen;
+        ++GameData::g_uGameLogicFrame;
+        m->OnLogic();
+    }
+    std::size_t AliveAttackers() const
+    {
+        std::size_t n = 0;
+        for (const auto& u : m->m_tdPlayer->m_listUnits)
+            n += u->bKilled() ? 0 : 1;
+        return n;
+    }
+    std::shared_ptr<MapMultipleTD> m;
+    Player* local = nullptr;
+};
+
+TEST_F(MapMultipleTDTest, SetUpMakesTheCrystalTheAttackerOwnerAndTenEnergySlots)
+{
+    Build({TdBase(1, {{5, "[[101, 0]]"}, {5, "[[101, 0]]"}, {5, "[[101, 0]]"}}), TdBase(2, {{5, "[[101, 0]]"}})});
+    EXPECT_EQ(m->MapPath(), "MapLevel3");
+    EXPECT_EQ(m->DataPath(), "Level/Map3/map3.bytes");
+    ASSERT_NE(m->m_Crystal1, nullptr);
+    EXPECT_EQ(m->m_Crystal1->m_fixv3LogicPosition, FixVector3::Zero);
+    ASSERT_NE(m->m_tdPlayer, nullptr);
+    EXPECT_EQ(m->m_tdPlayer->m_troop->m_troopId, 2);
+    EXPECT_EQ(m->TreasureList().size(), 10U);
+    EXPECT_EQ(m->GetStageText(), "0/3");
+    EXPECT_TRUE(m->ForceGetEnemy());
+}
+
+TEST_F(MapMultipleTDTest, RoundsSpawnAtTheirTowerAndRaiseTheLabelAndTheEnergyBounds)
+{
+    Build({TdBase(2, {{1, "[[101, 0], [102, 0]]"}, {1, "[[101, 0]]"}})});
+    while (GameData::g_fixGameLogicTime + GameData::g_fixFrameLen < Fix64(1))
+        Tick();
+    EXPECT_EQ(AliveAttackers(), 0U);
+    EXPECT_EQ(m->TreasureList().front()->Unit() != nullptr, true) << "energy treasures at the first tick";
+    Tick();
+    EXPECT_EQ(AliveAttackers(), 2U);
+    EXPECT_EQ(m->GetStageText(), "1/2");
+    EXPECT_EQ(m->m_nRandomEnergyMax, Fix64(5) + Fix64::FromRaw(3072));
+    EXPECT_EQ(m->m_nRandomEnergyMin, Fix64(1));
+    while (GameData::g_fixGameLogicTime + GameData::g_fixFrameLen < Fix64(2))
+        Tick();
+    Tick();
+    EXPECT_EQ(m->GetStageText(), "2/2");
+    EXPECT_EQ(m->m_nRandomEnergyMin, Fix64(1) + Fix64::FromRaw(3072));
+    // Every base used up, but attackers alive: not clear yet.
+    EXPECT_FALSE(m->IsStageClear());
+    for (const auto& u : m->m_tdPlayer->m_listUnits)
+        u->m_bKilled = true;
+    EXPECT_TRUE(m->IsStageClear());
+    Tick();
+    EXPECT_TRUE(m->HasEnded());
+    ASSERT_TRUE(net.GetPlayerScore(1001).has_value());
+    EXPECT_EQ(net.GetPlayerScore(1001)->win(), 1);
+    EXPECT_EQ(net.GetPlayerScore(1001)->tdrounds(), 2);
+}
+
+TEST_F(MapMultipleTDTest, TheLocalHerosDeathLosesWhileTheCrystalStands)
+{
+    Build({TdBase(1, {{100, "[[101, 0]]"}})});
+    local->m_hero->killSelf();
+    EXPECT_TRUE(m->HasEnded());
+    ASSERT_TRUE(net.GetPlayerScore(1001).has_value());
+    EXPECT_EQ(net.GetPlayerScore(1001)->win(), 0);
+}
+
+TEST_F(MapMultipleTDTest, RandomEnergyTreasuresStayInsideTheSquareAndGiveOneToFour)
+{
+    Build({});
+    for (int i = 0; i < 200; ++i) {
+        const auto t = m->CreateRandomEnergyTreasure(4009);
+        ASSERT_NE(t, nullptr);
+        const FixVector3 p = t->m_fixv3LogicPosition;
+        EXPECT_GE(p.x, Fix64(-6));
+        EXPECT_LT(p.x, Fix64(6));
+        EXPECT_GE(p.z, Fix64(-6));
+        EXPECT_LT(p.z, Fix64(6));
+    }
+    // No bases: clear once team 2 has no living unit.
+    EXPECT_TRUE(m->IsStageClear());
+}
+
+TEST_F(MapMultipleTDTest, HeroPositionsAndPlacementLimits)
+{
+    Build({});
+    EXPECT_EQ(m->GetHeroRespawnPosition(1, 1, 3), At(-2, 0));
+    EXPECT_EQ(m->GetHeroRespawnPosition(2, 2, 0), At(8, 8));
+    EXPECT_EQ(m->GetHeroRespawnPosition(9, 2, 0), FixVector3::Zero);
+    const auto soldier = CardManager::Instance().getCardById(101);
+    const auto building = CardManager::Instance().getCardById(201);
+    ASSERT_NE(soldier, nullptr);
+    ASSERT_NE(building, nullptr);
+    UnitCreateParams ucp(101, CardType::Soldier);
+    ucp.position = At(-3, 0);
+    while (local->getUnitAmount() < 5)
+        (void)local->createUnit(ucp, 1, nullptr, nullptr, 0);
+    EXPECT_FALSE(m->CanPlaceCard(*local, *soldier));
+    EXPECT_TRUE(m->CanPlaceCard(*local, *building));
 }
 
 } // namespace

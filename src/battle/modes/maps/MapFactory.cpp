@@ -5,6 +5,7 @@
 #include "battle/modes/maps/Map2V2.h"
 #include "battle/modes/maps/Map3V3.h"
 #include "battle/modes/maps/Map3V3Treasure.h"
+#include "battle/modes/maps/MapMultipleTD.h"
 #include "battle/net/UDPManager.h"
 
 #include "NetPacket.pb.h"
@@ -19,14 +20,6 @@ namespace {
 
 constexpr std::int32_t kEnergyCap = 99;
 constexpr std::int32_t kEnergyCap3V3 = 10;
-
-// A row of the table whose map class is not part of this client yet.
-MapFactory::Made NotPlayed(const char* mode, Packet::RoomType room)
-{
-    EngineTools::LogError(std::string("MapFactory: room type ") + std::to_string(static_cast<int>(room)) + " (" + mode +
-                          ") is not played by this client; no map");
-    return {};
-}
 
 } // namespace
 
@@ -61,7 +54,7 @@ MapFactory::Made MapFactory::Create(Packet::RoomType room, const MapInfo& info, 
     case Packet::ROOM_2V2:
         return {std::make_shared<Map2V2>(info, net), kEnergyCap};
     case Packet::ROOM_TD:
-        return NotPlayed("tower defence", room);
+        return {std::make_shared<MapMultipleTD>(info, net), kEnergyCap};
     default:
         EngineTools::LogError("错误的房间类型 " + std::to_string(static_cast<int>(room)));
         return {};
