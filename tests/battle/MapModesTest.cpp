@@ -13,6 +13,7 @@
 #include "battle/modes/maps/Map3V3.h"
 #include "battle/modes/maps/Map3V3Treasure.h"
 #include "battle/modes/maps/Map3V3TroopManager.h"
+#include "battle/modes/maps/MapCardView.h"
 #include "battle/modes/maps/MapFactory.h"
 #include "battle/modes/maps/MapMultipleTD.h"
 #include "battle/modes/maps/MapTreasure.h"
@@ -726,6 +727,120 @@ TEST_F(MapMultipleTDTest, HeroPositionsAndPlacementLimits)
         (void)local->createUnit(ucp, 1, nullptr, nullptr, 0);
     EXPECT_FALSE(m->CanPlaceCard(*local, *soldier));
     EXPECT_TRUE(m->CanPlaceCard(*local, *building));
+}
+
+// ---- Card-information demo ---------------------------------------------------------
+
+std::vector<MapRespawnList> Waves(std::int32_t card, int x, Fix64 delay)
+{
+    MapRespawnList wave;
+    wave.List.emplace_back(card, 1, Fix64(x), Fix64::Zero, delay);
+    return {wave};
+}
+
+class MapCardViewTest : public MapModesTest {
+protected:
+    void Build(std::optional<std::vector<MapRespawnList>> a, std::optional<std::vector<MapRespawnList>> b)
+    {
+        MapInfo info;
+        info.RespawnList1 = std::move(a);
+        info.RespawnList2 = std::move(b);
+        m = std::make_shared<MapCardView>(info, &net);
+        Use(m);
+        Make(Entry(1, 1, 1, {}));
+        Make(Entry(2, 2, 1, {}));
+        m->OnBattleInited();
+    }
+    void Tick()
+    {
+        GameData::g_fixGameLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen;
+        ++GameData::g_uGameLogicFrame;
+        m->OnLogic();
+    }
+    void TearDown() override
+    {
+        GameData::g_bPause = false;
+        GameData::g_bBattleExit = false;
+        MapModesTest::TearDown();
+    }
+    std::shared_ptr<MapCardView> m;
+};
+
+TEST_F(MapCardViewTest, TheLoopPlacesFightsCleansAndReplaysTheWaves)
+{
+    Build(Waves(101, -3, Fix64::Zero), Waves(102, 3, Fix64(2)));
+    ASSERT_TRUE(m->HasRespawnUnit());
+    EXPECT_FALSE(m->IsGameStartNeedWait);
+    ASSERT_NE(m->player1, nullptr);
+    ASSERT_NE(m->player2, nullptr);
+    using S = MapCardView::MapCardViewState;
+    // Each change of state and each placement, with its logic time.
+    std::vector<std::pair<std::string, Fix64>> events;
+    S last = m->mapCardViewState();
+    const std::size_t heroes1 = m->player1->m_listUnits.size();
+    const std::size_t heroes2 = m->player2->m_listUnits.size();
+    std::size_t units1 = heroes1;
+    std::size_t units2 = heroes2;
+    while (GameData::g_fixGameLogicTime < Fix64(40)) {
+        Tick();
+        if (m->mapCardViewState() != last) {
+            last = m->mapCardViewState();
+            events.emplace_back("state " + std::to_string(static_cast<int>(last)), GameData::g_fixGameLogicTime);
+        }
+        if (m->player1->m_listUnits.size() != units1) {
+            units1 = m->player1->m_listUnits.size();
+            events.emplace_back("side 1 units " + std::to_string(units1), GameData::g_fixGameLogicTime);
+        }
+        if (m->player2->m_listUnits.size() != units2) {
+            units2 = m->player2->m_listUnits.size();
+            events.emplace_back("side 2 units " + std::to_string(units2), GameData::g_fixGameLogicTime);
+        }
+    }
+    const Fix64 frame = GameData::g_fixFrameLen;
+    // The first tick past a mark: mark / frame length, rounded up past it.
+    const auto past = [&](Fix64 mark) {
+        Fix64 t = Fix64::Zero;
+        while (!(t > mark))
+            t = t + frame;
+        return t;
+    };
+    ASSERT_GE(events.size(), 8U);
+    const Fix64 start = frame; // the first tick is past fixNextCommandTime 0
+    EXPECT_EQ(events[0], std::make_pair(std::string("state 1"), start));
+    // Without a delay half a second after the wave started, else after the delay.
+    EXPECT_EQ(events[1],
+              std::make_pair("side 1 units " + std::to_string(heroes1 + 1), past(start + Fix64::FromRaw(2048))));
+    EXPECT_EQ(events[2].first, "side 2 units " + std::to_string(heroes2 + 1));
+    EXPECT_EQ(events[2].second, past(start + Fix64(2)));
+    // Both sides hold units: the fight is cut off 10 s after the waves started.
+    EXPECT_EQ(events[3], std::make_pair(std::string("state 2"), past(start + Fix64(10))));
+    const Fix64 clean = events[3].second;
+    EXPECT_EQ(events[4], std::make_pair(std::string("state 3"), past(clean + Fix64(3))));
+    EXPECT_EQ(events[5], std::make_pair(std::string("state 4"), past(events[4].second + Fix64(1))));
+    EXPECT_EQ(events[6], std::make_pair(std::string("state 1"), past(events[5].second + Fix64(1))));
+    // The same waves again, placed once more.
+    EXPECT_EQ(events[7].first, "side 1 units " + std::to_string(heroes1 + 2));
+}
+
+TEST_F(MapCardViewTest, WithoutWavesThePreviewPausesAndExitsUntilNewListsArrive)
+{
+    Build(std::nullopt, Waves(102, 3, Fix64::Zero));
+    EXPECT_FALSE(m->HasRespawnUnit());
+    m->UpdateRespawnList(std::nullopt, std::nullopt);
+    Tick();
+    EXPECT_TRUE(GameData::g_bPause);
+    EXPECT_TRUE(GameData::g_bBattleExit);
+    GameData::g_bPause = false;
+    m->UpdateRespawnList(Waves(101, -3, Fix64::Zero), std::vector<MapRespawnList>{});
+    EXPECT_FALSE(GameData::g_bBattleExit);
+    EXPECT_FALSE(m->HasRespawnUnit());
+    for (int i = 0; i < 40; ++i)
+        Tick();
+    // One side without waves: the other still plays.
+    EXPECT_EQ(m->player1->m_listUnits.size(), 1U);
+    EXPECT_TRUE(m->player2->m_listUnits.empty());
+    m->ClearMap();
+    EXPECT_TRUE(m->player1->m_listUnits.empty());
 }
 
 } // namespace
