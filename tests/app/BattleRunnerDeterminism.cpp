@@ -77,4 +77,34 @@ TEST(BattleRunnerDeterminism, TheRecordedBattleReplaysToTheSameStates)
                                   kFramesPerCheckpoint);
 }
 
+// Each mode's runner battle with computer players, seed 1, to its end: the
+// final state hash and the hash at each progress line are pinned.
+TEST(BattleRunnerDeterminism, EachModesBattleReachesItsPinnedState)
+{
+    struct Case {
+        const char* mode;
+        std::int32_t frames;
+        std::uint64_t hash;
+        std::vector<std::uint64_t> checkpoints;
+    };
+    const std::vector<Case> cases = {
+        {"2v2", 1183, 0xa91af690077cd0afULL, {0x78e44086c4283c4aULL, 0xdb6af0df4090d38dULL}},
+        {"td", 648, 0x2891ed5c6942eef3ULL, {0x0ea144bfbfbfada1ULL}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Options options;
+        options.seed = 1;
+        options.mode = c.mode;
+        options.quiet = true;
+        std::ostringstream out;
+        std::ostringstream err;
+        BattleReport report;
+        ASSERT_EQ(BattleRunner::RunBattle(options, out, err, &report), BattleRunner::kExitOk) << err.str();
+        EXPECT_TRUE(report.ended) << "the battle ends by its mode's rules";
+        EXPECT_EQ(report.frames, c.frames);
+        TestCommon::ExpectPinnedState(report.hash, report.checkpoints, c.hash, c.checkpoints, kFramesPerCheckpoint);
+    }
+}
+
 } // namespace

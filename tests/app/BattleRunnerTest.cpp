@@ -109,6 +109,12 @@ TEST(BattleRunnerOptions, AreReadOrRefusedWithTheReason)
         {"record without file", {"--record"}, "--record needs a value"},
         {"record and replay", {"--record", "a", "--replay", "b"}, "do not go together"},
         {"seed with replay", {"--replay", "b", "--seed", "3"}, "--seed does not go with --replay"},
+        {"each mode",
+         {"--mode", "2v2", "--mode", "3v3", "--mode", "3v3-treasure", "--mode", "td", "--mode", "1v1"},
+         nullptr},
+        {"an unknown mode", {"--mode", "5v5"}, "--mode 5v5: not one of"},
+        {"mode without value", {"--mode"}, "--mode needs a value"},
+        {"mode with replay", {"--replay", "b", "--mode", "td"}, "--mode does not go with --replay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -695,6 +695,16 @@ TEST_F(MapMultipleTDTest, TheLocalHerosDeathLosesWhileTheCrystalStands)
     EXPECT_EQ(net.GetPlayerScore(1001)->win(), 0);
 }
 
+TEST_F(MapMultipleTDTest, AFallenCrystalLosesTheBattleForTheDefenders)
+{
+    Build({TdBase(1, {{100, "[[101, 0]]"}})});
+    m->m_Crystal1->m_bKilled = true;
+    Tick();
+    EXPECT_TRUE(m->HasEnded());
+    ASSERT_TRUE(net.GetPlayerScore(1001).has_value());
+    EXPECT_EQ(net.GetPlayerScore(1001)->win(), 0);
+}
+
 TEST_F(MapMultipleTDTest, RandomEnergyTreasuresStayInsideTheSquareAndGiveOneToFour)
 {
     Build({});

@@ -154,7 +154,11 @@ void MapMultipleTD::OnLogic()
         slot->Unit(CreateRandomEnergyTreasure(slot->UnitId()));
         slot->OrderPlayer = nullptr;
     }
-    if (IsStageClear())
+    // A fallen crystal loses the battle. A crystal-kind unit ends it by its
+    // own death rule; this covers a crystal row of another kind.
+    if (m_Crystal1 && m_Crystal1->bKilled() && !HasEnded())
+        GameToEnd(-1, false, nullptr);
+    else if (IsStageClear())
         GameToEnd(1, false, nullptr);
     else
         CheckGameVictory();
