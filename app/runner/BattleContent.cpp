@@ -4,6 +4,8 @@
 #include "battle/model/nav/Pathfinding.h"
 #include "battle/model/nav/Terrain.h"
 #include "battle/model/unit/UnitManager.h"
+#include "battle/modes/maps/MarkerOptions.h"
+#include "battle/modes/maps/ModeMarkers.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
@@ -32,18 +34,18 @@ FixVector3 MarkerPosition(const Engine::GameObject& object)
     return {raw(p.x), raw(p.y), raw(p.z)};
 }
 
-Engine::GameObject* Instantiate(const AssetBundle& bundle, const std::string& name, Engine::Transform* parent,
-                                std::string& error)
+Engine::GameObject* Instantiate(const AssetBundle& bundle, const std::string& bundleName, const std::string& name,
+                                Engine::Transform* parent, std::string& error)
 {
     const AssetBundle::Asset* asset = bundle.Find(name, AssetKind::ObjectTemplate);
     if (!asset) {
-        error = "map template \"" + name + "\" is not in the bundle \"" + ABManager::BattleMap + "\"";
+        error = "map template \"" + name + "\" is not in the bundle \"" + bundleName + "\"";
         return nullptr;
     }
     const std::shared_ptr<ObjectTemplate> made = ObjectTemplate::FromAsset(*asset);
     Engine::GameObject* object = made ? made->Instantiate(parent) : nullptr;
     if (!object)
-        error = "map template \"" + name + "\" of the bundle \"" + ABManager::BattleMap + "\" is damaged";
+        error = "map template \"" + name + "\" of the bundle \"" + bundleName + "\" is damaged";
     return object;
 }
 
@@ -74,18 +76,30 @@ std::optional<std::string> ReadMarkerList(const Engine::GameObject& list, std::v
 
 std::optional<std::string> LoadMap(Engine::Runtime& runtime, std::int32_t skin, LoadedMap& out)
 {
-    out = LoadedMap{};
-    out.skin = skin;
     const std::string s = std::to_string(skin);
-    const std::shared_ptr<const AssetBundle> bundle = AssetbundleLoader::LoadAssetBundle(ABManager::BattleMap);
+    const MapNames names{ABManager::BattleMap, "MapLevel" + s, "Positions" + s, "AStarMap" + s,
+                         "Level/Map" + s + "/map" + s + ".bytes"};
+    std::optional<std::string> error = LoadMap(runtime, names, out);
+    out.skin = skin;
+    return error;
+}
+
+std::optional<std::string> LoadMap(Engine::Runtime& runtime, const MapNames& names, LoadedMap& out)
+{
+    out = LoadedMap{};
+    const std::string& s = names.level;
+    const std::shared_ptr<const AssetBundle> bundle = AssetbundleLoader::LoadAssetBundle(names.bundle);
     if (!bundle)
-        return "map bundle \"" + ABManager::BattleMap + "\" not found under " + AssetbundleLoader::ROOT_PATH;
+        return "map bundle \"" + names.bundle + "\" not found under " + AssetbundleLoader::ROOT_PATH;
+    // The marker components the mode maps read.
+    runtime.componentRegistry().add<HotFix_Common::TreasureOptions>("TreasureOptions");
+    runtime.componentRegistry().add<HotFix_Common::CrystalBehaviourScript>("CrystalBehaviourScript");
 
     std::string error;
-    out.level = Instantiate(*bundle, "MapLevel" + s, nullptr, error);
+    out.level = Instantiate(*bundle, names.bundle, names.level, nullptr, error);
     if (!out.level)
         return error;
-    out.positions = Instantiate(*bundle, "Positions" + s, &out.level->transform(), error);
+    out.positions = Instantiate(*bundle, names.bundle, names.positions, &out.level->transform(), error);
     if (!out.positions)
         return error;
     out.positions->setName("Positions");
@@ -100,20 +114,20 @@ std::optional<std::string> LoadMap(Engine::Runtime& runtime, std::int32_t skin, 
         out.markers.energy = MarkerPosition(energy->gameObject());
 
     runtime.componentRegistry().add<HotFix_Common::Terrain>("Terrain");
-    out.grid = Instantiate(*bundle, "AStarMap" + s, nullptr, error);
+    out.grid = Instantiate(*bundle, names.bundle, names.grid, nullptr, error);
     if (!out.grid)
         return error;
     out.terrain = out.grid->getComponent<HotFix_Common::Terrain>();
     if (!out.terrain)
-        return "map template \"AStarMap" + s + "\" has no Terrain component";
-    const std::string dataPath = "Level/Map" + s + "/map" + s + ".bytes";
+        return "map template \"" + names.grid + "\" has no Terrain component";
+    const std::string& dataPath = names.data;
     const std::optional<std::string> bytes = SimpleLoader::LoadText(dataPath, false);
     if (!bytes)
         return "map grid file \"" + dataPath + "\" not found";
-    out.terrain->mapName = "AStarMap" + s;
+    out.terrain->mapName = names.grid;
     out.terrain->data.assign(bytes->begin(), bytes->end());
     if (!out.terrain->Init())
-        return "map template \"AStarMap" + s + "\": the grid settings are rejected";
+        return "map template \"" + names.grid + "\": the grid settings are rejected";
     if (static_cast<std::size_t>(out.terrain->MaxSize()) != out.terrain->data.size())
         return "map grid file \"" + dataPath + "\": " + std::to_string(out.terrain->data.size()) + " bytes for a " +
             std::to_string(out.terrain->gridSizeX) + " x " + std::to_string(out.terrain->gridSizeY) + " grid";

@@ -60,6 +60,14 @@ struct LoadedMap {
 // the marker or the file at fault.
 [[nodiscard]] std::optional<std::string> LoadMap(Engine::Runtime& runtime, std::int32_t skin, LoadedMap& out);
 
+// The names a map class gives its content (MapObject's MapPath, PositionPath,
+// AStarPath, DataPath and AbName).
+struct MapNames {
+    std::string bundle, level, positions, grid, data;
+};
+// The same for the content `names` gives.
+[[nodiscard]] std::optional<std::string> LoadMap(Engine::Runtime& runtime, const MapNames& names, LoadedMap& out);
+
 // The children "1" ... "n" of `list` as positions; a child whose name breaks
 // the sequence ends the list with an error naming it.
 [[nodiscard]] std::optional<std::string> ReadMarkerList(const Engine::GameObject& list,

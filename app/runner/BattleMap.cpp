@@ -17,8 +17,9 @@ using HotFix_Common::GameData;
 using HotFix_Common::TroopManager;
 
 std::shared_ptr<HotFix_Common::MapObject> MakeBattleMap(const Packet::GameInitPacket& start,
-                                                        const HotFix_Common::MapInfo& info, const LoadedMap& map,
-                                                        HotFix_Common::UDPManager& net, std::string& error)
+                                                        const HotFix_Common::MapInfo& info, Engine::Runtime& runtime,
+                                                        LoadedMap& map, HotFix_Common::UDPManager& net,
+                                                        std::string& error)
 {
     HotFix_Common::MapFactory::Made made =
         HotFix_Common::MapFactory::Create(static_cast<Packet::RoomType>(start.gametype()), info, &net);
@@ -26,6 +27,15 @@ std::shared_ptr<HotFix_Common::MapObject> MakeBattleMap(const Packet::GameInitPa
         error = "room type " + std::to_string(start.gametype()) + " has no map this client plays";
         return nullptr;
     }
+    const HotFix_Common::MapObject& m = *made.map;
+    const MapNames names{m.AbName(), m.MapPath(), m.PositionPath(), m.AStarPath(), m.DataPath()};
+    if (std::optional<std::string> fault = LoadMap(runtime, names, map)) {
+        error = *fault;
+        return nullptr;
+    }
+    map.skin = start.map();
+    GameData::g_v2MapSize = map.size;
+    GameData::g_v2MapCenter = map.centre;
     GameData::g_nMaxEnergy = made.maxEnergy;
     made.map->Init(map.level);
     return made.map;

@@ -10,6 +10,10 @@
 #include <memory>
 #include <vector>
 
+namespace Engine {
+class Runtime;
+} // namespace Engine
+
 namespace HotFix_Common {
 class MapInfo;
 class UDPManager;
@@ -21,12 +25,13 @@ namespace BattleRunner {
 // chosen and prepared only here.
 //
 // The map for the start packet's room type and descriptor, with the energy
-// cap of its mode set, given the loaded level; none (with `error`) for a room
-// the runner cannot play. Called before the players are made (their heroes
-// ask the map where to start).
+// cap of its mode set, its content (the names its class gives) loaded into
+// `runtime` as `map` and the map size set; none (with `error`) for a room the
+// runner cannot play or content that does not load. Called before the
+// players are made (their heroes ask the map where to start).
 [[nodiscard]] std::shared_ptr<HotFix_Common::MapObject> MakeBattleMap(const Packet::GameInitPacket& start,
                                                                       const HotFix_Common::MapInfo& info,
-                                                                      const LoadedMap& map,
+                                                                      Engine::Runtime& runtime, LoadedMap& map,
                                                                       HotFix_Common::UDPManager& net,
                                                                       std::string& error);
 

@@ -397,21 +397,14 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
 
     HotFix_Common::ResetBattle(start.gametype());
     HotFix_Common::UDPManager::g_gameMatchedPacket = nullptr;
-    LoadedMap map;
-    if (std::optional<std::string> fault = LoadMap(*runtime, start.map(), map)) {
-        err << "client battle: " << *fault << "\n";
-        return kExitBadInput;
-    }
-    GameData::g_v2MapSize = map.size;
-    GameData::g_v2MapCenter = map.centre;
-
     // The descriptor: the map skin, and a tower-defence battle's bases.
     auto info = std::make_shared<HotFix_Common::MapInfo>();
     info->MapSkin = start.map();
     if (start.has_mapdata())
         info->SetTdMapData(&start.mapdata());
     net.Init(replay ? 0 : kBluePlayer, &start, info);
-    GameData::g_map = MakeBattleMap(start, *net.MapInfo(), map, net, error);
+    LoadedMap map;
+    GameData::g_map = MakeBattleMap(start, *net.MapInfo(), *runtime, map, net, error);
     if (!GameData::g_map) {
         err << "client battle: " << error << "\n";
         return kExitBadInput;
