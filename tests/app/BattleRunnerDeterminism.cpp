@@ -1,5 +1,5 @@
-// The runner's battle from the shipped content, seed 1, two minutes of
-// battle time: its final state hash and the hash at each progress line must
+// The runner's battle from the shipped content, seed 1, at most two minutes
+// of battle time: its final state hash and the hash at each progress line must
 // equal the pinned constants with every compiler and build type, and the
 // battle it records must replay to the same states.
 
@@ -20,9 +20,8 @@ namespace {
 using BattleRunner::BattleReport;
 using BattleRunner::Options;
 
-constexpr std::uint64_t kPinnedHash = 0xdf28394f9c078bf8ULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints = {0xca308a14e8bab420ULL, 0x413af97f26805452ULL,
-                                                       0x017353de45411a5cULL, 0xdf28394f9c078bf8ULL};
+constexpr std::uint64_t kPinnedHash = 0x84ea8268effe6a78ULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints = {0xbbda44bb51b42cdbULL, 0xfbc6002f4043f7e3ULL};
 // A progress line (and a checkpoint) every 30 s: about 450 logic frames.
 constexpr int kFramesPerCheckpoint = 450;
 
@@ -47,7 +46,9 @@ TEST(BattleRunnerDeterminism, TheShippedBattleReachesThePinnedState)
     BattleReport report;
     ASSERT_EQ(BattleRunner::RunBattle(TwoMinutes(), out, err, &report), BattleRunner::kExitOk) << err.str();
     EXPECT_EQ(err.str(), "");
-    EXPECT_EQ(report.frames, 1801);
+    // The map's rules end it (a team lost its hero) before the two minutes.
+    EXPECT_TRUE(report.ended);
+    EXPECT_EQ(report.frames, 1251);
     TestCommon::ExpectPinnedState(report.hash, report.checkpoints, kPinnedHash, kPinnedCheckpoints,
                                   kFramesPerCheckpoint);
 }
