@@ -338,7 +338,9 @@ Packet::GameInitPacket MakeStartPacket(std::uint32_t seed, const std::string& mo
               {{1003, 2}, {1004, 2}, {2004, 2}, {5002, 1}, {5004, 1}, {5005, 1}, {1001, 3}, {1002, 1}})
         .set_base(2);
     // The team modes fill each team with computer players.
-    const std::int32_t perTeam = m.room == Packet::ROOM_2V2 ? 2 : m.room == Packet::ROOM_3V3 ? 3 : 1;
+    const std::int32_t perTeam = m.room == Packet::ROOM_2V2                 ? 2
+        : m.room == Packet::ROOM_3V3 || m.room == Packet::ROOM_3V3_TREASURE ? 3
+                                                                            : 1;
     std::int32_t id = kRedPlayer;
     for (std::int32_t k = 1; k < perTeam; ++k)
         for (const std::int32_t team : {1, 2}) {

@@ -90,6 +90,11 @@ TEST(BattleRunnerDeterminism, EachModesBattleReachesItsPinnedState)
     };
     const std::vector<Case> cases = {
         {"2v2", 1183, 0xa91af690077cd0afULL, {0x78e44086c4283c4aULL, 0xdb6af0df4090d38dULL}},
+        {"3v3-treasure",
+         2727,
+         0x1d53bbba9971e51bULL,
+         {0x1122b3a3452c05a3ULL, 0x7d86663a0800e2edULL, 0xebc5c0fb7de6cbe6ULL, 0xdbc58074dd75d6d9ULL,
+          0x1fb0975514c5dc22ULL, 0xfc5c06c97fc38339ULL}},
         {"td", 648, 0x2891ed5c6942eef3ULL, {0x0ea144bfbfbfada1ULL}},
     };
     for (const Case& c : cases) {
