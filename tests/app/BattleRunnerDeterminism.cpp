@@ -90,6 +90,7 @@ TEST(BattleRunnerDeterminism, EachModesBattleReachesItsPinnedState)
     };
     const std::vector<Case> cases = {
         {"2v2", 1183, 0xa91af690077cd0afULL, {0x78e44086c4283c4aULL, 0xdb6af0df4090d38dULL}},
+        {"3v3", 648, 0xa171c446d8bd665bULL, {0x0bd1dae4c8c55eb4ULL}},
         {"3v3-treasure",
          2727,
          0x1d53bbba9971e51bULL,

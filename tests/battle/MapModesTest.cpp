@@ -366,6 +366,21 @@ TEST_F(Map3V3Test, AWaveOfTwoEntriesMakesTwelveUnitsOnePerLaneAndSideWhenDue)
     EXPECT_EQ(Map3V3TroopManager::Instance().Current()->time, Fix64(4));
 }
 
+TEST_F(Map3V3Test, AFallenCrystalEndsTheBattleForTheOtherTeam)
+{
+    Hero(1001, 1);
+    Hero(2001, 2);
+    m->OnBattleInited();
+    Tick();
+    EXPECT_FALSE(m->HasEnded());
+    m->m_Crystal2->m_bKilled = true;
+    Tick();
+    EXPECT_TRUE(m->HasEnded());
+    ASSERT_TRUE(net.GetPlayerScore(1001).has_value());
+    EXPECT_EQ(net.GetPlayerScore(1001)->win(), 1);
+    EXPECT_EQ(net.GetPlayerScore(2001)->win(), 0);
+}
+
 TEST_F(Map3V3Test, HeroesRespawnAtTheirTeamsPointOffsetAlongZByIndex)
 {
     const std::vector<std::pair<std::int32_t, std::int32_t>> cases = {{0, 0},  {1, 1}, {2, -1}, {3, 2},

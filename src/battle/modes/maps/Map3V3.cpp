@@ -149,6 +149,12 @@ void Map3V3::OnLogic()
     TroopManager& tm = *GameData::g_troopManager;
     if (const Player* local = tm.getPlayer(Net().PlayerId()); local && local->m_bSurrender)
         GameToExit();
+    // A fallen crystal ends the battle. A crystal-kind unit does it by its own
+    // death rule; this covers a crystal row of another kind.
+    if (((m_Crystal1 && m_Crystal1->bKilled()) || (m_Crystal2 && m_Crystal2->bKilled())) && !HasEnded()) {
+        GameToEnd(-1, false, nullptr);
+        return;
+    }
     LogicWaves();
     LogicTreasureOrders();
 }
