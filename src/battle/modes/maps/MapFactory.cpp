@@ -27,17 +27,19 @@ MapFactory::Made MapFactory::Create(Packet::RoomType room, const MapInfo& info, 
 {
     switch (static_cast<int>(room)) {
     case Packet::ROOM_SINGLE:
-        return {std::make_shared<MapObject>(info, net), kEnergyCap};
+        return {std::make_shared<MapObject>(info, net), kEnergyCap, {}};
     case Packet::ROOM_3V3: {
         auto map = std::make_shared<Map3V3>(info, net);
         if (map->LoadError()) {
-            EngineTools::LogError("MapFactory: no three-against-three map: " + *map->LoadError());
-            return {};
+            Made none;
+            none.error = "no three-against-three map: " + *map->LoadError();
+            EngineTools::LogError("MapFactory: " + none.error);
+            return none;
         }
-        return {std::move(map), kEnergyCap3V3};
+        return {std::move(map), kEnergyCap3V3, {}};
     }
     case Packet::ROOM_3V3_TREASURE:
-        return {std::make_shared<Map3V3Treasure>(info, net), kEnergyCap};
+        return {std::make_shared<Map3V3Treasure>(info, net), kEnergyCap, {}};
     case Packet::ROOM_ADVENTURE:
         switch (info.Catalog) {
         case MapCatalog::AdventureEnergyFastRecovery:
@@ -49,12 +51,12 @@ MapFactory::Made MapFactory::Create(Packet::RoomType room, const MapInfo& info, 
                                   " is not played by this client; no map");
             return {};
         default:
-            return {std::make_shared<MapObject>(info, net), kEnergyCap};
+            return {std::make_shared<MapObject>(info, net), kEnergyCap, {}};
         }
     case Packet::ROOM_2V2:
-        return {std::make_shared<Map2V2>(info, net), kEnergyCap};
+        return {std::make_shared<Map2V2>(info, net), kEnergyCap, {}};
     case Packet::ROOM_TD:
-        return {std::make_shared<MapMultipleTD>(info, net), kEnergyCap};
+        return {std::make_shared<MapMultipleTD>(info, net), kEnergyCap, {}};
     default:
         EngineTools::LogError("错误的房间类型 " + std::to_string(static_cast<int>(room)));
         return {};
