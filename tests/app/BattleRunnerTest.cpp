@@ -250,6 +250,25 @@ TEST(BattleRunnerCommand, AMissingTableExitsWithTwoAndNamesIt)
     EXPECT_NE(r.err.find("Json/basic_cards.json"), std::string::npos) << r.err;
 }
 
+TEST(BattleRunnerCommand, ADamagedWaveTableGivesNoThreeAgainstThreeBattle)
+{
+    TempFile assets("runner-damaged-waves");
+    std::filesystem::copy(CLIENT_STREAMING_ASSETS_DIR, assets.path(), std::filesystem::copy_options::recursive);
+    std::ofstream(assets.path() + "/res/json/basic_moba_troops.json", std::ios::binary | std::ios::trunc)
+        << "not a bundle";
+    const std::string saved = AssetbundleLoader::ROOT_PATH;
+    const auto dropCached = [] { AssetbundleLoader::RemoveAssetBundle("res/json/basic_moba_troops.json"); };
+    dropCached();
+    AssetbundleLoader::ROOT_PATH = assets.path();
+    const CommandRun r = Command({"--mode", "3v3", "--max-time", "5", "--quiet"});
+    AssetbundleLoader::ROOT_PATH = saved;
+    dropCached();
+    EXPECT_EQ(r.code, BattleRunner::kExitBadInput);
+    EXPECT_EQ(r.out, "") << "nothing is simulated";
+    EXPECT_NE(r.err.find("no three-against-three map"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Json/basic_moba_troops.json"), std::string::npos) << r.err;
+}
+
 TEST(BattleRunnerCommand, AnUnwritableRecordFileExitsWithTwo)
 {
     TempFile folder("runner-record-folder");
