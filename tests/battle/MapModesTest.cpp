@@ -9,6 +9,8 @@
 #include "battle/model/player/PlayerCrystal.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/model/unit/UnitTreasure.h"
+#include "battle/modes/ai/AIOperator.h"
+#include "battle/modes/ai/PlayerAI.h"
 #include "battle/modes/maps/Map2V2.h"
 #include "battle/modes/maps/Map3V3.h"
 #include "battle/modes/maps/Map3V3Treasure.h"
@@ -379,6 +381,59 @@ TEST_F(Map3V3Test, AFallenCrystalEndsTheBattleForTheOtherTeam)
     ASSERT_TRUE(net.GetPlayerScore(1001).has_value());
     EXPECT_EQ(net.GetPlayerScore(1001)->win(), 1);
     EXPECT_EQ(net.GetPlayerScore(2001)->win(), 0);
+}
+
+TEST_F(Map3V3Test, AComputerHeroMarchesAlongARouteOfItsTeamThenAttacksTheEnemyCrystal)
+{
+    m->m_listPath2 = {HotFix_Common::MapPath(std::vector<FixVector3>{At(5, 5), At(0, 5), At(-5, 5)})};
+    m->m_listPath1 = {HotFix_Common::MapPath(std::vector<FixVector3>{At(1, 1)})};
+    Hero(1001, 1);
+    Packet::PlayerPacket entry = Entry(2001, 2, 1, {101});
+    entry.set_aiopen(1);
+    auto* ai = dynamic_cast<PlayerAI*>(&Make(entry));
+    ASSERT_NE(ai, nullptr);
+    m->OnBattleInited();
+    const auto& orders = ai->AiOperatorList();
+    ASSERT_EQ(orders.size(), 4U);
+    const std::vector<FixVector3> route = {At(5, 5), At(0, 5), At(-5, 5)};
+    for (std::size_t i = 0; i < route.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(orders[i]->Type(), AIOperatorType::Move);
+        EXPECT_EQ(orders[i]->MoveTarget(), route[i]);
+    }
+    EXPECT_EQ(orders[3]->Type(), AIOperatorType::AttackUnit);
+    EXPECT_EQ(orders[3]->Target(), m->m_Crystal1.get());
+}
+
+TEST_F(Map3V3Test, ComputerPlayersGoForABoxInSightUnlessTheyHoldMoreThanFourUnits)
+{
+    Hero(1001, 2);
+    Packet::PlayerPacket entry = Entry(2001, 1, 1, {101});
+    entry.set_aiopen(1);
+    auto* ai = dynamic_cast<PlayerAI*>(&Make(entry));
+    ASSERT_NE(ai, nullptr);
+    m->OnBattleInited();
+    ai->ClearAIOperator();
+    m->CreateTreasureBox(ai->m_hero->m_fixv3LogicPosition + At(1, 0));
+    m->CreateTreasureBox(ai->m_hero->m_fixv3LogicPosition + At(0, 2));
+    Tick();
+    ASSERT_NE(ai->FirstOperator(), nullptr);
+    EXPECT_EQ(ai->FirstOperator()->Type(), AIOperatorType::PickTreasure);
+    EXPECT_EQ(ai->FirstOperator()->Target(), m->m_listTreasureUnit[0].get()) << "the nearer box";
+    // A dead box: its order goes; the other box is next.
+    m->m_listTreasureUnit[0]->m_bKilled = true;
+    Tick();
+    ASSERT_NE(ai->FirstOperator(), nullptr);
+    EXPECT_EQ(ai->FirstOperator()->Target(), m->m_listTreasureUnit[1].get());
+    // More than four units: no new order.
+    m->m_listTreasureUnit[1]->m_bKilled = true;
+    m->CreateTreasureBox(ai->m_hero->m_fixv3LogicPosition + At(1, 1));
+    UnitCreateParams ucp(101, CardType::Soldier);
+    ucp.position = At(-5, 0);
+    while (ai->getUnitAmount() <= 4)
+        (void)ai->createUnit(ucp, 1, nullptr, nullptr, 0);
+    Tick();
+    EXPECT_TRUE(ai->AiOperatorList().empty());
 }
 
 TEST_F(Map3V3Test, HeroesRespawnAtTheirTeamsPointOffsetAlongZByIndex)
