@@ -24,7 +24,8 @@ std::shared_ptr<HotFix_Common::MapObject> MakeBattleMap(const Packet::GameInitPa
     HotFix_Common::MapFactory::Made made =
         HotFix_Common::MapFactory::Create(static_cast<Packet::RoomType>(start.gametype()), info, &net);
     if (!made.map) {
-        error = "room type " + std::to_string(start.gametype()) + " has no map this client plays";
+        error = made.error.empty() ? "room type " + std::to_string(start.gametype()) + " has no map this client plays"
+                                   : made.error;
         return nullptr;
     }
     GameData::g_nMaxEnergy = made.maxEnergy;

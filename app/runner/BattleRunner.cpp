@@ -57,8 +57,8 @@ bool ParseSeconds(const std::string& text, double& seconds)
 constexpr std::int32_t kBluePlayer = 1001;
 constexpr std::int32_t kRedPlayer = 1002;
 
-void AddPlayer(Packet::GameInitPacket& start, std::int32_t id, std::int32_t team, std::int32_t race, const char* name,
-               std::initializer_list<std::pair<std::int32_t, std::int32_t>> deck)
+Packet::PlayerPacket& AddPlayer(Packet::GameInitPacket& start, std::int32_t id, std::int32_t team, std::int32_t race,
+                                const char* name, std::initializer_list<std::pair<std::int32_t, std::int32_t>> deck)
 {
     Packet::PlayerPacket& p = *start.add_players();
     p.set_playerid(id);
@@ -72,6 +72,43 @@ void AddPlayer(Packet::GameInitPacket& start, std::int32_t id, std::int32_t team
         Packet::CardPacket& c = *p.add_cards();
         c.set_cardid(card);
         c.set_level(level);
+    }
+    return p;
+}
+
+// The modes --mode names, with their room type and map.
+struct Mode {
+    const char* name;
+    Packet::RoomType room;
+    std::int32_t map;
+};
+constexpr Mode kModes[] = {{"1v1", Packet::ROOM_SINGLE, 1},
+                           {"2v2", Packet::ROOM_2V2, 1},
+                           {"3v3", Packet::ROOM_3V3, 1},
+                           {"3v3-treasure", Packet::ROOM_3V3_TREASURE, 10},
+                           {"td", Packet::ROOM_TD, 1}};
+
+const Mode* FindMode(const std::string& name)
+{
+    for (const Mode& m : kModes)
+        if (name == m.name)
+            return &m;
+    return nullptr;
+}
+
+// The tower-defence rounds: three rounds 20 s apart from towers 1 and 2.
+void AddTdRounds(Packet::GameInitPacket& start)
+{
+    Packet::TDMapDataPacket& data = *start.mutable_mapdata();
+    for (const std::int32_t tower : {1, 2}) {
+        Packet::TDBasePacket& base = *data.add_bases();
+        base.set_position(tower);
+        for (std::int32_t round = 1; round <= 3; ++round) {
+            Packet::TDRoundPacket& r = *base.add_rounds();
+            r.set_id(round);
+            r.set_time(20);
+            r.set_cards(round == 3 ? "[[1003, 2], [1004, 1]]" : "[[1001, 1], [1003, 1]]");
+        }
     }
 }
 
@@ -217,6 +254,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 error = "--max-time " + v + ": not a number of seconds above 0 and at most 3600";
                 return std::nullopt;
             }
+        } else if (a == "--mode") {
+            if (!value(options.mode))
+                return std::nullopt;
+            if (!FindMode(options.mode)) {
+                error = "--mode " + options.mode + ": not one of 1v1, 2v2, 3v3, 3v3-treasure, td";
+                return std::nullopt;
+            }
         } else if (a == "--record") {
             if (!value(options.recordFile))
                 return std::nullopt;
@@ -232,6 +276,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--record and --replay do not go together";
         return std::nullopt;
     }
+    if (!options.replayFile.empty() && options.mode != "1v1") {
+        error = "--mode does not go with --replay: the recording carries its mode";
+        return std::nullopt;
+    }
     if (!options.replayFile.empty() && seedGiven) {
         error = "--seed does not go with --replay: the recording carries its seed";
         return std::nullopt;
@@ -241,8 +289,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 
 std::string Usage()
 {
-    return "usage: client battle [--headless] [--seed N] [--max-time S] [--record FILE | --replay FILE] [--quiet]\n"
+    return "usage: client battle [--headless] [--mode M] [--seed N] [--max-time S] [--record FILE | --replay FILE] "
+           "[--quiet]\n"
            "  --headless     run without a window (the only mode so far)\n"
+           "  --mode M       1v1 (default), 2v2, 3v3, 3v3-treasure or td, each with computer players\n"
            "  --seed N       random seed of the battle and of the seats' scripts (default 1)\n"
            "  --max-time S   stop after S seconds of battle time (default 600, at most 3600)\n"
            "  --record FILE  write the battle (start packet and frame records) to FILE\n"
@@ -250,16 +300,35 @@ std::string Usage()
            "  --quiet        no progress lines\n";
 }
 
-Packet::GameInitPacket MakeStartPacket(std::uint32_t seed)
+Packet::GameInitPacket MakeStartPacket(std::uint32_t seed, const std::string& mode)
 {
+    const Mode& m = FindMode(mode) ? *FindMode(mode) : kModes[0];
     Packet::GameInitPacket start;
-    start.set_gametype(Packet::ROOM_SINGLE);
-    start.set_map(1);
+    start.set_gametype(m.room);
+    start.set_map(m.map);
     start.set_randomseed(seed);
+    // In tower defence both seats defend; the rounds attack.
+    const std::int32_t redTeam = m.room == Packet::ROOM_TD ? 1 : 2;
     AddPlayer(start, kBluePlayer, 1, 1, "Blue",
               {{1001, 2}, {1002, 2}, {2001, 1}, {5001, 2}, {5003, 1}, {1006, 1}, {1005, 3}, {2005, 1}});
-    AddPlayer(start, kRedPlayer, 2, 2, "Red",
-              {{1003, 2}, {1004, 2}, {2004, 2}, {5002, 1}, {5004, 1}, {5005, 1}, {1001, 3}, {1002, 1}});
+    AddPlayer(start, kRedPlayer, redTeam, 2, "Red",
+              {{1003, 2}, {1004, 2}, {2004, 2}, {5002, 1}, {5004, 1}, {5005, 1}, {1001, 3}, {1002, 1}})
+        .set_base(2);
+    // The team modes fill each team with computer players.
+    const std::int32_t perTeam = m.room == Packet::ROOM_2V2                 ? 2
+        : m.room == Packet::ROOM_3V3 || m.room == Packet::ROOM_3V3_TREASURE ? 3
+                                                                            : 1;
+    std::int32_t id = kRedPlayer;
+    for (std::int32_t k = 1; k < perTeam; ++k)
+        for (const std::int32_t team : {1, 2}) {
+            Packet::PlayerPacket& p =
+                AddPlayer(start, ++id, team, 3, team == 1 ? "Blue mate" : "Red mate",
+                          {{1005, 1}, {1006, 1}, {1001, 1}, {1002, 1}, {5001, 1}, {5003, 1}, {1003, 1}, {1004, 1}});
+            p.set_base(team);
+            p.set_aiopen(1);
+        }
+    if (m.room == Packet::ROOM_TD)
+        AddTdRounds(start);
     return start;
 }
 
@@ -277,7 +346,7 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
         }
         start = std::move(*recorded);
     } else {
-        start = MakeStartPacket(options.seed);
+        start = MakeStartPacket(options.seed, options.mode);
     }
 
     std::unique_ptr<Engine::Runtime> runtime;
@@ -307,7 +376,12 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
 
     HotFix_Common::ResetBattle(start.gametype());
     HotFix_Common::UDPManager::g_gameMatchedPacket = nullptr;
-    net.Init(replay ? 0 : kBluePlayer, &start, nullptr);
+    // The descriptor: the map skin, and a tower-defence battle's bases.
+    auto info = std::make_shared<HotFix_Common::MapInfo>();
+    info->MapSkin = start.map();
+    if (start.has_mapdata())
+        info->SetTdMapData(&start.mapdata());
+    net.Init(replay ? 0 : kBluePlayer, &start, info);
     GameData::g_map = MakeBattleMap(start, *net.MapInfo(), *runtime, net, error);
     if (!GameData::g_map) {
         err << "client battle: " << error << "\n";

@@ -31,6 +31,8 @@ struct Options {
     std::string recordFile; // write the battle here (start packet and frames)
     std::string replayFile; // replay this recorded battle instead
     bool quiet = false;     // no progress lines
+    // The battle mode: "1v1" (default), "2v2", "3v3", "3v3-treasure" or "td".
+    std::string mode = "1v1";
 };
 
 // Longest battle a run may ask for: the loop's float clock counts frames
@@ -42,8 +44,8 @@ inline constexpr double kMaxBattleSeconds = 3600.0;
 [[nodiscard]] std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 [[nodiscard]] std::string Usage();
 
-// The start packet of a new battle with seed `seed`.
-[[nodiscard]] Packet::GameInitPacket MakeStartPacket(std::uint32_t seed);
+// The start packet of a new battle with seed `seed` in `mode` (see Options).
+[[nodiscard]] Packet::GameInitPacket MakeStartPacket(std::uint32_t seed, const std::string& mode = "1v1");
 
 struct BattleReport {
     std::uint64_t hash = 0;                 // the final state hash

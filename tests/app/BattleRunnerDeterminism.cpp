@@ -1,5 +1,5 @@
-// The runner's battle from the shipped content, seed 1, two minutes of
-// battle time: its final state hash and the hash at each progress line must
+// The runner's battle from the shipped content, seed 1, at most two minutes
+// of battle time: its final state hash and the hash at each progress line must
 // equal the pinned constants with every compiler and build type, and the
 // battle it records must replay to the same states.
 
@@ -20,9 +20,8 @@ namespace {
 using BattleRunner::BattleReport;
 using BattleRunner::Options;
 
-constexpr std::uint64_t kPinnedHash = 0xdf28394f9c078bf8ULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints = {0xca308a14e8bab420ULL, 0x413af97f26805452ULL,
-                                                       0x017353de45411a5cULL, 0xdf28394f9c078bf8ULL};
+constexpr std::uint64_t kPinnedHash = 0x84ea8268effe6a78ULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints = {0xbbda44bb51b42cdbULL, 0xfbc6002f4043f7e3ULL};
 // A progress line (and a checkpoint) every 30 s: about 450 logic frames.
 constexpr int kFramesPerCheckpoint = 450;
 
@@ -47,7 +46,9 @@ TEST(BattleRunnerDeterminism, TheShippedBattleReachesThePinnedState)
     BattleReport report;
     ASSERT_EQ(BattleRunner::RunBattle(TwoMinutes(), out, err, &report), BattleRunner::kExitOk) << err.str();
     EXPECT_EQ(err.str(), "");
-    EXPECT_EQ(report.frames, 1801);
+    // The map's rules end it (a team lost its hero) before the two minutes.
+    EXPECT_TRUE(report.ended);
+    EXPECT_EQ(report.frames, 1251);
     TestCommon::ExpectPinnedState(report.hash, report.checkpoints, kPinnedHash, kPinnedCheckpoints,
                                   kFramesPerCheckpoint);
 }
@@ -75,6 +76,42 @@ TEST(BattleRunnerDeterminism, TheRecordedBattleReplaysToTheSameStates)
     EXPECT_EQ(replayed.hash, recorded.hash) << std::hex << replayed.hash << " " << recorded.hash;
     TestCommon::ExpectPinnedState(replayed.hash, replayed.checkpoints, kPinnedHash, kPinnedCheckpoints,
                                   kFramesPerCheckpoint);
+}
+
+// Each mode's runner battle with computer players, seed 1, to its end: the
+// final state hash and the hash at each progress line are pinned.
+TEST(BattleRunnerDeterminism, EachModesBattleReachesItsPinnedState)
+{
+    struct Case {
+        const char* mode;
+        std::int32_t frames;
+        std::uint64_t hash;
+        std::vector<std::uint64_t> checkpoints;
+    };
+    const std::vector<Case> cases = {
+        {"2v2", 1183, 0xa91af690077cd0afULL, {0x78e44086c4283c4aULL, 0xdb6af0df4090d38dULL}},
+        {"3v3", 648, 0xa171c446d8bd665bULL, {0x0bd1dae4c8c55eb4ULL}},
+        {"3v3-treasure",
+         2727,
+         0x1d53bbba9971e51bULL,
+         {0x1122b3a3452c05a3ULL, 0x7d86663a0800e2edULL, 0xebc5c0fb7de6cbe6ULL, 0xdbc58074dd75d6d9ULL,
+          0x1fb0975514c5dc22ULL, 0xfc5c06c97fc38339ULL}},
+        {"td", 648, 0x2891ed5c6942eef3ULL, {0x0ea144bfbfbfada1ULL}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Options options;
+        options.seed = 1;
+        options.mode = c.mode;
+        options.quiet = true;
+        std::ostringstream out;
+        std::ostringstream err;
+        BattleReport report;
+        ASSERT_EQ(BattleRunner::RunBattle(options, out, err, &report), BattleRunner::kExitOk) << err.str();
+        EXPECT_TRUE(report.ended) << "the battle ends by its mode's rules";
+        EXPECT_EQ(report.frames, c.frames);
+        TestCommon::ExpectPinnedState(report.hash, report.checkpoints, c.hash, c.checkpoints, kFramesPerCheckpoint);
+    }
 }
 
 } // namespace

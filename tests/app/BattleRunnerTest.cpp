@@ -109,6 +109,12 @@ TEST(BattleRunnerOptions, AreReadOrRefusedWithTheReason)
         {"record without file", {"--record"}, "--record needs a value"},
         {"record and replay", {"--record", "a", "--replay", "b"}, "do not go together"},
         {"seed with replay", {"--replay", "b", "--seed", "3"}, "--seed does not go with --replay"},
+        {"each mode",
+         {"--mode", "2v2", "--mode", "3v3", "--mode", "3v3-treasure", "--mode", "td", "--mode", "1v1"},
+         nullptr},
+        {"an unknown mode", {"--mode", "5v5"}, "--mode 5v5: not one of"},
+        {"mode without value", {"--mode"}, "--mode needs a value"},
+        {"mode with replay", {"--replay", "b", "--mode", "td"}, "--mode does not go with --replay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,7 +211,8 @@ TEST(BattleRunnerCommand, BadRecordingsExitWithTwoAndSayWhy)
         {"a frame missing", edited([](auto& p) { p.mutable_frames()->erase(p.mutable_frames()->begin() + 5); }),
          "frame record 5 carries frame"},
         {"a map that is not shipped", edited([](auto& p) { p.set_map(7); }), "MapLevel7"},
-        {"a room the runner does not play", edited([](auto& p) { p.set_gametype(Packet::ROOM_3V3); }), "room type 2"},
+        {"a room the runner does not play", edited([](auto& p) { p.set_gametype(static_cast<Packet::RoomType>(9)); }),
+         "room type 9"},
         {"a card that is not in the table",
          edited([](auto& p) { p.mutable_players(1)->mutable_cards(0)->set_cardid(9999); }),
          "card id 9999 is not in the card table"},
@@ -241,6 +248,25 @@ TEST(BattleRunnerCommand, AMissingTableExitsWithTwoAndNamesIt)
     EXPECT_EQ(r.code, BattleRunner::kExitBadInput);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("Json/basic_cards.json"), std::string::npos) << r.err;
+}
+
+TEST(BattleRunnerCommand, ADamagedWaveTableGivesNoThreeAgainstThreeBattle)
+{
+    TempFile assets("runner-damaged-waves");
+    std::filesystem::copy(CLIENT_STREAMING_ASSETS_DIR, assets.path(), std::filesystem::copy_options::recursive);
+    std::ofstream(assets.path() + "/res/json/basic_moba_troops.json", std::ios::binary | std::ios::trunc)
+        << "not a bundle";
+    const std::string saved = AssetbundleLoader::ROOT_PATH;
+    const auto dropCached = [] { AssetbundleLoader::RemoveAssetBundle("res/json/basic_moba_troops.json"); };
+    dropCached();
+    AssetbundleLoader::ROOT_PATH = assets.path();
+    const CommandRun r = Command({"--mode", "3v3", "--max-time", "5", "--quiet"});
+    AssetbundleLoader::ROOT_PATH = saved;
+    dropCached();
+    EXPECT_EQ(r.code, BattleRunner::kExitBadInput);
+    EXPECT_EQ(r.out, "") << "nothing is simulated";
+    EXPECT_NE(r.err.find("no three-against-three map"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Json/basic_moba_troops.json"), std::string::npos) << r.err;
 }
 
 TEST(BattleRunnerCommand, AnUnwritableRecordFileExitsWithTwo)

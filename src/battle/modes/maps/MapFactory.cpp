@@ -2,6 +2,10 @@
 
 #include "battle/core/GameData.h"
 #include "battle/core/MapInfo.h"
+#include "battle/modes/maps/Map2V2.h"
+#include "battle/modes/maps/Map3V3.h"
+#include "battle/modes/maps/Map3V3Treasure.h"
+#include "battle/modes/maps/MapMultipleTD.h"
 #include "battle/net/UDPManager.h"
 
 #include "NetPacket.pb.h"
@@ -15,14 +19,7 @@ namespace HotFix_Common {
 namespace {
 
 constexpr std::int32_t kEnergyCap = 99;
-
-// A row of the table whose map class is not part of this client yet.
-MapFactory::Made NotPlayed(const char* mode, Packet::RoomType room)
-{
-    EngineTools::LogError(std::string("MapFactory: room type ") + std::to_string(static_cast<int>(room)) + " (" + mode +
-                          ") is not played by this client; no map");
-    return {};
-}
+constexpr std::int32_t kEnergyCap3V3 = 10;
 
 } // namespace
 
@@ -30,11 +27,19 @@ MapFactory::Made MapFactory::Create(Packet::RoomType room, const MapInfo& info, 
 {
     switch (static_cast<int>(room)) {
     case Packet::ROOM_SINGLE:
-        return {std::make_shared<MapObject>(info, net), kEnergyCap};
-    case Packet::ROOM_3V3:
-        return NotPlayed("three against three", room);
+        return {std::make_shared<MapObject>(info, net), kEnergyCap, {}};
+    case Packet::ROOM_3V3: {
+        auto map = std::make_shared<Map3V3>(info, net);
+        if (map->LoadError()) {
+            Made none;
+            none.error = "no three-against-three map: " + *map->LoadError();
+            EngineTools::LogError("MapFactory: " + none.error);
+            return none;
+        }
+        return {std::move(map), kEnergyCap3V3, {}};
+    }
     case Packet::ROOM_3V3_TREASURE:
-        return NotPlayed("three against three for treasures", room);
+        return {std::make_shared<Map3V3Treasure>(info, net), kEnergyCap, {}};
     case Packet::ROOM_ADVENTURE:
         switch (info.Catalog) {
         case MapCatalog::AdventureEnergyFastRecovery:
@@ -46,12 +51,12 @@ MapFactory::Made MapFactory::Create(Packet::RoomType room, const MapInfo& info, 
                                   " is not played by this client; no map");
             return {};
         default:
-            return {std::make_shared<MapObject>(info, net), kEnergyCap};
+            return {std::make_shared<MapObject>(info, net), kEnergyCap, {}};
         }
     case Packet::ROOM_2V2:
-        return NotPlayed("two against two", room);
+        return {std::make_shared<Map2V2>(info, net), kEnergyCap, {}};
     case Packet::ROOM_TD:
-        return NotPlayed("tower defence", room);
+        return {std::make_shared<MapMultipleTD>(info, net), kEnergyCap, {}};
     default:
         EngineTools::LogError("错误的房间类型 " + std::to_string(static_cast<int>(room)));
         return {};

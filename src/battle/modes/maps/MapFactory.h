@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace HotFix_Common {
 
@@ -20,6 +21,7 @@ public:
     struct Made {
         std::shared_ptr<MapObject> map; // none: no map for this room
         std::int32_t maxEnergy = 0;     // GameData::g_nMaxEnergy of the battle
+        std::string error;              // without a map: why
     };
 
     MapFactory() = delete;

@@ -5,6 +5,7 @@
 #include "battle/model/nav/Pathfinding.h"
 #include "battle/model/nav/Terrain.h"
 #include "battle/modes/maps/MarkerOptions.h"
+#include "battle/modes/maps/ModeMarkers.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
@@ -57,6 +58,7 @@ void MapLoader::RegisterComponents(Engine::ComponentRegistry& registry)
         registry.add<Terrain>(prefix + "Terrain");
         registry.add<TreasureOptions>(prefix + "TreasureOptions");
         registry.add<MapRespawnPoint>(prefix + "MapRespawnPoint");
+        registry.add<CrystalBehaviourScript>(prefix + "CrystalBehaviourScript");
     }
 }
 

@@ -33,7 +33,8 @@ public:
     // the short name the shipped templates use: "HotFix_Common.Terrain" or
     // "Terrain" (the grid settings: gridWorldSize, nodeRadius; the object's
     // position is the grid's centre), "HotFix_Common.TreasureOptions" or
-    // "TreasureOptions", "HotFix_Common.MapRespawnPoint" or "MapRespawnPoint".
+    // "TreasureOptions", "HotFix_Common.MapRespawnPoint" or "MapRespawnPoint",
+    // "HotFix_Common.CrystalBehaviourScript" or "CrystalBehaviourScript".
     static void RegisterComponents(Engine::ComponentRegistry& registry);
 
     struct Loaded {
