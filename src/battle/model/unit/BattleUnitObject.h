@@ -35,6 +35,7 @@
 
 namespace HotFix_Common {
 
+class AIAgainstCard;
 class Buff;
 class CardLevel;
 class CardLevelEffect;
@@ -308,6 +309,14 @@ public:
     std::vector<std::shared_ptr<Halo>> m_listMakeHalos; // halos this unit raised
     std::optional<BeatBackData> m_beatBackData;
     std::shared_ptr<MapPath> m_mapPath; // its lane route, or none
+
+    // Counter pairings aimed at this unit, newest first; only the pairing's
+    // Unit setter changes the list. The first is the unit's counter record.
+    std::vector<std::shared_ptr<AIAgainstCard>> m_againstCardDataList;
+    [[nodiscard]] AIAgainstCard* AgainstCardData() const noexcept
+    {
+        return m_againstCardDataList.empty() ? nullptr : m_againstCardDataList.front().get();
+    }
 };
 
 } // namespace HotFix_Common

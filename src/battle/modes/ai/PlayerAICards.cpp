@@ -223,13 +223,13 @@ void PlayerAI::placeCardAI(Packet::GameOpToClient& op)
     }
     if (search) {
         if (const std::shared_ptr<const AIBase> rule = AIManager::Instance().getAIById(row.m_nCardId)) {
-            const std::optional<FixVector3> point =
-                rule->getPlacePosition(*this, limit, rule->m_cardBase->m_cardType, rule->m_unitBase->m_unitAtkDistance,
-                                       rule->m_unitBase->m_unitBodyWidth);
-            if (!point)
+            const std::optional<AITargetPositionNode> node = AIBase::getPlacePosition(
+                *this, limit, rule->m_cardBase->m_cardType, rule->m_unitBase->m_unitAtkDistance,
+                rule->m_unitBase->m_unitBodyWidth, rule->m_aiTargetList);
+            if (!node)
                 return;
-            x = point->x;
-            z = point->z;
+            x = node->point.x;
+            z = node->point.z;
         }
     }
     // 13. The hold protocol.
