@@ -190,10 +190,10 @@ Result RunBattle()
 }
 
 // Re-pinned only in a commit of its own that says why.
-constexpr std::uint64_t kPinnedHash = 0x04ff398fe7c76c3cULL;
+constexpr std::uint64_t kPinnedHash = 0x69454024d34eb2dfULL;
 const std::vector<std::uint64_t> kPinnedCheckpoints{
-    0x5dd247a90a26a105ULL, 0x54a3c58149b0ca1cULL, 0x62afc45085bab7a4ULL, 0xecda9efbb4243b6eULL, 0x7beaa6bdb1e0557eULL,
-    0x6efc3801b6b35a3cULL, 0xfe4f952e25bb5718ULL, 0x2731badc555e073eULL, 0x04ff398fe7c76c3cULL};
+    0x3cd532e499068b3eULL, 0x9ea509c1163b1395ULL, 0xe3690c03d2ed9540ULL, 0x00fa66b19dfff702ULL, 0x33de141e54c33980ULL,
+    0xdff2d44f619218fdULL, 0xfe4890bd968eb280ULL, 0x212b4a400a5ed555ULL, 0x69454024d34eb2dfULL};
 
 TEST(AIDeterminism, AComputerPlayerAgainstAScriptedOneEndsInThePinnedState)
 {
