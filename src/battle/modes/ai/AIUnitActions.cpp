@@ -1,8 +1,10 @@
 #include "battle/modes/ai/AIUnitActions.h"
 
 #include "battle/core/GameData.h"
+#include "battle/model/ai/AIAgainstCard.h"
 #include "battle/model/nav/PathRequestManager.h"
 #include "battle/model/player/Player.h"
+#include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitBase.h"
 #include "battle/model/unit/UnitHero.h"
@@ -99,7 +101,24 @@ bool Attack(BattleUnitObject& unit, bool skill)
     return false;
 }
 
-std::int32_t CheckLockedByUnit(const UnitHero&) { return 0; }
+std::int32_t CheckLockedByUnit(const UnitHero& hero, const BattleUnitObject* target)
+{
+    if (!hero.m_player || !hero.m_player->m_troop)
+        return 0;
+    const std::vector<Player*>& enemies = GameData::g_troopManager->getEnemyPlayer(*hero.m_player->m_troop, false);
+    for (const std::int32_t id : GameData::g_listCheckLockUnit) {
+        if (target && target->m_unitBase && target->m_unitBase->m_id == id)
+            return 0;
+        for (Player* enemy : enemies)
+            for (const auto& unit : enemy->m_listUnits) {
+                const AIAgainstCard* record = unit->AgainstCardData();
+                if (unit->m_unitBase && unit->m_unitBase->m_id == id && !unit->m_bKilled &&
+                    unit->m_lockedAttackUnit == &hero && record && record->m_bFixOnTop == 1)
+                    return id;
+            }
+    }
+    return 0;
+}
 
 Fix64 CumulativeHurtInLimit2(const UnitHero&) { return Fix64::Zero; }
 

@@ -38,8 +38,11 @@ MoveResult MoveToPosition(BattleUnitObject& unit, LockStep::FixVector3 position,
 // True when a skill runs or one starts now: with `skill`, the special
 // skill (the second) first, then the normal attack.
 bool Attack(BattleUnitObject& unit, bool skill);
-// The id of a listed enemy unit holding the hero (GameData::g_listCheckLockUnit); 0 for none.
-[[nodiscard]] std::int32_t CheckLockedByUnit(const UnitHero& hero);
+// The first id of GameData::g_listCheckLockUnit whose living enemy unit
+// (treasure team aside) has the hero as its locked attack target and a
+// counter record marked 1; 0 for none, and 0 at once on reaching the id of
+// `target` when it is given.
+[[nodiscard]] std::int32_t CheckLockedByUnit(const UnitHero& hero, const BattleUnitObject* target = nullptr);
 // The damage of the hero's recent-frame windows 2 and 3.
 [[nodiscard]] LockStep::Fix64 CumulativeHurtInLimit2(const UnitHero& hero);
 [[nodiscard]] LockStep::Fix64 CumulativeHurtInLimit3(const UnitHero& hero);

@@ -96,12 +96,6 @@ void PlayerAI::AppendCommandToDeferred(std::int32_t cardId, std::int32_t slotId,
     SetHandleCardBit(op, false);
 }
 
-bool PlayerAI::AIPlaceRelationCard(Packet::GameOpToClient&) { return false; }
-
-bool PlayerAI::PlaceAgainstCard(Packet::GameOpToClient&) { return false; }
-
-bool PlayerAI::AICheckChangeCardsTimes() const { return m_nChangeCardTimes < m_nMaxChangeCardTimes; }
-
 void PlayerAI::placeCardAI(Packet::GameOpToClient& op)
 {
     const Fix64 now = GameData::g_fixGameLogicTime;
@@ -163,7 +157,7 @@ void PlayerAI::placeCardAI(Packet::GameOpToClient& op)
     // 8. The choice.
     AIPlaceCardDebugText += "6";
     m_aiNextPlaceCardType = AINextPlaceCardType::None;
-    const std::optional<AIPlaceCard> choice = SelectCard();
+    const std::optional<HotFix_Common::AIPlaceCard> choice = SelectCard();
     if (!choice) {
         wait();
         SetHandleCardBit(op, false);
@@ -259,7 +253,7 @@ std::optional<AIPlaceCard> PlayerAI::SelectCard()
         if (card) {
             if (Energy() < card->m_cardBase->m_nCardEnergy + AiEnergyRemain())
                 return std::nullopt;
-            return AIPlaceCard{std::move(card), rule->TargetPosition};
+            return HotFix_Common::AIPlaceCard{std::move(card), rule->TargetPosition};
         }
         if (rule->ChangeCard == 1 && ChangeCard(rule->CardCatalog, rule->CardSort, &rule->CardIds, &rule->Orders))
             return std::nullopt;
