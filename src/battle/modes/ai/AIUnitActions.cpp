@@ -120,6 +120,14 @@ std::int32_t CheckLockedByUnit(const UnitHero& hero, const BattleUnitObject* tar
     return 0;
 }
 
+bool CheckTreasureInList(const UnitHero& hero, const BattleUnitObject& treasure)
+{
+    const Fix64 rims = (hero.m_unitBase ? hero.m_unitBase->m_unitWidth : Fix64::Zero) +
+        (treasure.m_unitBase ? treasure.m_unitBase->m_unitWidth : Fix64::Zero);
+    return GroundDistance(hero.m_fixv3LogicPosition, treasure.m_fixv3LogicPosition) - rims <=
+        GameData::g_fixMoveCompletedThreshold;
+}
+
 Fix64 CumulativeHurtInLimit2(const UnitHero&) { return Fix64::Zero; }
 
 Fix64 CumulativeHurtInLimit3(const UnitHero&) { return Fix64::Zero; }

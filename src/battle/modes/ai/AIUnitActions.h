@@ -43,6 +43,9 @@ bool Attack(BattleUnitObject& unit, bool skill);
 // counter record marked 1; 0 for none, and 0 at once on reaching the id of
 // `target` when it is given.
 [[nodiscard]] std::int32_t CheckLockedByUnit(const UnitHero& hero, const BattleUnitObject* target = nullptr);
+// The treasure is among those the hero stands next to (its rims within the
+// move threshold of each other).
+[[nodiscard]] bool CheckTreasureInList(const UnitHero& hero, const BattleUnitObject& treasure);
 // The damage of the hero's recent-frame windows 2 and 3.
 [[nodiscard]] LockStep::Fix64 CumulativeHurtInLimit2(const UnitHero& hero);
 [[nodiscard]] LockStep::Fix64 CumulativeHurtInLimit3(const UnitHero& hero);
