@@ -4,11 +4,12 @@
 // move test, and the hero's lock and hurt-window readings. The computer
 // player calls only these, so that it meets the unit rules in one place.
 //
-// The unit rules do not offer these operations yet; the forms here walk one
-// frame straight toward the goal (sliding along blocked axes), start the
-// unit's special skill or normal attack as the attack rule says, and read no
-// lock or hurt window (0). When the unit rules gain them, these forward to
-// them.
+// The unit rules do not offer most of these operations yet; the forms here
+// walk one frame straight toward the goal (sliding along blocked axes), start
+// the unit's special skill or normal attack as the attack rule says, read the
+// hero lock from the enemies' marked counter records, take a treasure within
+// the move threshold of the hero's rim as near, and read no hurt window (0).
+// When the unit rules gain them, these forward to them.
 
 #include "lockstep/Fix64.h"
 #include "lockstep/FixVector3.h"
