@@ -11,6 +11,7 @@
 #include "battle/model/unit/UnitBase.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/modes/ai/AIStateMoveTo.h"
+#include "battle/modes/ai/AIUnitActions.h"
 
 #include <gtest/gtest.h>
 
@@ -308,6 +309,40 @@ TEST_F(AICounterStepTest, PlaceTypesOfKilledAndLivingUnits)
     EXPECT_FALSE(pairing->CardData());
     EXPECT_FALSE(ai->PlaceAgainstCard(op));
     EXPECT_TRUE(human->m_listPlacedCardsToAgainst.empty());
+}
+
+TEST_F(AICounterStepTest, TheHeroLockReadsMarkedRecordsAndAPlacedCounterCardFreesTheLockedPairing)
+{
+    const auto locks = GameData::g_listCheckLockUnit;
+    GameData::g_listCheckLockUnit = {608, 640, 612, 623};
+    BattleUnitObject* holder = Add(*human, ai->m_hero->m_fixv3LogicPosition, 102);
+    auto row = std::make_shared<UnitBase>(*holder->m_unitBase);
+    row->m_id = 640;
+    holder->m_unitBase = row;
+    holder->m_lockedAttackUnit = ai->m_hero.get();
+    auto pairing = Pair(holder, HandCard(101), AIAgainstCard::MovePlaceOrAIPlace);
+    EXPECT_EQ(AIUnit::CheckLockedByUnit(*ai->m_hero), 0) << "its record is not marked";
+    pairing->m_bFixOnTop = 1;
+    EXPECT_EQ(AIUnit::CheckLockedByUnit(*ai->m_hero), 640);
+    auto other = std::make_shared<UnitBase>(*row);
+    other->m_id = 608;
+    BattleUnitObject target;
+    target.m_unitBase = other;
+    EXPECT_EQ(AIUnit::CheckLockedByUnit(*ai->m_hero, &target), 0) << "608 comes first and is the target";
+    GameData::g_listCheckLockUnit = locks;
+
+    // A placed counter card: the worked-on pairing and a cancellable state are dropped.
+    ai->m_lockedAgainstCard = pairing;
+    ai->GetAIStateManager()->SetCurrentAiState(std::make_shared<AIStateMoveTo>(*ai, holder));
+    ai->ActionRefreshPlaceCardsToAgainstList();
+    EXPECT_FALSE(ai->LockedAgainstCard());
+    EXPECT_FALSE(ai->GetAIStateManager()->CurrentAiState());
+    auto towerRow = std::make_shared<UnitBase>(*row);
+    towerRow->m_unitType = CardType::ArsenalTower;
+    holder->m_unitBase = towerRow;
+    ai->m_lockedAgainstCard = pairing;
+    ai->ActionRefreshPlaceCardsToAgainstList();
+    EXPECT_EQ(ai->LockedAgainstCard(), pairing) << "a pairing on an arsenal tower stays";
 }
 
 TEST_F(AICounterStepTest, AHandRebuiltAroundTheCounterCards)
