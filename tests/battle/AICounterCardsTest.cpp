@@ -345,6 +345,29 @@ TEST_F(AICounterStepTest, TheHeroLockReadsMarkedRecordsAndAPlacedCounterCardFree
     EXPECT_EQ(ai->LockedAgainstCard(), pairing) << "a pairing on an arsenal tower stays";
 }
 
+TEST_F(AICounterStepTest, ACounterCardStillInTheDeckIsSkippedWhileTheEnemyHasAsManyChanges)
+{
+    ASSERT_FALSE(ai->m_listDecks.empty());
+    const std::shared_ptr<CardData> inDeck = ai->m_listDecks.back();
+    ASSERT_EQ(inDeck->m_fInListTime, Fix64::Zero);
+    const FixVector3 hero = ai->m_hero->m_fixv3LogicPosition;
+    BattleUnitObject* unit = Add(*human, {hero.x + Fix64::One, hero.y, hero.z}, 102);
+    auto pairing = Pair(unit, inDeck, AIAgainstCard::MovePlaceOrAIPlace);
+    Packet::GameOpToClient op;
+    EXPECT_FALSE(ai->PlaceAgainstCard(op));
+    EXPECT_EQ(ai->m_aiPlaceAgainstCardState, AIPlaceCardResult::Continue);
+    EXPECT_EQ(pairing->m_bFixOnTop, -1);
+    EXPECT_EQ(ai->m_nChangeCardTimes, 0);
+
+    // With the enemy's chances used, the card is changed into the hand instead.
+    human->m_nChangeCardTimes = human->m_nMaxChangeCardTimes;
+    EXPECT_TRUE(ai->PlaceAgainstCard(op));
+    EXPECT_EQ(ai->m_aiPlaceAgainstCardState, AIPlaceCardResult::Break);
+    EXPECT_EQ(ai->m_nChangeCardTimes, 1);
+    EXPECT_TRUE(ai->m_cardsInHands.Contains(*inDeck));
+    EXPECT_EQ(ai->m_fixNextPlaceCard, GameData::g_fixGameLogicTime + ai->AiTime());
+}
+
 TEST_F(AICounterStepTest, AHandRebuiltAroundTheCounterCards)
 {
     // The human's placed unit answered by the deck card 201.
