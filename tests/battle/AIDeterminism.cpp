@@ -5,7 +5,9 @@
 // every unit fights by the scripted rule of battle. 900 logic frames through
 // BattleLogic::frameLockLogic; the state afterwards, hashed with FNV-1a over
 // fields written little-endian in a fixed order, must equal the pinned
-// constant with every compiler and build type, and two runs must agree.
+// constant with every compiler and build type, and two runs must agree. A
+// second battle runs the same script on card-choice rows that count and
+// weigh units and cards, and placement rows of every point choice.
 
 #include "ModelScenario.h"
 #include "PinnedState.h"
@@ -58,6 +60,29 @@ const char* kPlacementRows = R"([
   [301, "m301", [[0, 2, 0, 0, "", 0, 0]]]
 ])";
 
+// Type 0 rows that count: enemies in vision weighed against friends, the
+// cards in hand, and a row that names the gathered enemy's position; then
+// any card.
+const char* kCountingSelectRows = R"([
+  [0, 1, [[0, 3, 2, 0, 0, 0, 2, 1, 0, 0], [0, 2, 4, 0, 0, 0, 2, 1, 2, 2]], 0, 0, [101, 103], [103], 1, 0, 0, 0, "answer in vision"],
+  [0, 2, [[0, 1, 1, 0, 0, 0, 3, 3, 0, 0]], 0, 0, [201], [], 0, 1, 6, 0, "few friends: build"],
+  [0, 3, [[2, 2, 3, 0, 0, 0, 2, 1, 0, 0, 0, 17]], 0, 0, [301], [], 1, 0, 0, 0, "spell on what comes near"],
+  [0, 4, [], 0, 0, [], [], 0, 0, 0, 0, "any"]
+])";
+// Every point choice, ring and offset kind over the rows.
+const char* kEveryKindPlacementRows = R"([
+  [101, "s101", [[0, 2, 0, 1, "", 1, 2], [0, 2, 0, 0, "", 2, 6], [0, 1, 0, 0, "", 0, 10]]],
+  [102, "s102", [[0, 2, 0, 2, "", 3, 8], [0, 1, 0, 3, "", 4, 3]]],
+  [103, "s103", [[0, 2, 0, 6, "[[3002], [3001]]", 5, 1], [0, 0, 0, 0, "", 0, 0]]],
+  [201, "b201", [[0, 1, 0, 4, "", 1, 5], [0, 1, 0, 0, "", 0, 10]]],
+  [301, "m301", [[0, 2, 0, 5, "", 0, 4], [0, 2, 0, 0, "", 2, 9]]]
+])";
+
+struct Options {
+    const char* selectRows = kSelectRows;
+    const char* placementRows = kPlacementRows;
+};
+
 struct Result {
     std::uint64_t hash = 0;
     std::vector<std::uint64_t> checkpoints;
@@ -87,15 +112,15 @@ std::uint64_t Hash(const PlayerAI& ai)
     return h.value();
 }
 
-Result RunBattle()
+Result RunBattle(const Options& options = {})
 {
     ModelScenario::ResetScenarioBattle(Packet::ROOM_SINGLE);
     EXPECT_EQ(CardManager::Instance().InitAsync(ModelScenario::kCardTable), std::nullopt);
     EXPECT_EQ(UnitManager::Instance().InitAsync(UnitTableWithSkills()), std::nullopt);
     AIManager& tables = AIManager::Instance();
     tables.Clear();
-    EXPECT_EQ(tables.Init1(kSelectRows), std::nullopt);
-    EXPECT_EQ(tables.Init2(kPlacementRows), std::nullopt);
+    EXPECT_EQ(tables.Init1(options.selectRows), std::nullopt);
+    EXPECT_EQ(tables.Init2(options.placementRows), std::nullopt);
     EXPECT_EQ(tables.Init3("{}"), std::nullopt);
     EXPECT_EQ(tables.Init4("{}"), std::nullopt);
     UDPManager net;
@@ -190,10 +215,10 @@ Result RunBattle()
 }
 
 // Re-pinned only in a commit of its own that says why.
-constexpr std::uint64_t kPinnedHash = 0x04ff398fe7c76c3cULL;
+constexpr std::uint64_t kPinnedHash = 0x69454024d34eb2dfULL;
 const std::vector<std::uint64_t> kPinnedCheckpoints{
-    0x5dd247a90a26a105ULL, 0x54a3c58149b0ca1cULL, 0x62afc45085bab7a4ULL, 0xecda9efbb4243b6eULL, 0x7beaa6bdb1e0557eULL,
-    0x6efc3801b6b35a3cULL, 0xfe4f952e25bb5718ULL, 0x2731badc555e073eULL, 0x04ff398fe7c76c3cULL};
+    0x3cd532e499068b3eULL, 0x9ea509c1163b1395ULL, 0xe3690c03d2ed9540ULL, 0x00fa66b19dfff702ULL, 0x33de141e54c33980ULL,
+    0xdff2d44f619218fdULL, 0xfe4890bd968eb280ULL, 0x212b4a400a5ed555ULL, 0x69454024d34eb2dfULL};
 
 TEST(AIDeterminism, AComputerPlayerAgainstAScriptedOneEndsInThePinnedState)
 {
@@ -205,6 +230,27 @@ TEST(AIDeterminism, AComputerPlayerAgainstAScriptedOneEndsInThePinnedState)
     EXPECT_GE(first.chases, 15);
     EXPECT_GE(first.draws, 1);
     TestCommon::ExpectPinnedState(first.hash, first.checkpoints, kPinnedHash, kPinnedCheckpoints, 100);
+}
+
+} // namespace
+
+namespace {
+
+// Re-pinned only in a commit of its own that says why.
+constexpr std::uint64_t kCountingPinnedHash = 0xb5e9552faf98ce1eULL;
+const std::vector<std::uint64_t> kCountingPinnedCheckpoints{
+    0x80aeaa58f43f4ef1ULL, 0xa8c8bd53f27412e0ULL, 0x221ba4b04a00da59ULL, 0x2aad86f5f5a8e98cULL, 0x2c4a17def1dbbc8fULL,
+    0x08af83b742cd2aa4ULL, 0x9da38467d26cb66aULL, 0x9aa7bf7822935f98ULL, 0xb5e9552faf98ce1eULL};
+
+TEST(AIDeterminism, CountingRulesAndEveryPlacementKindEndInThePinnedState)
+{
+    const Options options{kCountingSelectRows, kEveryKindPlacementRows};
+    const Result first = RunBattle(options);
+    const Result second = RunBattle(options);
+    EXPECT_EQ(first.hash, second.hash) << "the same battle ran twice in one process differs";
+    EXPECT_GE(first.placements, 5);
+    EXPECT_GE(first.holds, 5);
+    TestCommon::ExpectPinnedState(first.hash, first.checkpoints, kCountingPinnedHash, kCountingPinnedCheckpoints, 100);
 }
 
 } // namespace

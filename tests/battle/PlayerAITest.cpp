@@ -182,6 +182,12 @@ TEST_F(PlayerAITest, AnEmptyDeckAndAShortHandDrawAHandOfMagicChanges)
     PlayerAI& drawer = MakeAI(2001, 1, {101, 102});
     PlayerAI& changer = MakeAI(2002, 2, {301, 301, 301, 301, 301, 301});
     FillHands();
+    // With as many change chances left as its single enemy, the changer keeps its hand.
+    changer.m_fixNextPlaceCard = Fix64::Zero;
+    StepEmpty();
+    EXPECT_EQ(changer.m_lastOpt->changecard(), 0);
+    EXPECT_EQ(changer.m_nChangeCardTimes, 0);
+    drawer.m_nChangeCardTimes = drawer.m_nMaxChangeCardTimes;
     drawer.m_fixNextPlaceCard = Fix64::Zero;
     changer.m_fixNextPlaceCard = Fix64::Zero;
     StepEmpty();

@@ -29,8 +29,13 @@ class AITargetBase {
 public:
     // Throws TableCellError (with the column) for a malformed rule.
     explicit AITargetBase(const nlohmann::json& cells);
-    // A rule built in code over given candidate units.
-    AITargetBase() = default;
+    // A rule built in code over given candidate units; its id groups are empty.
+    AITargetBase(std::int32_t sort, std::int32_t targetType, std::int32_t armor, std::int32_t targetState,
+                 std::int32_t targetDistance, std::int32_t positionType, std::vector<BattleUnitObject*> listTargets);
+
+    // A unit of armor flags `armor` passes the rule's mask: never with flags
+    // 0, always with mask 0, else when every flag is in the mask.
+    [[nodiscard]] bool checkTargetArmor(std::int32_t armor) const noexcept;
 
     [[nodiscard]] std::int32_t sort() const noexcept { return m_nSort; }
     [[nodiscard]] std::int32_t target() const noexcept { return m_nTarget; }
@@ -47,7 +52,19 @@ public:
     std::vector<std::vector<std::int32_t>> m_nTargetUnit; // unit id groups, tried group by group
     AITargetDistance m_targetDistance = AITargetDistance::Center;
     AITargetPositionType m_nPosition = AITargetPositionType::None;
-    std::vector<BattleUnitObject*> ListTargets; // filled only by rules built in code
+    std::vector<BattleUnitObject*> m_listTargets; // given candidates, filled only by rules built in code
+};
+
+// A candidate point of the placement search: the point the card would go
+// to, the position it was formed around, and the count of the count-based
+// point choices.
+class AITargetPositionNode {
+public:
+    AITargetPositionNode(LockStep::FixVector3 c, LockStep::FixVector3 pt) noexcept : center(c), point(pt) {}
+
+    LockStep::FixVector3 center;
+    LockStep::FixVector3 point;
+    std::int32_t amount = 0;
 };
 
 class AIBase {
@@ -63,16 +80,21 @@ public:
     [[nodiscard]] const std::string& cardName() const noexcept { return m_sCardName; }
     [[nodiscard]] const std::vector<AITargetBase>& aiTargetList() const noexcept { return m_aiTargetList; }
 
-    // The placement point for `player`'s card of this row: the first rule
-    // (in order) that has living candidate units of its side, restricted to
-    // its first unit-id group that matches any; the candidate nearest to the
-    // hero (the earlier on ties), and the point on the way from the hero to
-    // it no farther than the player's placement reach. Rules whose x would
-    // fall below `limit` on catalog 6 maps are skipped. None when no rule
-    // gives a point (this is the least form of the placement search).
-    [[nodiscard]] std::optional<LockStep::FixVector3> getPlacePosition(Player& player, LockStep::Fix64 limit,
-                                                                       CardType type, LockStep::Fix64 attackDistance,
-                                                                       LockStep::Fix64 bodyWidth) const;
+    // Where `player` places a card of `cardType` whose unit has the attack
+    // distance and body width given: the first rule of `targetList` (in
+    // order) that yields a node. A rule gathers candidate units of its side
+    // within the player's placement reach of its hero (on catalog 6 maps:
+    // with x above `min`), filters them by state and id groups, forms
+    // candidate points on, around or on a ring near them, and picks one (at
+    // random, by the units it would reach, or nearest the map's centre).
+    // Every loop runs over the units and the at most 16 points per
+    // candidate, so the search always ends; a candidate without any point
+    // in reach yields the point at the reach from the hero away from it.
+    // None when no rule yields. Draws from the battle's stream at most once
+    // per call, only for the rule that yields.
+    [[nodiscard]] static std::optional<AITargetPositionNode> getPlacePosition(
+        Player& player, LockStep::Fix64 min, CardType cardType, LockStep::Fix64 unitAtkDistance,
+        LockStep::Fix64 unitBodyWidth, const std::vector<AITargetBase>& targetList);
 
     std::int32_t m_nCardId = 0;
     std::shared_ptr<const CardBase> m_cardBase;

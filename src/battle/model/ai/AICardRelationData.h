@@ -1,7 +1,8 @@
 #pragma once
-// A computer player's relation pairing: the placed card and its unit, and the
-// deck card that follows it at a distance and position. Least form of the
-// computer player's rules.
+// A computer player's pending relation placement: the card it placed and the
+// unit that card made, and the partner card to place next to that unit with
+// the row's distance and position kinds. Held by the partner card and by the
+// computer player until the partner is placed or the unit is removed.
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,19 @@
 #include "battle/model/ai/AISelectCard.h"
 
+#include "battle/core/GameData.h"
+#include "battle/core/MapCatalog.h"
+#include "battle/core/MapObject.h"
 #include "battle/model/ai/AITableCells.h"
+#include "battle/model/card/CardBase.h"
+#include "battle/model/card/CardData.h"
+#include "battle/model/player/Player.h"
+#include "battle/model/troop/Troop.h"
+#include "battle/model/troop/TroopManager.h"
+#include "battle/model/unit/BattleUnitObject.h"
+#include "battle/model/unit/UnitBase.h"
+#include "battle/model/unit/UnitHero.h"
+
+#include "lockstep/SRandom.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,6 +21,101 @@ namespace HotFix_Common {
 
 using detail::TableCellError;
 using detail::TableCells;
+using LockStep::Fix64;
+using LockStep::FixVector3;
+using LockStep::SRandom;
+
+std::map<std::string, AISelectCard::AISelectRangeResult> AISelectCard::m_listCached;
+
+namespace {
+
+std::string SideName(AISelectSide side)
+{
+    switch (side) {
+    case AISelectSide::Friend:
+        return "Friend";
+    case AISelectSide::Enemy:
+        return "Enemy";
+    case AISelectSide::All:
+        return "All";
+    }
+    return std::to_string(static_cast<std::int32_t>(side));
+}
+
+std::string RangeName(AISelectRange range)
+{
+    switch (range) {
+    case AISelectRange::None:
+        return "None";
+    case AISelectRange::Unit:
+        return "Unit";
+    case AISelectRange::InVision:
+        return "InVision";
+    case AISelectRange::InPlaceCardSize:
+        return "InPlaceCardSize";
+    case AISelectRange::InCards:
+        return "InCards";
+    case AISelectRange::InDecks:
+        return "InDecks";
+    }
+    return std::to_string(static_cast<std::int32_t>(range));
+}
+
+std::string SignName(AISelectSign sign)
+{
+    switch (sign) {
+    case AISelectSign::None:
+        return "None";
+    case AISelectSign::Equal:
+        return "Equal";
+    case AISelectSign::GreaterEqual:
+        return "GreaterEqual";
+    case AISelectSign::LessEqual:
+        return "LessEqual";
+    }
+    return std::to_string(static_cast<std::int32_t>(sign));
+}
+
+std::string EffectSignName(AIEffectSign sign)
+{
+    switch (sign) {
+    case AIEffectSign::NotExists:
+        return "NotExists";
+    case AIEffectSign::Exists:
+        return "Exists";
+    }
+    return std::to_string(static_cast<std::int32_t>(sign));
+}
+
+bool Passes(AISelectSign sign, Fix64 value, Fix64 threshold)
+{
+    switch (sign) {
+    case AISelectSign::LessEqual:
+        return value <= threshold;
+    case AISelectSign::GreaterEqual:
+        return value >= threshold;
+    case AISelectSign::Equal:
+        return value == threshold;
+    default:
+        return true;
+    }
+}
+
+bool Masks(std::int32_t mask, std::int32_t bits) { return mask == 0 || (mask & bits) != 0; }
+
+bool Included(AIIncludeType type, bool linked)
+{
+    switch (type) {
+    case AIIncludeType::OnlyInTarget:
+        return linked;
+    case AIIncludeType::OnlyNotInTarget:
+        return !linked;
+    default:
+        return true;
+    }
+}
+
+} // namespace
 
 AISelectCard::AISelectCondition::AISelectCondition(const nlohmann::json& cells)
 {
@@ -28,8 +136,153 @@ AISelectCard::AISelectCondition::AISelectCondition(const nlohmann::json& cells)
         e.setColumn(static_cast<std::int32_t>(row.size() - 1));
         throw e;
     }
+    BuildKey();
     for (std::size_t c = 10; c < row.size(); c += 2)
-        Effects.emplace_back(static_cast<AIEffectSign>(row.integer(c)), row.integer(c + 1));
+        AddEffect(row.integer(c), row.integer(c + 1));
+}
+
+AISelectCard::AISelectCondition::AISelectCondition(AISelectSide side, AISelectRange range, std::int32_t catalog,
+                                                   std::int32_t sort, std::int32_t ownid, AISelectSign numberSign,
+                                                   Fix64 number, AISelectSign pointSign, Fix64 point,
+                                                   AIIncludeType type)
+    : Type(type), Side(side), aISelectRange(range), Catalog(catalog), Sort(sort), OwnId(ownid), NumberSign(numberSign),
+      Number(number), PointSign(pointSign), Point(point)
+{
+    BuildKey();
+}
+
+void AISelectCard::AISelectCondition::BuildKey()
+{
+    m_strKey = "_" + RangeName(aISelectRange) + "_" + std::to_string(Catalog) + "_" + std::to_string(Sort) + "_" +
+        std::to_string(OwnId) + "_" + Number.ToString() + "_" + Point.ToString();
+}
+
+void AISelectCard::AISelectCondition::AddEffect(std::int32_t effectSign, std::int32_t effectId)
+{
+    const auto sign = static_cast<AIEffectSign>(effectSign);
+    Effects.emplace_back(sign, effectId);
+    m_strKey += "_" + std::to_string(effectId) + "_" + EffectSignName(sign);
+}
+
+bool AISelectCard::AISelectCondition::Check(const AISelectRangeResult& result) const
+{
+    return Passes(NumberSign, result.Number, Number) && Passes(PointSign, result.Point, Point);
+}
+
+Fix64 AISelectCard::AISelectCondition::GetRateByHp(const BattleUnitObject& unit)
+{
+    // A Fix64 division by zero gives 0, so a unit without maximum hit points weighs least.
+    const Fix64 f = unit.m_fixHp / unit.m_fixOrignalHp;
+    if (f >= Fix64::FromRaw(3072))
+        return Fix64::FromRaw(4096);
+    if (f >= Fix64::FromRaw(2048))
+        return Fix64::FromRaw(3072);
+    if (f >= Fix64::FromRaw(1024))
+        return Fix64::FromRaw(2048);
+    return Fix64::FromRaw(1024);
+}
+
+AISelectCard::AISelectRangeResult AISelectCard::AISelectCondition::getSelectRangeResult(TroopManager& troopManager,
+                                                                                        Player& player,
+                                                                                        AISelectSide side,
+                                                                                        AIIncludeType type) const
+{
+    AISelectRangeResult result;
+    std::vector<Player*> players;
+    if (player.m_troop && side == AISelectSide::Enemy)
+        players = troopManager.getEnemyPlayer(*player.m_troop, false);
+    else if (player.m_troop && side == AISelectSide::Friend)
+        for (const auto& p : troopManager.getFriendPlayer(*player.m_troop))
+            players.push_back(p.get());
+    const auto range = static_cast<std::int32_t>(aISelectRange);
+    if (range < 1 || range > 5)
+        return result;
+    if (range <= 3) {
+        const bool everywhere = GameData::g_map && GameData::g_map->Catalog == MapCatalog::AdventureMagic;
+        const UnitHero* hero = player.m_hero.get();
+        for (Player* owner : players)
+            for (const auto& unit : owner->m_listUnits) {
+                const UnitBase* row = unit->m_unitBase.get();
+                if (!row || row->m_unitType == CardType::Magic || row->m_unitType == CardType::Treasure ||
+                    unit->m_bKilled)
+                    continue;
+                if (range != 1 && !everywhere) {
+                    // Out of the rows' reach without a hero: nothing is near it.
+                    if (!hero)
+                        continue;
+                    const Fix64 d = FixVector3::Distance(unit->m_fixv3LogicPosition, hero->m_fixv3LogicPosition);
+                    const Fix64 reach = range == 2 ? hero->m_fixVisionDistance : owner->m_fixPlaceCardSizeUnit;
+                    if (d > reach)
+                        continue;
+                }
+                if (!Included(type, unit->AgainstCardData() != nullptr) || !Masks(Catalog, row->m_nAICatalog) ||
+                    !Masks(Sort, row->m_nAISort) || (OwnId > 0 && OwnId != row->m_id))
+                    continue;
+                bool effects = true;
+                for (const AISelectEffect& e : Effects) {
+                    if (e.EffectSign == AIEffectSign::Exists && !unit->HasEffect(e.EffectId))
+                        effects = false;
+                    else if (e.EffectSign == AIEffectSign::NotExists && unit->HasEffect(e.EffectId))
+                        effects = false;
+                    if (!effects)
+                        break;
+                }
+                if (!effects)
+                    continue;
+                const Fix64 rate = GetRateByHp(*unit);
+                result.Number += rate;
+                // A unit without a card row (a crystal, a map building) adds no energy.
+                if (row->m_cardBase)
+                    result.Point += rate * Fix64(row->m_cardBase->m_nCardEnergy);
+                result.Targets.push_back(unit.get());
+            }
+        return result;
+    }
+    const auto count = [&](const std::vector<std::shared_ptr<CardData>>& cards) {
+        for (const auto& card : cards) {
+            if (!card || !card->m_cardBase)
+                continue;
+            const CardBase& base = *card->m_cardBase;
+            if (!Included(type, card->m_againstCardDataInAI != nullptr) || !Masks(Catalog, base.m_nAICatalog) ||
+                !Masks(Sort, base.m_nAISort) || (OwnId > 0 && OwnId != base.m_nCardId))
+                continue;
+            result.Number += Fix64::One;
+            result.Point += Fix64(base.m_nCardEnergy);
+        }
+    };
+    for (Player* owner : players) {
+        count(owner->m_cardsInHands.m_listAllCard);
+        if (range == 5)
+            count(owner->m_listDecks);
+    }
+    return result;
+}
+
+std::string AISelectCard::AISelectCondition::ToString() const
+{
+    std::string s = SideName(Side) + " " + RangeName(aISelectRange) + " " + std::to_string(Catalog) + " " +
+        std::to_string(Sort) + " " + std::to_string(OwnId) + " " + SignName(NumberSign) + " " + Number.ToString() +
+        " " + SignName(PointSign) + " " + Point.ToString();
+    for (const AISelectEffect& e : Effects)
+        s += ", " + std::to_string(e.EffectId) + ", " + EffectSignName(e.EffectSign);
+    return s;
+}
+
+std::string AISelectCard::AISelectRangeResult::ToString() const
+{
+    return "number = " + Number.ToString() + ", point = " + Point.ToString();
+}
+
+const AISelectCard::AISelectRangeResult& AISelectCard::GetSelectRangeResult(const AISelectCondition& condition,
+                                                                            Player& player, AISelectSide side,
+                                                                            AIIncludeType type)
+{
+    const std::string key = SideName(side) + "_" + std::to_string(static_cast<std::int32_t>(type)) + condition.Key();
+    const auto found = m_listCached.find(key);
+    if (found != m_listCached.end())
+        return found->second;
+    return m_listCached.emplace(key, condition.getSelectRangeResult(*GameData::g_troopManager, player, side, type))
+        .first->second;
 }
 
 AISelectCard::AISelectCard(const std::string& text)
@@ -67,15 +320,48 @@ AISelectCard::AISelectCard(const std::string& text)
     Desc = row.read(11, [](const nlohmann::json& c) { return TableCells::text(c); });
 }
 
-bool AISelectCard::Check(Player&)
+bool AISelectCard::Check(Player& player)
 {
-    TargetPosition = LockStep::FixVector3::Infinity;
-    for (const AISelectCondition& condition : aISelectConditions)
-        if (condition.aISelectRange != AISelectRange::None)
+    TargetPosition = FixVector3::Infinity;
+    std::vector<BattleUnitObject*> gathered;
+    for (const AISelectCondition& condition : aISelectConditions) {
+        if (condition.aISelectRange == AISelectRange::None)
+            continue;
+        AISelectRangeResult difference;
+        const AISelectRangeResult* result = &difference;
+        if (condition.Side == AISelectSide::All) {
+            const AISelectRangeResult& friends =
+                GetSelectRangeResult(condition, player, AISelectSide::Friend, condition.Type);
+            const AISelectRangeResult& enemies =
+                GetSelectRangeResult(condition, player, AISelectSide::Enemy, condition.Type);
+            difference.Number = enemies.Number - friends.Number;
+            difference.Point = enemies.Point - friends.Point;
+        } else {
+            result = &GetSelectRangeResult(condition, player, condition.Side, condition.Type);
+            if (Position == 1)
+                gathered.insert(gathered.end(), result->Targets.begin(), result->Targets.end());
+        }
+        if (!condition.Check(*result))
             return false;
+    }
+    if (Position == 1 && !gathered.empty()) {
+        const std::size_t index = gathered.size() == 1
+            ? 0
+            : static_cast<std::size_t>(SRandom::Next(static_cast<std::int32_t>(gathered.size())));
+        TargetPosition = gathered[index]->m_fixv3LogicPosition;
+    }
     return true;
 }
 
-std::string AISelectCard::ToString() const { return "AISelectCard " + std::to_string(Id) + " " + Desc; }
+std::string AISelectCard::ToString() const
+{
+    std::string s = std::to_string(Id) + " " + Desc;
+    for (const AISelectCondition& condition : aISelectConditions)
+        s += " " + condition.ToString();
+    s += " [";
+    for (const std::int32_t order : Orders)
+        s += std::to_string(order) + ",";
+    return s + "]";
+}
 
 } // namespace HotFix_Common

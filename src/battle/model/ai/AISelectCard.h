@@ -13,12 +13,16 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace HotFix_Common {
 
+class BattleUnitObject;
 class Player;
+class TroopManager;
 
 // One (sign, effect id) pair of a condition.
 class AISelectEffect {
@@ -31,11 +35,37 @@ public:
 
 class AISelectCard {
 public:
+    // What one condition counted: summed weights, summed weighted energies
+    // and, for unit ranges, the counted units in order.
+    class AISelectRangeResult {
+    public:
+        LockStep::Fix64 Number;
+        LockStep::Fix64 Point;
+        std::vector<BattleUnitObject*> Targets;
+        // "number = <Number>, point = <Point>".
+        [[nodiscard]] std::string ToString() const;
+    };
+
     // One condition: an array of 10 cells plus (sign, effect) pairs.
     class AISelectCondition {
     public:
         // Throws TableCellError (with the column) for a malformed condition.
         explicit AISelectCondition(const nlohmann::json& cells);
+        AISelectCondition(AISelectSide side, AISelectRange range, std::int32_t catalog, std::int32_t sort,
+                          std::int32_t ownid, AISelectSign numberSign, LockStep::Fix64 number, AISelectSign pointSign,
+                          LockStep::Fix64 point, AIIncludeType type);
+        // Appends an effect pair and extends the key.
+        void AddEffect(std::int32_t effectSign, std::int32_t effectId);
+
+        // The uncached count over `side`'s players of `player`'s battle.
+        [[nodiscard]] AISelectRangeResult getSelectRangeResult(TroopManager& troopManager, Player& player,
+                                                               AISelectSide side, AIIncludeType type) const;
+        // Both thresholds pass for `result`.
+        [[nodiscard]] bool Check(const AISelectRangeResult& result) const;
+        // 1, 0.75, 0.5 or 0.25 by the share of hit points left.
+        [[nodiscard]] static LockStep::Fix64 GetRateByHp(const BattleUnitObject& unit);
+        [[nodiscard]] const std::string& Key() const noexcept { return m_strKey; }
+        [[nodiscard]] std::string ToString() const;
 
         AIIncludeType Type = AIIncludeType::All;
         AISelectSide Side = AISelectSide::Friend;
@@ -48,20 +78,29 @@ public:
         AISelectSign PointSign = AISelectSign::None;
         LockStep::Fix64 Point;
         std::vector<AISelectEffect> Effects;
+
+    private:
+        void BuildKey();
+        std::string m_strKey;
     };
 
     // Builds the row from its JSON text (one element of the table). Throws
     // TableCellError naming the column (and the condition) for a malformed row.
     explicit AISelectCard(const std::string& text);
 
-    // The row's conditions all hold for `player`. Conditions that count
-    // nothing (range None) hold; the counting conditions are not evaluated in
-    // this form and do not hold. Sets TargetPosition (Infinity: none).
+    // The row's conditions all hold for `player`, tested in order (the first
+    // that fails ends the test, drawing nothing). With Position 1 the units
+    // the conditions gathered name the point: the only one, or one drawn
+    // from the battle's stream. Sets TargetPosition (Infinity: none).
     [[nodiscard]] bool Check(Player& player);
-    // Drops what the evaluations of one card pass share.
-    static void ClearCache() noexcept {}
+    // Drops the counts that the rows of one card-choice walk share.
+    static void ClearCache() noexcept { m_listCached.clear(); }
+    // The count of `condition` for `side` and `type`, computed once per walk.
+    [[nodiscard]] static const AISelectRangeResult& GetSelectRangeResult(const AISelectCondition& condition,
+                                                                         Player& player, AISelectSide side,
+                                                                         AIIncludeType type);
 
-    // "AISelectCard " + id + " " + description, for traces.
+    // Id, description, the conditions and "[" order ids with "," "]", for traces.
     [[nodiscard]] std::string ToString() const;
 
     std::int32_t AI = 0;
@@ -77,6 +116,11 @@ public:
     std::int32_t RaceType = 0;
     std::string Desc;
     LockStep::FixVector3 TargetPosition = LockStep::FixVector3::Infinity;
+
+private:
+    // Keyed by side, include type and condition key; std::map keeps it free
+    // of hashing. Main thread only; emptied before every walk.
+    static std::map<std::string, AISelectRangeResult> m_listCached;
 };
 
 } // namespace HotFix_Common

@@ -1,6 +1,7 @@
 #include "battle/model/skill/SkillFix.h"
 
 #include "battle/core/GameData.h"
+#include "battle/model/ai/AIAgainstCard.h"
 #include "battle/model/bullet/BulletFactory.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardData.h"
@@ -217,6 +218,13 @@ void SkillFix::doAction(SkillTargetData& node, const TargetObject* targetObject,
         BulletFactory::CreateBullet(node, &caster, targets, makeHurtObject(node, &node.Effects(), nullptr));
         return;
     }
+
+    // A countered spell that hands its pairing on records what it hit directly.
+    if (AIAgainstCard* pairing = caster.m_type == CardType::Magic ? caster.AgainstCardData() : nullptr)
+        if (caster.m_unitBase && caster.m_unitBase->m_cardBase && (caster.m_unitBase->m_cardBase->m_nAISort & 4) != 0)
+            for (const TargetObject& target : targets)
+                if (target.m_target)
+                    pairing->AddAgainstPassUnit(*target.m_target);
 
     if (!node.Effects().empty() || !node.Attributes().empty()) {
         if (row.catalog() == SkillTargetCatalog::Buff) {

@@ -2,6 +2,8 @@
 
 #include "battle/core/GameData.h"
 #include "battle/core/MapObject.h"
+#include "battle/model/troop/Troop.h"
+#include "battle/model/troop/TroopManager.h"
 #include "battle/modes/ai/AIStateManager.h"
 
 namespace HotFix_Common {
@@ -9,6 +11,12 @@ namespace HotFix_Common {
 std::unique_ptr<AIStateManager> AIMap::CreateAIStateManager(PlayerAI& player)
 {
     return std::make_unique<AIStateManager>(player);
+}
+
+Player* AIMap::TreasurePlayer()
+{
+    const Troop* troop = GameData::g_troopManager->GetTreasureTroop();
+    return troop && !troop->m_listPlayer.empty() ? troop->m_listPlayer.front().get() : nullptr;
 }
 
 AIMap& AIMap::Current()

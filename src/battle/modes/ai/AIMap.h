@@ -9,14 +9,17 @@
 
 #include "lockstep/FixVector2.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace HotFix_Common {
 
 class AIStateManager;
 class BattleUnitObject;
+class MapTreasure;
 class Player;
 class PlayerAI;
+class UnitTreasure;
 
 class AIMap {
 public:
@@ -34,6 +37,15 @@ public:
     [[nodiscard]] virtual LockStep::FixVector2 GetPlaceRect(Player& /*player*/) { return {}; }
     // Some map treasure has a live unit.
     [[nodiscard]] virtual bool CheckHasTreasureBox() { return false; }
+    // The treasure team's player, whose units the treasure states go for;
+    // by default the first player of the treasure team.
+    [[nodiscard]] virtual Player* TreasurePlayer();
+    // `player` may pick `treasure` up now.
+    [[nodiscard]] virtual bool CanPickupTreasure(UnitTreasure& /*treasure*/, Player& /*player*/) { return true; }
+    // The energy opening `treasure` costs (0 where the mode charges none).
+    [[nodiscard]] virtual std::int32_t TreasureUseEnergy(const UnitTreasure& /*treasure*/) { return 0; }
+    // The treasure slot of the treasure modes the computer player goes for, or none.
+    [[nodiscard]] virtual MapTreasure* GetNearestTreasure(PlayerAI& /*player*/) { return nullptr; }
 
     // The current map's answers: its own when it derives from AIMap, else
     // the defaults'.

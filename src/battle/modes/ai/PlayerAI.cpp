@@ -15,6 +15,7 @@
 #include "battle/model/unit/UnitHero.h"
 #include "battle/modes/ai/AIMap.h"
 #include "battle/modes/ai/AIStateMoveTo.h"
+#include "battle/modes/ai/AIStateMoveToTreasure.h"
 #include "battle/modes/ai/AIUnitActions.h"
 
 #include "services/EngineTools.h"
@@ -150,6 +151,10 @@ void PlayerAI::RemoveRelationCardData(BattleUnitObject* unit)
 void PlayerAI::OnPickTreasure(UnitTreasure* treasure)
 {
     Player::OnPickTreasure(treasure);
+    // The open event of a box reaches the state walking to it through its opener.
+    if (AIState* state = m_aiSateManager ? m_aiSateManager->CurrentAiState() : nullptr;
+        treasure && AIState::IsExactly(state, AIStateMoveToExceedDistanceTreasure_Box::kClassName))
+        static_cast<AIStateMoveToExceedDistanceTreasure_Box*>(state)->OnTreasureOpen(*treasure, *this);
     if (!m_listOperator.empty() && m_listOperator.front()->Type() == AIOperatorType::PickTreasure)
         m_listOperator.pop_front();
     if (m_aiSateManager)

@@ -122,7 +122,7 @@ public:
 
     // ---- Card pass (PlayerAICards.cpp) -----------------------------------------
     void placeCardAI(Packet::GameOpToClient& op);
-    [[nodiscard]] std::optional<AIPlaceCard> SelectCard();
+    [[nodiscard]] std::optional<HotFix_Common::AIPlaceCard> SelectCard();
     [[nodiscard]] std::shared_ptr<CardData> AIGetCardFromNormal(std::int32_t catalog, std::int32_t sort,
                                                                 const std::vector<std::int32_t>* cardIds,
                                                                 const std::vector<std::int32_t>* orders);
@@ -136,11 +136,41 @@ public:
     void AppendCommandToDeferred(std::int32_t cardId, std::int32_t slotId, std::int32_t energy, std::int64_t x,
                                  std::int64_t y, Packet::GameOpToClient& op);
     void AIPreCalculationPlaceCard() {}
-    // The counter and relation steps; in this form they find nothing to do.
+
+    // ---- Counter and relation cards (PlayerAICounters.cpp) ---------------------
+    // The relation step: true when a pending partner took the frame's decision.
     bool AIPlaceRelationCard(Packet::GameOpToClient& op);
+    // The counter step (one-against-one rooms): true when a pairing took the
+    // frame's decision; m_aiPlaceAgainstCardState keeps its last result.
     bool PlaceAgainstCard(Packet::GameOpToClient& op);
-    // Whether a hand change of four magic cards is allowed now.
+    AIPlaceCardResult MoveAndPlaceAgainstCard(BattleUnitObject* unit, const std::shared_ptr<AIAgainstCard>& pairing,
+                                              Packet::GameOpToClient& op);
+    // Walks the hero within `threshold` of `unit` (a forced move-to state),
+    // then places `card` next to it, changing it into the hand first when it
+    // is still in the deck.
+    AIPlaceCardResult AIMoveAndPlaceCardUnit(BattleUnitObject* unit, const std::shared_ptr<CardData>& card,
+                                             std::int32_t distance, std::int32_t position, LockStep::Fix64 threshold,
+                                             Packet::GameOpToClient& op);
+    AIPlaceCardResult AIPlaceCardAtUnit(BattleUnitObject& unit, const std::shared_ptr<CardData>& card,
+                                        std::int32_t distance, std::int32_t position, Packet::GameOpToClient& op);
+    // Places `card` where its own placement rules say.
+    AIPlaceCardResult AIPlaceCard(const std::shared_ptr<CardData>& card, Packet::GameOpToClient& op);
+    // Whether a hand change is allowed now: always against several enemies;
+    // against one, not while a deferred command waits, and only while the
+    // enemy has fewer change chances left than this player.
     [[nodiscard]] bool AICheckChangeCardsTimes() const;
+    // Rebuilds the hand around the counter cards of the single enemy's
+    // pairings (with `cardData`: first moves it to the deck's top while the
+    // hand has room). True when a change was made or several enemies exist.
+    bool ChangeAgainstCard(const std::shared_ptr<CardData>& cardData);
+    // The human player placed a countered card: drop the worked-on pairing
+    // (unless it aims at an arsenal tower) and a cancellable state.
+    void ActionRefreshPlaceCardsToAgainstList();
+    [[nodiscard]] LockStep::Fix64 AIPreCaculation_PlaceRelationCard() const noexcept
+    {
+        return LockStep::Fix64::NegativeInfinity;
+    }
+    void ResetAgainstCardFixOnTop() noexcept {}
 
     // ---- Orders ------------------------------------------------------------------
     void AddOperator(std::shared_ptr<AIOperator> oprator);
@@ -217,6 +247,9 @@ protected:
 
 private:
     void wait();
+    [[nodiscard]] std::vector<Player*> CounterEnemies() const;
+    // The hero is held by a listed enemy unit.
+    [[nodiscard]] bool HeroHeld() const;
 };
 
 } // namespace HotFix_Common

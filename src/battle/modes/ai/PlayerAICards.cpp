@@ -96,12 +96,6 @@ void PlayerAI::AppendCommandToDeferred(std::int32_t cardId, std::int32_t slotId,
     SetHandleCardBit(op, false);
 }
 
-bool PlayerAI::AIPlaceRelationCard(Packet::GameOpToClient&) { return false; }
-
-bool PlayerAI::PlaceAgainstCard(Packet::GameOpToClient&) { return false; }
-
-bool PlayerAI::AICheckChangeCardsTimes() const { return m_nChangeCardTimes < m_nMaxChangeCardTimes; }
-
 void PlayerAI::placeCardAI(Packet::GameOpToClient& op)
 {
     const Fix64 now = GameData::g_fixGameLogicTime;
@@ -163,7 +157,7 @@ void PlayerAI::placeCardAI(Packet::GameOpToClient& op)
     // 8. The choice.
     AIPlaceCardDebugText += "6";
     m_aiNextPlaceCardType = AINextPlaceCardType::None;
-    const std::optional<AIPlaceCard> choice = SelectCard();
+    const std::optional<HotFix_Common::AIPlaceCard> choice = SelectCard();
     if (!choice) {
         wait();
         SetHandleCardBit(op, false);
@@ -223,13 +217,13 @@ void PlayerAI::placeCardAI(Packet::GameOpToClient& op)
     }
     if (search) {
         if (const std::shared_ptr<const AIBase> rule = AIManager::Instance().getAIById(row.m_nCardId)) {
-            const std::optional<FixVector3> point =
-                rule->getPlacePosition(*this, limit, rule->m_cardBase->m_cardType, rule->m_unitBase->m_unitAtkDistance,
-                                       rule->m_unitBase->m_unitBodyWidth);
-            if (!point)
+            const std::optional<AITargetPositionNode> node = AIBase::getPlacePosition(
+                *this, limit, rule->m_cardBase->m_cardType, rule->m_unitBase->m_unitAtkDistance,
+                rule->m_unitBase->m_unitBodyWidth, rule->m_aiTargetList);
+            if (!node)
                 return;
-            x = point->x;
-            z = point->z;
+            x = node->point.x;
+            z = node->point.z;
         }
     }
     // 13. The hold protocol.
@@ -259,7 +253,7 @@ std::optional<AIPlaceCard> PlayerAI::SelectCard()
         if (card) {
             if (Energy() < card->m_cardBase->m_nCardEnergy + AiEnergyRemain())
                 return std::nullopt;
-            return AIPlaceCard{std::move(card), rule->TargetPosition};
+            return HotFix_Common::AIPlaceCard{std::move(card), rule->TargetPosition};
         }
         if (rule->ChangeCard == 1 && ChangeCard(rule->CardCatalog, rule->CardSort, &rule->CardIds, &rule->Orders))
             return std::nullopt;
