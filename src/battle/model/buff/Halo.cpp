@@ -65,6 +65,14 @@ bool Halo::checkUnitInRange(const BattleUnitObject& unit) const
         return false;
     if (!m_skillTarget->checkTargetArmor(unit.m_unitBase->m_unitArmor))
         return false;
+    // The footprint factor is at most 1, so a centre farther than the range
+    // plus the width is out of reach whatever the angle: refuse it before the
+    // arctangent, which is most of the cost of every frame's re-test.
+    const Fix64 dx = unit.m_fixv3LogicPosition.x - m_maker->m_fixv3LogicPosition.x;
+    const Fix64 dz = unit.m_fixv3LogicPosition.z - m_maker->m_fixv3LogicPosition.z;
+    const Fix64 width = unit.m_unitBase->m_unitWidth;
+    if (Fix64::Sqrt(dx * dx + dz * dz) - (width > Fix64::Zero ? width : Fix64::Zero) > m_fixRange)
+        return false;
     const LockStep::FixVector2 polar =
         UnitWidthUtils::PolarCoordinate(m_maker->m_fixv3LogicPosition, unit.m_fixv3LogicPosition);
     const Fix64 distance =
