@@ -851,7 +851,7 @@ TEST_F(MapObjectTest, TheRoomTableMakesTheOneAgainstOneMapAndEndsCleanlyWithoutA
     const Case cases[] = {{"single", 1, MapCatalog::None, true, nullptr},
                           {"adventure catalog 1", 4, MapCatalog::AdventureBattle, true, nullptr},
                           {"adventure catalog 5", 4, MapCatalog::AdventureCardSelect, true, nullptr},
-                          {"adventure catalog 3", 4, MapCatalog::AdventureTD, false, "adventure catalog 3"},
+                          {"adventure catalog 3", 4, MapCatalog::AdventureTD, true, nullptr},
                           {"three against three", 2, MapCatalog::None, false, "room type 2"},
                           {"two against two", 5, MapCatalog::None, false, "room type 5"},
                           {"unknown 0", 0, MapCatalog::None, false, "错误的房间类型 0"},

@@ -1,0 +1,137 @@
+#pragma once
+// Guidance prompts: pages of guidance handed from the battle code to the
+// guidance screen. A page is a NavHelpBuilder (a character with a text or a
+// text panel, an optional second character, callbacks for the moments it
+// starts, ends and closes); pages chain through their next-page link.
+// NavHelpUtils::Show hands the first page of a chain to the screen.
+//
+// The screen ("NavHelpScene" with the hot-fix facade) belongs to the shell.
+// It is reached through NavHelpUtils::Screen: the shell installs one that
+// opens the scene; without one the native stand-in below plays the pages
+// headless, one page per Update, between logic frames. Every page callback
+// runs through RunCallback, which catches and logs what it throws, so a
+// failing page never stops the chain. A screen that reports itself missing
+// (Screen::Open false) closes the whole page set at once and clears the
+// battle pause, so a battle never stays paused for a screen that never comes.
+//
+// Main thread only.
+
+#include "engine/Vector2.h"
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace HotFix_Common {
+
+class NavHelpUtils {
+public:
+    struct ClickPosition {
+        Engine::Vector2 postion{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+    };
+
+    class NavHelpBuilder : public std::enable_shared_from_this<NavHelpBuilder> {
+    public:
+        using CallBack = std::function<void()>;
+        enum class NPCDirection : std::int32_t { Left = 1, Right = 2 };
+        enum class NPCSkinColor : std::int32_t { Blue = 1, Red = 2 };
+
+        struct NavNPC {
+            std::string Skin;
+            std::string Name;
+            std::string Text;
+            NPCSkinColor Color = NPCSkinColor::Blue;
+            NPCDirection Direction = NPCDirection::Left;
+        };
+        struct Shadow {
+            std::string Skin;
+            NPCSkinColor Color = NPCSkinColor::Blue;
+            NPCDirection Direction = NPCDirection::Left;
+        };
+
+        using Ptr = std::shared_ptr<NavHelpBuilder>;
+        [[nodiscard]] static Ptr Create() { return std::make_shared<NavHelpBuilder>(); }
+
+        NavHelpBuilder& SetClickPosition(Engine::Vector2 pos, std::int32_t width, std::int32_t height);
+        NavHelpBuilder& SetClickEvent(std::string ev);
+        NavHelpBuilder& SetSpritePosition(Engine::Vector2 pos);
+        NavHelpBuilder& SetCallback(CallBack callback);
+        NavHelpBuilder& SetStepStart(CallBack callback);
+        NavHelpBuilder& SetStepEnd(CallBack callback);
+        NavHelpBuilder& SetTouch(bool touch);
+        NavHelpBuilder& SetSkip(bool skip);
+        NavHelpBuilder& SetSkipCallback(CallBack callback);
+        NavHelpBuilder& SetNPC(std::string skin, std::string name, std::string text, NPCDirection direction,
+                               NPCSkinColor color = NPCSkinColor::Blue);
+        // An empty skin leaves the builder unchanged.
+        NavHelpBuilder& SetShadow(const std::string& skin, NPCDirection direction, NPCSkinColor color);
+        NavHelpBuilder& SetText(std::string text);
+        NavHelpBuilder& SetSave(bool save, std::int32_t index);
+        NavHelpBuilder& SetNextBuilder(Ptr builder);
+        // Hands this page (and its chain) to NavHelpUtils::Show.
+        void Show();
+
+        ClickPosition clickPosition;
+        Engine::Vector2 spritePosition{-std::numeric_limits<float>::infinity(),
+                                       -std::numeric_limits<float>::infinity()};
+        CallBack onClose;
+        CallBack onStepStart;
+        CallBack onStepEnd;
+        bool Skip = true;
+        CallBack skipCallback;
+        std::string Text;
+        bool Touch = false;
+        std::shared_ptr<NavNPC> npc;
+        std::shared_ptr<Shadow> shadow;
+        Ptr NextBuilder;
+        std::optional<std::string> ClickEvent;
+        bool Save = false;
+        std::int32_t Index = 0;
+    };
+
+    // The guidance screen as the battle code sees it.
+    class Screen {
+    public:
+        virtual ~Screen() = default;
+        // Show NavHelpUtils::Builder (a new chain, or the next one while
+        // open). False: there is no screen to show it on.
+        virtual bool Open() = 0;
+    };
+
+    [[nodiscard]] static NavHelpUtils& Instance();
+
+    // Makes `builder` the chain the screen shows.
+    void Show(NavHelpBuilder::Ptr builder);
+    // The stand-in's step, once per rendered frame between logic frames:
+    // plays the current page (start, end, close callbacks) and moves on to
+    // its next page. Nothing while a shell screen is installed.
+    void Update();
+    // The stand-in has a page left to play.
+    [[nodiscard]] bool Busy() const noexcept { return !m_screen && m_playing != nullptr; }
+
+    // The shell's screen; none: the stand-in. Not owned.
+    void SetScreen(Screen* screen) noexcept { m_screen = screen; }
+    // Forgets the chain and the stand-in's place (tests, a new battle).
+    void Reset();
+
+    // Runs one page callback; what it throws is caught and logged with `what`.
+    static void RunCallback(const NavHelpBuilder::CallBack& callback, const char* what);
+
+    // The first page of the chain handed over last.
+    NavHelpBuilder::Ptr Builder;
+
+private:
+    // No screen: every page's close callback runs, in chain order, and the
+    // battle pause is cleared.
+    void CloseWithoutScreen(NavHelpBuilder::Ptr builder);
+
+    Screen* m_screen = nullptr;
+    NavHelpBuilder::Ptr m_playing; // the stand-in's next page
+};
+
+} // namespace HotFix_Common
