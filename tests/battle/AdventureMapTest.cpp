@@ -1,0 +1,386 @@
+// The adventure map table, the battle-entry dialogue at run time, the
+// guidance pages' stand-in and the rules of the four adventure maps.
+
+#include "ModelTestSupport.h"
+
+#include "NetPacket.pb.h"
+#include "battle/core/MapInfo.h"
+#include "battle/model/unit/Status.h"
+#include "battle/model/unit/UnitHero.h"
+#include "battle/model/unit/UnitTreasure.h"
+#include "battle/modes/maps/AdventureMapManager.h"
+#include "battle/modes/maps/MapAdventureEnergyFastRecovery.h"
+#include "battle/modes/maps/MapAdventureMagic.h"
+#include "battle/modes/maps/MapAdventurePickTreasure.h"
+#include "battle/modes/maps/MapAdventureTD.h"
+#include "battle/modes/maps/MapFactory.h"
+#include "battle/modes/maps/MarkerOptions.h"
+#include "battle/modes/maps/NavHelpUtils.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/testing/SteppedRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace HotFix_Common;
+using BattleTest::Entry;
+using LockStep::Fix64;
+using LockStep::FixVector3;
+
+// Map 101: a battle-entry dialogue of three pages. Page 1 moves unit 8 (made
+// at the start) and moves the camera; unit 7 is made when page 1 starts;
+// page 2 lets unit 7 die when it ends; page 3 talks over no unit.
+// Map 102: a row without a battle-entry dialogue. Map 103: a battle-entry
+// dialogue without pages.
+const char* kTable = R"([
+ [101, "x", "3", 0, 0, "v", 7, "l", 1, 2, [
+   [1, 10, [], []],
+   [3, 11, [
+     [5, 1, "npc", 1, 1, "", 0, 0, 1001, [[8, 1, 1.5, -2, 0, 0, 0, 1], [0, 5, 4, 0.5, 0, 0, 0.25, 1], [8, 1, 9, 9, 0, 0, 0, 0]]],
+     [5, 2, "npc", 2, 2, "sh", 1, 2, 7, [[7, 3, 0, 0, 0, 1, 0, 2]]],
+     [5, 3, "npc", 1, 1, "", 0, 0, 99, []]
+   ], [
+     [7, 101, 1001, 0, 2.5, 1, 0, -1, 1],
+     [8, 102, 1002, 0, -2.5, 1, 0, 0, 0]
+   ]]]],
+ [102, "x", 1, 0, 0, "", 0, "", 0, 0, [[1, 12, [], []]]],
+ [103, "x", 1, 0, 0, "", 0, "", 0, 0, [[3, 13, [], []]]]
+])";
+
+class AdventureTest : public BattleTest::ModelTest {
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        AdventureMapManager::Instance().Reset();
+        NavHelpUtils::Instance().Reset();
+        NavHelpUtils::Instance().SetScreen(nullptr);
+    }
+    void TearDown() override
+    {
+        NavHelpUtils::Instance().Reset();
+        NavHelpUtils::Instance().SetScreen(nullptr);
+        AdventureMapManager::Instance().Reset();
+        GameData::g_bBattleEnd.store(false);
+        ModelTest::TearDown();
+    }
+
+    // The map of `catalog` from the map-by-room table as the battle's map.
+    MapObject& UseAdventureMap(MapCatalog catalog, std::int32_t mapId, MapInfo info = {})
+    {
+        info.Catalog = catalog;
+        info.MapId = mapId;
+        info.IsAdventure = true;
+        MapFactory::Made made = MapFactory::Create(Packet::ROOM_ADVENTURE, info, &net);
+        EXPECT_TRUE(made.map);
+        GameData::g_map = made.map;
+        return *made.map;
+    }
+    void Tick()
+    {
+        GameData::g_fixGameLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen;
+        ++GameData::g_uGameLogicFrame;
+        GameData::g_map->OnLogic();
+    }
+    AdMapDialogue& Dialogue(std::int32_t mapId)
+    {
+        AdMapDialogue* d = AdventureMapManager::Instance().GetAdMapBaseByMapId(mapId)->GetDialogueByTrigger(3);
+        EXPECT_NE(d, nullptr);
+        return *d;
+    }
+    static std::int32_t Counter(const BattleUnitObject& u, Status s)
+    {
+        const auto it = u.m_dicStatus.find(static_cast<std::int32_t>(s));
+        return it == u.m_dicStatus.end() ? 0 : it->second;
+    }
+};
+
+// ---- The table ---------------------------------------------------------------
+
+TEST_F(AdventureTest, TheTableLoadsEveryLevelWithTextIntegersAndFloatDecimals)
+{
+    AdventureMapManager& table = AdventureMapManager::Instance();
+    EXPECT_EQ(table.list(), nullptr);
+    EXPECT_EQ(table.GetAdMapBaseByMapId(101), nullptr) << "before any load";
+    table.InitAsync(kTable);
+    ASSERT_TRUE(table.Inited());
+    ASSERT_EQ(table.list()->size(), 3U);
+    const AdventureMapBase& row = *table.GetAdMapBaseByMapId(101);
+    EXPECT_EQ(row.Catalog, 3) << "an integer written as text";
+    EXPECT_EQ(row.Victory, "v");
+    EXPECT_EQ(row.Boss_id, 7);
+    EXPECT_EQ(row.Loots, "l");
+    EXPECT_EQ(row.Recovery, 1);
+    EXPECT_EQ(row.Group, 2);
+    ASSERT_EQ(row.DialogueList.size(), 2U);
+    EXPECT_EQ(row.GetDialogueByTrigger(1)->DialogueId, 10);
+    const AdMapDialogue& d = *row.GetDialogueByTrigger(3);
+    EXPECT_EQ(d.DialogueId, 11);
+    ASSERT_EQ(d.m_listDialogueDetail.size(), 3U);
+    const AdMapDialogueDetail& page = d.m_listDialogueDetail[1];
+    EXPECT_EQ(page.Dialogue_id, 5);
+    EXPECT_EQ(page.Sort, 2);
+    EXPECT_EQ(page.Is_left, 2);
+    EXPECT_EQ(page.Shadow, "sh");
+    EXPECT_EQ(page.Shadow_color, 1);
+    EXPECT_EQ(page.Shadow_is_left, 2);
+    EXPECT_EQ(page.SpeechBubble, 7);
+    const AdMapDialogueUnitAction& move = d.m_listDialogueDetail[0].DialogueUnitActionList[0];
+    EXPECT_EQ(move.Position, FixVector3(Fix64::FromRaw(6144), Fix64::Zero, Fix64::FromRaw(-8192)));
+    EXPECT_FLOAT_EQ(d.m_listDialogueDetail[0].DialogueUnitActionList[1].Delay, 0.25F);
+    EXPECT_TRUE(page.DialogueUnitActionList[0].ShowAnimation);
+    EXPECT_EQ(page.DialogueUnitActionList[0].Trigger, 2);
+    const AdMapDialogueUnit& unit = d.m_listDialogueUnit[0];
+    EXPECT_EQ(unit.X, Fix64::FromRaw(10240));
+    EXPECT_EQ(unit.Face, -1);
+    EXPECT_EQ(unit.CreateAt, 1);
+    EXPECT_EQ(unit.Unit, nullptr);
+    EXPECT_EQ(table.GetAdMapBaseByMapId(102)->GetDialogueByTrigger(3), nullptr);
+    EXPECT_EQ(table.GetAdMapBaseByMapId(999), nullptr);
+}
+
+TEST_F(AdventureTest, CellConversionsDuplicatesAndReloadsFollowTheFileRules)
+{
+    AdventureMapManager& table = AdventureMapManager::Instance();
+    struct Case {
+        const char* x;
+        std::int64_t raw;
+    };
+    for (const Case c : {Case{"0.5", 2048}, Case{"-1.5", -6144}, Case{"0.0001", 0}, Case{"\"2\"", 8192}}) {
+        SCOPED_TRACE(c.x);
+        table.InitAsync(std::string(R"([[5, 0, 1, 0, 0, "", 0, "", 0, 0, [[3, 1, [], [[1, 0, 0, 0, )") + c.x +
+                        R"(, 0, 0, 0, 0]]]]]])");
+        EXPECT_EQ(table.GetAdMapBaseByMapId(5)->DialogueList[0]->m_listDialogueUnit[0].X.RawValue(), c.raw);
+    }
+    table.InitAsync(R"([[9, 0, 1, 0, 0, "first", 0, "", 0, 0, [[3, 1, [[0, 0, "", 1, 1, "", 1, 1, 0,
+                       [[1, 1, 0, 0, 0, 2, 0, 1]]]], []]]], [9, 0, 1, 0, 0, "second", 0, "", 0, 0, []]])");
+    EXPECT_EQ(table.GetAdMapBaseByMapId(9)->Victory, "first") << "the earlier row of an id";
+    EXPECT_FALSE(
+        table.GetAdMapBaseByMapId(9)->DialogueList[0]->m_listDialogueDetail[0].DialogueUnitActionList[0].ShowAnimation)
+        << "only 1 is true";
+    table.InitAsync("[]");
+    EXPECT_TRUE(table.Inited());
+    EXPECT_TRUE(table.list()->empty());
+    EXPECT_EQ(table.GetAdMapBaseByMapId(9), nullptr) << "a second load replaces the table";
+}
+
+TEST_F(AdventureTest, AMalformedRowStopsTheLoadNamingMapDialogueAndField)
+{
+    const std::string good = R"([7, 0, 1, 0, 0, "", 0, "", 0, 0, []], )";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> says;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {"not JSON", "[[", {"basic_adventure.json"}, 0},
+        {"not an array", "{}", {"expected an array of rows"}, 0},
+        {"row not an array", "[" + good + "5]", {"row 1", "expected an array"}, 1},
+        {"short row", "[" + good + "[8, 0, 1]]", {"map 8 (row 1)", "column 6 (Boss_id)", "missing"}, 1},
+        {"bad integer", "[" + good + R"([8, 0, "x", 0, 0, "", 0, "", 0, 0, []]])", {"map 8", "column 2 (Catalog)"}, 1},
+        {"dialogues not an array",
+         "[" + good + R"([8, 0, 1, 0, 0, "", 0, "", 0, 0, 4]])",
+         {"map 8", "column 10 (DialogueList)", "expected an array"},
+         1},
+        {"bad page",
+         "[" + good + R"([8, 0, 1, 0, 0, "", 0, "", 0, 0, [[3, 21, [[0, "y", "", 1, 1, "", 1, 1, 0, []]], []]]]])",
+         {"map 8", "dialogue 0, id 21, page 0", "column 1 (Sort)"},
+         1},
+        {"bad unit decimal",
+         "[" + good + R"([8, 0, 1, 0, 0, "", 0, "", 0, 0, [[3, 21, [], [[1, 0, 0, 0, "far", 0, 0, 0, 0]]]]]])",
+         {"map 8", "id 21, unit 0", "column 4 (X)"},
+         1},
+        {"short action",
+         "[" + good + R"([8, 0, 1, 0, 0, "", 0, "", 0, 0, [[3, 21, [[0, 0, "", 1, 1, "", 1, 1, 0, [[1, 1]]]], []]]]])",
+         {"page 0, action 0", "column 2 (Position x)"},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdventureMapManager::Instance().Reset();
+        Engine::LogCapture log;
+        try {
+            AdventureMapManager::Instance().InitAsync(c.text);
+            ADD_FAILURE() << "loaded";
+        } catch (const std::exception& e) {
+            for (const std::string& s : c.says)
+                EXPECT_NE(std::string(e.what()).find(s), std::string::npos) << e.what() << " lacks " << s;
+        }
+        EXPECT_FALSE(AdventureMapManager::Instance().Inited());
+        EXPECT_EQ(log.count(Engine::LogLevel::Error, "basic_adventure.json"), 1);
+        const auto& list = AdventureMapManager::Instance().list();
+        EXPECT_EQ(list ? list->size() : 0U, c.kept) << "the rows before the bad one stay";
+    }
+}
+
+// ---- The dialogue at run time ------------------------------------------------------
+
+TEST_F(AdventureTest, TheDialogueRunsItsPagesUnitsAndActionsAndClosesOnce)
+{
+    AdventureMapManager::Instance().InitAsync(kTable);
+    MapObject& m = UseAdventureMap(MapCatalog::AdventureBattle, 101);
+    Player& a = Make(Entry(1001, 1, 1, {101}));
+    Player& b = Make(Entry(1002, 2, 2, {101}));
+    m.InitAdventureMapDialogue();
+    AdMapDialogue& d = Dialogue(101);
+    ASSERT_NE(d.GetUnitById(8), nullptr) << "made at the start";
+    EXPECT_EQ(d.GetUnitById(7), nullptr) << "made when page 1 starts";
+    BattleUnitObject& eight = *d.GetUnitById(8);
+    EXPECT_EQ(eight.m_player, &b);
+    EXPECT_EQ(eight.m_nFaceByForced, 0);
+    // A unit attack-disabled before the dialogue is not frozen again.
+    a.m_hero->setStatus(Status::AttackDisabled, 1);
+
+    Tick();
+    EXPECT_TRUE(m.AIStop);
+    EXPECT_TRUE(m.EnergyRecoveryStop);
+    EXPECT_EQ(d.GetUnitById(1001), a.m_hero.get());
+    EXPECT_EQ(d.GetUnitById(1002), b.m_hero.get());
+    EXPECT_EQ(Counter(eight, Status::MoveDisabled), 1);
+    EXPECT_EQ(Counter(eight, Status::AttackDisabled), 1);
+    EXPECT_EQ(Counter(*a.m_hero, Status::AttackDisabled), 1);
+    EXPECT_EQ(Counter(*a.m_hero, Status::MoveDisabled), 0);
+    ASSERT_NE(NavHelpUtils::Instance().Builder, nullptr);
+    EXPECT_EQ(NavHelpUtils::Instance().Builder, d.StartBuilder());
+    EXPECT_FALSE(d.StartBuilder()->Skip);
+    EXPECT_TRUE(d.StartBuilder()->Touch);
+    EXPECT_EQ(d.StartBuilder()->NextBuilder->npc->Direction, NavHelpUtils::NavHelpBuilder::NPCDirection::Right);
+    EXPECT_EQ(d.StartBuilder()->NextBuilder->shadow->Skin, "sh");
+
+    NavHelpUtils::Instance().Update(); // page 1
+    EXPECT_EQ(d.StartIndex(), 1);
+    EXPECT_EQ(d.EndIndex(), 1);
+    ASSERT_NE(d.GetUnitById(7), nullptr);
+    BattleUnitObject& seven = *d.GetUnitById(7);
+    EXPECT_EQ(seven.m_player, &a);
+    EXPECT_EQ(seven.m_nFaceByForced, -1);
+    EXPECT_EQ(Counter(seven, Status::MoveDisabled), 1) << "frozen by the page start";
+    EXPECT_EQ(eight.m_v3MovePositionByForced, FixVector3(Fix64::FromRaw(6144), Fix64::Zero, Fix64::FromRaw(-8192)));
+    EXPECT_EQ(Counter(eight, Status::MoveDisabled), 0) << "the move releases it once";
+    EXPECT_FLOAT_EQ(GameData::g_fCameraMoveDelay, 0.25F);
+    EXPECT_FLOAT_EQ(GameData::g_v3CameraMoveTo.x, 4.0F) << "a camera move needs no unit";
+    EXPECT_FLOAT_EQ(GameData::g_v3CameraMoveTo.z, 0.5F);
+    // Show and the page start each entered the heroes, under the same ids;
+    // the first entries answer.
+    EXPECT_EQ(d.m_listDialogueUnit.size(), 6U);
+    EXPECT_EQ(d.m_listDialogueUnit[4].Id, 1001);
+    EXPECT_EQ(d.GetUnitById(1002), b.m_hero.get());
+
+    NavHelpUtils::Instance().Update(); // page 2: unit 7 dies at its end
+    EXPECT_TRUE(seven.bKilled());
+    EXPECT_TRUE(m.AIStop);
+    NavHelpUtils::Instance().Update(); // page 3 and the close
+    EXPECT_EQ(d.StartIndex(), 3);
+    EXPECT_EQ(d.EndIndex(), 3);
+    EXPECT_FALSE(m.AIStop);
+    EXPECT_FALSE(m.EnergyRecoveryStop);
+    EXPECT_EQ(Counter(eight, Status::MoveDisabled), -1) << "the move and the close each took one";
+    EXPECT_EQ(eight.m_v3MovePositionByForced, FixVector3::Infinity);
+    EXPECT_EQ(Counter(*a.m_hero, Status::AttackDisabled), 0) << "the close takes one off the skill's count too";
+    d.UnitAction(1);
+    d.UnitAction(2);
+    EXPECT_EQ(d.StartIndex(), 3) << "after the last page nothing runs";
+    EXPECT_FALSE(NavHelpUtils::Instance().Busy());
+    Tick();
+    EXPECT_EQ(m.m_listDialogue.size(), 1U) << "the trigger runs once per battle";
+}
+
+TEST_F(AdventureTest, AChangeActionMakesANewHeroThatTheDialogueFollows)
+{
+    AdventureMapManager::Instance().InitAsync(
+        R"([[40, 0, 1, 0, 0, "", 0, "", 0, 0, [[3, 1, [[0, 0, "", 1, 1, "", 1, 1, 1001,
+           [[1001, 4, 0, 0, 3002, 0, 0, 1], [55, 3, 0, 0, 0, 0, 0, 1]]]], []]]]])");
+    MapObject& m = UseAdventureMap(MapCatalog::AdventureBattle, 40);
+    Player& a = Make(Entry(1001, 1, 1, {101}));
+    m.InitAdventureMapDialogue();
+    const std::shared_ptr<UnitHero> old = a.m_hero;
+    Tick();
+    Engine::LogCapture log;
+    NavHelpUtils::Instance().Update();
+    ASSERT_NE(a.m_hero, old);
+    EXPECT_TRUE(old->bKilled());
+    EXPECT_EQ(a.m_hero->m_unitBase->m_id, 3002);
+    EXPECT_EQ(Dialogue(40).GetUnitById(1001), a.m_hero.get());
+    EXPECT_FALSE(m.AIStop) << "one page: closed";
+}
+
+TEST_F(AdventureTest, ARowWithoutTheDialogueOrADialogueWithoutPagesReleasesTheBattleAtOnce)
+{
+    AdventureMapManager::Instance().InitAsync(kTable);
+    for (const std::int32_t id : {102, 103, 555}) {
+        SCOPED_TRACE(id);
+        MapObject& m = UseAdventureMap(MapCatalog::AdventureBattle, id);
+        m.AIStop = true; // as a computer-player stop held from elsewhere would be
+        m.EnergyRecoveryStop = true;
+        m.InitAdventureMapDialogue();
+        Tick();
+        EXPECT_EQ(m.AIStop, id == 555) << "no row: nothing runs";
+        EXPECT_EQ(m.EnergyRecoveryStop, id == 555);
+        EXPECT_EQ(m.m_listDialogue.size(), 1U);
+    }
+}
+
+// ---- The guidance pages' stand-in ----------------------------------------------------
+
+TEST_F(AdventureTest, TheStandInPlaysPagesInOrderAndSurvivesAThrowingCallback)
+{
+    using B = NavHelpUtils::NavHelpBuilder;
+    const B::Ptr fresh = B::Create();
+    EXPECT_TRUE(fresh->Skip);
+    EXPECT_FALSE(fresh->Touch);
+    EXPECT_EQ(fresh->Text, "");
+    EXPECT_EQ(fresh->npc, nullptr);
+    EXPECT_EQ(fresh->NextBuilder, nullptr);
+    EXPECT_TRUE(std::isinf(fresh->spritePosition.x) && fresh->spritePosition.x < 0);
+    EXPECT_TRUE(std::isinf(fresh->clickPosition.postion.y));
+    fresh->SetShadow("s", B::NPCDirection::Right, B::NPCSkinColor::Red)
+        .SetShadow("", B::NPCDirection::Left, B::NPCSkinColor::Blue);
+    EXPECT_EQ(fresh->shadow->Skin, "s") << "an empty skin leaves the shadow";
+
+    std::vector<std::string> calls;
+    const B::Ptr first = B::Create();
+    const B::Ptr second = B::Create();
+    first->SetStepStart([&] { calls.push_back("1 start"); })
+        .SetStepEnd([&]() -> void { throw std::runtime_error("broken page"); })
+        .SetCallback([&] { calls.push_back("1 close"); })
+        .SetNextBuilder(second);
+    second->SetCallback([&] { calls.push_back("2 close"); });
+    Engine::LogCapture log;
+    first->Show();
+    EXPECT_TRUE(NavHelpUtils::Instance().Busy());
+    NavHelpUtils::Instance().Update();
+    NavHelpUtils::Instance().Update();
+    NavHelpUtils::Instance().Update();
+    EXPECT_EQ(calls, (std::vector<std::string>{"1 start", "1 close", "2 close"}));
+    EXPECT_EQ(log.count(Engine::LogLevel::Error, "broken page"), 1);
+    EXPECT_FALSE(NavHelpUtils::Instance().Busy());
+}
+
+TEST_F(AdventureTest, AMissingScreenClosesThePageSetAndClearsThePause)
+{
+    struct NoScreen : NavHelpUtils::Screen {
+        bool Open() override { return false; }
+    } screen;
+    NavHelpUtils::Instance().SetScreen(&screen);
+    GameData::g_bPause = true;
+    int closes = 0;
+    const auto first = NavHelpUtils::NavHelpBuilder::Create();
+    const auto last = NavHelpUtils::NavHelpBuilder::Create();
+    first->SetCallback([&] { ++closes; }).SetNextBuilder(last);
+    last->SetCallback([&] { ++closes; });
+    Engine::LogCapture log;
+    first->Show();
+    EXPECT_EQ(closes, 2);
+    EXPECT_FALSE(GameData::g_bPause);
+    EXPECT_EQ(log.count(Engine::LogLevel::Error, "no guidance screen"), 1);
+}
+
+} // namespace
