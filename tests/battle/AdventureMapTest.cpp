@@ -14,6 +14,7 @@
 #include "battle/modes/maps/MapAdventurePickTreasure.h"
 #include "battle/modes/maps/MapAdventureTD.h"
 #include "battle/modes/maps/MapFactory.h"
+#include "battle/modes/maps/MapTreasure.h"
 #include "battle/modes/maps/MarkerOptions.h"
 #include "battle/modes/maps/NavHelpUtils.h"
 #include "engine/GameObject.h"
@@ -381,6 +382,248 @@ TEST_F(AdventureTest, AMissingScreenClosesThePageSetAndClearsThePause)
     EXPECT_EQ(closes, 2);
     EXPECT_FALSE(GameData::g_bPause);
     EXPECT_EQ(log.count(Engine::LogLevel::Error, "no guidance screen"), 1);
+}
+
+// ---- The adventure maps' rules ------------------------------------------------------
+
+// The model's units plus a crystal (body width 60 / 75 = 0.8) and two treasures.
+std::string AdventureUnitTable()
+{
+    std::string table = ModelScenario::kUnitTable;
+    table.erase(table.find_last_of(']'));
+    table += R"(,
+  [2007, "c2007", "c", 9, "", 0, 500, 1, 0, 0, [0, 80, 60, 60, 20], 0, 2, 1, 0, 0, 0, 0, 300, 0, 0, [], 0, 0, 0, []])";
+    for (const int id : {4001, 4002})
+        table += ",\n  [" + std::to_string(id) +
+            R"(, "t", "t", 5, "", 0, 10, 1, 0, 0, [0, 20, 20, 20, 1], 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, [], 0, 0, 0, []])";
+    return table + "\n]";
+}
+
+MapRespawnList Wave(std::vector<std::int32_t> units, int time, int incTime = 0)
+{
+    MapRespawnList w;
+    for (const std::int32_t u : units)
+        w.List.emplace_back(u, 0);
+    w.time = Fix64(time);
+    w.incTime = Fix64(incTime);
+    return w;
+}
+
+class AdventureMapsTest : public AdventureTest {
+protected:
+    void SetUp() override
+    {
+        AdventureTest::SetUp();
+        ASSERT_EQ(UnitManager::Instance().InitAsync(AdventureUnitTable()), std::nullopt);
+    }
+    // One logic frame: the teams, then the map's rules.
+    void Frame()
+    {
+        Step();
+        GameData::g_map->OnLogic();
+    }
+    void FramesTo(int seconds)
+    {
+        while (GameData::g_fixGameLogicTime + GameData::g_fixFrameLen <= Fix64(seconds) &&
+               !GameData::g_bBattleEnd.load())
+            Frame();
+    }
+    Engine::SteppedRuntime engine;
+};
+
+TEST_F(AdventureMapsTest, TheRoomTablePlaysEveryAdventureCatalogWithItsAssetsAndSwitches)
+{
+    MapInfo info;
+    info.MapSkin = 6;
+    {
+        auto& m = UseAdventureMap(MapCatalog::AdventureEnergyFastRecovery, 1, info);
+        EXPECT_NE(dynamic_cast<MapAdventureEnergyFastRecovery*>(&m), nullptr);
+        EXPECT_EQ(m.PositionPath(), "Positions5");
+        EXPECT_EQ(m.MapPath(), "MapLevel6");
+        EXPECT_TRUE(m.CanDrawCard());
+    }
+    {
+        auto& m = UseAdventureMap(MapCatalog::AdventureTD, 1, info);
+        EXPECT_NE(dynamic_cast<MapAdventureTD*>(&m), nullptr);
+        EXPECT_EQ(m.PositionPath(), "Positions6");
+        EXPECT_TRUE(m.ShowDrawCard());
+    }
+    {
+        auto& m = UseAdventureMap(MapCatalog::AdventurePickTreasure, 1, info);
+        EXPECT_NE(dynamic_cast<MapAdventurePickTreasure*>(&m), nullptr);
+        EXPECT_EQ(m.PositionPath(), "Positions5");
+        EXPECT_TRUE(m.ShowSoldierAmount());
+        EXPECT_FALSE(m.CanDrawCard());
+        EXPECT_EQ(m.PlayerUnitAmountMax(), 5);
+        EXPECT_FALSE(m.IsHeroEnableStrength());
+    }
+    {
+        auto& m = UseAdventureMap(MapCatalog::AdventureMagic, 1, info);
+        EXPECT_NE(dynamic_cast<MapAdventureMagic*>(&m), nullptr);
+        EXPECT_EQ(m.MapPath(), "MapLevel4");
+        EXPECT_EQ(m.AStarPath(), "AStarMap4");
+        EXPECT_EQ(m.PositionPath(), "PositionsFace2Face");
+        EXPECT_EQ(m.DataPath(), "Level/Map4/map4.bytes");
+        EXPECT_EQ(m.CrystalId(), 2007);
+        EXPECT_TRUE(m.ShowDrawCard());
+        EXPECT_FALSE(m.CanDrawCard());
+        EXPECT_FALSE(m.ShowChangeCard());
+    }
+}
+
+TEST_F(AdventureMapsTest, TowerDefenceWavesArmAndAttackTroopOneAndTheLastWaveGoneWins)
+{
+    MapInfo info;
+    info.RespawnList1 = std::vector<MapRespawnList>{Wave({101, 101}, 2)};
+    info.RespawnList2 = std::vector<MapRespawnList>{Wave({201, 201, 201, 201, 201}, 1)};
+    auto& m = static_cast<MapAdventureTD&>(UseAdventureMap(MapCatalog::AdventureTD, 1, info));
+    Player& a = Make(Entry(1001, 1, 1, {101}));
+    m.OnBattleInited();
+    ASSERT_NE(m.m_tdPlayer, nullptr);
+    EXPECT_EQ(m.m_tdPlayer->m_troop->m_troopId, 2);
+    EXPECT_EQ(m.GetHeroRespawnPosition(3, 1, 0), FixVector3(Fix64::FromRaw(-2048), Fix64::Zero, Fix64::Zero));
+    EXPECT_EQ(MapAdventureTD::GetBuildingRespawnPosition(4), FixVector3::Infinity);
+
+    // A dialogue holding the map moves every wave back by its frames.
+    m.AIStop = true;
+    for (int i = 0; i < 45; ++i)
+        Frame();
+    EXPECT_EQ(m.m_respawnListEnemy.front().time, Fix64(2) + GameData::g_fixFrameLen * Fix64(45));
+    m.AIStop = false;
+    const Fix64 due = m.m_respawnListBuilding.front().time;
+    while (GameData::g_fixGameLogicTime < due)
+        Frame();
+    Frame();
+    std::vector<FixVector3> built;
+    for (const auto& u : a.m_listUnits)
+        if (u->m_unitBase->m_id == 201)
+            built.push_back(u->m_fixv3LogicPosition);
+    ASSERT_EQ(built.size(), 4U) << "four building points; the fifth unit is not built";
+    EXPECT_EQ(built[1], MapAdventureTD::GetBuildingRespawnPosition(1));
+    EXPECT_TRUE(m.m_respawnListBuilding.empty());
+    while (!m.m_respawnListEnemy.empty())
+        Frame();
+    ASSERT_EQ(m.m_tdPlayer->m_listUnits.size(), 2U);
+    EXPECT_TRUE(m.m_tdPlayer->m_listUnits[0]->m_bMoveToEmenyHero);
+    EXPECT_FALSE(m.HasEnded());
+    for (const auto& u : m.m_tdPlayer->m_listUnits)
+        u->killSelf();
+    for (int i = 0; i < 5 && !m.HasEnded(); ++i)
+        Frame();
+    EXPECT_TRUE(m.HasEnded());
+    EXPECT_EQ(net.GetPlayerScore(1001)->win(), 1);
+}
+
+TEST_F(AdventureMapsTest, FaceToFaceWavesAndGrantsCycleAndTheCrystalsDecideTheBandAndResult)
+{
+    Engine::GameObject* level = engine.runtime.createObject("MapLevel4");
+    Engine::GameObject* bases = engine.runtime.createObject("BaseList", &level->transform());
+    engine.runtime.createObject("1", &bases->transform())->transform().setLocalPosition({-10.0F, 0.0F, 0.0F});
+    engine.runtime.createObject("2", &bases->transform())->transform().setLocalPosition({10.0F, 0.0F, 0.0F});
+    Engine::GameObject* marks = engine.runtime.createObject("RespawnList", &level->transform());
+    for (const int troop : {2, 1}) {
+        Engine::GameObject* mark = engine.runtime.createObject("m", &marks->transform());
+        mark->addComponent<MapRespawnPoint>()->TroopId = troop;
+        mark->transform().setLocalPosition({troop == 1 ? -8.0F : 8.0F, 0.0F, 1.0F});
+    }
+    MapInfo info;
+    info.RespawnList1 = std::vector<MapRespawnList>{Wave({101, 101}, 20, 20)};
+    MapCardList grant;
+    grant.List.emplace_back(102, 1);
+    grant.time = Fix64(1);
+    grant.incTime = Fix64(3);
+    info.CardList1 = std::vector<MapCardList>{grant};
+    auto& m = static_cast<MapAdventureMagic&>(UseAdventureMap(MapCatalog::AdventureMagic, 1, info));
+    m.Init(level);
+    ASSERT_EQ(m.m_respawnPointList1.size(), 1U);
+    EXPECT_EQ(m.m_soliderPath2[0]->m_listPoint.front(), m.m_respawnPointList2[0]);
+    Player& a = Make(Entry(1001, 1, 1, {101}));
+    Player& b = Make(Entry(2001, 2, 2, {101}));
+    m.OnBattleInited();
+    EXPECT_EQ(m.player1, &a);
+    EXPECT_EQ(m.player2, &b);
+    ASSERT_TRUE(m.m_Crystal1 && m.m_Crystal2);
+    EXPECT_EQ(m.m_Crystal1->m_player, &a);
+    EXPECT_FLOAT_EQ(GameData::g_v3CameraMoveTo.x, -10.0F);
+    const Fix64 w = m.m_Crystal1->m_unitBase->m_unitBodyWidth;
+    EXPECT_EQ(m.GetPlaceRect(a),
+              LockStep::FixVector2(m.m_Crystal1->m_fixv3LogicPosition.x - w, m.m_Crystal2->m_fixv3LogicPosition.x - w));
+    EXPECT_EQ(m.GetPlaceRect(b),
+              LockStep::FixVector2(m.m_Crystal1->m_fixv3LogicPosition.x + w, m.m_Crystal2->m_fixv3LogicPosition.x + w));
+
+    const std::int32_t cards = a.getAllCardAmount();
+    FramesTo(2);
+    EXPECT_EQ(a.getAllCardAmount(), cards + 1);
+    EXPECT_EQ(m.m_cardList1.front().time, Fix64(4)) << "a lone grant comes back after its own gap";
+    FramesTo(21);
+    std::vector<BattleUnitObject*> wave;
+    for (const auto& u : a.m_listUnits)
+        if (u->m_unitBase->m_id == 101 && u.get() != a.m_hero.get())
+            wave.push_back(u.get());
+    ASSERT_EQ(wave.size(), 2U);
+    ASSERT_TRUE(wave[1]->m_mapPath);
+    EXPECT_EQ(wave[1]->m_mapPath->m_listPoint.back(), m.m_respawnPointList2[0]) << "unit k follows lane 0";
+    EXPECT_EQ(m.m_respawnList1.front().time, Fix64(40));
+    m.AIStop = true;
+    for (int i = 0; i < 45; ++i)
+        Frame();
+    EXPECT_EQ(m.m_respawnList1.front().time, Fix64(40) + GameData::g_fixFrameLen * Fix64(45));
+    m.AIStop = false;
+
+    a.m_hero->killSelf();
+    Frame();
+    EXPECT_FALSE(m.HasEnded()) << "a hero's death does not end this battle";
+    m.m_Crystal1->killSelf();
+    const auto result = m.GetResult(-1);
+    ASSERT_EQ(result.size(), 2U);
+    EXPECT_EQ(result[0].win(), 0);
+    EXPECT_EQ(result[1].win(), 1);
+    EXPECT_EQ(m.GetResult(1)[0].win(), 1);
+}
+
+TEST_F(AdventureMapsTest, TreasureHuntSlotsRespawnAndThePickCheckCountsCardsEnergyAndUnits)
+{
+    Engine::GameObject* level = engine.runtime.createObject("MapLevel");
+    Engine::GameObject* list = engine.runtime.createObject("TreasureList", &level->transform());
+    Engine::GameObject* slot = engine.runtime.createObject("a", &list->transform());
+    auto* options = slot->addComponent<TreasureOptions>();
+    options->UnitId = 4002;
+    options->RespawnInterval = 10;
+    slot->transform().setLocalPosition({1.5F, 0.0F, -2.0F});
+    engine.runtime.createObject("plain", &list->transform());
+    auto& m = static_cast<MapAdventurePickTreasure&>(UseAdventureMap(MapCatalog::AdventurePickTreasure, 1));
+    m.Init(level);
+    ASSERT_EQ(m.TreasureList().size(), 1U) << "a child without options is skipped";
+    EXPECT_EQ(m.TreasureList()[0]->RespawnPosition(), FixVector3(Fix64(1.5F), Fix64::Zero, Fix64(-2)));
+    Player& four = Make(Entry(1001, 1, 1, {101, 101, 101, 101}, 0));
+    Player& five = Make(Entry(2001, 2, 2, {101, 101, 101, 101, 101}, 5));
+    m.OnBattleInited();
+    ASSERT_NE(m.TreasurePlayer(), nullptr);
+    Frame();
+    ASSERT_TRUE(m.TreasureList()[0]->Unit());
+    auto& free = *m.TreasureList()[0]->Unit();
+    EXPECT_EQ(m.CanPickupTreasure(free, four), MapObject::PickCheckResult::OK);
+    EXPECT_EQ(m.CanPickupTreasure(free, five), MapObject::PickCheckResult::NO_Card);
+    UnitCreateParams ucp(4001, CardType::None);
+    auto priced =
+        std::dynamic_pointer_cast<UnitTreasure>(m.TreasurePlayer()->createUnit(ucp, 1, nullptr, nullptr, 0)[0]);
+    ASSERT_TRUE(priced);
+    ASSERT_GT(priced->UseEnergy(), 0);
+    EXPECT_EQ(m.CanPickupTreasure(*priced, four), MapObject::PickCheckResult::NO_Energy);
+    EXPECT_EQ(m.CanPickupTreasure(*priced, five), MapObject::PickCheckResult::OK);
+    for (int i = 0; i < 5; ++i) {
+        UnitCreateParams soldier(101, CardType::Soldier);
+        five.createUnit(soldier, 1, nullptr, nullptr, 0);
+    }
+    EXPECT_EQ(m.CanPickupTreasure(*priced, five), MapObject::PickCheckResult::NO_Unit);
+    // Picked: the slot waits its interval, then respawns.
+    m.OnPickTreasure(&free, four);
+    free.killSelf();
+    EXPECT_EQ(m.TreasureList()[0]->NextRespawn(), GameData::g_fixGameLogicTime + Fix64(10));
+    FramesTo(5);
+    EXPECT_TRUE(m.TreasureList()[0]->Unit()->bKilled());
+    FramesTo(12);
+    EXPECT_FALSE(m.TreasureList()[0]->Unit()->bKilled());
 }
 
 } // namespace
