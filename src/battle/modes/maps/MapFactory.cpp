@@ -6,6 +6,7 @@
 #include "battle/modes/maps/MapAdventureMagic.h"
 #include "battle/modes/maps/MapAdventurePickTreasure.h"
 #include "battle/modes/maps/MapAdventureTD.h"
+#include "battle/modes/maps/MapNavHelp.h"
 #include "battle/net/UDPManager.h"
 
 #include "NetPacket.pb.h"
@@ -50,9 +51,7 @@ MapFactory::Made MapFactory::Create(Packet::RoomType room, const MapInfo& info, 
         case MapCatalog::AdventureMagic:
             return {std::make_shared<MapAdventureMagic>(info, net), kEnergyCap};
         case MapCatalog::NavHelp:
-            EngineTools::LogError("MapFactory: adventure catalog " + std::to_string(static_cast<int>(info.Catalog)) +
-                                  " is not played by this client; no map");
-            return {};
+            return {std::make_shared<MapNavHelp>(info, net), kEnergyCap};
         default:
             return {std::make_shared<MapObject>(info, net), kEnergyCap};
         }
