@@ -41,12 +41,10 @@ namespace {
 using LockStep::Fix64;
 using LockStep::FixVector3;
 
-constexpr const char* kHandSlot1 = "Canvas/LocalPlayerInfo/cardList/card (1)";
 constexpr std::int32_t kHandSlotBoss = 4;
 constexpr std::int32_t kTreasureCardLimitId = 4002;
 constexpr std::int32_t kCardLimit = 5;
 constexpr std::int32_t kPoisonStepDamage = 100;
-constexpr std::int32_t kPoisonStep = 5; // s
 
 TutorialView& View() { return TutorialView::Current(); }
 
