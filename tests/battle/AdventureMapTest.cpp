@@ -22,10 +22,15 @@
 #include "engine/testing/SteppedRuntime.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -624,6 +629,46 @@ TEST_F(AdventureMapsTest, TreasureHuntSlotsRespawnAndThePickCheckCountsCardsEner
     EXPECT_TRUE(m.TreasureList()[0]->Unit()->bKilled());
     FramesTo(12);
     EXPECT_FALSE(m.TreasureList()[0]->Unit()->bKilled());
+}
+
+// ---- The shipped table ----------------------------------------------------------------
+
+std::string ReadSource(const std::string& path)
+{
+    std::ifstream in(std::string(CLIENT_SOURCE_DIR) + "/" + path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(AdventureTest, TheShippedTableHasAMapOfEachCatalogWithABattleEntryDialogueOfShippedUnitsAndTexts)
+{
+    AdventureMapManager::Instance().InitAsync(ReadSource("data/Res/Json/basic_adventure.json"));
+    const nlohmann::json units = nlohmann::json::parse(ReadSource("data/Res/Json/basic_cards_unit.json"));
+    std::set<std::int32_t> unitIds;
+    for (const auto& row : units)
+        unitIds.insert(row[0].get<std::int32_t>());
+    const nlohmann::json texts =
+        nlohmann::json::parse(ReadSource("data/Res/Json/locale/summary_adventure_dialogue-en-us.json"));
+    std::set<std::pair<std::string, std::string>> textIds;
+    for (const auto& row : texts)
+        textIds.emplace(row[0].get<std::string>(), row[1].get<std::string>());
+    std::vector<std::int32_t> catalogs;
+    for (const auto& row : *AdventureMapManager::Instance().list()) {
+        SCOPED_TRACE(row->MapId);
+        catalogs.push_back(row->Catalog);
+        const AdMapDialogue* d = row->GetDialogueByTrigger(3);
+        ASSERT_NE(d, nullptr);
+        EXPECT_FALSE(d->m_listDialogueDetail.empty());
+        for (const AdMapDialogueDetail& page : d->m_listDialogueDetail)
+            EXPECT_TRUE(textIds.count({std::to_string(page.Dialogue_id), std::to_string(page.Sort)}))
+                << "page text " << page.Dialogue_id << "/" << page.Sort;
+        for (const AdMapDialogueUnit& u : d->m_listDialogueUnit) {
+            EXPECT_LT(u.Id, 1001) << "hero ids are given at run time";
+            EXPECT_TRUE(u.UnitId == 0 || unitIds.count(u.UnitId)) << u.UnitId;
+        }
+    }
+    EXPECT_EQ(catalogs, (std::vector<std::int32_t>{2, 3, 4, 6}));
 }
 
 } // namespace
