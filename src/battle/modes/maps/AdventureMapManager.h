@@ -1,4 +1,5 @@
 #pragma once
+// sim-float: a camera-move action keeps its delay as the float seconds the camera reads
 // The adventure map table "Json/basic_adventure.json": one row per adventure
 // map with, nested in it, its scripted dialogues, their pages, the units the
 // dialogues place and the actions those units perform while a page shows.

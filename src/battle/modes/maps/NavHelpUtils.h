@@ -1,4 +1,5 @@
 #pragma once
+// sim-float: a page's screen positions are engine vectors of the guidance screen
 // Guidance prompts: pages of guidance handed from the battle code to the
 // guidance screen. A page is a NavHelpBuilder (a character with a text or a
 // text panel, an optional second character, callbacks for the moments it
