@@ -20,6 +20,10 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/testing/SteppedRuntime.h"
+#include "mvc/Facade.h"
+#include "mvc/Mediator.h"
+#include "mvc/Notification.h"
+#include "services/NotificationConfig.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -387,6 +391,44 @@ TEST_F(AdventureTest, AMissingScreenClosesThePageSetAndClearsThePause)
     EXPECT_EQ(closes, 2);
     EXPECT_FALSE(GameData::g_bPause);
     EXPECT_EQ(log.count(Engine::LogLevel::Error, "no guidance screen"), 1);
+}
+
+TEST_F(AdventureTest, AnOpenScreenIsToldOnceInTheNextFrameAndThePageSetIsNotOpenedAgain)
+{
+    struct Screen : NavHelpUtils::Screen {
+        bool Open() override
+        {
+            ++opens;
+            return true;
+        }
+        int opens = 0;
+    } screen;
+    struct Listener : Mvc::Mediator {
+        Listener() : Mvc::Mediator(std::string(NotificationConfig::NavHelpMediator_NAME)) {}
+        std::vector<std::string> listNotificationInterests() const override
+        {
+            return {std::string(NotificationConfig::NavHelpMediator_NEXT_DIALOGUE)};
+        }
+        void handleNotification(const Mvc::Notification&) override { ++told; }
+        int told = 0;
+    };
+    NavHelpUtils& utils = NavHelpUtils::Instance();
+    utils.SetScreen(&screen);
+    NavHelpUtils::NavHelpBuilder::Create()->Show();
+    EXPECT_EQ(screen.opens, 1) << "no screen open yet: it is opened";
+    auto listener = std::make_shared<Listener>();
+    ASSERT_TRUE(Mvc::Facade::getInstance().registerMediator(listener));
+    const auto first = NavHelpUtils::NavHelpBuilder::Create();
+    const auto second = NavHelpUtils::NavHelpBuilder::Create();
+    first->Show();
+    second->Show();
+    EXPECT_EQ(listener->told, 0) << "told in the next frame";
+    utils.Update();
+    utils.Update();
+    EXPECT_EQ(listener->told, 1);
+    EXPECT_EQ(utils.Builder, second) << "the last hand-over of the frame";
+    EXPECT_EQ(screen.opens, 1);
+    Mvc::Facade::getInstance().removeMediator(NotificationConfig::NavHelpMediator_NAME);
 }
 
 // ---- The adventure maps' rules ------------------------------------------------------

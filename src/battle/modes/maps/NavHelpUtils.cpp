@@ -114,8 +114,10 @@ void NavHelpUtils::Show(NavHelpBuilder::Ptr builder)
 {
     Builder = std::move(builder);
     if (m_screen) {
+        // The screen is open: it re-reads the chain on the next frame's
+        // notification, so several hand-overs in one frame show the last.
         if (Mvc::Facade::getInstance().hasMediator(NotificationConfig::NavHelpMediator_NAME)) {
-            Mvc::Facade::getInstance().sendNotification(std::string(NotificationConfig::NavHelpMediator_NEXT_DIALOGUE));
+            m_notifyNext = true;
             return;
         }
         if (!m_screen->Open()) {
@@ -130,7 +132,14 @@ void NavHelpUtils::Show(NavHelpBuilder::Ptr builder)
 
 void NavHelpUtils::Update()
 {
-    if (m_screen || !m_playing)
+    if (m_screen) {
+        if (m_notifyNext) {
+            m_notifyNext = false;
+            Mvc::Facade::getInstance().sendNotification(std::string(NotificationConfig::NavHelpMediator_NEXT_DIALOGUE));
+        }
+        return;
+    }
+    if (!m_playing)
         return;
     const NavHelpBuilder::Ptr page = m_playing;
     m_playing = page->NextBuilder;
@@ -143,6 +152,7 @@ void NavHelpUtils::Reset()
 {
     Builder = nullptr;
     m_playing = nullptr;
+    m_notifyNext = false;
 }
 
 void NavHelpUtils::RunCallback(const NavHelpBuilder::CallBack& callback, const char* what)

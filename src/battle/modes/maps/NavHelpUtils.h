@@ -108,9 +108,10 @@ public:
 
     // Makes `builder` the chain the screen shows.
     void Show(NavHelpBuilder::Ptr builder);
-    // The stand-in's step, once per rendered frame between logic frames:
-    // plays the current page (start, end, close callbacks) and moves on to
-    // its next page. Nothing while a shell screen is installed.
+    // Once per rendered frame, between logic frames. With the shell's screen
+    // open: sends "NavHelpMediator.NEXT_DIALOGUE" when a chain was handed
+    // over since. Without a screen, the stand-in's step: plays the current
+    // page (start, end, close callbacks) and moves on to its next page.
     void Update();
     // The stand-in has a page left to play.
     [[nodiscard]] bool Busy() const noexcept { return !m_screen && m_playing != nullptr; }
@@ -133,6 +134,7 @@ private:
 
     Screen* m_screen = nullptr;
     NavHelpBuilder::Ptr m_playing; // the stand-in's next page
+    bool m_notifyNext = false;     // the open screen is told at the next Update
 };
 
 } // namespace HotFix_Common
