@@ -17,6 +17,7 @@
 #include "battle/modes/maps/MapTreasure.h"
 #include "battle/modes/maps/MarkerOptions.h"
 #include "battle/modes/maps/NavHelpUtils.h"
+#include "battle/view/AdventureDialogueView.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/testing/SteppedRuntime.h"
@@ -336,6 +337,48 @@ TEST_F(AdventureTest, ARowWithoutTheDialogueOrADialogueWithoutPagesReleasesTheBa
         EXPECT_EQ(m.EnergyRecoveryStop, id == 555);
         EXPECT_EQ(m.m_listDialogue.size(), 1U);
     }
+}
+
+// What the dialogue shows, recorded.
+class RecordingDialogueView : public AdventureDialogueView {
+public:
+    RecordingDialogueView() { AdventureDialogueView::Register(this); }
+    ~RecordingDialogueView() override { AdventureDialogueView::Register(nullptr); }
+    void HideUnit(BattleUnitObject& u, bool animationOnly) override
+    {
+        calls.push_back("hide " + std::to_string(u.m_unitBase->m_id) + (animationOnly ? " animation" : ""));
+    }
+    void HideSliderCanvas(BattleUnitObject& u) override
+    {
+        calls.push_back("bar " + std::to_string(u.m_unitBase->m_id));
+    }
+    void ShowSpeechBubble(BattleUnitObject& u, std::int32_t order) override
+    {
+        calls.push_back("bubble " + std::to_string(u.m_unitBase->m_id) + " " + std::to_string(order));
+    }
+    void HideSpeechBubble() override { calls.push_back("no bubble"); }
+    void DestroySpeechBubble() override { calls.push_back("bubble gone"); }
+    std::vector<std::string> calls;
+};
+
+TEST_F(AdventureTest, TheSpeechBubbleFollowsThePageSpeakerAndIsGoneAfterTheClose)
+{
+    RecordingDialogueView view;
+    AdventureMapManager::Instance().InitAsync(kTable);
+    MapObject& m = UseAdventureMap(MapCatalog::AdventureBattle, 101);
+    Make(Entry(1001, 1, 1, {101}));
+    Make(Entry(1002, 2, 2, {101}));
+    m.InitAdventureMapDialogue();
+    Tick();
+    for (int i = 0; i < 3; ++i)
+        NavHelpUtils::Instance().Update();
+    // Hero 3001 stands at z 0: order 0 * -100 + 1770, one above.
+    // Page 1's start and end, unit 7 made between them; page 2's speaker is
+    // unit 7 (z 1); page 3's speaker is no unit.
+    EXPECT_EQ(view.calls,
+              (std::vector<std::string>{"no bubble", "bar 102", "bubble 3001 1771", "bar 101", "bubble 3001 1771",
+                                        "bubble 3001 1771", "bubble 101 1671", "hide 101 animation", "bubble 101 1671",
+                                        "no bubble", "no bubble", "bubble gone"}));
 }
 
 // ---- The guidance pages' stand-in ----------------------------------------------------
