@@ -716,6 +716,41 @@ TEST_F(AdventureMapsTest, TreasureHuntSlotsRespawnAndThePickCheckCountsCardsEner
     EXPECT_FALSE(m.TreasureList()[0]->Unit()->bKilled());
 }
 
+TEST_F(AdventureMapsTest, TheNearestTreasureIsClaimedOnceAndAFullHandSkipsTheCardChest)
+{
+    Engine::GameObject* level = engine.runtime.createObject("MapLevel");
+    Engine::GameObject* list = engine.runtime.createObject("TreasureList", &level->transform());
+    const struct {
+        std::int32_t id;
+        float x;
+    } slots[] = {{4001, 6.0F}, {4002, 1.0F}, {4001, 3.0F}};
+    for (const auto& s : slots) {
+        Engine::GameObject* slot = engine.runtime.createObject("s", &list->transform());
+        auto* options = slot->addComponent<TreasureOptions>();
+        options->UnitId = s.id;
+        options->RespawnInterval = 10;
+        slot->transform().setLocalPosition({s.x, 0.0F, 0.0F});
+    }
+    auto& m = static_cast<MapAdventurePickTreasure&>(UseAdventureMap(MapCatalog::AdventurePickTreasure, 1));
+    m.Init(level);
+    Player& a = Make(Entry(1001, 1, 1, {101, 101, 101, 101, 101}, 10));
+    m.OnBattleInited();
+    Frame();
+    a.m_hero->m_fixv3LogicPosition = FixVector3::Zero;
+    // The chest at x 1 is refused for the full hand; the box at x 3 is next.
+    MapTreasure* first = m.GetNearestTreasure(a);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->RespawnPosition().x, Fix64(3));
+    EXPECT_EQ(first->OrderPlayer, &a);
+    EXPECT_EQ(m.TreasureList()[0]->RespawnPosition().x, Fix64(1)) << "the slots sorted by distance";
+    MapTreasure* second = m.GetNearestTreasure(a);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->RespawnPosition().x, Fix64(6)) << "its own earlier claim is not taken again";
+    EXPECT_EQ(m.GetNearestTreasure(a), nullptr);
+    a.m_hero->killSelf();
+    EXPECT_EQ(m.GetNearestTreasure(a), nullptr) << "no live hero";
+}
+
 // ---- The shipped table ----------------------------------------------------------------
 
 std::string ReadSource(const std::string& path)

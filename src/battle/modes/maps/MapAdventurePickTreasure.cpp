@@ -3,15 +3,19 @@
 #include "battle/core/GameData.h"
 #include "battle/core/MapInfo.h"
 #include "battle/model/player/Player.h"
+#include "battle/model/skill/TargetObject.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitBase.h"
+#include "battle/model/unit/UnitHero.h"
 #include "battle/model/unit/UnitTreasure.h"
 #include "battle/modes/maps/AdventureMapSupport.h"
 #include "battle/modes/maps/MapTreasure.h"
 #include "battle/modes/maps/MarkerOptions.h"
 
 #include "services/ABManager.h"
+
+#include <algorithm>
 
 namespace HotFix_Common {
 
@@ -83,6 +87,52 @@ MapObject::PickCheckResult MapAdventurePickTreasure::CanPickupTreasure(UnitTreas
     if (player.Energy() < treasure.UseEnergy())
         return PickCheckResult::NO_Energy;
     return player.getUnitAmount() < m_nPlayerUnitAmountMax ? PickCheckResult::OK : PickCheckResult::NO_Unit;
+}
+
+MapTreasure* MapAdventurePickTreasure::GetNearestTreasure(Player& player)
+{
+    UnitHero* hero = player.m_hero.get();
+    if (!hero || hero->bKilled())
+        return nullptr;
+    // A hero with a full team and a full hand keeps fighting what it can reach.
+    if (player.getUnitAmount() > 3 && player.getAllCardAmount() == kCardLimit) {
+        const TargetObject nearest = hero->GetNearestUnitInVision();
+        if (nearest.m_target && hero->CheckCanAttackUnit(*nearest.m_target))
+            return nullptr;
+    }
+    const auto live = [](const MapTreasure& t) { return t.Unit() && !t.Unit()->bKilled(); };
+    for (const auto& slot : m_listTreasure)
+        slot->distance = live(*slot)
+            ? LockStep::FixVector3::Distance(hero->m_fixv3LogicPosition, slot->Unit()->m_fixv3LogicPosition)
+            : LockStep::Fix64(100);
+    std::stable_sort(m_listTreasure.begin(), m_listTreasure.end(),
+                     [](const auto& a, const auto& b) { return a->CompareTo(*b) < 0; });
+    bool cardsFree = true;
+    bool unitsFree = true;
+    for (const auto& slot : m_listTreasure) {
+        if (!cardsFree && !unitsFree)
+            break;
+        if (!live(*slot))
+            continue;
+        switch (CanPickupTreasure(*slot->Unit(), player)) {
+        case PickCheckResult::OK: {
+            const Player* order = slot->OrderPlayer;
+            if (order && order->m_hero && !order->m_hero->bKilled() &&
+                slot->distance >= LockStep::FixVector3::Distance(order->m_hero->m_fixv3LogicPosition,
+                                                                 slot->Unit()->m_fixv3LogicPosition))
+                continue;
+            slot->OrderPlayer = &player;
+            return slot.get();
+        }
+        case PickCheckResult::NO_Card:
+            cardsFree = false;
+            break;
+        default:
+            unitsFree = false;
+            break;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace HotFix_Common

@@ -22,6 +22,11 @@ public:
     void OnBattleInited() override;
     [[nodiscard]] bool IsHeroEnableStrength() override { return false; }
     [[nodiscard]] PickCheckResult CanPickupTreasure(UnitTreasure& treasure, Player& player) override;
+
+    // The treasure slot a computer player's hero goes for, claimed for it;
+    // none. Sorts the slot list by distance to the hero (stable: equal
+    // distances keep their previous order on every client).
+    [[nodiscard]] MapTreasure* GetNearestTreasure(Player& player);
 };
 
 } // namespace HotFix_Common
