@@ -474,6 +474,45 @@ TEST_F(AdventureTest, AnOpenScreenIsToldOnceInTheNextFrameAndThePageSetIsNotOpen
     Mvc::Facade::getInstance().removeMediator(NotificationConfig::NavHelpMediator_NAME);
 }
 
+TEST_F(AdventureTest, CharactersLoadOncePerSkinAndTheLastWaitingCallbackGetsTheObject)
+{
+    struct Loader : NavHelpUtils::NpcLoader {
+        void Load(const std::string& skin, std::function<void(Engine::GameObject*)> ready) override
+        {
+            loads.push_back(skin);
+            pending.push_back(std::move(ready));
+        }
+        std::vector<std::string> loads;
+        std::vector<std::function<void(Engine::GameObject*)>> pending;
+    } loader;
+    Engine::SteppedRuntime engine;
+    NavHelpUtils& utils = NavHelpUtils::Instance();
+    utils.SetNpcLoader(&loader);
+    auto page = NavHelpUtils::NavHelpBuilder::Create();
+    page->SetNPC("Arcane", "", "a", NavHelpUtils::NavHelpBuilder::NPCDirection::Left);
+    page->SetNPC("Arcane", "", "b", NavHelpUtils::NavHelpBuilder::NPCDirection::Right);
+    EXPECT_EQ(loader.loads, std::vector<std::string>{"Arcane"}) << "one load for the same skin";
+    std::vector<std::string> got;
+    utils.GetCachedNPC("Arcane", [&](Engine::GameObject* go) { got.push_back("first " + go->name()); });
+    utils.GetCachedNPC("Arcane", [&](Engine::GameObject* go) { got.push_back("second " + go->name()); });
+    utils.GetCachedNPC("", [&](Engine::GameObject*) { got.push_back("empty"); });
+    loader.pending[0](engine.runtime.createObject("one"));
+    EXPECT_EQ(got, std::vector<std::string>{"second one"}) << "the one asked last";
+    EXPECT_EQ(loader.loads.size(), 2U) << "the other starts a load of its own";
+    ASSERT_EQ(loader.pending.size(), 2U);
+    loader.pending[1](engine.runtime.createObject("two"));
+    EXPECT_EQ(got, (std::vector<std::string>{"second one", "first two"}));
+    EXPECT_FALSE(utils.IsCached("Arcane")) << "handed out";
+    Engine::GameObject* back = engine.runtime.createObject("back");
+    utils.CacheNPC("Arcane", back);
+    Engine::LogCapture log;
+    utils.CacheNPC("Arcane", engine.runtime.createObject("again"));
+    EXPECT_EQ(log.count(Engine::LogLevel::Error, "cached already"), 1);
+    utils.GetCachedNPC("Arcane", [&](Engine::GameObject* go) { got.push_back(go->name()); });
+    EXPECT_EQ(got.back(), "back");
+    utils.SetNpcLoader(nullptr);
+}
+
 // ---- The adventure maps' rules ------------------------------------------------------
 
 // The model's units plus a crystal (body width 60 / 75 = 0.8) and two treasures.

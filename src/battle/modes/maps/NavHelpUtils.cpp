@@ -72,7 +72,9 @@ Builder& Builder::SetSkipCallback(CallBack callback)
 Builder& Builder::SetNPC(std::string skin, std::string name, std::string text, NPCDirection direction,
                          NPCSkinColor color)
 {
-    npc = std::make_shared<NavNPC>(NavNPC{std::move(skin), std::move(name), std::move(text), color, direction});
+    npc = std::make_shared<NavNPC>(NavNPC{skin, std::move(name), std::move(text), color, direction});
+    // The character starts loading while the page waits.
+    NavHelpUtils::Instance().GetCachedNPC(skin, nullptr);
     return *this;
 }
 
@@ -135,6 +137,8 @@ void NavHelpUtils::Update()
     if (m_screen) {
         if (m_notifyNext) {
             m_notifyNext = false;
+            m_cachedNpc.clear();
+            m_listCallback.clear();
             Mvc::Facade::getInstance().sendNotification(std::string(NotificationConfig::NavHelpMediator_NEXT_DIALOGUE));
         }
         return;
@@ -148,11 +152,69 @@ void NavHelpUtils::Update()
     RunCallback(page->onClose, "close");
 }
 
+void NavHelpUtils::GetCachedNPC(const std::string& skin, NpcCallback callback)
+{
+    if (skin.empty())
+        return;
+    const auto it = m_cachedNpc.find(skin);
+    if (it == m_cachedNpc.end()) {
+        CacheNPC(skin, std::move(callback));
+        return;
+    }
+    if (!callback)
+        return;
+    if (Engine::GameObject* ready = it->second.object) {
+        m_cachedNpc.erase(it);
+        callback(ready);
+        return;
+    }
+    m_listCallback.push_back({skin, std::move(callback)});
+}
+
+void NavHelpUtils::CacheNPC(const std::string& skin, NpcCallback callback)
+{
+    m_cachedNpc[skin] = CachedNpc{};
+    if (callback)
+        m_listCallback.push_back({skin, std::move(callback)});
+    if (m_npcLoader)
+        m_npcLoader->Load(skin, [skin](Engine::GameObject* go) { NavHelpUtils::Instance().OnNpcReady(skin, go); });
+}
+
+void NavHelpUtils::CacheNPC(const std::string& skin, Engine::GameObject* go)
+{
+    if (!go)
+        return;
+    const auto [it, added] = m_cachedNpc.try_emplace(skin, CachedNpc{go});
+    if (!added)
+        EngineTools::LogError("NavHelpUtils: character \"" + skin +
+                              "\" is cached already; the one given back is not kept");
+}
+
+void NavHelpUtils::OnNpcReady(const std::string& skin, Engine::GameObject* go)
+{
+    const auto it = m_cachedNpc.find(skin);
+    if (it == m_cachedNpc.end() || it->second.object)
+        return;
+    it->second.object = go;
+    // The waiting callbacks, the most recent first: it gets this object;
+    // each later one finds the skin handed out and starts a load of its own.
+    std::vector<NpcCallback> waiting;
+    for (std::size_t i = m_listCallback.size(); i-- > 0;)
+        if (m_listCallback[i].Key == skin) {
+            waiting.push_back(std::move(m_listCallback[i].Callback));
+            m_listCallback.erase(m_listCallback.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    for (NpcCallback& callback : waiting)
+        GetCachedNPC(skin, std::move(callback));
+}
+
 void NavHelpUtils::Reset()
 {
     Builder = nullptr;
     m_playing = nullptr;
     m_notifyNext = false;
+    m_cachedNpc.clear();
+    m_listCallback.clear();
 }
 
 void NavHelpUtils::RunCallback(const NavHelpBuilder::CallBack& callback, const char* what)

@@ -22,9 +22,15 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+namespace Engine {
+class GameObject;
+} // namespace Engine
 
 namespace HotFix_Common {
 
@@ -104,7 +110,30 @@ public:
         virtual bool Open() = 0;
     };
 
+    // Loads the character skeleton of a skin ("ani/soldiers", material
+    // "skeletongraphicdefault") into a new scene object and hands it over
+    // when ready. The shell installs one; without it no character becomes
+    // ready (headless battles show no characters).
+    class NpcLoader {
+    public:
+        virtual ~NpcLoader() = default;
+        virtual void Load(const std::string& skin, std::function<void(Engine::GameObject*)> ready) = 0;
+    };
+    using NpcCallback = std::function<void(Engine::GameObject*)>;
+
     [[nodiscard]] static NavHelpUtils& Instance();
+
+    // Delivers the loaded character of `skin` to `callback` (it then belongs
+    // to the caller), or starts loading it; a callback waiting for a skin
+    // still loading is queued.
+    void GetCachedNPC(const std::string& skin, NpcCallback callback);
+    // Starts loading a skin that is not cached.
+    void CacheNPC(const std::string& skin, NpcCallback callback);
+    // A character given (back) to the cache. A skin cached already keeps
+    // its object; the one given is logged and left to the caller.
+    void CacheNPC(const std::string& skin, Engine::GameObject* go);
+    void SetNpcLoader(NpcLoader* loader) noexcept { m_npcLoader = loader; }
+    [[nodiscard]] bool IsCached(const std::string& skin) const { return m_cachedNpc.count(skin) != 0; }
 
     // Makes `builder` the chain the screen shows.
     void Show(NavHelpBuilder::Ptr builder);
@@ -132,7 +161,19 @@ private:
     // battle pause is cleared.
     void CloseWithoutScreen(NavHelpBuilder::Ptr builder);
 
+    struct CachedNpc {
+        Engine::GameObject* object = nullptr; // none while loading
+    };
+    struct CallbackObject {
+        std::string Key;
+        NpcCallback Callback;
+    };
+    void OnNpcReady(const std::string& skin, Engine::GameObject* go);
+
     Screen* m_screen = nullptr;
+    NpcLoader* m_npcLoader = nullptr;
+    std::map<std::string, CachedNpc> m_cachedNpc;
+    std::vector<CallbackObject> m_listCallback;
     NavHelpBuilder::Ptr m_playing; // the stand-in's next page
     bool m_notifyNext = false;     // the open screen is told at the next Update
 };
