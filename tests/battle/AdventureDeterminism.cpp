@@ -1,6 +1,7 @@
 // The pinned state hash of the seeded adventure battle with a battle-entry
 // dialogue (scripted units, a walk, a death, the freeze and its release,
-// tower-defence waves). A new pin is a commit of its own that says why the
+// tower-defence waves), and of the tutorial run to its end as a table of
+// steps. A new pin is a commit of its own that says why the
 // state changed.
 
 #include "AdventureScenario.h"
@@ -37,6 +38,22 @@ TEST(AdventureDeterminism, TheDialogueHoldsTheBattleForItsPagesAndTheSameSeedRep
     EXPECT_LE(a.dialogueClosedAt, a.dialogueOpenedAt + 60);
     EXPECT_TRUE(a.dialogueUnitDied);
     EXPECT_EQ(a.enemyWavesLeft, 0) << "the waves came after the dialogue held them back";
+}
+
+constexpr std::uint64_t kPinnedTutorialHash = 0xf33af0a302dc9415ULL;
+const std::vector<std::uint64_t> kPinnedTutorialCheckpoints = {0x1fe863b107efe0c2ULL, 0xc1f0a9a2e5dd0aebULL,
+                                                               0x8a2b5700ee1f6654ULL};
+
+TEST(AdventureDeterminism, TheTutorialRunsItsStepsToItsEndAndItsHashIsPinned)
+{
+    const AdventureScenario::TutorialResult r = AdventureScenario::RunTutorial(20261229u);
+    TestCommon::ExpectPinnedState(r.hash, r.checkpoints, kPinnedTutorialHash, kPinnedTutorialCheckpoints, 100);
+    EXPECT_EQ(r.steps,
+              (std::vector<std::int32_t>{0, 1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}));
+    EXPECT_TRUE(r.lastPage) << "a team lost its heroes: the last page and the win screen";
+    EXPECT_EQ(r.pausedTurns, 12) << "one page turn per page of sets A to G";
+    const AdventureScenario::TutorialResult again = AdventureScenario::RunTutorial(20261229u);
+    EXPECT_EQ(again.checkpoints, r.checkpoints);
 }
 
 } // namespace

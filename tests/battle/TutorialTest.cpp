@@ -1,6 +1,7 @@
 // The tutorial battle: its steps, page sets and pauses, the lone enemy, the
 // boss, the poison lesson and the last page.
 
+#include "AdventureScenario.h"
 #include "ModelTestSupport.h"
 
 #include "NetPacket.pb.h"
@@ -25,35 +26,8 @@ using BattleTest::Entry;
 using LockStep::Fix64;
 using LockStep::FixVector3;
 
-const std::vector<int> kDeckCards = {615, 626, 638, 3, 4, 614, 619, 621, 634};
-
-// The model's tables plus the tutorial's cards: spell 5 and the soldiers of
-// its fresh deck and of the boss.
-std::string Cards()
-{
-    std::string table = ModelScenario::kCardTable;
-    table.erase(table.find_last_of(']'));
-    table += R"(,
-  [5, 0, 3, 0, 0, 2, 0, 0, "", 1, 0, 0, [], "", ""])";
-    for (const int id : kDeckCards)
-        table += ",\n  [" + std::to_string(id) + R"(, 0, 1, 0, 0, 2, 0, 0, "", 1, 0, 0, [], "", ""])";
-    return table + "\n]";
-}
-
-std::string Units()
-{
-    std::string table = ModelScenario::kUnitTable;
-    // The boss's hero (race 3) strong enough for the packet's -6000 hit points.
-    const std::string weak = R"([3003, "h3003", "h", 4, "", 150, 1000,)";
-    table.replace(table.find(weak), weak.size(), R"([3003, "h3003", "h", 4, "", 150, 9000,)");
-    table.erase(table.find_last_of(']'));
-    table += R"(,
-  [5, "m5", "m", 3, "", 0, 1, 1, 0, 2, [0, 0, 0, 0, 0], 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, [], 0, 0, 0, []])";
-    for (const int id : kDeckCards)
-        table += ",\n  [" + std::to_string(id) +
-            R"(, "s", "s", 1, "", 75, 100, 1, 150, 0, [0, 50, 30, 30, 5], 1, 1, 1, 0, 0, 0, 0, 450, 0, 0, [], 0, 0, 0, []])";
-    return table + "\n]";
-}
+using AdventureScenario::TutorialCardTable;
+using AdventureScenario::TutorialUnitTable;
 
 // A screen that records the tips and the win screen, and keeps the boss on screen.
 class RecordingView : public TutorialView {
@@ -76,8 +50,8 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        ASSERT_EQ(CardManager::Instance().InitAsync(Cards()), std::nullopt);
-        ASSERT_EQ(UnitManager::Instance().InitAsync(Units()), std::nullopt);
+        ASSERT_EQ(CardManager::Instance().InitAsync(TutorialCardTable()), std::nullopt);
+        ASSERT_EQ(UnitManager::Instance().InitAsync(TutorialUnitTable()), std::nullopt);
         NavHelpUtils::Instance().Reset();
         GameData::g_fixPoisonRingHurt = Fix64(50);
         MapInfo info;

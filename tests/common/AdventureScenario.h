@@ -15,6 +15,7 @@
 #include "battle/modes/maps/AdventureMapManager.h"
 #include "battle/modes/maps/MapAdventureTD.h"
 #include "battle/modes/maps/MapFactory.h"
+#include "battle/modes/maps/MapNavHelp.h"
 #include "battle/modes/maps/NavHelpUtils.h"
 #include "engine/GameObject.h"
 #include "engine/testing/SteppedRuntime.h"
@@ -191,6 +192,139 @@ inline Result RunAdventureBattle(std::uint32_t seed, std::int32_t maxFrames = 30
     GameData::g_bBattleEnd.store(false);
     NavHelpUtils::Instance().Reset();
     AdventureMapManager::Instance().Reset();
+    return result;
+}
+
+// ---- The tutorial ---------------------------------------------------------------
+
+inline const std::vector<int> kTutorialDeckCards = {615, 626, 638, 3, 4, 614, 619, 621, 634};
+
+// The model's cards plus the tutorial's: spell 5 and the soldiers of its
+// fresh deck and of the boss.
+inline std::string TutorialCardTable()
+{
+    std::string table = ModelScenario::kCardTable;
+    table.erase(table.find_last_of(']'));
+    table += R"(,
+  [5, 0, 3, 0, 0, 2, 0, 0, "", 1, 0, 0, [], "", ""])";
+    for (const int id : kTutorialDeckCards)
+        table += ",\n  [" + std::to_string(id) + R"(, 0, 1, 0, 0, 2, 0, 0, "", 1, 0, 0, [], "", ""])";
+    return table + "\n]";
+}
+
+inline std::string TutorialUnitTable()
+{
+    std::string table = ModelScenario::kUnitTable;
+    // The boss's hero (race 3) strong enough for the packet's -6000 hit points.
+    const std::string weak = R"([3003, "h3003", "h", 4, "", 150, 1000,)";
+    table.replace(table.find(weak), weak.size(), R"([3003, "h3003", "h", 4, "", 150, 9000,)");
+    table.erase(table.find_last_of(']'));
+    table += R"(,
+  [5, "m5", "m", 3, "", 0, 1, 1, 0, 2, [0, 0, 0, 0, 0], 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, [], 0, 0, 0, []])";
+    for (const int id : kTutorialDeckCards)
+        table += ",\n  [" + std::to_string(id) +
+            R"(, "s", "s", 1, "", 75, 100, 1, 150, 0, [0, 50, 30, 30, 5], 1, 1, 1, 0, 0, 0, 0, 450, 0, 0, [], 0, 0, 0, []])";
+    return table + "\n]";
+}
+
+struct TutorialResult {
+    std::uint64_t hash = 0;
+    std::vector<std::uint64_t> checkpoints; // after every 100th loop turn
+    std::vector<std::int32_t> steps;        // every value the counter took
+    std::int32_t logicFrames = 0;
+    std::int32_t pausedTurns = 0;
+    bool lastPage = false;
+};
+
+inline std::uint64_t TutorialHash(const MapNavHelp& map)
+{
+    TestCommon::StateHasher h;
+    h.add64(static_cast<std::int64_t>(ModelScenario::StateHash()));
+    h.add32(map.Step());
+    h.addFix(map.m_fixNextPoisonLogic);
+    h.add32(map.m_fixPoisonHurtTime);
+    h.addFix(map.m_poisonDelay);
+    h.add32(map.m_fDelayFrame);
+    h.add32(GameData::g_bPause ? 1 : 0);
+    return h.value();
+}
+
+// The tutorial through the lockstep path as a table of steps: a turn of the
+// loop runs a logic frame, or, while paused, turns a page instead; the
+// player's part (walking to the points, the spell's hit, a soldier) is done
+// by the script at the step that asks for it. Runs until the win screen
+// opens (the last page closed) or `turns` loop turns.
+inline TutorialResult RunTutorial(std::uint32_t seed, std::int32_t turns = 2500)
+{
+    Engine::SteppedRuntime engine;
+    ModelScenario::ResetScenarioBattle(Packet::ROOM_ADVENTURE);
+    static_cast<void>(CardManager::Instance().InitAsync(TutorialCardTable()));
+    static_cast<void>(UnitManager::Instance().InitAsync(TutorialUnitTable()));
+    GameData::g_fixPoisonRingHurt = Fix64(50);
+    NavHelpUtils::Instance().Reset();
+    UDPManager net;
+    Packet::GameInitPacket start;
+    start.set_gametype(Packet::ROOM_ADVENTURE);
+    net.Init(3001, &start, nullptr);
+    MapInfo info;
+    info.Catalog = MapCatalog::NavHelp;
+    info.IsAdventure = true;
+    static_cast<void>(MapFactory::Install(Packet::ROOM_ADVENTURE, info, &net));
+    auto& map = static_cast<MapNavHelp&>(*GameData::g_map);
+    BattleLogic logic(&net);
+    logic.init();
+    logic.startBattle();
+    LockStep::SRandom::seed(seed);
+    Packet::PlayerPacket p;
+    p.set_playerid(3001);
+    p.set_team(1);
+    p.set_race(1);
+    p.set_energy(10);
+    p.set_energyfreq(60);
+    p.set_base(1);
+    p.add_cards()->set_cardid(101);
+    Player* human = PlayerFactory::create(&p, ModelScenario::TeamOf(1), 0, &net);
+    map.OnBattleInited();
+
+    TutorialResult result;
+    result.steps.push_back(map.Step());
+    const auto at = [](const Engine::Vector3& v) { return FixVector3{Fix64(v.x), Fix64(v.y), Fix64(v.z)}; };
+    for (std::int32_t t = 0; t < turns && !map.WinScreenOpened(); ++t) {
+        if (GameData::g_bPause) {
+            NavHelpUtils::Instance().Update();
+            ++result.pausedTurns;
+        } else {
+            // The player's part of the step that waits for it.
+            if (human->m_hero && map.Step() == 5)
+                human->m_hero->m_fixv3LogicPosition = at(map.m_location0);
+            if (human->m_hero && map.Step() == 6)
+                human->m_hero->m_fixv3LogicPosition = at(map.m_location1);
+            if (map.Step() == 9 && map.LoneEnemy() && !map.LoneEnemy()->bKilled())
+                map.LoneEnemy()->killSelf();
+            if (map.Step() == 16 && human->getUnitAmount() == 0) {
+                UnitCreateParams soldier(615, CardType::Soldier);
+                soldier.position = human->m_hero->m_fixv3LogicPosition + FixVector3{Fix64(2), Fix64::Zero, Fix64::Zero};
+                static_cast<void>(human->createUnit(soldier, 1, nullptr, nullptr, 0));
+            }
+            Packet::SingleFramePacket frame;
+            frame.set_frame(GameData::g_uGameLogicFrame);
+            logic.frameLockLogic(frame);
+            ++GameData::g_uGameLogicFrame;
+            GameData::g_fixGameLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen;
+            ++result.logicFrames;
+        }
+        if (result.steps.back() != map.Step())
+            result.steps.push_back(map.Step());
+        if ((t + 1) % 100 == 0)
+            result.checkpoints.push_back(TutorialHash(map));
+    }
+    result.hash = TutorialHash(map);
+    result.lastPage = map.WinScreenOpened();
+    GameData::g_troopManager->Clear();
+    GameData::g_map.reset();
+    GameData::g_bBattleEnd.store(false);
+    GameData::g_bPause = false;
+    NavHelpUtils::Instance().Reset();
     return result;
 }
 
