@@ -188,11 +188,9 @@ AdMapDialogue* AdventureMapBase::GetDialogueByTrigger(std::int32_t trigger) cons
 
 AdventureMapManager& AdventureMapManager::Instance()
 {
-    static std::mutex lock;
-    static AdventureMapManager* instance = nullptr;
-    const std::scoped_lock guard(lock);
-    if (!instance)
-        instance = new AdventureMapManager(); // lives to the end of the process
+    // Made on first use; only that creation is guarded (the language's
+    // once-only initialisation). Lives to the end of the process.
+    static AdventureMapManager* const instance = new AdventureMapManager();
     return *instance;
 }
 
