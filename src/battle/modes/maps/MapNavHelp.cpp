@@ -98,11 +98,10 @@ bool MapNavHelp::OnPlayerPlaceCardBegin(Player& maker, const CardData& card, Fix
 {
     if (m_step > 4)
         return true;
-    const Troop* treasure = GameData::g_troopManager->getTroop(TroopManager::TreasureTroopId);
-    if (treasure) {
+    if (Troop* treasure = GameData::g_troopManager->getTroop(TroopManager::TreasureTroopId)) {
         UnitCreateParams ucp(card.m_cardBase->m_nCardId, card.m_cardBase->m_cardType);
         ucp.position = {x, Fix64::Zero, z};
-        if (const_cast<Troop*>(treasure)->AcceptCard(&maker, ucp, card.getLevelEffect(), card.m_cardLevel, false))
+        if (treasure->AcceptCard(&maker, ucp, card.getLevelEffect(), card.m_cardLevel, false))
             return true;
     }
     View().ShowImageTips("bt_tips_4");
@@ -154,12 +153,11 @@ void MapNavHelp::CloseTraining() { ShowLastPage(); }
 
 // ---- Pages ----------------------------------------------------------------------
 
-MapNavHelp::Page::CallBack MapNavHelp::Call(void (MapNavHelp::*f)()) const
+MapNavHelp::Page::CallBack MapNavHelp::Call(void (MapNavHelp::*f)())
 {
-    const MapNavHelp* self = this;
-    return [self, f] {
-        if (GameData::g_map.get() == self)
-            (const_cast<MapNavHelp*>(self)->*f)();
+    return [this, f] {
+        if (GameData::g_map.get() == this)
+            (this->*f)();
     };
 }
 

@@ -86,7 +86,7 @@ private:
     [[nodiscard]] bool HeroNear(const Engine::Vector3& location) const;
     [[nodiscard]] Player* Local() const;
     // A callback that reaches this map only while it is the battle's.
-    [[nodiscard]] Page::CallBack Call(void (MapNavHelp::*f)()) const;
+    [[nodiscard]] Page::CallBack Call(void (MapNavHelp::*f)());
 
     Player* m_player2 = nullptr;
     std::shared_ptr<BattleUnitObject> m_unitSingleEnemy;
