@@ -9,6 +9,7 @@
 #include "battle/model/unit/UnitHero.h"
 #include "battle/model/unit/UnitTreasure.h"
 #include "battle/modes/ai/PlayerAI.h"
+#include "battle/modes/maps/AdventureMapManager.h"
 #include "battle/modes/maps/MapFactory.h"
 #include "battle/modes/maps/MapTreasure.h"
 #include "battle/view/BattleSceneViews.h"
@@ -751,9 +752,13 @@ TEST_F(MapObjectTest, TheBattleEntryStepIsDecidedOnceOnAdventureMapsAndReleasesT
 {
     MapInfo info;
     info.IsAdventure = true;
+    info.MapId = 77;
+    // A row without a battle-entry dialogue: the close handling runs at once.
+    AdventureMapManager::Instance().InitAsync(R"([[77, 0, 1, 0, 0, "", 0, "", 0, 0, []]])");
     CountingMap& m = UseMap(info);
     m.AIStop = m.EnergyRecoveryStop = true;
     Tick();
+    AdventureMapManager::Instance().Reset();
     EXPECT_FALSE(m.AIStop);
     EXPECT_FALSE(m.EnergyRecoveryStop);
     EXPECT_EQ(m.m_listDialogue, std::vector<AdventureMapDialogueTrigger>{AdventureMapDialogueTrigger::BattleEnter});
@@ -851,7 +856,7 @@ TEST_F(MapObjectTest, TheRoomTableMakesTheOneAgainstOneMapAndEndsCleanlyWithoutA
     const Case cases[] = {{"single", 1, MapCatalog::None, true, nullptr},
                           {"adventure catalog 1", 4, MapCatalog::AdventureBattle, true, nullptr},
                           {"adventure catalog 5", 4, MapCatalog::AdventureCardSelect, true, nullptr},
-                          {"adventure catalog 3", 4, MapCatalog::AdventureTD, false, "adventure catalog 3"},
+                          {"adventure catalog 3", 4, MapCatalog::AdventureTD, true, nullptr},
                           {"two against two", 5, MapCatalog::None, true, nullptr},
                           {"unknown 0", 0, MapCatalog::None, false, "错误的房间类型 0"},
                           {"unknown 42", 42, MapCatalog::None, false, "错误的房间类型 42"}};

@@ -5,7 +5,12 @@
 #include "battle/modes/maps/Map2V2.h"
 #include "battle/modes/maps/Map3V3.h"
 #include "battle/modes/maps/Map3V3Treasure.h"
+#include "battle/modes/maps/MapAdventureEnergyFastRecovery.h"
+#include "battle/modes/maps/MapAdventureMagic.h"
+#include "battle/modes/maps/MapAdventurePickTreasure.h"
+#include "battle/modes/maps/MapAdventureTD.h"
 #include "battle/modes/maps/MapMultipleTD.h"
+#include "battle/modes/maps/MapNavHelp.h"
 #include "battle/net/UDPManager.h"
 
 #include "NetPacket.pb.h"
@@ -43,13 +48,15 @@ MapFactory::Made MapFactory::Create(Packet::RoomType room, const MapInfo& info, 
     case Packet::ROOM_ADVENTURE:
         switch (info.Catalog) {
         case MapCatalog::AdventureEnergyFastRecovery:
+            return {std::make_shared<MapAdventureEnergyFastRecovery>(info, net), kEnergyCap, {}};
         case MapCatalog::AdventureTD:
+            return {std::make_shared<MapAdventureTD>(info, net), kEnergyCap, {}};
         case MapCatalog::AdventurePickTreasure:
+            return {std::make_shared<MapAdventurePickTreasure>(info, net), kEnergyCap, {}};
         case MapCatalog::AdventureMagic:
+            return {std::make_shared<MapAdventureMagic>(info, net), kEnergyCap, {}};
         case MapCatalog::NavHelp:
-            EngineTools::LogError("MapFactory: adventure catalog " + std::to_string(static_cast<int>(info.Catalog)) +
-                                  " is not played by this client; no map");
-            return {};
+            return {std::make_shared<MapNavHelp>(info, net), kEnergyCap, {}};
         default:
             return {std::make_shared<MapObject>(info, net), kEnergyCap, {}};
         }

@@ -10,6 +10,7 @@
 #include "battle/model/unit/UnitHero.h"
 #include "battle/model/unit/UnitManager.h"
 #include "battle/model/unit/UnitTreasure.h"
+#include "battle/modes/maps/AdventureMapManager.h"
 #include "battle/modes/maps/MapTreasure.h"
 
 #include "NetPacket.pb.h"
@@ -18,6 +19,7 @@
 #include "services/EngineTools.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace HotFix_Common {
 
@@ -29,6 +31,14 @@ constexpr std::int32_t kPurifyEffect = 8;
 bool Alive(const BattleUnitObject* unit) { return unit && !unit->bKilled(); }
 
 bool PullRoom(Packet::RoomType room) { return room == Packet::ROOM_SINGLE || room == Packet::ROOM_2V2; }
+
+// The battle-entry dialogue of the adventure row of `mapId`, or none.
+AdMapDialogue* BattleEnterDialogue(std::int32_t mapId)
+{
+    const AdventureMapBase* row = AdventureMapManager::Instance().GetAdMapBaseByMapId(mapId);
+    return row ? row->GetDialogueByTrigger(static_cast<std::int32_t>(AdventureMapDialogueTrigger::BattleEnter))
+               : nullptr;
+}
 
 } // namespace
 
@@ -198,8 +208,28 @@ void MapObject::LogicSurrender()
 
 void MapObject::InitAdventureMapDialogue()
 {
-    // The adventure table and its dialogues come with the adventure maps; a
-    // map without a row has no battle-entry dialogue.
+    AdMapDialogue* dialogue = BattleEnterDialogue(m_nId);
+    if (!dialogue)
+        return;
+    dialogue->Clear();
+    // The map may go before the pages do (a battle left mid-dialogue): the
+    // close handling then finds no map and does nothing.
+    std::function<MapObject*()> self = [this] { return this; };
+    if (GameData::g_map.get() == this)
+        self = [weak = std::weak_ptr<MapObject>(GameData::g_map)] { return weak.lock().get(); };
+    dialogue->InitDialog(
+        [self] {
+            if (MapObject* map = self())
+                map->DialogueCloseDelegate();
+        },
+        [dialogue] {
+            dialogue->UnitAction(static_cast<std::int32_t>(AdmapDialogueUnitActionTrigger::Start));
+            dialogue->CreateUnit();
+            dialogue->DisableAllMoveAndAttack();
+            dialogue->UpdateDialogueUintId();
+        },
+        [dialogue] { dialogue->UnitAction(static_cast<std::int32_t>(AdmapDialogueUnitActionTrigger::End)); });
+    dialogue->CreateUnit();
 }
 
 void MapObject::ShowAdventureMapDialogue()
@@ -208,10 +238,25 @@ void MapObject::ShowAdventureMapDialogue()
         std::find(m_listDialogue.begin(), m_listDialogue.end(), AdventureMapDialogueTrigger::BattleEnter) !=
             m_listDialogue.end())
         return;
-    // No adventure row exists yet, so there is no dialogue to show: the close
-    // step runs at once and the entry is decided for the whole battle.
-    DialogueCloseDelegate();
     m_listDialogue.push_back(AdventureMapDialogueTrigger::BattleEnter);
+    const AdventureMapBase* row = AdventureMapManager::Instance().GetAdMapBaseByMapId(m_nId);
+    if (!row)
+        return;
+    AdMapDialogue* dialogue =
+        row->GetDialogueByTrigger(static_cast<std::int32_t>(AdventureMapDialogueTrigger::BattleEnter));
+    if (!dialogue) {
+        DialogueCloseDelegate();
+        return;
+    }
+    AIStop = true;
+    EnergyRecoveryStop = true;
+    dialogue->UpdateDialogueUintId();
+    dialogue->Show(nullptr, nullptr, nullptr);
+    SetUIVisible(false);
+    // A dialogue without pages has no last page to close it: it closes at
+    // once, so the computer players and energy do not stay stopped.
+    if (!dialogue->StartBuilder())
+        dialogue->OnDialogueClose();
 }
 
 void MapObject::DialogueCloseDelegate()

@@ -1,0 +1,138 @@
+#include "battle/modes/maps/MapAdventurePickTreasure.h"
+
+#include "battle/core/GameData.h"
+#include "battle/core/MapInfo.h"
+#include "battle/model/player/Player.h"
+#include "battle/model/skill/TargetObject.h"
+#include "battle/model/troop/Troop.h"
+#include "battle/model/troop/TroopManager.h"
+#include "battle/model/unit/UnitBase.h"
+#include "battle/model/unit/UnitHero.h"
+#include "battle/model/unit/UnitTreasure.h"
+#include "battle/modes/maps/AdventureMapSupport.h"
+#include "battle/modes/maps/MapTreasure.h"
+#include "battle/modes/maps/MarkerOptions.h"
+
+#include "services/ABManager.h"
+
+#include <algorithm>
+
+namespace HotFix_Common {
+
+MapAdventurePickTreasure::MapAdventurePickTreasure(const MapInfo& info, UDPManager* net) : MapObject(info, net)
+{
+    m_strAbName = ABManager::BattleMapAdv;
+    m_strPositionPath = "Positions5";
+    m_bShowSoldierAmount = true;
+    m_bShowDrawCard = false;
+    m_bCanDrawCard = false;
+    m_nPlayerUnitAmountMax = 5;
+}
+
+void MapAdventurePickTreasure::OnBattleInit()
+{
+    // The base set-up does not run: the position check stays off.
+    const Engine::Transform* list = AdventureMapSupport::FindMarker(sceneObject, "TreasureList");
+    if (!list)
+        return;
+    for (std::size_t i = 0; i < list->childCount(); ++i) {
+        const Engine::Transform* child = list->child(i);
+        const auto* options = child->gameObject().getComponent<TreasureOptions>();
+        if (!options)
+            continue;
+        m_listTreasure.push_back(std::make_shared<MapTreasure>(options->UnitId, AdventureMapSupport::LocalPoint(*child),
+                                                               options->RespawnInterval));
+    }
+}
+
+void MapAdventurePickTreasure::OnLogic()
+{
+    LogicTreasures();
+    ShowAdventureMapDialogue();
+}
+
+AIStateBuilderLists MapAdventurePickTreasure::CreateAIStateManager(const PlayerAI& /*ai*/)
+{
+    using K = AIStateKind;
+    return {{K::MoveToTreasure_BoxATPickTreasure, K::Avoid_Magic, K::Avoid_Building, K::Avoid_Soldier, K::Avoid_Hurt2,
+             K::Avoid_Hurt3},
+            {K::MoveToExceedDistanceTreasure_Box, K::MoveToExceedDistanceTreasure_ArsenalTower}};
+}
+
+void MapAdventurePickTreasure::OnPickTreasure(BattleUnitObject* treasure, Player& player)
+{
+    // The base rule, then the same through the current map's slots (the
+    // same list while this map is the battle's).
+    MapObject::OnPickTreasure(treasure, player);
+    if (GameData::g_map && GameData::g_map.get() != this)
+        GameData::g_map->MapObject::OnPickTreasure(treasure, player);
+}
+
+void MapAdventurePickTreasure::OnBattleInited()
+{
+    TroopManager& tm = *GameData::g_troopManager;
+    tm.OnMapInited();
+    auto troop = std::make_unique<Troop>(TroopManager::TreasureTroopId);
+    m_player = troop->addPlayer(std::make_unique<Player>(TroopManager::TreasureTroopId, 0));
+    tm.addTroop(std::move(troop));
+    InitAdventureMapDialogue();
+}
+
+MapObject::PickCheckResult MapAdventurePickTreasure::CanPickupTreasure(UnitTreasure& treasure, Player& player)
+{
+    if (treasure.UseEnergy() <= 0) {
+        const bool limited = treasure.m_unitBase && treasure.m_unitBase->m_id == kCardLimitTreasureId;
+        return limited && player.getAllCardAmount() >= kCardLimit ? PickCheckResult::NO_Card : PickCheckResult::OK;
+    }
+    if (player.Energy() < treasure.UseEnergy())
+        return PickCheckResult::NO_Energy;
+    return player.getUnitAmount() < m_nPlayerUnitAmountMax ? PickCheckResult::OK : PickCheckResult::NO_Unit;
+}
+
+MapTreasure* MapAdventurePickTreasure::GetNearestTreasure(Player& player)
+{
+    UnitHero* hero = player.m_hero.get();
+    if (!hero || hero->bKilled())
+        return nullptr;
+    // A hero with a full team and a full hand keeps fighting what it can reach.
+    if (player.getUnitAmount() > 3 && player.getAllCardAmount() == kCardLimit) {
+        const TargetObject nearest = hero->GetNearestUnitInVision();
+        if (nearest.m_target && hero->CheckCanAttackUnit(*nearest.m_target))
+            return nullptr;
+    }
+    const auto live = [](const MapTreasure& t) { return t.Unit() && !t.Unit()->bKilled(); };
+    for (const auto& slot : m_listTreasure)
+        slot->distance = live(*slot)
+            ? LockStep::FixVector3::Distance(hero->m_fixv3LogicPosition, slot->Unit()->m_fixv3LogicPosition)
+            : LockStep::Fix64(100);
+    std::stable_sort(m_listTreasure.begin(), m_listTreasure.end(),
+                     [](const auto& a, const auto& b) { return a->CompareTo(*b) < 0; });
+    bool cardsFree = true;
+    bool unitsFree = true;
+    for (const auto& slot : m_listTreasure) {
+        if (!cardsFree && !unitsFree)
+            break;
+        if (!live(*slot))
+            continue;
+        switch (CanPickupTreasure(*slot->Unit(), player)) {
+        case PickCheckResult::OK: {
+            const Player* order = slot->OrderPlayer;
+            if (order && order->m_hero && !order->m_hero->bKilled() &&
+                slot->distance >= LockStep::FixVector3::Distance(order->m_hero->m_fixv3LogicPosition,
+                                                                 slot->Unit()->m_fixv3LogicPosition))
+                continue;
+            slot->OrderPlayer = &player;
+            return slot.get();
+        }
+        case PickCheckResult::NO_Card:
+            cardsFree = false;
+            break;
+        default:
+            unitsFree = false;
+            break;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace HotFix_Common
