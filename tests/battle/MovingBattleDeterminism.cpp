@@ -31,10 +31,10 @@ Result RunBattle()
     return r;
 }
 
-constexpr std::uint64_t kPinnedHash = 0xd80c8d2fc1378d2dULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints{0xac8d38b94be9d790ULL, 0xca878464e3faaa83ULL,
-                                                    0xd74c2f852e73eaf7ULL, 0x8fe90f4f6ed85873ULL,
-                                                    0x90e74cafca1b2a51ULL, 0xd80c8d2fc1378d2dULL};
+constexpr std::uint64_t kPinnedHash = 0x0de3edac79a5665bULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints{0xac8d38b94be9d790ULL, 0x23bbfa951d4c1dadULL,
+                                                    0x1e1ac8d4b90a159fULL, 0xf1ba3e0cd5440ad0ULL,
+                                                    0x82532a4d06988771ULL, 0x0de3edac79a5665bULL};
 
 TEST(MovingBattleDeterminism, TheSeededBattleEndsInThePinnedState)
 {

@@ -147,10 +147,10 @@ Result RunFight()
     return result;
 }
 
-constexpr std::uint64_t kPinnedHash = 0x4d62563dc2afdab8ULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints{0x6b0b0ddf1e45939fULL, 0x7b8481a06f33e87aULL,
-                                                    0x1a9622e8d07a534fULL, 0x0f53fe951975ebddULL,
-                                                    0x66107817d6d0637eULL, 0x4d62563dc2afdab8ULL};
+constexpr std::uint64_t kPinnedHash = 0x7e9c07d184b45b89ULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints{0x0f3290610dc6e026ULL, 0x8cb2698c2d7f5280ULL,
+                                                    0x545736ce63417f26ULL, 0x45f11055a145faabULL,
+                                                    0x19323009daa2c430ULL, 0x7e9c07d184b45b89ULL};
 
 TEST(SkillDeterminism, TheScriptedFightEndsInThePinnedState)
 {

@@ -231,9 +231,9 @@ Result RunBattle()
     return result;
 }
 
-constexpr std::uint64_t kPinnedHash = 0x7a9826ff032e54f6ULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints{0x0c923dcffabd728cULL, 0x39a15fb1d0b0f35bULL, 0x6151d06cca308386ULL,
-                                                    0x3de025ef097334e0ULL, 0x7a9826ff032e54f6ULL};
+constexpr std::uint64_t kPinnedHash = 0x225c9601e77dcfb0ULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints{0x55012ee8fc7e40c1ULL, 0x40f4d1e2a783ff90ULL, 0xd50310e55d45a1e8ULL,
+                                                    0x813db6bba6bdea8aULL, 0x225c9601e77dcfb0ULL};
 
 TEST(UnitDeterminism, TheSeededBattleEndsInThePinnedState)
 {

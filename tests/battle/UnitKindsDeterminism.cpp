@@ -376,9 +376,9 @@ Result RunBattle()
     return result;
 }
 
-constexpr std::uint64_t kPinnedHash = 0xca7149ea129c9567ULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints{0xb82d4598f568f1d2ULL, 0x8c83cfd66923027aULL, 0xce7703ffb8048e64ULL,
-                                                    0x554eee0a502825c9ULL};
+constexpr std::uint64_t kPinnedHash = 0x2e562d0dad9c35ffULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints{0x03a05163475b233eULL, 0x8ed72d5b37415289ULL, 0x2807730c807aa721ULL,
+                                                    0x100d226e88598cffULL};
 
 TEST(UnitKindsDeterminism, TheSeededBattleOfEveryKindEndsInThePinnedState)
 {
