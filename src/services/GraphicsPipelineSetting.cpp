@@ -3,11 +3,16 @@
 #include "services/AudioManager.h"
 #include "services/SliderView.h"
 
+#include "engine/GameObject.h"
 #include "engine/Runtime.h"
+#include "engine/Transform.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/quality/QualitySettings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -18,6 +23,23 @@ void setSourceVolume(Engine::AudioSource* AudioManager::*source, float value)
     AudioManager* manager = AudioManager::Am.get();
     if (manager != nullptr && manager->*source != nullptr)
         (manager->*source)->setVolume(value);
+}
+
+} // namespace
+
+namespace {
+
+// The first Text of the object's children, depth first.
+Engine::Text* FirstTextBelow(const Engine::Transform& parent)
+{
+    for (std::size_t i = 0; i < parent.childCount(); ++i) {
+        const Engine::Transform* child = parent.child(i);
+        if (Engine::Text* text = child->gameObject().getComponent<Engine::Text>())
+            return text;
+        if (Engine::Text* text = FirstTextBelow(*child))
+            return text;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -38,6 +60,31 @@ void GraphicsPipelineSetting::start()
     bind(sliderEffects, &GraphicsPipelineSetting::OnEffectsValueChanged);
     bind(sliderVoice, &GraphicsPipelineSetting::OnVoiceValueChanged);
     bind(sliderPoisonRing, &GraphicsPipelineSetting::OnPoisonRingValueChanged);
+    auto bindDropdown = [this](Engine::Dropdown* dropdown, void (GraphicsPipelineSetting::*handler)(int)) {
+        if (dropdown == nullptr)
+            return;
+        Engine::Handle<GraphicsPipelineSetting> self(this);
+        dropdown->addListener([self, handler](int index) {
+            if (GraphicsPipelineSetting* panel = self.get())
+                (panel->*handler)(index);
+        });
+    };
+    bindDropdown(dropdownQuality, &GraphicsPipelineSetting::OnQualityDropDownValueChanged);
+    bindDropdown(dropdownSMAA, &GraphicsPipelineSetting::OnSMAADropDownValueChanged);
+    bindDropdown(dropdownMSAA, &GraphicsPipelineSetting::OnMSAADropDownValueChanged);
+    bindDropdown(dropdownResolution, &GraphicsPipelineSetting::OnResolutioDropDownValueChanged);
+    auto bindToggle = [this](Engine::Toggle* toggle, void (GraphicsPipelineSetting::*handler)(bool)) {
+        if (toggle == nullptr)
+            return;
+        SetToggleLabel(*toggle);
+        Engine::Handle<GraphicsPipelineSetting> self(this);
+        toggle->addListener([self, handler](bool on) {
+            if (GraphicsPipelineSetting* panel = self.get())
+                (panel->*handler)(on);
+        });
+    };
+    bindToggle(toggleBloom, &GraphicsPipelineSetting::OnBloomValueChanged);
+    bindToggle(toggleMotionBlur, &GraphicsPipelineSetting::OnMotionBlurValueChanged);
 
     Engine::Runtime& runtime = *Engine::Runtime::current();
     if (MainCamera == nullptr)
@@ -123,12 +170,22 @@ void GraphicsPipelineSetting::OnBloomValueChanged(bool on)
 {
     if (m_volume != nullptr)
         m_volume->editPostProcessing().bloom.active = on;
+    if (toggleBloom != nullptr)
+        SetToggleLabel(*toggleBloom);
 }
 
 void GraphicsPipelineSetting::OnMotionBlurValueChanged(bool on)
 {
     if (m_volume != nullptr)
         m_volume->editPostProcessing().motionBlur.active = on;
+    if (toggleMotionBlur != nullptr)
+        SetToggleLabel(*toggleMotionBlur);
+}
+
+void GraphicsPipelineSetting::SetToggleLabel(const Engine::Toggle& toggle)
+{
+    if (Engine::Text* label = FirstTextBelow(toggle.transform()))
+        label->setText(ToggleLabel(toggle.isOn()));
 }
 
 void GraphicsPipelineSetting::OnMusicValueChanged(float value) { setSourceVolume(&AudioManager::MusicPlayer, value); }

@@ -3,15 +3,16 @@
 // anti-aliasing, multisampling, render scale, field of view, bloom and motion
 // blur, plus the three audio source volumes. Nothing it sets is stored. The
 // post-processing volume is the runtime's post-processing profile, taken when
-// the panel finds a camera. Controls are optional: each slider present is
-// bound when the panel starts; the handlers are public for the other
-// controls. Main thread only.
+// the panel finds a camera. Controls are optional: each drop-down, toggle and
+// slider present is bound when the panel starts. Main thread only.
 
 #include "engine/Component.h"
 
 namespace Engine {
 class Camera;
+class Dropdown;
 class QualitySettings;
+class Toggle;
 } // namespace Engine
 
 class SliderView;
@@ -30,6 +31,14 @@ public:
     SliderView* sliderEffects = nullptr;
     SliderView* sliderVoice = nullptr;
     SliderView* sliderPoisonRing = nullptr;
+    // Optional drop-downs and toggles, bound to their handlers when the panel
+    // starts; a toggle's text label (the first Text below it) reads "On" or "Off".
+    Engine::Dropdown* dropdownQuality = nullptr;
+    Engine::Toggle* toggleBloom = nullptr;
+    Engine::Toggle* toggleMotionBlur = nullptr;
+    Engine::Dropdown* dropdownSMAA = nullptr;
+    Engine::Dropdown* dropdownMSAA = nullptr;
+    Engine::Dropdown* dropdownResolution = nullptr;
 
     // Level for this run only (not stored, listeners not told); bloom on only
     // at 0, motion blur below 2, depth of field below 3.
@@ -57,5 +66,7 @@ protected:
     void start() override;
 
 private:
+    static void SetToggleLabel(const Engine::Toggle& toggle);
+
     Engine::QualitySettings* m_volume = nullptr;
 };

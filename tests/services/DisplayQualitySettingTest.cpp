@@ -5,7 +5,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/quality/QualitySettings.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "services/AudioManager.h"
 #include "services/DisplayQualitySetting.h"
 #include "services/DownloadConfig.h"
@@ -207,6 +210,42 @@ TEST_F(GraphicsPipelineSettingTest, QualityIndexSwitchesEffects)
     EXPECT_TRUE(post().motionBlur.active);
     EXPECT_STREQ(GraphicsPipelineSetting::ToggleLabel(true), "On");
     EXPECT_STREQ(GraphicsPipelineSetting::ToggleLabel(false), "Off");
+}
+
+TEST_F(GraphicsPipelineSettingTest, DropDownsAndTogglesPresentAreBoundWithTheirLabels)
+{
+    Engine::GameObject* cameraObject = runtime().createObject("Main Camera");
+    cameraObject->addComponent<Engine::Camera>()->setMain(true);
+    Engine::GameObject* panelObject = runtime().createObject("Panel");
+    auto* quality = runtime().createObject("Quality", &panelObject->transform())->addComponent<Engine::Dropdown>();
+    quality->addOptions({"high", "medium", "low", "lowest"});
+    auto* resolution =
+        runtime().createObject("Resolution", &panelObject->transform())->addComponent<Engine::Dropdown>();
+    resolution->addOptions({"half", "full", "double"});
+    resolution->setValueWithoutNotify(1);
+    Engine::GameObject* bloomObject = runtime().createObject("Bloom", &panelObject->transform());
+    auto* bloom = bloomObject->addComponent<Engine::Toggle>();
+    bloom->setIsOnWithoutNotify(true);
+    Engine::GameObject* background = runtime().createObject("Background", &bloomObject->transform());
+    auto* label = runtime().createObject("Label", &background->transform())->addComponent<Engine::Text>();
+    auto* p = panelObject->addComponent<GraphicsPipelineSetting>();
+    p->dropdownQuality = quality;
+    p->dropdownResolution = resolution;
+    p->toggleBloom = bloom; // the motion-blur toggle and the other drop-downs are absent
+    step();
+    EXPECT_EQ(label->text(), "On") << "the label follows the state when the panel starts";
+
+    quality->setValue(3);
+    EXPECT_EQ(runtime().quality().level(), 3);
+    EXPECT_FALSE(post().bloom.active);
+    resolution->setValue(2);
+    EXPECT_FLOAT_EQ(runtime().quality().renderScale(), 2.0f);
+    bloom->setIsOn(false);
+    EXPECT_FALSE(post().bloom.active);
+    EXPECT_EQ(label->text(), "Off");
+    bloom->setIsOn(true);
+    EXPECT_TRUE(post().bloom.active);
+    EXPECT_EQ(label->text(), "On");
 }
 
 TEST_F(GraphicsPipelineSettingTest, WithoutACameraTheEffectsAreLeftAlone)
