@@ -8,6 +8,7 @@
 #include "engine/Runtime.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Platform {
 
@@ -30,6 +31,14 @@ std::unique_ptr<Frontend> Frontend::open(DisplayMode mode, const FrontendConfig&
 {
     if (mode == DisplayMode::Headless)
         return nullptr;
+    // Without a display server SDL may still open a window on another video
+    // driver (offscreen, KMS): the automatic choice takes that as no display,
+    // unless a driver was chosen on purpose.
+    if (mode == DisplayMode::Auto && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("SDL_VIDEODRIVER")) {
+        Engine::Log::print("no display: running headless");
+        return nullptr;
+    }
     std::unique_ptr<SdlWindow> window = SdlWindow::open(config.window);
     if (!window) {
         if (mode == DisplayMode::Auto)
