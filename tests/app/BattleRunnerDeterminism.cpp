@@ -78,8 +78,9 @@ TEST(BattleRunnerDeterminism, TheRecordedBattleReplaysToTheSameStates)
                                   kFramesPerCheckpoint);
 }
 
-// Each mode's runner battle, computer players on every seat, seed 1, to its end: the
-// final state hash and the hash at each progress line are pinned.
+// Each mode's runner battle, computer players on every seat, seed 1, to its
+// end: the final state hash and the hash at each progress line are pinned,
+// and its recording replays to the same states.
 TEST(BattleRunnerDeterminism, EachModesBattleReachesItsPinnedState)
 {
     struct Case {
@@ -107,6 +108,23 @@ TEST(BattleRunnerDeterminism, EachModesBattleReachesItsPinnedState)
         EXPECT_TRUE(report.ended) << "the battle ends by its mode's rules";
         EXPECT_EQ(report.frames, c.frames);
         TestCommon::ExpectPinnedState(report.hash, report.checkpoints, c.hash, c.checkpoints, kFramesPerCheckpoint);
+
+        // Its recording replays to the same states.
+        const std::string file = TempFile(std::string("runner-mode-") + c.mode);
+        options.recordFile = file;
+        BattleReport recorded;
+        ASSERT_EQ(BattleRunner::RunBattle(options, out, err, &recorded), BattleRunner::kExitOk) << err.str();
+        Options replay;
+        replay.replayFile = file;
+        replay.quiet = true;
+        BattleReport replayed;
+        ASSERT_EQ(BattleRunner::RunBattle(replay, out, err, &replayed), BattleRunner::kExitOk) << err.str();
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+        EXPECT_EQ(recorded.hash, report.hash);
+        EXPECT_EQ(replayed.frames, report.frames);
+        EXPECT_EQ(replayed.checkpoints, report.checkpoints);
+        EXPECT_EQ(replayed.hash, report.hash);
     }
 }
 
