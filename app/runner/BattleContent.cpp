@@ -1,4 +1,5 @@
 #include "runner/BattleContent.h"
+#include "battle/model/ai/AIManager.h"
 #include "battle/model/card/CardManager.h"
 #include "battle/model/unit/UnitManager.h"
 
@@ -10,6 +11,9 @@ std::optional<std::string> LoadTables()
         return "card table \"Json/basic_cards.json\": " + *error;
     if (std::optional<std::string> error = HotFix_Common::UnitManager::Instance().Init())
         return "unit table \"Json/basic_cards_unit.json\": " + *error;
+    // The placement rows keep their card's definition, so the AI tables come last.
+    if (std::optional<std::string> error = HotFix_Common::AIManager::Instance().Init())
+        return "computer-player tables: " + *error;
     return std::nullopt;
 }
 

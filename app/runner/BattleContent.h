@@ -8,7 +8,10 @@
 namespace BattleRunner {
 
 // Loads "Json/basic_cards.json", then "Json/basic_cards_unit.json" (unit rows
-// link to their card rows). The error names the table and the fault.
+// link to their card rows), then the four computer-player tables
+// ("Json/basic_ai_card.json", "Json/basic_ai.json", "Json/basic_ai_troop.json",
+// "Json/basic_ai_relation.json"; placement rows link to card rows). The error
+// names the table and the fault.
 [[nodiscard]] std::optional<std::string> LoadTables();
 
 } // namespace BattleRunner

@@ -20,7 +20,6 @@
 #include "runner/BattleContent.h"
 #include "runner/BattleMap.h"
 #include "runner/ReplayFile.h"
-#include "runner/SeatScript.h"
 
 #include <charconv>
 #include <chrono>
@@ -68,6 +67,18 @@ Packet::PlayerPacket& AddPlayer(Packet::GameInitPacket& start, std::int32_t id, 
     p.set_base(team);
     p.set_energy(5);
     p.set_racelevel(6);
+    // A computer player of the shipped tables: AI type 1, counter group 1,
+    // relation rule 1; 1.5 s between decisions, cards held 10 to 19 frames,
+    // 1 energy kept back from 20 s on and 2 from 40 s on.
+    p.set_aiopen(1);
+    p.set_aitype(1);
+    p.set_aitime(150);
+    p.set_aiholdmin(10);
+    p.set_aiholdran(10);
+    p.set_aienergyremain("0 1 2");
+    p.set_aireload(1);
+    p.set_airulerelation(1);
+    p.set_aialtartime(20);
     for (const auto& [card, level] : deck) {
         Packet::CardPacket& c = *p.add_cards();
         c.set_cardid(card);
@@ -293,7 +304,7 @@ std::string Usage()
            "[--quiet]\n"
            "  --headless     run without a window (the only mode so far)\n"
            "  --mode M       1v1 (default), 2v2, 3v3, 3v3-treasure or td, each with computer players\n"
-           "  --seed N       random seed of the battle and of the seats' scripts (default 1)\n"
+           "  --seed N       random seed of the battle (default 1)\n"
            "  --max-time S   stop after S seconds of battle time (default 600, at most 3600)\n"
            "  --record FILE  write the battle (start packet and frame records) to FILE\n"
            "  --replay FILE  replay a battle written by --record\n"
@@ -314,7 +325,7 @@ Packet::GameInitPacket MakeStartPacket(std::uint32_t seed, const std::string& mo
     AddPlayer(start, kRedPlayer, redTeam, 2, "Red",
               {{1003, 2}, {1004, 2}, {2004, 2}, {5002, 1}, {5004, 1}, {5005, 1}, {1001, 3}, {1002, 1}})
         .set_base(2);
-    // The team modes fill each team with computer players.
+    // The team modes fill each team with more computer players.
     const std::int32_t perTeam = m.room == Packet::ROOM_2V2                 ? 2
         : m.room == Packet::ROOM_3V3 || m.room == Packet::ROOM_3V3_TREASURE ? 3
                                                                             : 1;
@@ -325,7 +336,6 @@ Packet::GameInitPacket MakeStartPacket(std::uint32_t seed, const std::string& mo
                 AddPlayer(start, ++id, team, 3, team == 1 ? "Blue mate" : "Red mate",
                           {{1005, 1}, {1006, 1}, {1001, 1}, {1002, 1}, {5001, 1}, {5003, 1}, {1003, 1}, {1004, 1}});
             p.set_base(team);
-            p.set_aiopen(1);
         }
     if (m.room == Packet::ROOM_TD)
         AddTdRounds(start);
@@ -391,7 +401,6 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     logic.init();
     logic.startBattle();
     LockStep::SRandom::seed(static_cast<std::uint32_t>(start.randomseed()));
-    std::vector<HotFix_Common::Player*> seats;
     try {
         for (int i = 0; i < start.players_size(); ++i) {
             const Packet::PlayerPacket& p = start.players(i);
@@ -399,7 +408,7 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
             HotFix_Common::Troop* troop = teams.getTroop(p.team());
             if (!troop)
                 troop = teams.addTroop(std::make_unique<HotFix_Common::Troop>(p.team()));
-            seats.push_back(HotFix_Common::PlayerFactory::create(&p, *troop, i, &net));
+            HotFix_Common::PlayerFactory::create(&p, *troop, i, &net);
         }
     } catch (const std::exception& e) {
         err << "client battle: " << e.what() << "\n";
@@ -407,27 +416,14 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     }
     OnPlayersMade(*GameData::g_map);
 
-    // The seats' scripts: the blue seat through the local player's own input,
-    // the red one as operations added to each frame record built here.
+    // Every seat is a computer player deciding inside the simulation, so the
+    // frame records stay empty; a recording keeps them for the replay.
     Packet::GameInitPacket recording = start;
     recording.clear_frames();
     recording.clear_gameresult();
     recording.add_frames()->set_frame(0);
-    SeatScript blueScript(options.seed, 1);
-    SeatScript redScript(options.seed, 2);
-    HotFix_Common::PlayerLocal* blue = replay ? nullptr : net.Player();
-    HotFix_Common::Player* red = seats.size() > 1 ? seats[1] : nullptr;
-    if (!replay) {
-        net.SetLocalFrameFiller([&](Packet::SingleFramePacket& frame) {
-            if (red && GameData::g_uGameLogicFrame > GameData::g_uGameStartFrame) {
-                const SeatScript::Step step = redScript.Next(*red, blue);
-                if (step.card || step.draw || step.x != 0 || step.y != 0)
-                    *frame.add_ops() = redScript.AsOperation(*red, step);
-            }
-            if (!options.recordFile.empty())
-                *recording.add_frames() = frame;
-        });
-    }
+    if (!replay && !options.recordFile.empty())
+        net.SetLocalFrameFiller([&](Packet::SingleFramePacket& frame) { *recording.add_frames() = frame; });
 
     const std::int32_t recordedFrames = replay ? start.frames_size() - 1 : 0;
     const auto maxFrames = static_cast<std::int32_t>(std::ceil(options.maxTime * 4096.0 / 273.0));
@@ -447,8 +443,6 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
             err << "client battle: the lockstep loop stopped running frames at frame " << r.frames << "\n";
             return kExitBadInput;
         }
-        if (blue && GameData::g_uGameLogicFrame > GameData::g_uGameStartFrame)
-            SeatScript::Apply(*blue, blueScript.Next(*blue, red));
         logic.lockStepLogic()->updateLogic(frameLen);
         if (GameData::g_fixGameLogicTime >= nextProgress) {
             nextProgress = nextProgress + Fix64(30);

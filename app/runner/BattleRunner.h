@@ -1,11 +1,12 @@
 #pragma once
 // The headless battle runner behind `client battle`: builds a start packet
-// from the shipped content (room type 1, map 1, two players with decks, a
-// seed), or reads a recorded battle, and runs it through the client's own
-// path (UDPManager in local or replay mode, BattleLogic and its lockstep
-// loop, the map's rules) as fast as the machine allows. It prints a progress
-// line every 30 s of battle time, the result and the final state hash, and
-// last how much battle time it simulated in how much wall time.
+// from the shipped content (room type 1, map 1, two computer players with
+// decks, a seed), or reads a recorded battle, and runs it through the
+// client's own path (UDPManager in local or replay mode, BattleLogic and its
+// lockstep loop, the computer players inside it, the map's rules) as fast as
+// the machine allows. It prints a progress line every 30 s of battle time,
+// the result and the final state hash, and last how much battle time it
+// simulated in how much wall time.
 // Main thread only; one battle at a time (the battle globals are the run's).
 
 #include "NetPacket.pb.h"
@@ -26,7 +27,7 @@ inline constexpr int kExitBadInput = 2;
 
 struct Options {
     bool headless = true;   // the only mode until the battle window exists
-    std::uint32_t seed = 1; // the battle's random seed and the scripts'
+    std::uint32_t seed = 1; // the battle's random seed
     double maxTime = 600.0; // battle seconds after which the run stops
     std::string recordFile; // write the battle here (start packet and frames)
     std::string replayFile; // replay this recorded battle instead
@@ -44,7 +45,8 @@ inline constexpr double kMaxBattleSeconds = 3600.0;
 [[nodiscard]] std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 [[nodiscard]] std::string Usage();
 
-// The start packet of a new battle with seed `seed` in `mode` (see Options).
+// The start packet of a new battle with seed `seed` in `mode` (see Options):
+// every seat a computer player of the shipped tables.
 [[nodiscard]] Packet::GameInitPacket MakeStartPacket(std::uint32_t seed, const std::string& mode = "1v1");
 
 struct BattleReport {

@@ -1,5 +1,5 @@
-// The runner's battle from the shipped content, seed 1, at most two minutes
-// of battle time: its final state hash and the hash at each progress line must
+// The runner's battle from the shipped content, computer players of the
+// shipped tables on both seats, seed 1, at most two minutes of battle time: its final state hash and the hash at each progress line must
 // equal the pinned constants with every compiler and build type, and the
 // battle it records must replay to the same states.
 
@@ -20,8 +20,8 @@ namespace {
 using BattleRunner::BattleReport;
 using BattleRunner::Options;
 
-constexpr std::uint64_t kPinnedHash = 0x84ea8268effe6a78ULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints = {0xbbda44bb51b42cdbULL, 0xfbc6002f4043f7e3ULL};
+constexpr std::uint64_t kPinnedHash = 0xae08e9ba22416b35ULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints = {0xff5535a3375672fbULL};
 // A progress line (and a checkpoint) every 30 s: about 450 logic frames.
 constexpr int kFramesPerCheckpoint = 450;
 
@@ -48,7 +48,7 @@ TEST(BattleRunnerDeterminism, TheShippedBattleReachesThePinnedState)
     EXPECT_EQ(err.str(), "");
     // The map's rules end it (a team lost its hero) before the two minutes.
     EXPECT_TRUE(report.ended);
-    EXPECT_EQ(report.frames, 1251);
+    EXPECT_EQ(report.frames, 698);
     TestCommon::ExpectPinnedState(report.hash, report.checkpoints, kPinnedHash, kPinnedCheckpoints,
                                   kFramesPerCheckpoint);
 }
@@ -78,8 +78,9 @@ TEST(BattleRunnerDeterminism, TheRecordedBattleReplaysToTheSameStates)
                                   kFramesPerCheckpoint);
 }
 
-// Each mode's runner battle with computer players, seed 1, to its end: the
-// final state hash and the hash at each progress line are pinned.
+// Each mode's runner battle, computer players on every seat, seed 1, to its
+// end: the final state hash and the hash at each progress line are pinned,
+// and its recording replays to the same states.
 TEST(BattleRunnerDeterminism, EachModesBattleReachesItsPinnedState)
 {
     struct Case {
@@ -89,14 +90,10 @@ TEST(BattleRunnerDeterminism, EachModesBattleReachesItsPinnedState)
         std::vector<std::uint64_t> checkpoints;
     };
     const std::vector<Case> cases = {
-        {"2v2", 1183, 0xa91af690077cd0afULL, {0x78e44086c4283c4aULL, 0xdb6af0df4090d38dULL}},
-        {"3v3", 648, 0xa171c446d8bd665bULL, {0x0bd1dae4c8c55eb4ULL}},
-        {"3v3-treasure",
-         2727,
-         0x1d53bbba9971e51bULL,
-         {0x1122b3a3452c05a3ULL, 0x7d86663a0800e2edULL, 0xebc5c0fb7de6cbe6ULL, 0xdbc58074dd75d6d9ULL,
-          0x1fb0975514c5dc22ULL, 0xfc5c06c97fc38339ULL}},
-        {"td", 648, 0x2891ed5c6942eef3ULL, {0x0ea144bfbfbfada1ULL}},
+        {"2v2", 698, 0xbe4222b1b0d9fcdfULL, {0xe8425ca1109fea7dULL}},
+        {"3v3", 648, 0xe92abb0ae261930eULL, {0x4f3fec36345af91cULL}},
+        {"3v3-treasure", 829, 0x00bdda3c3f748421ULL, {0x415145b04bff14b8ULL}},
+        {"td", 648, 0x963805d430d33087ULL, {0x427ace46564760afULL}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -111,6 +108,23 @@ TEST(BattleRunnerDeterminism, EachModesBattleReachesItsPinnedState)
         EXPECT_TRUE(report.ended) << "the battle ends by its mode's rules";
         EXPECT_EQ(report.frames, c.frames);
         TestCommon::ExpectPinnedState(report.hash, report.checkpoints, c.hash, c.checkpoints, kFramesPerCheckpoint);
+
+        // Its recording replays to the same states.
+        const std::string file = TempFile(std::string("runner-mode-") + c.mode);
+        options.recordFile = file;
+        BattleReport recorded;
+        ASSERT_EQ(BattleRunner::RunBattle(options, out, err, &recorded), BattleRunner::kExitOk) << err.str();
+        Options replay;
+        replay.replayFile = file;
+        replay.quiet = true;
+        BattleReport replayed;
+        ASSERT_EQ(BattleRunner::RunBattle(replay, out, err, &replayed), BattleRunner::kExitOk) << err.str();
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+        EXPECT_EQ(recorded.hash, report.hash);
+        EXPECT_EQ(replayed.frames, report.frames);
+        EXPECT_EQ(replayed.checkpoints, report.checkpoints);
+        EXPECT_EQ(replayed.hash, report.hash);
     }
 }
 

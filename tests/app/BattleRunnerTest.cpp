@@ -5,6 +5,7 @@
 
 #include "battle/core/GameData.h"
 #include "battle/loop/BattleWorld.h"
+#include "battle/model/ai/AIManager.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
@@ -138,31 +139,56 @@ TEST(BattleRunnerOptions, AreReadOrRefusedWithTheReason)
 
 TEST(BattleRunnerCommand, PrintsProgressResultHashAndSpeed)
 {
-    const CommandRun r = Command({"--headless", "--seed", "3", "--max-time", "65"});
+    // The computer players end a battle within a minute; 40 s leaves one
+    // progress line and the time limit.
+    const CommandRun r = Command({"--headless", "--seed", "3", "--max-time", "40"});
     ASSERT_EQ(r.code, BattleRunner::kExitOk) << r.err;
     EXPECT_EQ(r.err, "");
     std::vector<std::string> lines;
     std::istringstream in(r.out);
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
-    ASSERT_EQ(lines.size(), 5U) << r.out;
+    ASSERT_EQ(lines.size(), 4U) << r.out;
     EXPECT_EQ(lines[0].rfind("t=30.", 0), 0U) << lines[0];
     EXPECT_NE(lines[0].find("hero 1001 "), std::string::npos);
     EXPECT_NE(lines[0].find("hero 1002 "), std::string::npos);
     EXPECT_NE(lines[0].find("  units "), std::string::npos);
     EXPECT_NE(lines[0].find("  energy "), std::string::npos);
-    EXPECT_EQ(lines[1].rfind("t=60.", 0), 0U) << lines[1];
-    EXPECT_EQ(lines[2], "result: none, stopped at the time limit of 65.0 s");
-    EXPECT_EQ(lines[3].rfind("state hash 0x", 0), 0U) << lines[3];
-    EXPECT_EQ(lines[4].rfind("simulated 65.1 s of battle in ", 0), 0U) << lines[4];
+    EXPECT_EQ(lines[1], "result: none, stopped at the time limit of 40.0 s");
+    EXPECT_EQ(lines[2].rfind("state hash 0x", 0), 0U) << lines[2];
+    EXPECT_EQ(lines[3].rfind("simulated 40.1 s of battle in ", 0), 0U) << lines[3];
 
-    const CommandRun quiet = Command({"--seed", "3", "--max-time", "65", "--quiet"});
+    const CommandRun quiet = Command({"--seed", "3", "--max-time", "40", "--quiet"});
     ASSERT_EQ(quiet.code, BattleRunner::kExitOk);
     EXPECT_EQ(quiet.out.find("t="), std::string::npos);
-    EXPECT_NE(quiet.out.find(lines[3]), std::string::npos) << "the same seed, the same battle";
+    EXPECT_NE(quiet.out.find(lines[2]), std::string::npos) << "the same seed, the same battle";
 
-    const CommandRun other = Command({"--seed", "4", "--max-time", "65", "--quiet"});
-    EXPECT_EQ(other.out.find(lines[3]), std::string::npos) << "another seed, another battle";
+    const CommandRun other = Command({"--seed", "4", "--max-time", "40", "--quiet"});
+    EXPECT_EQ(other.out.find(lines[2]), std::string::npos) << "another seed, another battle";
+}
+
+// Every seat of every mode is a computer player of the shipped tables: its
+// card-choice rows, its counter group, its relation rule and a placement row
+// for each card of its deck exist.
+TEST(BattleRunnerCommand, EverySeatIsAComputerPlayerOfTheShippedTables)
+{
+    ASSERT_EQ(BattleRunner::LoadTables(), std::nullopt);
+    const HotFix_Common::AIManager& ai = HotFix_Common::AIManager::Instance();
+    for (const char* mode : {"1v1", "2v2", "3v3", "3v3-treasure", "td"}) {
+        SCOPED_TRACE(mode);
+        const Packet::GameInitPacket start = BattleRunner::MakeStartPacket(1, mode);
+        ASSERT_GE(start.players_size(), 2);
+        for (const Packet::PlayerPacket& p : start.players()) {
+            SCOPED_TRACE(p.playerid());
+            EXPECT_EQ(p.aiopen(), 1);
+            EXPECT_GT(p.aitime(), 0);
+            EXPECT_FALSE(ai.getAISelectCard(p.aitype(), p.race()).empty());
+            EXPECT_NE(ai.getGroupTroopChange(p.aireload()), nullptr);
+            EXPECT_NE(ai.getCardRelation(p.airulerelation()), nullptr);
+            for (const Packet::CardPacket& c : p.cards())
+                EXPECT_NE(ai.getAIById(c.cardid()), nullptr) << "no placement row for card " << c.cardid();
+        }
+    }
 }
 
 TEST(BattleRunnerCommand, BadOptionsExitWithTwoAndTheUsage)
@@ -269,6 +295,34 @@ TEST(BattleRunnerCommand, ADamagedWaveTableGivesNoThreeAgainstThreeBattle)
     EXPECT_NE(r.err.find("Json/basic_moba_troops.json"), std::string::npos) << r.err;
 }
 
+// Each computer-player table, missing or damaged: no battle, exit 2, and the
+// fault names the table.
+TEST(BattleRunnerCommand, AMissingOrDamagedComputerPlayerTableExitsWithTwoAndNamesIt)
+{
+    for (const char* table : {"basic_ai_card.json", "basic_ai.json", "basic_ai_troop.json", "basic_ai_relation.json"})
+        for (const bool missing : {true, false}) {
+            SCOPED_TRACE(std::string(table) + (missing ? " missing" : " damaged"));
+            TempFile assets("runner-ai-table");
+            std::filesystem::copy(CLIENT_STREAMING_ASSETS_DIR, assets.path(), std::filesystem::copy_options::recursive);
+            const std::string bundle = std::string("res/json/") + table;
+            if (missing)
+                std::filesystem::remove(assets.path() + "/" + bundle);
+            else
+                std::ofstream(assets.path() + "/" + bundle, std::ios::binary | std::ios::trunc) << "not a bundle";
+            const std::string saved = AssetbundleLoader::ROOT_PATH;
+            AssetbundleLoader::RemoveAssetBundle(bundle);
+            AssetbundleLoader::ROOT_PATH = assets.path();
+            const CommandRun r = Command({"--max-time", "5", "--quiet"});
+            AssetbundleLoader::ROOT_PATH = saved;
+            AssetbundleLoader::RemoveAssetBundle(bundle);
+            EXPECT_EQ(r.code, BattleRunner::kExitBadInput);
+            EXPECT_EQ(r.out, "") << "nothing is simulated";
+            EXPECT_NE(r.err.find(std::string("Json/") + table), std::string::npos) << r.err;
+        }
+    // The shipped tables load again afterwards.
+    EXPECT_EQ(BattleRunner::LoadTables(), std::nullopt);
+}
+
 TEST(BattleRunnerCommand, AnUnwritableRecordFileExitsWithTwo)
 {
     TempFile folder("runner-record-folder");
@@ -285,6 +339,9 @@ TEST(BattleRunnerCommand, ASurrenderInTheRecordingEndsTheBattleThere)
     std::optional<Packet::GameInitPacket> packet = BattleRunner::DecodeReplay(Recording(30), error);
     ASSERT_TRUE(packet) << error;
     constexpr int kAt = 300; // recorded frame record 300 carries the surrender
+    // A computer player ignores its frame-record operations; a person's
+    // surrender in the record ends the battle.
+    packet->mutable_players(1)->set_aiopen(0);
     Packet::SingleFramePacket& frame = *packet->mutable_frames(kAt);
     Packet::GameOpToClient* op = nullptr;
     for (auto& o : *frame.mutable_ops())

@@ -1,10 +1,11 @@
-// The content the client ships: both definition tables load without a fault
-// and cover every kind the battle knows, and map 1 loads with its markers and
-// its grid.
+// The content the client ships: both definition tables and the four
+// computer-player tables load without a fault and cover every kind the battle
+// knows, and map 1 loads with its markers and its grid.
 
 #include "battle/core/MapInfo.h"
 #include "battle/core/MapObject.h"
 #include "battle/loop/BattleWorld.h"
+#include "battle/model/ai/AIManager.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardManager.h"
 #include "battle/model/nav/PathRequestManager.h"
@@ -49,6 +50,35 @@ TEST(ShippedContent, BothTablesLoadWithoutAFault)
     EXPECT_EQ(log.count(LogLevel::Error), 0);
     EXPECT_TRUE(CardManager::Instance().Inited());
     EXPECT_TRUE(UnitManager::Instance().Inited());
+    EXPECT_TRUE(AIManager::Instance().Inited());
+}
+
+// The computer-player tables speak of shipped cards only, and every card a
+// computer player can hold (soldier, building, spell) has a placement row.
+TEST(ShippedContent, TheComputerPlayerTablesCoverTheShippedCards)
+{
+    ASSERT_EQ(BattleRunner::LoadTables(), std::nullopt);
+    const AIManager& ai = AIManager::Instance();
+    for (const std::int32_t race : {1, 2, 3}) {
+        SCOPED_TRACE(race);
+        const auto rows = ai.getAISelectCard(1, race);
+        ASSERT_FALSE(rows.empty());
+        for (const auto& row : rows)
+            for (const std::int32_t id : row->CardIds)
+                EXPECT_NE(CardManager::Instance().getCardById(id), nullptr) << "row " << row->Id << " card " << id;
+    }
+    for (const auto& card : CardManager::Instance().list()) {
+        if (card->m_cardType == CardType::Hero)
+            continue;
+        SCOPED_TRACE(card->m_nCardId);
+        const auto row = ai.getAIById(card->m_nCardId);
+        ASSERT_NE(row, nullptr);
+        EXPECT_FALSE(row->aiTargetList().empty());
+    }
+    const AIManager::RaceMap* group = ai.getGroupTroopChange(1);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->size(), 3U) << "a counter table against each race";
+    ASSERT_NE(ai.getCardRelation(1), nullptr);
 }
 
 TEST(ShippedContent, TheTablesHoldEveryKindTheBattleKnows)
