@@ -168,21 +168,21 @@ void GlRenderer::prepareScreen(int width, int height, int samples)
     glGenFramebuffers(1, &m_scaled.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, m_scaled.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_scaled.color, 0);
+    GLint made = 1; // samples as the GL made them
     if (samples > 1) {
         glGenFramebuffers(1, &m_scaled.msFramebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, m_scaled.msFramebuffer);
         glGenRenderbuffers(1, &m_scaled.msColor);
         glBindRenderbuffer(GL_RENDERBUFFER, m_scaled.msColor);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &made);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_scaled.msColor);
         glGenRenderbuffers(1, &m_scaled.msDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, m_scaled.msDepth);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_scaled.msDepth);
-        GLint made = 0;
-        glBindRenderbuffer(GL_RENDERBUFFER, m_scaled.msColor);
-        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &made);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            // Logged once per change of the settings: the entry keeps the samples asked for.
             Engine::Log::error("renderer: the screen cannot be multisampled with " + std::to_string(samples) +
                                " samples: drawn without");
             glDeleteFramebuffers(1, &m_scaled.msFramebuffer);
@@ -191,14 +191,15 @@ void GlRenderer::prepareScreen(int width, int height, int samples)
             m_scaled.msFramebuffer = m_scaled.msColor = m_scaled.msDepth = 0;
             made = 1;
         }
-        m_screen = {width, height, std::max(1, static_cast<int>(made)), true};
-    } else {
+    }
+    if (!m_scaled.msFramebuffer) {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_scaled.framebuffer);
         glGenRenderbuffers(1, &m_scaled.depth);
         glBindRenderbuffer(GL_RENDERBUFFER, m_scaled.depth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_scaled.depth);
-        m_screen = {width, height, 1, true};
     }
+    m_screen = {width, height, std::max(1, static_cast<int>(made)), true};
 }
 
 void GlRenderer::render(Engine::Runtime& runtime)
