@@ -436,4 +436,39 @@ TEST_F(GlFixture, RenderSettingsReachTheScreen)
     EXPECT_EQ(renderer->readScreen(128, 96), before);
 }
 
+// The screen's own framebuffer, scaled or multisampled, keeps depth: an
+// opaque mesh drawn first still hides a sprite behind it drawn after.
+TEST_F(GlFixture, ScaledAndMultisampledScreensTestDepth)
+{
+    camera(nullptr, {0, 0, 0, 1}); // 128 x 96: x -3.2 .. 3.2
+    auto* wall = engine->runtime.createObject("wall")->addComponent<Engine::MeshRenderer>();
+    wall->setMesh(std::make_shared<Engine::Mesh>(Engine::Mesh::Quad()));
+    auto opaque = std::make_shared<Engine::Material>("Unlit/Color");
+    opaque->setRenderQueue(2000);
+    opaque->setColor({1, 1, 1, 1});
+    wall->setMaterial(opaque);
+    wall->transform().setPosition({-1.6f, 0, 0});
+    wall->transform().setLocalScale({3.2f, 4.8f, 1});
+    auto s = Engine::Sprite::Create(solid("red", 2, {255, 0, 0, 255}));
+    s->pixelsPerUnit = 0.25f; // 8 units: the whole view
+    auto* behind = engine->runtime.createObject("behind")->addComponent<Engine::SpriteRenderer>();
+    behind->setSprite(s);
+    behind->transform().setPosition({0, 0, 5});
+
+    Engine::QualitySettings& quality = engine->runtime.quality();
+    for (const auto& [scale, samples] : {std::pair{1.0f, 4}, std::pair{0.5f, 1}, std::pair{0.5f, 8}}) {
+        SCOPED_TRACE(::testing::Message() << "scale " << scale << ", samples " << samples);
+        quality.setRenderScale(scale);
+        quality.setMsaaSamples(samples);
+        engine->step();
+        ASSERT_TRUE(renderer->screenBuffer().offscreen);
+        const std::vector<Engine::Color32> screen = renderer->readScreen(128, 96);
+        const Engine::Color32 left = screen[static_cast<std::size_t>(48 * 128 + 20)];
+        const Engine::Color32 right = screen[static_cast<std::size_t>(48 * 128 + 108)];
+        EXPECT_GT(left.g, 200) << "the wall";
+        EXPECT_GT(right.r, 200) << "the sprite beside it";
+        EXPECT_LT(right.g, 40);
+    }
+}
+
 } // namespace
