@@ -77,6 +77,7 @@ Engine::Matrix4x4 screenOrtho(float width, float height)
 GlRenderer::GlRenderer(SdlWindow* window, GlRendererConfig config) : m_window(window), m_config(config)
 {
     setRenderScale(config.renderScale);
+    setMsaaSamples(config.msaaSamples);
     const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
     const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
     if (vs && fs) {
@@ -131,8 +132,79 @@ GlRenderer::~GlRenderer()
 
 void GlRenderer::setRenderScale(float scale) noexcept { m_config.renderScale = std::clamp(scale, 0.25f, 2.0f); }
 
+void GlRenderer::setMsaaSamples(int samples) noexcept { m_config.msaaSamples = std::clamp(samples, 1, 16); }
+
+void GlRenderer::applyQuality(Engine::Runtime& runtime)
+{
+    Engine::QualitySettings& quality = runtime.quality();
+    // The screen's framebuffer is remade in this frame's draw: expensive changes never wait.
+    quality.clearExpensiveChanges();
+    if (quality.revision() == m_qualityRevision)
+        return;
+    m_qualityRevision = quality.revision();
+    setRenderScale(quality.renderScale());
+    setMsaaSamples(quality.msaaSamples());
+    // The anti-aliasing mode and the post-processing effects have no pass here: they draw nothing.
+}
+
+void GlRenderer::prepareScreen(int width, int height, int samples)
+{
+    if (m_program) {
+        GLint most = 1;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        samples = std::clamp(samples, 1, std::max(1, static_cast<int>(most)));
+    }
+    if (m_scaled.framebuffer && m_scaled.width == width && m_scaled.height == height && m_scaled.samples == samples)
+        return;
+    releaseTarget(m_scaled);
+    m_scaled.width = width;
+    m_scaled.height = height;
+    m_scaled.samples = samples;
+    glGenTextures(1, &m_scaled.color);
+    glBindTexture(GL_TEXTURE_2D, m_scaled.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenFramebuffers(1, &m_scaled.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_scaled.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_scaled.color, 0);
+    GLint made = 1; // samples as the GL made them
+    if (samples > 1) {
+        glGenFramebuffers(1, &m_scaled.msFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_scaled.msFramebuffer);
+        glGenRenderbuffers(1, &m_scaled.msColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_scaled.msColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &made);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_scaled.msColor);
+        glGenRenderbuffers(1, &m_scaled.msDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_scaled.msDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_scaled.msDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            // Logged once per change of the settings: the entry keeps the samples asked for.
+            Engine::Log::error("renderer: the screen cannot be multisampled with " + std::to_string(samples) +
+                               " samples: drawn without");
+            glDeleteFramebuffers(1, &m_scaled.msFramebuffer);
+            glDeleteRenderbuffers(1, &m_scaled.msColor);
+            glDeleteRenderbuffers(1, &m_scaled.msDepth);
+            m_scaled.msFramebuffer = m_scaled.msColor = m_scaled.msDepth = 0;
+            made = 1;
+        }
+    }
+    if (!m_scaled.msFramebuffer) {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_scaled.framebuffer);
+        glGenRenderbuffers(1, &m_scaled.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_scaled.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_scaled.depth);
+    }
+    m_screen = {width, height, std::max(1, static_cast<int>(made)), true};
+}
+
 void GlRenderer::render(Engine::Runtime& runtime)
 {
+    applyQuality(runtime);
     m_last = Engine::buildDrawList(runtime);
     const int width = m_window ? m_window->drawableWidth() : runtime.screen().width();
     const int height = m_window ? m_window->drawableHeight() : runtime.screen().height();
@@ -164,25 +236,15 @@ void GlRenderer::draw(const Engine::DrawList& list, int width, int height)
     const bool scaled = m_config.renderScale != 1.0f;
     const int sw = std::max(1, static_cast<int>(static_cast<float>(width) * m_config.renderScale));
     const int sh = std::max(1, static_cast<int>(static_cast<float>(height) * m_config.renderScale));
-    if (scaled) {
-        if (m_scaled.width != sw || m_scaled.height != sh) {
-            releaseTarget(m_scaled);
-            m_scaled.width = sw;
-            m_scaled.height = sh;
-            glGenTextures(1, &m_scaled.color);
-            glBindTexture(GL_TEXTURE_2D, m_scaled.color);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sw, sh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-            glGenFramebuffers(1, &m_scaled.framebuffer);
-            glBindFramebuffer(GL_FRAMEBUFFER, m_scaled.framebuffer);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_scaled.color, 0);
-            glGenRenderbuffers(1, &m_scaled.depth);
-            glBindRenderbuffer(GL_RENDERBUFFER, m_scaled.depth);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sw, sh);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_scaled.depth);
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, m_scaled.framebuffer);
+    const bool offscreen = scaled || m_config.msaaSamples > 1;
+    if (offscreen) {
+        prepareScreen(sw, sh, m_config.msaaSamples);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_scaled.msFramebuffer ? m_scaled.msFramebuffer : m_scaled.framebuffer);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (m_scaled.framebuffer)
+            releaseTarget(m_scaled);
+        m_screen = {width, height, 1, false};
     }
     glViewport(0, 0, sw, sh);
     glDisable(GL_SCISSOR_TEST);
@@ -191,10 +253,16 @@ void GlRenderer::draw(const Engine::DrawList& list, int width, int height)
     for (const Engine::CameraPass& pass : list.passes)
         if (!(pass.camera && pass.camera->targetTexture()))
             drawPass(pass, sw, sh);
-    if (scaled) {
+    if (offscreen) {
+        if (m_scaled.msFramebuffer) {
+            // Resolve the samples first: a multisampled blit cannot also stretch.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, m_scaled.msFramebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_scaled.framebuffer);
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_scaled.framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     glViewport(0, 0, width, height);
@@ -275,7 +343,7 @@ void GlRenderer::drawPass(const Engine::CameraPass& pass, int width, int height)
                           GL_NEAREST);
     }
     if (into)
-        glBindFramebuffer(GL_FRAMEBUFFER, m_config.renderScale != 1.0f ? m_scaled.framebuffer : 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::addItem(const Engine::DrawItem& item)

@@ -9,7 +9,10 @@
 // then the overlay hook (debug panels) and the swap. Textures are uploaded
 // on first use and again when their version changes. A text item without
 // glyphs draws the placeholder texture in its first line, and an item whose
-// material has no shader draws the placeholder over its quad. Needs the GL
+// material has no shader draws the placeholder over its quad. render()
+// takes the render scale and MSAA samples of Runtime::quality() whenever
+// those settings change; its anti-aliasing mode and post-processing
+// effects are not drawn (no-ops). Needs the GL
 // context current (the window's); main thread only.
 
 #include "engine/Color32.h"
@@ -35,6 +38,15 @@ class SdlWindow;
 
 struct GlRendererConfig {
     float renderScale = 1.0f; // screen passes at this fraction of the window's pixels (0.25 .. 2)
+    int msaaSamples = 1;      // samples of the screen's passes (1: off), at most the GL's maximum
+};
+
+// What the screen's passes were last drawn into.
+struct ScreenBuffer {
+    int width = 0;
+    int height = 0;
+    int samples = 1;        // as the GL made them
+    bool offscreen = false; // a framebuffer of the renderer's, not the window's
 };
 
 class GlRenderer final : public Engine::Renderer {
@@ -63,6 +75,9 @@ public:
     void setOverlayHook(std::function<void()> hook) { m_overlay = std::move(hook); }
     void setRenderScale(float scale) noexcept;
     [[nodiscard]] float renderScale() const noexcept { return m_config.renderScale; }
+    void setMsaaSamples(int samples) noexcept;
+    [[nodiscard]] int msaaSamples() const noexcept { return m_config.msaaSamples; }
+    [[nodiscard]] const ScreenBuffer& screenBuffer() const noexcept { return m_screen; }
 
 private:
     struct Vertex {
@@ -97,6 +112,10 @@ private:
     TargetEntry* target(const std::shared_ptr<const Engine::RenderTexture>& target);
     void releaseTarget(TargetEntry& entry);
     void purge();
+    // Takes the runtime's render scale and MSAA samples when its settings changed since the last frame.
+    void applyQuality(Engine::Runtime& runtime);
+    // The off-screen framebuffer of the screen's passes, (re)made for its size and samples.
+    void prepareScreen(int width, int height, int samples);
 
     SdlWindow* m_window;
     GlRendererConfig m_config;
@@ -113,8 +132,10 @@ private:
     unsigned m_vao = 0;
     unsigned m_vbo = 0;
     int m_viewProjLocation = -1;
-    // The screen at the render scale when it is not 1.
+    // The screen at the render scale or multisampled, when either is not 1.
     TargetEntry m_scaled;
+    ScreenBuffer m_screen;
+    std::uint64_t m_qualityRevision = 0; // of the settings last taken; 0: the config's hold
 };
 
 } // namespace Platform

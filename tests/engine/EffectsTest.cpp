@@ -191,6 +191,29 @@ TEST_F(Particles, PlayStopPauseClearAndSimulate)
     EXPECT_TRUE(quads.empty());
 }
 
+// A simulated run spreads the particles over it as played frames would:
+// the first born are old and far from the emitter, the last young and near.
+TEST_F(Particles, SimulateSpreadsBirthsOverTheRun)
+{
+    ParticleSystem* ps = make();
+    ps->main.startLifetime = 5.0f;
+    ps->main.startSpeed = 1.0f;
+    ps->emission.rateOverTime = 10.0f;
+    ps->simulate(1.0f);
+    EXPECT_TRUE(ps->isPaused());
+    ASSERT_EQ(ps->particleCount(), 10u);
+    const ParticleSystem::Particle& oldest = ps->particles().front();
+    const ParticleSystem::Particle& youngest = ps->particles().back();
+    EXPECT_GT(oldest.age, 0.8f);
+    EXPECT_LT(youngest.age, 0.15f);
+    EXPECT_GT(oldest.position.y, 0.7f) << "one second of flight at speed 1, up the cone";
+    // The same seed gives the same run.
+    const Vector3 first = oldest.position;
+    ps->simulate(1.0f);
+    ASSERT_EQ(ps->particleCount(), 10u);
+    EXPECT_EQ(ps->particles().front().position, first);
+}
+
 TEST(LineRendererTest, SegmentsCarryWidthColourAndTexturePlace)
 {
     Engine::SteppedRuntime engine;

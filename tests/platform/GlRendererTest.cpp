@@ -1,9 +1,14 @@
 #include "DisplayTestSupport.h"
 
 #include "engine/GameObject.h"
+#include "engine/effects/LineRenderer.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/quality/QualitySettings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonData.h"
 #include "engine/testing/SteppedRuntime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -26,7 +31,8 @@
 
 namespace {
 
-const std::filesystem::path kGolden = std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/platform/golden/scene.png";
+const std::filesystem::path kGoldenDir = std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/platform/golden";
+const std::filesystem::path kGolden = kGoldenDir / "scene.png";
 constexpr const char* kChineseFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
 std::shared_ptr<Engine::Texture> solid(const char* name, int size, Engine::Color32 color)
@@ -34,6 +40,38 @@ std::shared_ptr<Engine::Texture> solid(const char* name, int size, Engine::Color
     auto texture = std::make_shared<Engine::Texture>(name, size, size);
     texture->setPixels(std::vector<Engine::Color32>(static_cast<std::size_t>(size * size), color));
     return texture;
+}
+
+// Compares `pixels` with the PNG at `golden`, within a small tolerance:
+// rasterisers may round edges and glyph coverage differently. With
+// CLIENT_UPDATE_GOLDEN set it writes the PNG instead and skips.
+void expectGolden(const std::filesystem::path& golden, int width, int height,
+                  const std::vector<Engine::Color32>& pixels)
+{
+    if (std::getenv("CLIENT_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(Platform::writePng(golden, width, height, pixels));
+        GTEST_SKIP() << "golden image written to " << golden;
+    }
+    std::ifstream in(golden, std::ios::binary);
+    ASSERT_TRUE(in) << golden << " is missing: make it with CLIENT_UPDATE_GOLDEN=1";
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const auto expected = Engine::Texture::FromEncoded("golden", bytes);
+    ASSERT_NE(expected, nullptr);
+    ASSERT_EQ(expected->width(), width);
+    ASSERT_EQ(expected->height(), height);
+    ASSERT_EQ(pixels.size(), expected->pixels().size());
+    int off = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const Engine::Color32 a = pixels[i];
+        const Engine::Color32 b = expected->pixels()[i];
+        const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        off += d > 40;
+    }
+    const std::filesystem::path actual =
+        std::filesystem::path(::testing::TempDir()) / (golden.stem().string() + "-actual.png");
+    EXPECT_LE(off, static_cast<int>(pixels.size()) / 50)
+        << off << " pixels differ from " << golden
+        << "; this frame: " << (Platform::writePng(actual, width, height, pixels) ? actual.string() : "(not written)");
 }
 
 struct GlFixture : ::testing::Test {
@@ -133,29 +171,9 @@ TEST_F(GlFixture, SceneMatchesTheGoldenImage)
     const std::vector<Engine::Color32> pixels = renderer->readPixels(*target);
     ASSERT_EQ(pixels.size(), 64u * 48u);
 
-    if (std::getenv("CLIENT_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(Platform::writePng(kGolden, 64, 48, pixels));
-        GTEST_SKIP() << "golden image written to " << kGolden;
-    }
-    std::ifstream in(kGolden, std::ios::binary);
-    ASSERT_TRUE(in) << kGolden << " is missing: make it with CLIENT_UPDATE_GOLDEN=1";
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    const auto golden = Engine::Texture::FromEncoded("golden", bytes);
-    ASSERT_NE(golden, nullptr);
-    ASSERT_EQ(golden->width(), 64);
-    ASSERT_EQ(golden->height(), 48);
-    // Within a small tolerance: rasterisers may round edges and glyph coverage differently.
-    int off = 0;
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        const Engine::Color32 a = pixels[i];
-        const Engine::Color32 b = golden->pixels()[i];
-        const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-        off += d > 40;
-    }
-    const std::filesystem::path actual = std::filesystem::path(::testing::TempDir()) / "scene-actual.png";
-    EXPECT_LE(off, static_cast<int>(pixels.size()) / 50)
-        << off << " pixels differ from " << kGolden
-        << "; this frame: " << (Platform::writePng(actual, 64, 48, pixels) ? actual.string() : "(not written)");
+    expectGolden(kGolden, 64, 48, pixels);
+    if (::testing::Test::IsSkipped())
+        return;
 
     // A few pixels by meaning, so that a wrong golden image cannot pass alone.
     auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * 64 + x)]; };
@@ -257,6 +275,200 @@ TEST_F(GlFixture, OpaqueMeshesHideWhatIsBehindAndShaderlessMaterialsShowThePlace
     const Engine::Color32 placeholder = pixels[42 * 48 + 42];
     EXPECT_TRUE((placeholder.r > 200 && placeholder.b > 200) || placeholder.r + placeholder.g + placeholder.b < 30)
         << "magenta or black squares, neither the blue texture nor the red sprite";
+}
+
+// The engine in motion: the two-bone fixture posed halfway up its wave, a
+// particle system with a fixed seed run to a fixed time, and a line whose
+// width and colour change along it.
+TEST_F(GlFixture, MotionSceneMatchesTheGoldenImage)
+{
+    auto target = std::make_shared<Engine::RenderTexture>();
+    target->width = 64;
+    target->height = 48;
+    target->name = "motion";
+    camera(target, {0.15f, 0.15f, 0.15f, 1.0f}); // 10 pixels per unit, x -3.2 .. 3.2, y -2.4 .. 2.4
+
+    const auto data = Engine::SkeletonData::load(std::filesystem::path(CLIENT_SOURCE_DIR) /
+                                                 "tests/engine/fixtures/two_bone.skeleton.json");
+    ASSERT_NE(data, nullptr);
+    // The fixture's atlas, 64 x 32: the body's region orange, the rest (the arm's) blue.
+    auto atlas = std::make_shared<Engine::Texture>("two_bone", 64, 32);
+    std::vector<Engine::Color32> atlasPixels(64u * 32u);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            atlasPixels[static_cast<std::size_t>(y * 64 + x)] =
+                x < 16 ? Engine::Color32{240, 150, 40, 255} : Engine::Color32{40, 90, 230, 255};
+    atlas->setPixels(std::move(atlasPixels));
+    Engine::GameObject* hero = engine->runtime.createObject("hero");
+    hero->transform().setPosition({-1.6f, -1.6f, 0});
+    hero->transform().setLocalScale({0.1f, 0.1f, 1}); // 16 units tall: 16 pixels
+    auto* skeleton = hero->addComponent<Engine::SkeletonAnimation>();
+    skeleton->setSkeletonData(data);
+    skeleton->player().setAtlasTexture(atlas);
+    Engine::TrackEntry* wave = skeleton->state()->setAnimation(0, "wave", false);
+    ASSERT_NE(wave, nullptr);
+    wave->trackTime = 0.25f; // the arm at 45 degrees
+    wave->timeScale = 0.0f;  // held there by every frame
+
+    Engine::GameObject* fountain = engine->runtime.createObject("fountain");
+    fountain->transform().setPosition({1.4f, -2.0f, 0});
+    auto* particles = fountain->addComponent<Engine::ParticleSystem>();
+    particles->useAutoRandomSeed = false;
+    particles->randomSeed = 25;
+    particles->main.startLifetime = 2.0f;
+    particles->main.startSpeed = 2.0f;
+    particles->main.startSize = 0.4f;
+    particles->shape.shape = Engine::ParticleSystem::ShapeType::Cone;
+    particles->shape.radius = 0.2f;
+    particles->shape.angle = 20.0f;
+    particles->emission.rateOverTime = 15.0f;
+    particles->sizeOverLifetime.enabled = true;
+    particles->sizeOverLifetime.size = Engine::MinMaxCurve{0.5f};
+    particles->colorOverLifetime.enabled = true;
+    particles->colorOverLifetime.color = Engine::Gradient::between({1.0f, 1.0f, 0.2f, 1.0f}, {1.0f, 0.1f, 0.1f, 1.0f});
+    particles->simulate(1.0f); // restarts with the seed, runs a second, pauses
+    const std::size_t count = particles->particleCount();
+    EXPECT_GT(count, 8u);
+
+    auto* line = engine->runtime.createObject("line")->addComponent<Engine::LineRenderer>();
+    line->setPositions({{-3.0f, 1.6f, 0}, {0.0f, 0.9f, 0}, {3.0f, 1.9f, 0}});
+    line->startWidth = 0.5f;
+    line->endWidth = 0.2f;
+    line->setColors({0.2f, 1.0f, 0.3f, 1.0f}, {1.0f, 0.3f, 1.0f, 1.0f});
+
+    engine->step();
+    EXPECT_EQ(particles->particleCount(), count) << "paused after simulate";
+    const std::vector<Engine::Color32> pixels = renderer->readPixels(*target);
+    ASSERT_EQ(pixels.size(), 64u * 48u);
+    expectGolden(kGoldenDir / "motion.png", 64, 48, pixels);
+    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure())
+        return;
+
+    // A few pixels by meaning, so that a wrong golden image cannot pass alone.
+    auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * 64 + x)]; };
+    EXPECT_LT(at(1, 1).r, 60); // the background
+    const Engine::Color32 body = at(12, 12);
+    EXPECT_GT(body.r, 200) << "the body's orange";
+    EXPECT_LT(body.b, 80);
+    const Engine::Color32 arm = at(22, 22); // the arm, 45 degrees up from its bone at (16, 18)
+    EXPECT_GT(arm.b, 180) << "the arm's blue";
+    EXPECT_LT(arm.r, 80);
+    const Engine::Color32 lineStart = at(3, 40);
+    EXPECT_GT(lineStart.g, 180) << "the line's green start";
+    EXPECT_LT(lineStart.r, 120);
+    const Engine::Color32 lineEnd = at(61, 43);
+    EXPECT_GT(lineEnd.r, 180) << "the line's magenta end";
+    EXPECT_GT(lineEnd.b, 180);
+    int warm = 0; // the particles: yellow to red, above the fountain
+    for (int y = 2; y < 30; ++y)
+        for (int x = 36; x < 56; ++x)
+            warm += at(x, y).r > 180 && at(x, y).b < 120;
+    EXPECT_GT(warm, 20);
+}
+
+// Runtime::quality() reaches the screen: its render scale sizes the
+// framebuffer the screen's passes draw into, and its MSAA samples
+// multisample it, which softens the edge of a tilted quad.
+TEST_F(GlFixture, RenderSettingsReachTheScreen)
+{
+    camera(nullptr, {0, 0, 0, 1}); // the screen, 128 x 96: 20 pixels per unit
+    auto* quad = engine->runtime.createObject("tilted")->addComponent<Engine::SpriteRenderer>();
+    auto s = Engine::Sprite::Create(solid("white", 2, {255, 255, 255, 255}));
+    s->pixelsPerUnit = 1.0f;
+    quad->setSprite(s);
+    quad->transform().setRotation(Engine::Quaternion::euler(0, 0, 30));
+
+    // Pixels neither black nor white: where an edge was smoothed.
+    auto partial = [&] {
+        int n = 0;
+        for (const Engine::Color32 p : renderer->readScreen(128, 96))
+            n += p.r > 20 && p.r < 235;
+        return n;
+    };
+    struct Case {
+        float scale;
+        int samples;
+        int width;
+        int height;
+        bool offscreen;
+    };
+    const Case cases[] = {{1.0f, 1, 128, 96, false},
+                          {0.5f, 1, 64, 48, true},
+                          {1.0f, 4, 128, 96, true},
+                          {2.0f, 2, 256, 192, true},
+                          {1.0f, 1, 128, 96, false}};
+    Engine::QualitySettings& quality = engine->runtime.quality();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "scale " << c.scale << ", samples " << c.samples);
+        quality.setRenderScale(c.scale);
+        quality.setMsaaSamples(c.samples);
+        quality.setLevel(quality.level());
+        ASSERT_TRUE(quality.expensiveChangesPending());
+        engine->step();
+        EXPECT_FALSE(quality.expensiveChangesPending()) << "applied in the frame";
+        EXPECT_FLOAT_EQ(renderer->renderScale(), c.scale);
+        EXPECT_EQ(renderer->msaaSamples(), c.samples);
+        const Platform::ScreenBuffer& buffer = renderer->screenBuffer();
+        EXPECT_EQ(buffer.width, c.width);
+        EXPECT_EQ(buffer.height, c.height);
+        EXPECT_EQ(buffer.offscreen, c.offscreen);
+        EXPECT_GE(buffer.samples, c.samples);
+        if (c.scale == 1.0f && c.samples == 1) {
+            EXPECT_EQ(partial(), 0) << "hard edges";
+        }
+        if (c.scale == 1.0f && c.samples > 1) {
+            EXPECT_GT(partial(), 40) << "smoothed edges";
+        }
+        const Engine::Color32 middle = renderer->readScreen(128, 96)[static_cast<std::size_t>(48 * 128 + 64)];
+        EXPECT_GT(middle.r, 240) << "the quad in the middle at every setting";
+    }
+
+    // Settings it cannot draw change nothing on the screen.
+    const std::vector<Engine::Color32> before = renderer->readScreen(128, 96);
+    quality.setAntiAliasing(Engine::QualitySettings::AntiAliasing::SmaaHigh);
+    Engine::QualitySettings::PostProcessing& post = quality.editPostProcessing();
+    post.enabled = true;
+    post.bloom.present = post.bloom.active = true;
+    post.bloom.intensity = 5.0f;
+    post.motionBlur.present = post.motionBlur.active = true;
+    post.depthOfField.present = post.depthOfField.active = true;
+    engine->step();
+    EXPECT_EQ(renderer->readScreen(128, 96), before);
+}
+
+// The screen's own framebuffer, scaled or multisampled, keeps depth: an
+// opaque mesh drawn first still hides a sprite behind it drawn after.
+TEST_F(GlFixture, ScaledAndMultisampledScreensTestDepth)
+{
+    camera(nullptr, {0, 0, 0, 1}); // 128 x 96: x -3.2 .. 3.2
+    auto* wall = engine->runtime.createObject("wall")->addComponent<Engine::MeshRenderer>();
+    wall->setMesh(std::make_shared<Engine::Mesh>(Engine::Mesh::Quad()));
+    auto opaque = std::make_shared<Engine::Material>("Unlit/Color");
+    opaque->setRenderQueue(2000);
+    opaque->setColor({1, 1, 1, 1});
+    wall->setMaterial(opaque);
+    wall->transform().setPosition({-1.6f, 0, 0});
+    wall->transform().setLocalScale({3.2f, 4.8f, 1});
+    auto s = Engine::Sprite::Create(solid("red", 2, {255, 0, 0, 255}));
+    s->pixelsPerUnit = 0.25f; // 8 units: the whole view
+    auto* behind = engine->runtime.createObject("behind")->addComponent<Engine::SpriteRenderer>();
+    behind->setSprite(s);
+    behind->transform().setPosition({0, 0, 5});
+
+    Engine::QualitySettings& quality = engine->runtime.quality();
+    for (const auto& [scale, samples] : {std::pair{1.0f, 4}, std::pair{0.5f, 1}, std::pair{0.5f, 8}}) {
+        SCOPED_TRACE(::testing::Message() << "scale " << scale << ", samples " << samples);
+        quality.setRenderScale(scale);
+        quality.setMsaaSamples(samples);
+        engine->step();
+        ASSERT_TRUE(renderer->screenBuffer().offscreen);
+        const std::vector<Engine::Color32> screen = renderer->readScreen(128, 96);
+        const Engine::Color32 left = screen[static_cast<std::size_t>(48 * 128 + 20)];
+        const Engine::Color32 right = screen[static_cast<std::size_t>(48 * 128 + 108)];
+        EXPECT_GT(left.g, 200) << "the wall";
+        EXPECT_GT(right.r, 200) << "the sprite beside it";
+        EXPECT_LT(right.g, 40);
+    }
 }
 
 } // namespace

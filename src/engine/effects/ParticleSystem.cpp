@@ -121,7 +121,15 @@ void ParticleSystem::simulate(float seconds, bool withChildren, bool restartFirs
             ps.restart();
         }
         ps.m_state = State::Playing;
-        ps.step(std::max(seconds, 0.0f) / std::max(ps.main.simulationSpeed, 1e-6f));
+        // In frames of at most 1/30 s, as if played: one long step would give
+        // every particle of the run the same birth, at the emitter.
+        constexpr float kFrame = 1.0f / 30.0f;
+        float left = std::max(seconds, 0.0f) / std::max(ps.main.simulationSpeed, 1e-6f);
+        for (int frames = 0; left > 0.0f && ps.m_state == State::Playing && frames < 100000; ++frames) {
+            const float dt = std::min(left, kFrame);
+            ps.step(dt);
+            left -= dt;
+        }
         if (ps.m_state == State::Playing)
             ps.m_state = State::Paused;
     });
@@ -150,6 +158,15 @@ void ParticleSystem::spawn(int count)
         p.startColor = main.startColor.evaluate(tn, m_random.value());
         p.color = p.startColor;
         p.random = m_random.value();
+        // Drawn before its first step: at age 0 the over-lifetime modules already apply.
+        if (sizeOverLifetime.enabled)
+            p.size = sizeOverLifetime.separateAxes
+                ? scale(p.startSize,
+                        {sizeOverLifetime.x.evaluate(0.0f, p.random), sizeOverLifetime.y.evaluate(0.0f, p.random),
+                         sizeOverLifetime.z.evaluate(0.0f, p.random)})
+                : p.startSize * sizeOverLifetime.size.evaluate(0.0f, p.random);
+        if (colorOverLifetime.enabled)
+            p.color = multiply(p.startColor, colorOverLifetime.color.evaluate(0.0f, p.random));
         Vector3 position;
         Vector3 direction{0.0f, 1.0f, 0.0f};
         if (shape.enabled) {

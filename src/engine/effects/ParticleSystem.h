@@ -118,7 +118,7 @@ public:
     void stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmitting);
     void pause(bool withChildren = true);
     void clear(bool withChildren = true);
-    // Restarts (when `restart`) and runs `seconds` at once, then pauses; play() resumes.
+    // Restarts (when `restart`) and runs `seconds` at once (in frames of at most 1/30 s), then pauses; play() resumes.
     void simulate(float seconds, bool withChildren = true, bool restart = true);
     // Emits `count` particles now, whether playing or not.
     void emitParticles(int count);
