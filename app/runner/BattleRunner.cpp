@@ -390,6 +390,12 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
             err << "client battle: " << *fault << "\n";
             return kExitBadInput;
         }
+        if (replay && start.map() == kTutorialMapId) {
+            err << "client battle: " << options.replayFile
+                << ": a tutorial recording does not replay (the tutorial follows the local player, and a replay has "
+                   "none)\n";
+            return kExitBadInput;
+        }
         if (options.tutorial)
             start = MakeTutorialStartPacket(options.seed);
         if (options.adventure != 0) {

@@ -20,7 +20,9 @@
 #include "runner/BattleRunner.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -133,6 +135,38 @@ TEST(AdventureOptions, AnUnknownAdventureMapIsABadInputExit)
     EXPECT_EQ(BattleRunner::RunBattle(options, out, err), BattleRunner::kExitBadInput);
     EXPECT_NE(err.str().find("adventure map 2999"), std::string::npos) << err.str();
     EXPECT_EQ(out.str(), "");
+}
+
+TEST(AdventureOptions, AnAdventureReplaysToItsStatesAndATutorialRecordingIsRefused)
+{
+    const std::string file = ::testing::TempDir() + "adventure-replay-" + std::to_string(::getpid()) + ".replay";
+    for (const bool tutorial : {false, true}) {
+        SCOPED_TRACE(tutorial ? "tutorial" : "adventure 2001");
+        BattleRunner::Options record;
+        record.quiet = true;
+        record.adventure = tutorial ? 0 : 2001;
+        record.tutorial = tutorial;
+        record.recordFile = file;
+        std::ostringstream out;
+        std::ostringstream err;
+        BattleRunner::BattleReport recorded;
+        ASSERT_EQ(BattleRunner::RunBattle(record, out, err, &recorded), BattleRunner::kExitOk) << err.str();
+        BattleRunner::Options replay;
+        replay.quiet = true;
+        replay.replayFile = file;
+        BattleRunner::BattleReport replayed;
+        std::ostringstream replayErr;
+        const int code = BattleRunner::RunBattle(replay, out, replayErr, &replayed);
+        if (tutorial) {
+            EXPECT_EQ(code, BattleRunner::kExitBadInput);
+            EXPECT_NE(replayErr.str().find("tutorial recording does not replay"), std::string::npos);
+        } else {
+            ASSERT_EQ(code, BattleRunner::kExitOk) << replayErr.str();
+            EXPECT_EQ(replayed.checkpoints, recorded.checkpoints);
+            EXPECT_EQ(replayed.hash, recorded.hash);
+        }
+    }
+    std::remove(file.c_str());
 }
 
 } // namespace
