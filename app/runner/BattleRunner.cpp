@@ -17,6 +17,7 @@
 #include "engine/Runtime.h"
 #include "lockstep/SRandom.h"
 #include "lockstep/StateHasher.h"
+#include "runner/AdventureStart.h"
 #include "runner/BattleContent.h"
 #include "runner/BattleMap.h"
 #include "runner/ReplayFile.h"
@@ -272,6 +273,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 error = "--mode " + options.mode + ": not one of 1v1, 2v2, 3v3, 3v3-treasure, td";
                 return std::nullopt;
             }
+        } else if (a == "--adventure") {
+            std::uint32_t id = 0;
+            if (!value(v))
+                return std::nullopt;
+            if (!ParseSeed(v, id) || id == 0 || id > 999999) {
+                error = "--adventure " + v + ": not an adventure map id";
+                return std::nullopt;
+            }
+            options.adventure = static_cast<std::int32_t>(id);
+        } else if (a == "--tutorial") {
+            options.tutorial = true;
         } else if (a == "--record") {
             if (!value(options.recordFile))
                 return std::nullopt;
@@ -291,6 +303,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--mode does not go with --replay: the recording carries its mode";
         return std::nullopt;
     }
+    if ((options.adventure != 0 || options.tutorial) &&
+        (options.mode != "1v1" || !options.replayFile.empty() || (options.adventure != 0 && options.tutorial))) {
+        error = "--adventure and --tutorial go with none of each other, --mode and --replay";
+        return std::nullopt;
+    }
     if (!options.replayFile.empty() && seedGiven) {
         error = "--seed does not go with --replay: the recording carries its seed";
         return std::nullopt;
@@ -300,10 +317,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 
 std::string Usage()
 {
-    return "usage: client battle [--headless] [--mode M] [--seed N] [--max-time S] [--record FILE | --replay FILE] "
+    return "usage: client battle [--headless] [--mode M] [--seed N] [--max-time S] [--adventure ID | --tutorial] "
+           "[--record FILE | --replay FILE] "
            "[--quiet]\n"
            "  --headless     run without a window (the only mode so far)\n"
            "  --mode M       1v1 (default), 2v2, 3v3, 3v3-treasure or td, each with computer players\n"
+           "  --adventure ID the adventure map ID of the adventure table, to its end\n"
+           "  --tutorial     the tutorial battle, its pages turned and its lessons played, to its end\n"
            "  --seed N       random seed of the battle (default 1)\n"
            "  --max-time S   stop after S seconds of battle time (default 600, at most 3600)\n"
            "  --record FILE  write the battle (start packet and frame records) to FILE\n"
@@ -374,13 +394,39 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
         err << "client battle: " << *fault << "\n";
         return kExitBadInput;
     }
+    const AdventureCleanup adventureCleanup;
+    if (IsAdventureRoom(start) || options.adventure != 0 || options.tutorial) {
+        if (std::optional<std::string> fault = LoadAdventureTable()) {
+            err << "client battle: " << *fault << "\n";
+            return kExitBadInput;
+        }
+        if (replay && start.map() == kTutorialMapId) {
+            err << "client battle: " << options.replayFile
+                << ": a tutorial recording does not replay (the tutorial follows the local player, and a replay has "
+                   "none)\n";
+            return kExitBadInput;
+        }
+        if (options.tutorial)
+            start = MakeTutorialStartPacket(options.seed);
+        if (options.adventure != 0) {
+            std::optional<Packet::GameInitPacket> made =
+                MakeAdventureStartPacket(options.adventure, options.seed, error);
+            if (!made) {
+                err << "client battle: " << error << "\n";
+                return kExitBadInput;
+            }
+            start = std::move(*made);
+        }
+    }
+    const bool adventure = IsAdventureRoom(start);
     for (const Packet::PlayerPacket& p : start.players())
         if (std::optional<std::string> fault = HotFix_Common::PlayerFactory::CheckStartData(p)) {
             err << "client battle: " << *fault << "\n";
             return kExitBadInput;
         }
-    if (start.players_size() < 2) {
-        err << "client battle: the start packet has " << start.players_size() << " players, a battle needs 2\n";
+    if (start.players_size() < (adventure ? 1 : 2)) {
+        err << "client battle: the start packet has " << start.players_size() << " players, a battle needs "
+            << (adventure ? 1 : 2) << "\n";
         return kExitBadInput;
     }
 
@@ -391,6 +437,10 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     info->MapSkin = start.map();
     if (start.has_mapdata())
         info->SetTdMapData(&start.mapdata());
+    if (adventure && !FillAdventureInfo(start, *info, error)) {
+        err << "client battle: " << error << "\n";
+        return kExitBadInput;
+    }
     net.Init(replay ? 0 : kBluePlayer, &start, info);
     GameData::g_map = MakeBattleMap(start, *net.MapInfo(), *runtime, net, error);
     if (!GameData::g_map) {
@@ -434,15 +484,19 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     r = BattleReport{};
     // A rendered frame runs at most one logic frame here; the bound only
     // guards against a loop that stopped taking frame records.
-    const std::int64_t maxRenderedFrames = std::int64_t{maxFrames} + 16;
+    // Pages on screen hold the tutorial without a logic frame: they get turns of their own.
+    const std::int64_t maxRenderedFrames = std::int64_t{maxFrames} + 16 + (adventure ? 100000 : 0);
     for (std::int64_t rendered = 0;; ++rendered) {
         r.frames = GameData::g_uGameLogicFrame - 1;
-        if (GameData::g_bBattleEnd.load() || r.frames >= maxFrames || (replay && r.frames >= recordedFrames))
+        if (GameData::g_bBattleEnd.load() || r.frames >= maxFrames || (replay && r.frames >= recordedFrames) ||
+            AdventureFinished())
             break;
         if (rendered > maxRenderedFrames) {
             err << "client battle: the lockstep loop stopped running frames at frame " << r.frames << "\n";
             return kExitBadInput;
         }
+        if (adventure && AdventureBetweenFrames(rendered))
+            continue;
         logic.lockStepLogic()->updateLogic(frameLen);
         if (GameData::g_fixGameLogicTime >= nextProgress) {
             nextProgress = nextProgress + Fix64(30);
@@ -451,7 +505,7 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
                 out << ProgressLine() << "\n";
         }
     }
-    r.ended = GameData::g_bBattleEnd.load();
+    r.ended = GameData::g_bBattleEnd.load() || AdventureFinished();
     r.hash = StateHash();
     r.result = net.GameResult();
     net.SetLocalFrameFiller(nullptr);

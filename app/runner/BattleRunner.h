@@ -34,6 +34,9 @@ struct Options {
     bool quiet = false;     // no progress lines
     // The battle mode: "1v1" (default), "2v2", "3v3", "3v3-treasure" or "td".
     std::string mode = "1v1";
+    // An adventure map by its table id, or the tutorial, instead of a mode.
+    std::int32_t adventure = 0;
+    bool tutorial = false;
 };
 
 // Longest battle a run may ask for: the loop's float clock counts frames

@@ -1,0 +1,172 @@
+// The shipped adventure maps and the tutorial: every map of the adventure
+// table and the tutorial map load with their level, markers and grid, and
+// the runner's adventure options.
+
+#include "NetPacket.pb.h"
+#include "battle/core/MapCatalog.h"
+#include "battle/core/MapInfo.h"
+#include "battle/core/MapObject.h"
+#include "battle/loop/BattleWorld.h"
+#include "battle/model/nav/Terrain.h"
+#include "battle/modes/maps/AdventureMapManager.h"
+#include "battle/modes/maps/MapFactory.h"
+#include "battle/modes/maps/MapLoader.h"
+#include "battle/net/UDPManager.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "runner/AdventureStart.h"
+#include "runner/BattleContent.h"
+#include "runner/BattleRunner.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace HotFix_Common;
+using Engine::LogLevel;
+
+class ShippedAdventure : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MapLoader::RegisterComponents(runtime.componentRegistry());
+        ASSERT_EQ(BattleRunner::LoadTables(), std::nullopt);
+        ASSERT_EQ(BattleRunner::LoadAdventureTable(), std::nullopt);
+    }
+    void TearDown() override
+    {
+        BattleRunner::ResetAdventure();
+        ResetBattle(Packet::ROOM_SINGLE);
+    }
+
+    Engine::Runtime runtime;
+    UDPManager net;
+};
+
+TEST_F(ShippedAdventure, EveryAdventureMapAndTheTutorialLoadWithoutAFault)
+{
+    const auto& rows = *AdventureMapManager::Instance().list();
+    std::vector<std::int32_t> ids;
+    for (const auto& row : rows)
+        ids.push_back(row->MapId);
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{2001, 2002, 2003, 2004}));
+    ids.push_back(BattleRunner::kTutorialMapId);
+    std::vector<MapCatalog> catalogs;
+    for (const std::int32_t id : ids) {
+        SCOPED_TRACE("map " + std::to_string(id));
+        Engine::LogCapture log;
+        Packet::GameInitPacket start;
+        start.set_gametype(Packet::ROOM_ADVENTURE);
+        start.set_map(id);
+        MapInfo info;
+        std::string error;
+        ASSERT_TRUE(BattleRunner::FillAdventureInfo(start, info, error)) << error;
+        catalogs.push_back(info.Catalog);
+        const MapFactory::Made made = MapFactory::Create(Packet::ROOM_ADVENTURE, info, &net);
+        ASSERT_NE(made.map, nullptr);
+        const std::optional<MapLoader::Loaded> loaded = MapLoader::LoadNow(*made.map);
+        ASSERT_TRUE(loaded.has_value());
+        EXPECT_EQ(log.count(LogLevel::Error), 0);
+        ASSERT_NE(loaded->level, nullptr);
+        EXPECT_EQ(loaded->level->name(), made.map->MapPath());
+        EXPECT_NE(loaded->level->transform().findChild("Positions"), nullptr);
+        ASSERT_NE(loaded->terrain, nullptr);
+        EXPECT_TRUE(loaded->terrain->IsGridBuilt());
+        EXPECT_EQ(made.map->BaseList().size(), 2U);
+    }
+    EXPECT_EQ(
+        catalogs,
+        (std::vector<MapCatalog>{MapCatalog::AdventureEnergyFastRecovery, MapCatalog::AdventureTD,
+                                 MapCatalog::AdventurePickTreasure, MapCatalog::AdventureMagic, MapCatalog::NavHelp}));
+}
+
+TEST_F(ShippedAdventure, AnAdventureIdWithoutARowIsNamed)
+{
+    std::string error;
+    EXPECT_FALSE(BattleRunner::MakeAdventureStartPacket(2999, 1, error).has_value());
+    EXPECT_NE(error.find("2999"), std::string::npos);
+    EXPECT_NE(error.find("Json/basic_adventure.json"), std::string::npos);
+}
+
+TEST(AdventureOptions, TheAdventureOptionsParseAndRefuseWhatDoesNotGoTogether)
+{
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+    };
+    const Case cases[] = {
+        {{"--adventure", "2001"}, true},
+        {{"--tutorial", "--seed", "3"}, true},
+        {{"--adventure"}, false},
+        {{"--adventure", "x"}, false},
+        {{"--adventure", "0"}, false},
+        {{"--adventure", "2001", "--tutorial"}, false},
+        {{"--adventure", "2001", "--mode", "3v3"}, false},
+        {{"--tutorial", "--replay", "f"}, false},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args)
+            joined += a + " ";
+        SCOPED_TRACE(joined);
+        std::string error;
+        const std::optional<BattleRunner::Options> options = BattleRunner::ParseOptions(c.args, error);
+        EXPECT_EQ(options.has_value(), c.ok) << error;
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}
+
+TEST(AdventureOptions, AnUnknownAdventureMapIsABadInputExit)
+{
+    BattleRunner::Options options;
+    options.adventure = 2999;
+    options.quiet = true;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(BattleRunner::RunBattle(options, out, err), BattleRunner::kExitBadInput);
+    EXPECT_NE(err.str().find("adventure map 2999"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST(AdventureOptions, AnAdventureReplaysToItsStatesAndATutorialRecordingIsRefused)
+{
+    const std::string file = ::testing::TempDir() + "adventure-replay-" + std::to_string(::getpid()) + ".replay";
+    for (const bool tutorial : {false, true}) {
+        SCOPED_TRACE(tutorial ? "tutorial" : "adventure 2001");
+        BattleRunner::Options record;
+        record.quiet = true;
+        record.adventure = tutorial ? 0 : 2001;
+        record.tutorial = tutorial;
+        record.recordFile = file;
+        std::ostringstream out;
+        std::ostringstream err;
+        BattleRunner::BattleReport recorded;
+        ASSERT_EQ(BattleRunner::RunBattle(record, out, err, &recorded), BattleRunner::kExitOk) << err.str();
+        BattleRunner::Options replay;
+        replay.quiet = true;
+        replay.replayFile = file;
+        BattleRunner::BattleReport replayed;
+        std::ostringstream replayErr;
+        const int code = BattleRunner::RunBattle(replay, out, replayErr, &replayed);
+        if (tutorial) {
+            EXPECT_EQ(code, BattleRunner::kExitBadInput);
+            EXPECT_NE(replayErr.str().find("tutorial recording does not replay"), std::string::npos);
+        } else {
+            ASSERT_EQ(code, BattleRunner::kExitOk) << replayErr.str();
+            EXPECT_EQ(replayed.checkpoints, recorded.checkpoints);
+            EXPECT_EQ(replayed.hash, recorded.hash);
+        }
+    }
+    std::remove(file.c_str());
+}
+
+} // namespace
