@@ -10,6 +10,7 @@
 // weigh units and cards, and placement rows of every point choice.
 
 #include "ModelScenario.h"
+#include "OpenGrid.h"
 #include "PinnedState.h"
 #include "ScriptedFighters.h"
 #include "SkillRowsSupport.h"
@@ -115,6 +116,8 @@ std::uint64_t Hash(const PlayerAI& ai)
 Result RunBattle(const Options& options = {})
 {
     ModelScenario::ResetScenarioBattle(Packet::ROOM_SINGLE);
+    // The computer hero walks its chases on an open grid.
+    const PathTest::OpenGrid grid;
     EXPECT_EQ(CardManager::Instance().InitAsync(ModelScenario::kCardTable), std::nullopt);
     EXPECT_EQ(UnitManager::Instance().InitAsync(UnitTableWithSkills()), std::nullopt);
     AIManager& tables = AIManager::Instance();
@@ -141,7 +144,8 @@ Result RunBattle(const Options& options = {})
         p.set_race(race);
         p.set_energy(4);
         p.set_energyfreq(60);
-        for (int c = 0; c < 7; ++c) {
+        // Decks of six: the computer player also runs its deck empty and draws.
+        for (int c = 0; c < 6; ++c) {
             Packet::CardPacket* card = p.add_cards();
             card->set_cardid(pool[lcg.below(6)]);
             card->set_level(1);
