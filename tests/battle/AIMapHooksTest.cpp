@@ -236,3 +236,26 @@ TEST(AIStateKinds, EveryKindButOtherHasItsClassesBuilders)
 }
 
 } // namespace
+
+namespace {
+
+// The base map's own per-frame rule: a live centre energy box in the hero's
+// vision puts an energy state in front of the computer player's machine.
+TEST_F(AIMapHooksTest, TheBaseMapsEnergyPullReachesTheStateMachine)
+{
+    AIStateManager& machine = *ai->GetAIStateManager();
+    machine.builders.clear();
+    machine.ClearCurrentAiState();
+    hooks->m_player = treasure;
+    hooks->m_mtCenterEnergyBox = std::make_shared<MapTreasure>(TreasureId::CentreEnergy, FixVector3::Zero, 60);
+    hooks->m_mtCenterEnergyBox->Unit(Box(TreasureId::CentreEnergy, Fix64(2)));
+    hooks->MapObject::OnLogic();
+    ASSERT_TRUE(machine.CurrentAiState());
+    EXPECT_EQ(machine.CurrentAiState()->className(), AIStateMoveToTreasure_Energy::kClassName);
+    hooks->m_aiStates.reset();
+    machine.ClearCurrentAiState();
+    hooks->MapObject::OnLogic();
+    EXPECT_FALSE(machine.CurrentAiState()) << "without the computer players' side the pull does nothing";
+}
+
+} // namespace
