@@ -393,6 +393,25 @@ TEST_F(AICounterStepTest, AHandRebuiltAroundTheCounterCards)
     EXPECT_FALSE(ai->ChangeAgainstCard(nullptr)) << "the chance is used";
 }
 
+// The base map's card-change hook: a human's change in a one-against-one
+// room has the lone computer enemy rebuild its hand; the computer player's
+// own change, or another room, does not.
+TEST_F(AICounterStepTest, TheBaseMapsCardChangeHasTheComputerEnemyRebuildItsHand)
+{
+    BattleUnitObject* unit = Add(*human, {}, 102);
+    Pair(unit, ai->m_listDecks.back(), AIAgainstCard::MovePlaceOrAIPlace);
+    human->m_nChangeCardTimes = human->m_nMaxChangeCardTimes;
+    MapObject& base = *GameData::g_map;
+    base.MapObject::OnPlayerChangedCard(*ai);
+    EXPECT_EQ(ai->m_nChangeCardTimes, 0) << "its own change";
+    GameData::g_GameType.store(Packet::ROOM_2V2);
+    base.MapObject::OnPlayerChangedCard(*human);
+    EXPECT_EQ(ai->m_nChangeCardTimes, 0) << "another room";
+    GameData::g_GameType.store(Packet::ROOM_SINGLE);
+    base.MapObject::OnPlayerChangedCard(*human);
+    EXPECT_EQ(ai->m_nChangeCardTimes, 1);
+}
+
 TEST_F(AICounterStepTest, APendingRelationTakesTheFrameAndIsPlacedByTheCardsRule)
 {
     Packet::GameOpToClient op;

@@ -82,6 +82,38 @@ TEST_F(AICounterDeckTest, WithoutRulesTheDecksStayAndTheNotificationIsBound)
     EXPECT_FALSE(AICounterDeck::Applies(ai));
 }
 
+// The base map's set-up after the players exist runs the preparation in a
+// one-against-one room for a computer player of a group, and only then.
+TEST_F(AICounterDeckTest, TheBaseMapsSetUpPreparesTheDecksWhereItApplies)
+{
+    struct Case {
+        const char* name;
+        Packet::RoomType room;
+        std::int32_t group;
+        bool prepared;
+    };
+    const Case cases[] = {
+        {"one against one, group 5", Packet::ROOM_SINGLE, 5, true},
+        {"no group", Packet::ROOM_SINGLE, 0, false},
+        {"another room", Packet::ROOM_2V2, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameData::g_troopManager->Clear();
+        GameData::g_GameType.store(c.room);
+        PlayerAI& ai = AI(c.group, {103, 101, 201});
+        Player& human = Make(BattleTest::Entry(2002, 2, 2, {301, 102}));
+        aiMap->OnBattleInited();
+        EXPECT_EQ(aiMap->ai, &ai);
+        EXPECT_EQ(aiMap->player, &human);
+        EXPECT_EQ(static_cast<bool>(human.OnRefreshPlaceCardsToAgainstList), c.prepared);
+        const std::vector<std::int32_t> humanDeck =
+            c.prepared ? std::vector<std::int32_t>{102, 301} : std::vector<std::int32_t>{301, 102};
+        EXPECT_EQ(Ids(human.m_listDecks), humanDeck);
+        EXPECT_EQ(Ids(ai.m_listDecks).front(), c.prepared ? 101 : 103);
+    }
+}
+
 TEST_F(AICounterDeckTest, OfTwoOpeningCandidatesTheFirstIsAlwaysChosen)
 {
     // Group 6 has rules, but none against race 2: no pairing, only the orders.

@@ -10,6 +10,7 @@
 // weigh units and cards, and placement rows of every point choice.
 
 #include "ModelScenario.h"
+#include "OpenGrid.h"
 #include "PinnedState.h"
 #include "ScriptedFighters.h"
 #include "SkillRowsSupport.h"
@@ -115,6 +116,8 @@ std::uint64_t Hash(const PlayerAI& ai)
 Result RunBattle(const Options& options = {})
 {
     ModelScenario::ResetScenarioBattle(Packet::ROOM_SINGLE);
+    // The computer hero walks its chases on an open grid.
+    const PathTest::OpenGrid grid;
     EXPECT_EQ(CardManager::Instance().InitAsync(ModelScenario::kCardTable), std::nullopt);
     EXPECT_EQ(UnitManager::Instance().InitAsync(UnitTableWithSkills()), std::nullopt);
     AIManager& tables = AIManager::Instance();
@@ -141,7 +144,8 @@ Result RunBattle(const Options& options = {})
         p.set_race(race);
         p.set_energy(4);
         p.set_energyfreq(60);
-        for (int c = 0; c < 7; ++c) {
+        // Decks of six: the computer player also runs its deck empty and draws.
+        for (int c = 0; c < 6; ++c) {
             Packet::CardPacket* card = p.add_cards();
             card->set_cardid(pool[lcg.below(6)]);
             card->set_level(1);
@@ -215,10 +219,10 @@ Result RunBattle(const Options& options = {})
 }
 
 // Re-pinned only in a commit of its own that says why.
-constexpr std::uint64_t kPinnedHash = 0x69454024d34eb2dfULL;
+constexpr std::uint64_t kPinnedHash = 0xd310dab94f47e4d4ULL;
 const std::vector<std::uint64_t> kPinnedCheckpoints{
-    0x3cd532e499068b3eULL, 0x9ea509c1163b1395ULL, 0xe3690c03d2ed9540ULL, 0x00fa66b19dfff702ULL, 0x33de141e54c33980ULL,
-    0xdff2d44f619218fdULL, 0xfe4890bd968eb280ULL, 0x212b4a400a5ed555ULL, 0x69454024d34eb2dfULL};
+    0x6a94a4b03a119619ULL, 0x6cfe06d92fcc29e4ULL, 0x59a03e4cd862b5d9ULL, 0xaf425f7145a9e723ULL, 0xcefa687623b98164ULL,
+    0x35c1a3fa6da13de6ULL, 0x6c77289a02e7bf31ULL, 0xc7dcbcc9f907f266ULL, 0xd310dab94f47e4d4ULL};
 
 TEST(AIDeterminism, AComputerPlayerAgainstAScriptedOneEndsInThePinnedState)
 {
@@ -237,10 +241,10 @@ TEST(AIDeterminism, AComputerPlayerAgainstAScriptedOneEndsInThePinnedState)
 namespace {
 
 // Re-pinned only in a commit of its own that says why.
-constexpr std::uint64_t kCountingPinnedHash = 0xb5e9552faf98ce1eULL;
+constexpr std::uint64_t kCountingPinnedHash = 0x54c6f444c4399004ULL;
 const std::vector<std::uint64_t> kCountingPinnedCheckpoints{
-    0x80aeaa58f43f4ef1ULL, 0xa8c8bd53f27412e0ULL, 0x221ba4b04a00da59ULL, 0x2aad86f5f5a8e98cULL, 0x2c4a17def1dbbc8fULL,
-    0x08af83b742cd2aa4ULL, 0x9da38467d26cb66aULL, 0x9aa7bf7822935f98ULL, 0xb5e9552faf98ce1eULL};
+    0xebbaf521e80d744eULL, 0x876ac0dee6d163a4ULL, 0x0b177dfdca5c3e64ULL, 0xdbf9e7225ddf9a72ULL, 0x4ac604ef9e20f317ULL,
+    0xb04c80b39c4dab1dULL, 0xfda932a8d5cd78a9ULL, 0xc726e32703f483bdULL, 0x54c6f444c4399004ULL};
 
 TEST(AIDeterminism, CountingRulesAndEveryPlacementKindEndInThePinnedState)
 {

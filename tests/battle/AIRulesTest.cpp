@@ -46,6 +46,11 @@ protected:
         StepEmpty();
         ASSERT_TRUE(ai->m_hero && enemy->m_hero);
     }
+    void TearDown() override
+    {
+        GameData::g_fixDistance1 = m_distance1; // some cases set it
+        AIFixture::TearDown();
+    }
     // A unit of `owner` at (x, z), listed after its existing units.
     BattleUnitObject* Add(Player& owner, Fix64 x, Fix64 z, const UnitSpec& s = {})
     {
@@ -79,6 +84,7 @@ protected:
 
     PlayerAI* ai = nullptr;
     Player* enemy = nullptr;
+    Fix64 m_distance1 = GameData::g_fixDistance1;
     std::vector<std::shared_ptr<UnitBase>> rows;
 };
 

@@ -146,9 +146,12 @@ TEST_F(AIStateMoveToTreasureTest, BoxesByLevelKindAndPreference)
     EXPECT_TRUE(exceed->Stopped());
     EXPECT_TRUE(ai->GetAIStateManager()->CanResetPickTreasureTime());
 
-    // The near box: walked to, then the hero waits at it.
-    for (int i = 0; i < 100 && !near->HeroCanAttack(); ++i)
+    // The near box: walked to, then the hero waits at it. The hero's own
+    // frame keeps the list of nearby treasures the state reads.
+    for (int i = 0; i < 100 && !near->HeroCanAttack(); ++i) {
         near->execute();
+        ai->m_hero->OnLogic(GameData::g_fixFrameLen);
+    }
     EXPECT_TRUE(near->HeroCanAttack());
     EXPECT_EQ(ai->m_hero->m_fixCurrentMoveSpeed, Fix64::Zero);
 }

@@ -5,6 +5,8 @@
 #include "PathfindingTestGrid.h"
 #include "UnitKindsSupport.h"
 
+#include "battle/model/ai/AIAgainstCard.h"
+#include "battle/model/card/CardBase.h"
 #include "battle/model/nav/PathRequestManager.h"
 #include "battle/model/nav/Pathfinding.h"
 #include "battle/model/unit/UnitMagic.h"
@@ -82,6 +84,36 @@ TEST(UnitMagic, ASpellStaysOnAnUnwalkableCastPointAndStartsItsCoolDownsAsItEnter
     spell.onEnterBattle();
     EXPECT_TRUE(spell.m_bInBattle);
     EXPECT_EQ(spell.m_normalAttack->next(), Fix64(3));
+}
+
+} // namespace
+} // namespace KindsTest
+
+namespace KindsTest {
+namespace {
+
+// A spell whose card hands its pairing on (AI sort bit 4) passes the pairing
+// to the unit it hit when it ends; without the bit the pairing stays.
+TEST(UnitMagic, AnEndingSpellOfSortBitFourHandsItsPairingToTheUnitItHit)
+{
+    for (const std::int32_t sort : {4, 4 | 64, 64, 0}) {
+        SCOPED_TRACE(sort);
+        KindsWorld world;
+        UnitMagic& spell = world.make<UnitMagic>(&world.team1(), At(1, 1), SpellRow(0, 1.0));
+        auto row = std::make_shared<UnitBase>(*spell.m_unitBase);
+        row->m_cardBase = std::make_shared<const CardBase>("[301, 3, 1, 0, 0, 2, 0, 0, \"\", 1, 0, " +
+                                                           std::to_string(sort) + ", [], \"\", \"\"]");
+        spell.m_unitBase = row;
+        Row soldier;
+        soldier.id = 101;
+        BattleUnitObject& hit = world.make<UnitSoldier>(&world.team2(), At(2, 2), soldier);
+        const std::shared_ptr<AIAgainstCard> pairing = AIAgainstCard::Link(nullptr, nullptr, 0, 0, 0);
+        pairing->Unit(&spell);
+        pairing->AddAgainstPassUnit(hit);
+        spell.killSelf();
+        EXPECT_TRUE(spell.m_bKilled);
+        EXPECT_EQ(pairing->Unit(), (sort & 4) != 0 ? &hit : static_cast<BattleUnitObject*>(&spell));
+    }
 }
 
 } // namespace

@@ -2,12 +2,10 @@
 // the first attack, death) and the decision chain of a frame without a
 // running skill, step by step: where a soldier goes, or that it holds.
 
-#include "PathfindingTestGrid.h"
+#include "OpenGrid.h"
 #include "UnitKindsSupport.h"
 
 #include "battle/core/MapPath.h"
-#include "battle/model/nav/PathRequestManager.h"
-#include "battle/model/nav/Pathfinding.h"
 #include "battle/model/unit/UnitCrystal.h"
 
 #include <functional>
@@ -128,19 +126,7 @@ TEST(UnitSoldier, AHeroRowLosesItsSpecialSkillOnAPlayerOfRaceLevelFiveOrLess)
 // of team 1, its hero 6 away at (-6, 0, 0); an enemy and the enemy crystal
 // wait where each case puts them. `toward` is the point the soldier must
 // have walked straight toward, or Infinity when it must stand.
-// An open 80 x 80 grid around the origin on the battle's path facade, so
-// that walks find their paths.
-class OpenGrid {
-public:
-    OpenGrid() : m_terrain(PathTest::makeTerrain(std::vector<std::string>(80, std::string(80, '.'))))
-    {
-        m_facade.SetPathfinding(std::make_unique<HotFix_Common::Pathfinding>(*m_terrain));
-    }
-
-private:
-    std::unique_ptr<HotFix_Common::Terrain> m_terrain;
-    HotFix_Common::PathRequestManager m_facade;
-};
+using PathTest::OpenGrid;
 
 struct ChainScene {
     OpenGrid grid;

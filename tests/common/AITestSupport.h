@@ -4,6 +4,7 @@
 // frames, and a start-data entry of a computer player.
 
 #include "ModelTestSupport.h"
+#include "OpenGrid.h"
 
 #include "battle/model/ai/AIManager.h"
 #include "battle/modes/ai/AIMap.h"
@@ -93,8 +94,8 @@ public:
     bool hasTreasureBox = false;
 };
 
-// The model fixture on an AITestMap, with the computer-player tables emptied
-// before and after.
+// The model fixture on an AITestMap and an open navigation grid, with the
+// computer-player tables emptied before and after.
 class AIFixture : public BattleTest::ModelTest {
 protected:
     void SetUp() override
@@ -123,6 +124,8 @@ protected:
     }
 
     std::shared_ptr<AITestMap> aiMap;
+    // Walks search their paths on an open grid around the origin.
+    PathTest::OpenGrid grid;
 };
 
 } // namespace AITest

@@ -27,6 +27,9 @@ enum class AIStateKind : std::int32_t {
     MoveToExceedDistanceTreasure_Box,
     MoveToExceedDistanceTreasure_ArsenalTower,
     MoveToExceedDistanceTreasure_Energy,
+    // A running state of a class no map lists (move-to, hold): it has no
+    // builder and is only ever reported as a machine's current state.
+    Other,
 };
 
 struct AIStateBuilderLists {

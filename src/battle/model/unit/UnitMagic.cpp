@@ -1,5 +1,8 @@
 #include "battle/model/unit/UnitMagic.h"
 
+#include "battle/model/ai/AIAgainstCard.h"
+#include "battle/model/ai/AIEnums.h"
+#include "battle/model/card/CardBase.h"
 #include "battle/model/skill/SkillData.h"
 #include "battle/model/unit/UnitBase.h"
 #include "battle/view/UnitController.h"
@@ -20,8 +23,11 @@ void UnitMagic::killSelf()
 {
     if (m_bKilled)
         return;
-    // TODO(ai): a counter pairing of the computer player moves on to its next
-    // unit here once the counter-card rules exist (AIAgainstCard).
+    // A countered spell that hands its pairing on passes it to a unit it hit.
+    if (AIAgainstCard* pairing = AgainstCardData())
+        if (m_unitBase && m_unitBase->m_cardBase &&
+            (m_unitBase->m_cardBase->m_nAISort & AIMask::CardSortHandsOnPairing) != 0)
+            pairing->MoveAgainstToNextUnit();
     BattleUnitObject::killSelf();
 }
 

@@ -4,19 +4,62 @@
 #include "battle/core/MapObject.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
+#include "battle/model/unit/UnitTreasure.h"
+#include "battle/modes/ai/AIStateKinds.h"
 #include "battle/modes/ai/AIStateManager.h"
+#include "battle/modes/ai/AIStateMoveToTreasure.h"
+#include "battle/modes/ai/PlayerAI.h"
+#include "battle/modes/maps/Map3V3Treasure.h"
 
 namespace HotFix_Common {
 
 std::unique_ptr<AIStateManager> AIMap::CreateAIStateManager(PlayerAI& player)
 {
-    return std::make_unique<AIStateManager>(player);
+    auto manager = std::make_unique<AIStateManager>(player);
+    manager->m_forcePickTreasureBuilder = &AIStateMoveToExceedDistanceTreasure_Box::builder;
+    if (MapObject* map = GameData::g_map.get()) {
+        const AIStateBuilderLists lists = map->CreateAIStateManager(player);
+        manager->builders = AIStateKinds::SharedBuilders(lists.builders);
+        manager->buildersNoTarget = AIStateKinds::SharedBuilders(lists.buildersNoTarget);
+    }
+    return manager;
 }
+
+bool AIMap::AIStop() const { return GameData::g_map && GameData::g_map->AIStop; }
+
+BattleUnitObject* AIMap::GetEnemyUnit(BattleUnitObject& hero)
+{
+    return GameData::g_map ? GameData::g_map->GetEnemyUnit(hero) : nullptr;
+}
+
+bool AIMap::ForceGetEnemy() const { return GameData::g_map && GameData::g_map->ForceGetEnemy(); }
+
+LockStep::FixVector2 AIMap::GetPlaceRect(Player& player)
+{
+    return GameData::g_map ? GameData::g_map->GetPlaceRect(player) : LockStep::FixVector2{};
+}
+
+bool AIMap::CheckHasTreasureBox() { return GameData::g_map && GameData::g_map->CheckHasTreasureBox(); }
 
 Player* AIMap::TreasurePlayer()
 {
+    if (GameData::g_map && GameData::g_map->TreasurePlayer())
+        return GameData::g_map->TreasurePlayer();
     const Troop* troop = GameData::g_troopManager->GetTreasureTroop();
     return troop && !troop->m_listPlayer.empty() ? troop->m_listPlayer.front().get() : nullptr;
+}
+
+bool AIMap::CanPickupTreasure(UnitTreasure& treasure, Player& player)
+{
+    return !GameData::g_map || GameData::g_map->CanPickupTreasure(treasure, player) == MapObject::PickCheckResult::OK;
+}
+
+std::int32_t AIMap::TreasureUseEnergy(const UnitTreasure& treasure) { return treasure.UseEnergy(); }
+
+MapTreasure* AIMap::GetNearestTreasure(PlayerAI& player)
+{
+    auto* map = dynamic_cast<Map3V3Treasure*>(GameData::g_map.get());
+    return map ? map->GetNearestTreasure(player) : nullptr;
 }
 
 AIMap& AIMap::Current()

@@ -14,6 +14,7 @@
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/modes/ai/AIMap.h"
+#include "battle/modes/ai/AIMapStates.h"
 #include "battle/modes/ai/AIStateMoveTo.h"
 #include "battle/modes/ai/AIStateMoveToTreasure.h"
 #include "battle/modes/ai/AIUnitActions.h"
@@ -87,6 +88,9 @@ void PlayerAI::OnInit()
     m_aiSateManager = AIMap::Current().CreateAIStateManager(*this);
     if (!m_aiSateManager)
         m_aiSateManager = std::make_unique<AIStateManager>(*this);
+    // The map's per-frame pulls reach the computer players' state machines.
+    if (GameData::g_map && !GameData::g_map->m_aiStates)
+        GameData::g_map->m_aiStates = std::make_shared<AIMapStates>();
     if (GameData::g_GameType.load() != Packet::ROOM_SINGLE || m_nGroup <= 0)
         return;
     std::vector<std::shared_ptr<CardData>> unanswered;

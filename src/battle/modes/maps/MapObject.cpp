@@ -16,6 +16,8 @@
 #include "battle/model/unit/UnitBase.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/model/unit/UnitTreasure.h"
+#include "battle/modes/ai/AICounterDeck.h"
+#include "battle/modes/ai/PlayerAI.h"
 #include "battle/modes/maps/MapTreasure.h"
 #include "battle/net/UDPManager.h"
 
@@ -112,8 +114,10 @@ void MapObject::OnBattleInited()
     m_listTowers = HotFix_Common::MapPath(FindMarker(sceneObject, "TowerList")).m_listPoint;
     ai = tm.getAIPlayer(true);
     player = tm.getAIPlayer(false);
-    // The counter-deck preparation of one-against-one battles comes with the
-    // computer player's counter rules.
+    // One-against-one against a computer player of a rule group: its deck
+    // is arranged against the human deck before the first card is drawn.
+    if (auto* computer = dynamic_cast<PlayerAI*>(ai); computer && player && AICounterDeck::Applies(*computer))
+        AICounterDeck::Prepare(*computer, *player);
     tm.OnMapInited();
 
     auto troop = std::make_unique<Troop>(TroopManager::TreasureTroopId);
@@ -212,10 +216,17 @@ bool MapObject::OnPlayerPlaceCardBegin(Player& /*maker*/, const CardData& /*card
 
 void MapObject::OnPlayerPlaceCardEnd(Player& /*player*/, std::int32_t /*cardId*/, std::int32_t /*level*/) {}
 
-void MapObject::OnPlayerChangedCard(Player& /*player*/)
+void MapObject::OnPlayerChangedCard(Player& changer)
 {
-    // The computer player's counter hand (rebuilt against the human's placed
-    // cards) comes with its counter rules.
+    // One-against-one: the human's lone computer enemy rebuilds its hand
+    // against the human's placed cards.
+    if (changer.m_bAiOpen || GameData::g_GameType.load() != Packet::ROOM_SINGLE || !changer.m_troop)
+        return;
+    const std::vector<Player*>& enemies = GameData::g_troopManager->getEnemyPlayer(*changer.m_troop, false);
+    if (enemies.size() != 1)
+        return;
+    if (auto* computer = dynamic_cast<PlayerAI*>(enemies.front()))
+        (void)computer->ChangeAgainstCard(nullptr);
 }
 
 AIStateBuilderLists MapObject::CreateAIStateManager(const PlayerAI& /*ai*/)

@@ -1,0 +1,31 @@
+#pragma once
+// An open navigation grid on the path facade for the lifetime of the object:
+// 80 by 80 walkable cells of one unit centred on the origin, so that unit
+// walks search real paths. The facade becomes the instance when none exists.
+
+#include "PathfindingTestGrid.h"
+
+#include "battle/model/nav/PathRequestManager.h"
+#include "battle/model/nav/Pathfinding.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace PathTest {
+
+class OpenGrid {
+public:
+    OpenGrid() : m_terrain(makeTerrain(std::vector<std::string>(kCells, std::string(kCells, '.'))))
+    {
+        m_facade.SetPathfinding(std::make_unique<HotFix_Common::Pathfinding>(*m_terrain));
+    }
+
+    static constexpr int kCells = 80;
+
+private:
+    std::unique_ptr<HotFix_Common::Terrain> m_terrain;
+    HotFix_Common::PathRequestManager m_facade;
+};
+
+} // namespace PathTest
