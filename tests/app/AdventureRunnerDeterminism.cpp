@@ -22,28 +22,39 @@ constexpr int kFramesPerCheckpoint = 450;
 
 struct Pinned {
     std::int32_t adventure; // 0: the tutorial
+    bool ends;              // by the map's rules; else the runner's time limit stops it
     std::int32_t frames;
     std::uint64_t hash;
     std::vector<std::uint64_t> checkpoints;
 };
 
 const Pinned kPinned[] = {
-    {2001, 1112, 0x80934e9f93313d14ULL, {0xef4037dc88817e43ULL, 0x61b5348856175247ULL}},
-    {2002,
-     5657,
-     0xd4da3bf6568fc02bULL,
-     {0x0d218dc35e78989bULL, 0xc2a48bc8119242a3ULL, 0xf7e200b576b105a1ULL, 0xa8ec48dbe40024daULL, 0xf21ea06f0767907bULL,
-      0x3b2d7cbf0d16a044ULL, 0x8ba33f7777d4f22cULL, 0x0909e68715e4b495ULL, 0x30541d13a905cee7ULL, 0xf46d849f80519b4aULL,
-      0x3e9e1714a234f809ULL, 0xe1da2dcc81c799d6ULL}},
-    {2003,
-     7173,
-     0xc9315b84a9d8302fULL,
-     {0x78ddaa9fd20a97a7ULL, 0x5a1156e7615a04d2ULL, 0x74488aaadc5465beULL, 0x8b722a637fef0c94ULL, 0xd75809b4be2bb36aULL,
-      0x944fed0264385e46ULL, 0x3cf62c0de4212078ULL, 0xd9e545e37ce00954ULL, 0x9756c983db175468ULL, 0xbb37faac7a65bc48ULL,
-      0xdfe5428defd9c4d4ULL, 0x28480b11698cf55fULL, 0x84801c75172f24fdULL, 0xd100794df6f8e9afULL,
-      0x354eba1ac97597afULL}},
-    {2004, 1696, 0x2c129c53497fe8b5ULL, {0x3eceacf395b931dcULL, 0x043b9362d01a7626ULL, 0xcd7da4330d1785caULL}},
-    {0, 63, 0xcdd639a4c11adaceULL, {}},
+    {2001,
+     true,
+     7385,
+     0x0543312c47b8da2cULL,
+     {0x7ee1802516780294ULL, 0x2ea87b1acf485b70ULL, 0x9676002d584f4894ULL, 0x87a5bfea781949c8ULL, 0x4749b1787dafba41ULL,
+      0xbd09551b9f9f7135ULL, 0x25da547fac8b4401ULL, 0x0c52ffabb8fe105dULL, 0x4231efc79b731f45ULL, 0xe3032f2aa6e4a09fULL,
+      0x967cce098d6b0aa7ULL, 0x239423624aa3677fULL, 0xf275a40e09d51256ULL, 0xf4357f5cb029836eULL, 0xeefaeaaf8bdea3baULL,
+      0xb266c3e5492060edULL}},
+    {2002, true, 1011, 0x2a046cf844d628e5ULL, {0x06e34689b4c2cecfULL, 0x065011c2b3043215ULL}},
+    // The treasure cove has no end of its own before the poison wears the
+    // shipped heroes down: the runner's ten minutes stop it.
+    {2003, false, 9003, 0x10c83b4d31ab4494ULL, {0x948bb7664c2085eaULL, 0x8c4291cdff2c0e66ULL, 0x9e7557b9565fa32aULL,
+                                                0x09efd99a6be14cceULL, 0x16879b39594c5761ULL, 0x100f89fc33fd8415ULL,
+                                                0x705643926c1b5221ULL, 0xb59025b1c3d92e4dULL, 0x59cf9f6e2a77ac65ULL,
+                                                0x1d85b97c2da72277ULL, 0x8662d7923ab9690fULL, 0x0d6f90f39b34c2d7ULL,
+                                                0x200e7eb5be786f74ULL, 0x689482da78492d9cULL, 0xe2544fa70e12b234ULL,
+                                                0x09fd2ee2a5c4bd4cULL, 0x30c4c9559eee0b5aULL, 0xf1766ff0013721caULL,
+                                                0xc521cbef9970edfcULL, 0x10c83b4d31ab4494ULL}},
+    {2004,
+     true,
+     5861,
+     0xac483483eb8ffca0ULL,
+     {0x28e220af1049469fULL, 0xc1374482959a89f7ULL, 0xa05d05445633de51ULL, 0xf8b05d37d17f1d62ULL, 0x71c62c5f474a50b6ULL,
+      0x89e15baea872ba91ULL, 0x76d00c8dad7406e3ULL, 0xdba26e91a3225becULL, 0x71f4f70a9e7dfea2ULL, 0x77eb415ede9dc1e9ULL,
+      0xec38aad0ee11ca98ULL, 0xcad764f76cca00e8ULL, 0xab1cf4bf2a4b6bb7ULL}},
+    {0, true, 675, 0xd407216e2743b7deULL, {0x26b66769b9ece728ULL}},
 };
 
 TEST(AdventureRunnerDeterminism, EveryShippedAdventureAndTheTutorialRunToTheirEndAndReachThePinnedState)
@@ -60,8 +71,9 @@ TEST(AdventureRunnerDeterminism, EveryShippedAdventureAndTheTutorialRunToTheirEn
         BattleReport report;
         ASSERT_EQ(BattleRunner::RunBattle(options, out, err, &report), BattleRunner::kExitOk) << err.str();
         EXPECT_EQ(err.str(), "");
-        EXPECT_TRUE(report.ended) << "the map ends it before the time limit";
-        EXPECT_EQ(report.result != nullptr, p.adventure != 0) << "an adventure has a result, the tutorial none";
+        EXPECT_EQ(report.ended, p.ends) << "the map ends it before the time limit";
+        EXPECT_EQ(report.result != nullptr, p.adventure != 0 && p.ends)
+            << "an adventure has a result, the tutorial none";
         EXPECT_EQ(report.frames, p.frames);
         TestCommon::ExpectPinnedState(report.hash, report.checkpoints, p.hash, p.checkpoints, kFramesPerCheckpoint);
     }

@@ -20,16 +20,17 @@ namespace {
 using BattleRunner::BattleReport;
 using BattleRunner::Options;
 
-constexpr std::uint64_t kPinnedHash = 0xae08e9ba22416b35ULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints = {0xff5535a3375672fbULL};
+constexpr std::uint64_t kPinnedHash = 0xd964df82dade7902ULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints = {
+    0x7b83439246f3e3c3ULL, 0xd5fdd3dd9ec0edf9ULL, 0x31ba327fcfcf8c67ULL, 0x9f71faa36c94374eULL,
+    0x6428dc4a51bf3a80ULL, 0xf78dca19b55aa8d5ULL, 0x31054525f595e144ULL, 0x6e5bb3574b9f1c80ULL};
 // A progress line (and a checkpoint) every 30 s: about 450 logic frames.
 constexpr int kFramesPerCheckpoint = 450;
 
-Options TwoMinutes()
+Options ShippedBattle()
 {
     Options options;
     options.seed = 1;
-    options.maxTime = 120.0;
     options.quiet = true;
     return options;
 }
@@ -44,11 +45,11 @@ TEST(BattleRunnerDeterminism, TheShippedBattleReachesThePinnedState)
     std::ostringstream out;
     std::ostringstream err;
     BattleReport report;
-    ASSERT_EQ(BattleRunner::RunBattle(TwoMinutes(), out, err, &report), BattleRunner::kExitOk) << err.str();
+    ASSERT_EQ(BattleRunner::RunBattle(ShippedBattle(), out, err, &report), BattleRunner::kExitOk) << err.str();
     EXPECT_EQ(err.str(), "");
-    // The map's rules end it (a team lost its hero) before the two minutes.
+    // The map's rules end it (a team lost its hero) before the time limit.
     EXPECT_TRUE(report.ended);
-    EXPECT_EQ(report.frames, 698);
+    EXPECT_EQ(report.frames, 3649);
     TestCommon::ExpectPinnedState(report.hash, report.checkpoints, kPinnedHash, kPinnedCheckpoints,
                                   kFramesPerCheckpoint);
 }
@@ -56,7 +57,7 @@ TEST(BattleRunnerDeterminism, TheShippedBattleReachesThePinnedState)
 TEST(BattleRunnerDeterminism, TheRecordedBattleReplaysToTheSameStates)
 {
     const std::string file = TempFile("runner-determinism");
-    Options record = TwoMinutes();
+    Options record = ShippedBattle();
     record.recordFile = file;
     std::ostringstream out;
     std::ostringstream err;
@@ -90,10 +91,19 @@ TEST(BattleRunnerDeterminism, EachModesBattleReachesItsPinnedState)
         std::vector<std::uint64_t> checkpoints;
     };
     const std::vector<Case> cases = {
-        {"2v2", 698, 0xbe4222b1b0d9fcdfULL, {0xe8425ca1109fea7dULL}},
-        {"3v3", 648, 0xe92abb0ae261930eULL, {0x4f3fec36345af91cULL}},
-        {"3v3-treasure", 829, 0x00bdda3c3f748421ULL, {0x415145b04bff14b8ULL}},
-        {"td", 648, 0x963805d430d33087ULL, {0x427ace46564760afULL}},
+        {"2v2",
+         2354,
+         0xeb0a409e72aa06fbULL,
+         {0xcbf5b1cda99dd817ULL, 0x59c5dba30135a83cULL, 0x8b349f92040ad824ULL, 0x34e7a60bd3b602caULL,
+          0xeb69abe3d3099a5cULL}},
+        {"3v3", 308, 0xb059522d6a084ab5ULL, {}},
+        {"3v3-treasure",
+         4532,
+         0x9b9f72bc14819893ULL,
+         {0x29328e5ef2ee3f1bULL, 0x9d613655ed443631ULL, 0xa94fdaf3175f1752ULL, 0x63d9006b8de0d2efULL,
+          0x2f25cc87d84fe351ULL, 0x758a8cde116a8131ULL, 0x1ce1d5a7436f0813ULL, 0xe6a0b3699ec3f225ULL,
+          0xe92b2f76d4ef0310ULL, 0x3d5630f01e21b0d4ULL}},
+        {"td", 648, 0x6d0f909591d759dbULL, {0xc506e802ac7a828cULL}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);

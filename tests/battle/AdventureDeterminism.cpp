@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr std::uint64_t kPinnedHash = 0xdfe82f26e22b918aULL;
+constexpr std::uint64_t kPinnedHash = 0xb01145dae4b8b0ffULL;
 const std::vector<std::uint64_t> kPinnedCheckpoints = {
-    0x39c922b802f41c06ULL, 0xfecb5121307a47fbULL, 0x38d911d48f0f2055ULL, 0x805a09a0973a8817ULL,
-    0x4f07f5f253e75494ULL, 0x1dbb039474ab281cULL, 0x74f1948832f20106ULL, 0x67d7666a5548b789ULL,
-    0x8c6fc38db6a1a261ULL, 0x6c46a7c7ede150eeULL, 0x5fbc9a708cbc7a7dULL, 0xdfe82f26e22b918aULL};
+    0xd828bca84f37cc33ULL, 0x909b1a67eec302baULL, 0x414ce62c53afa095ULL, 0x7fb708123db414c6ULL,
+    0x5ca67e16c1dba674ULL, 0xd355e417616dcc8bULL, 0x5f9a8f352737c843ULL, 0xc4d491c03f737900ULL,
+    0xc98b854d7050888dULL, 0x3067a8e52bec9ca4ULL, 0xff2ea809916d209fULL, 0xb01145dae4b8b0ffULL};
 
 TEST(AdventureDeterminism, TheAdventureBattleHashIsPinned)
 {
@@ -40,9 +40,9 @@ TEST(AdventureDeterminism, TheDialogueHoldsTheBattleForItsPagesAndTheSameSeedRep
     EXPECT_EQ(a.enemyWavesLeft, 0) << "the waves came after the dialogue held them back";
 }
 
-constexpr std::uint64_t kPinnedTutorialHash = 0xf33af0a302dc9415ULL;
-const std::vector<std::uint64_t> kPinnedTutorialCheckpoints = {0x1fe863b107efe0c2ULL, 0xc1f0a9a2e5dd0aebULL,
-                                                               0x8a2b5700ee1f6654ULL};
+constexpr std::uint64_t kPinnedTutorialHash = 0x33aec152372da36cULL;
+const std::vector<std::uint64_t> kPinnedTutorialCheckpoints = {0x4faeaae14a481915ULL, 0x7954b96e285a42b6ULL,
+                                                               0xdf6139099dc6fcb3ULL};
 
 TEST(AdventureDeterminism, TheTutorialRunsItsStepsToItsEndAndItsHashIsPinned)
 {

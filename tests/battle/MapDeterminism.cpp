@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr std::uint64_t kPinnedHash = 0x01d2ddfa120dd45bULL;
+constexpr std::uint64_t kPinnedHash = 0xd01c465c969c9494ULL;
 const std::vector<std::uint64_t> kPinnedCheckpoints = {
-    0xf4df38c26c9d2922ULL, 0x16abe4469c6deb84ULL, 0x58b57498307af6e5ULL, 0x83818e75c840c387ULL,
-    0x9763b26662c34f5cULL, 0xc5e9b9ab0b3b8526ULL, 0xfcbd7c269049680fULL, 0x5a083da00f8b6d5cULL,
-    0x6cd58a14717858feULL, 0x661185cab3825546ULL, 0x47a40c9a3ae1384aULL, 0x0900c3ea23bbeb45ULL};
+    0x3c38097eeefd96baULL, 0x7375edf95cdb3ad2ULL, 0x90b86915ca4024c8ULL, 0xdc6c96c74cb76f9eULL,
+    0xd7bf63e4f1804ac9ULL, 0x2d9d4edf5d0c51e0ULL, 0x182adc24379bf21fULL, 0xa40a3fcc8588e9c3ULL,
+    0x452a1445de2ec42cULL, 0x7abe114356f17081ULL, 0xfc86e57206891fc4ULL, 0x3a6be099707bd3cbULL};
 
 TEST(MapDeterminism, TheMapRulesBattleHashIsPinned)
 {

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::uint64_t kPinnedHash = 0xf3f84373a98276bcULL;
+constexpr std::uint64_t kPinnedHash = 0xe042a16f7336dc8fULL;
 
 void PrintCheckpoints(const ModelScenario::ScriptResult& r)
 {
