@@ -76,6 +76,8 @@ public:
 // every state machine it makes.
 class AITestMap : public BattleTest::TestMap, public AIMap {
 public:
+    // The map's own hook (its kind lists) stays callable beside the computer player's.
+    using BattleTest::TestMap::CreateAIStateManager;
     std::unique_ptr<AIStateManager> CreateAIStateManager(PlayerAI& player) override
     {
         auto manager = std::make_unique<AIStateManager>(player);
