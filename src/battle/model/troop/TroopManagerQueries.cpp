@@ -8,6 +8,8 @@
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitBase.h"
 
+#include "lockstep/UnitWidthUtils.h"
+
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -80,6 +82,29 @@ std::optional<Fix64> GroundDistanceLowerBound(const FixVector3& a, const FixVect
     return DistanceLowerBound(FixVector3(a.x, Fix64::Zero, a.z), FixVector3(b.x, Fix64::Zero, b.z));
 }
 
+// The lower bound of DistanceLowerBound for every unit of a cell whose
+// larger ground-axis gap is `gap` (the bound grows with the largest offset).
+Fix64 CellLowerBound(std::int64_t gap) { return gap >= kBoundFrom ? Fix64::FromRaw(gap - 2) : Fix64::Zero; }
+
+// TargetObject::EdgeDistance(from, c) when it may be at most `limit`; none
+// when it is surely larger: the footprint factor is at most 1, so the rim
+// lies no nearer than the centre distance less the positive width, and the
+// arctangent is taken only for those that may be in reach.
+std::optional<Fix64> EdgeDistanceWithin(const FixVector3& from, const BattleUnitObject& c, Fix64 limit)
+{
+    const Fix64 dx = c.m_fixv3LogicPosition.x - from.x;
+    const Fix64 dz = c.m_fixv3LogicPosition.z - from.z;
+    const Fix64 distance = UnitWidthUtils::PolarDistance(dx, dz);
+    const UnitBase* row = c.m_unitBase.get();
+    if (!row)
+        return distance;
+    const Fix64 bound = UnitWidthUtils::ScaledWidthBound(row->m_unitWidth);
+    if (bound != Fix64::MaxValue && distance - bound > limit)
+        return std::nullopt;
+    const LockStep::FixVector2 polar(distance, UnitWidthUtils::PolarAngle(dx, dz));
+    return distance - row->m_unitWidth * UnitWidthUtils::WidthScale(polar, row->m_unitType);
+}
+
 } // namespace
 
 // ---- Target queries ---------------------------------------------------------------
@@ -146,16 +171,20 @@ void TroopManager::AppendNodeIndexed(BattleUnitObject& unit, const std::vector<T
         }
         if (!Attackable(c) || !ArmorPasses(c, node.m_stTargetArmor) || !RacePasses(c, node.m_stTargetRace))
             return;
-        const Fix64 edge = TargetObject::EdgeDistance(from, c);
-        if (edge <= attackDistance)
-            out.emplace_back(&c, edge);
+        const std::optional<Fix64> edge = EdgeDistanceWithin(from, c, attackDistance);
+        if (edge && *edge <= attackDistance)
+            out.emplace_back(&c, *edge);
     };
     for (BattleUnitObject* c : m_unitGrid.Overflow())
         consider(*c);
     for (std::int32_t z = std::max(cz - span, 0); z <= std::min(cz + span, m_unitGrid.Height() - 1); ++z)
-        for (std::int32_t x = std::max(cx - span, 0); x <= std::min(cx + span, m_unitGrid.Width() - 1); ++x)
+        for (std::int32_t x = std::max(cx - span, 0); x <= std::min(cx + span, m_unitGrid.Width() - 1); ++x) {
+            // No rim of this cell's units can be in reach.
+            if (CellLowerBound(m_unitGrid.CellGap(from, x, z)) - m_fixWidestUnit > attackDistance)
+                continue;
             for (BattleUnitObject* c : m_unitGrid.Cell(x, z))
                 consider(*c);
+        }
     // Ranks are unique, so the order is the plain scan's whatever the sort.
     std::sort(
         out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
@@ -367,6 +396,11 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
         const std::int32_t x0 = cx - r;
         const std::int32_t x1 = cx + r;
         const auto visit = [&](std::int32_t x, std::int32_t z) {
+            // A cell whose every unit is farther than the range or the best
+            // so far holds no winner.
+            const Fix64 bound = CellLowerBound(m_unitGrid.CellGap(from, x, z));
+            if (bound > range || (best.m_target && bound > best.m_distance))
+                return;
             for (BattleUnitObject* c : m_unitGrid.Cell(x, z))
                 consider(*c);
         };
@@ -421,7 +455,13 @@ TargetObject TroopManager::NearestInSkillRangeIndexed(BattleUnitObject& unit, st
             }
             if (!Attackable(c) || !ArmorPasses(c, node.m_stTargetArmor) || !RacePasses(c, node.m_stTargetRace))
                 return;
-            const Fix64 edge = TargetObject::EdgeDistance(from, c);
+            // Farther than the reach or than the best so far cannot win (an
+            // equal distance still may).
+            const std::optional<Fix64> within = EdgeDistanceWithin(
+                from, c, best.m_target ? Fix64::Min(attackDistance, best.m_distance) : attackDistance);
+            if (!within)
+                return;
+            const Fix64 edge = *within;
             if (edge > attackDistance || (enemySkill && Invisible(c) && !seesAll))
                 return;
             if (!best.m_target || edge < best.m_distance ||
@@ -434,9 +474,14 @@ TargetObject TroopManager::NearestInSkillRangeIndexed(BattleUnitObject& unit, st
         for (BattleUnitObject* c : m_unitGrid.Overflow())
             consider(*c);
         for (std::int32_t z = std::max(cz - span, 0); z <= std::min(cz + span, m_unitGrid.Height() - 1); ++z)
-            for (std::int32_t x = std::max(cx - span, 0); x <= std::min(cx + span, m_unitGrid.Width() - 1); ++x)
+            for (std::int32_t x = std::max(cx - span, 0); x <= std::min(cx + span, m_unitGrid.Width() - 1); ++x) {
+                // As the per-unit bound, for the widest unit of the cell.
+                const Fix64 bound = CellLowerBound(m_unitGrid.CellGap(from, x, z)) - m_fixWidestUnit;
+                if (bound > attackDistance || (best.m_target && bound > best.m_distance))
+                    continue;
                 for (BattleUnitObject* c : m_unitGrid.Cell(x, z))
                     consider(*c);
+            }
     };
     for (const TargetFilter& node : nodes) {
         if (node.m_stTarget == TargetType::Self) {
