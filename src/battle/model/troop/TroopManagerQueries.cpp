@@ -82,6 +82,18 @@ std::optional<Fix64> GroundDistanceLowerBound(const FixVector3& a, const FixVect
     return DistanceLowerBound(FixVector3(a.x, Fix64::Zero, a.z), FixVector3(b.x, Fix64::Zero, b.z));
 }
 
+// DistanceLowerBound for two indexable points (UnitGrid::kIndexedRaw): their
+// offsets are far below kBoundedRaw, so there is always a bound.
+inline Fix64 IndexedLowerBound(const FixVector3& a, const FixVector3& b)
+{
+    const auto offset = [](Fix64 p, Fix64 q) {
+        const std::int64_t d = p.RawValue() - q.RawValue();
+        return d < 0 ? -d : d;
+    };
+    const std::int64_t largest = std::max({offset(a.x, b.x), offset(a.y, b.y), offset(a.z, b.z)});
+    return largest < kBoundFrom ? Fix64::Zero : Fix64::FromRaw(largest - 2);
+}
+
 // The lower bound of DistanceLowerBound for every unit of a cell whose
 // larger ground-axis gap is `gap` (the bound grows with the largest offset).
 Fix64 CellLowerBound(std::int64_t gap) { return gap >= kBoundFrom ? Fix64::FromRaw(gap - 2) : Fix64::Zero; }
@@ -351,14 +363,21 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
     TargetObject best(nullptr, Fix64::Zero);
     // The plain scan's tests; its first-found rule among equal distances
     // becomes the scan-order comparison, since cells hold units in no order.
-    const auto consider = [&](BattleUnitObject& c) {
-        const Troop* troop = c.m_player ? c.m_player->m_troop : nullptr;
-        if (!troop || std::find(enemies.begin(), enemies.end(), troop) == enemies.end())
-            return;
+    // `indexed`: c is in a cell, so both points are indexable and the bound
+    // needs no check for wrapping.
+    const auto consider = [&](BattleUnitObject& c, bool indexed) {
         // The bound rules out only what could not win: farther than the range
         // or than the best so far (an equal distance may still win the tie).
-        if (const std::optional<Fix64> bound = DistanceLowerBound(from, c.m_fixv3LogicPosition);
-            bound && (*bound > range || (best.m_target && *bound > best.m_distance)))
+        if (indexed) {
+            const Fix64 bound = IndexedLowerBound(from, c.m_fixv3LogicPosition);
+            if (bound > range || (best.m_target && bound > best.m_distance))
+                return;
+        } else if (const std::optional<Fix64> bound = DistanceLowerBound(from, c.m_fixv3LogicPosition);
+                   bound && (*bound > range || (best.m_target && *bound > best.m_distance))) {
+            return;
+        }
+        const Troop* troop = c.m_player ? c.m_player->m_troop : nullptr;
+        if (!troop || std::find(enemies.begin(), enemies.end(), troop) == enemies.end())
             return;
         if (!Attackable(c) || (!seesAll && Invisible(c)))
             return;
@@ -374,14 +393,19 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
         }
     };
     for (BattleUnitObject* c : m_unitGrid.Overflow())
-        consider(*c);
+        consider(*c, false);
     std::int32_t cx = 0;
     std::int32_t cz = 0;
-    if (!m_unitGrid.CellOf(from, cx, cz))
+    if (!m_unitGrid.CellOf(from, cx, cz) || range < Fix64::Zero)
         return best;
     const std::int64_t cell = m_unitGrid.CellSize().RawValue();
-    const std::int32_t nx = m_unitGrid.Width();
-    const std::int32_t nz = m_unitGrid.Height();
+    // Only cells within this gap of the point can hold a unit whose bound is
+    // within the range (CellLowerBound grows with the gap).
+    const std::int64_t maxGap = std::max(std::min(range.RawValue(), std::int64_t{1} << 40) + 2, kBoundFrom - 1);
+    const std::int32_t xa = m_unitGrid.ColumnAt(from.x.RawValue() - maxGap);
+    const std::int32_t xb = m_unitGrid.ColumnAt(from.x.RawValue() + maxGap);
+    const std::int32_t za = m_unitGrid.RowAt(from.z.RawValue() - maxGap);
+    const std::int32_t zb = m_unitGrid.RowAt(from.z.RawValue() + maxGap);
     for (std::int32_t r = 0;; ++r) {
         // Ring r lies more than (r - 1) cells away on some axis; both points
         // are indexed, so DistanceLowerBound's reasoning holds for that offset.
@@ -391,7 +415,7 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
             if (bound > range || (best.m_target && bound > best.m_distance))
                 break;
         }
-        if (cx - r < 0 && cz - r < 0 && cx + r >= nx && cz + r >= nz)
+        if (cx - r < xa && cz - r < za && cx + r > xb && cz + r > zb)
             break;
         const std::int32_t x0 = cx - r;
         const std::int32_t x1 = cx + r;
@@ -402,17 +426,17 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
             if (bound > range || (best.m_target && bound > best.m_distance))
                 return;
             for (BattleUnitObject* c : m_unitGrid.Cell(x, z))
-                consider(*c);
+                consider(*c, true);
         };
-        for (std::int32_t z = std::max(cz - r, 0); z <= std::min(cz + r, nz - 1); ++z) {
+        for (std::int32_t z = std::max(cz - r, za); z <= std::min(cz + r, zb); ++z) {
             if (z == cz - r || z == cz + r) {
-                for (std::int32_t x = std::max(x0, 0); x <= std::min(x1, nx - 1); ++x)
+                for (std::int32_t x = std::max(x0, xa); x <= std::min(x1, xb); ++x)
                     visit(x, z);
                 continue;
             }
-            if (x0 >= 0)
+            if (x0 >= xa)
                 visit(x0, z);
-            if (x1 < nx)
+            if (x1 <= xb)
                 visit(x1, z);
         }
     }

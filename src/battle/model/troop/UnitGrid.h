@@ -61,6 +61,9 @@ public:
         const std::int64_t gz = gap(p.z.RawValue(), m_minZRaw, cz);
         return gx > gz ? gx : gz;
     }
+    // The column (row) holding raw ground coordinate x (z), clamped to the grid.
+    [[nodiscard]] std::int32_t ColumnAt(std::int64_t x) const noexcept { return Clamped(x - m_minXRaw, m_nx); }
+    [[nodiscard]] std::int32_t RowAt(std::int64_t z) const noexcept { return Clamped(z - m_minZRaw, m_nz); }
     [[nodiscard]] const std::vector<BattleUnitObject*>& Overflow() const noexcept { return m_overflow; }
     [[nodiscard]] std::int32_t Width() const noexcept { return m_nx; }
     [[nodiscard]] std::int32_t Height() const noexcept { return m_nz; }
@@ -70,6 +73,13 @@ public:
     static constexpr std::int32_t kMaxCells = 64 * 64;
 
 private:
+    [[nodiscard]] std::int32_t Clamped(std::int64_t offset, std::int32_t n) const noexcept
+    {
+        if (offset <= 0)
+            return 0;
+        const std::int64_t c = offset / m_cellRaw;
+        return c >= n ? n - 1 : static_cast<std::int32_t>(c);
+    }
     [[nodiscard]] std::int32_t CellIndexOf(const LockStep::FixVector3& p) const noexcept;
     void Insert(BattleUnitObject& unit, std::int32_t cell);
     void Erase(BattleUnitObject& unit);
