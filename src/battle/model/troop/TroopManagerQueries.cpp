@@ -383,7 +383,18 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
             return;
         if (filter && (!ArmorPasses(c, filter->m_stTargetArmor) || !RacePasses(c, filter->m_stTargetRace)))
             return;
-        const Fix64 distance = FixVector3::Distance(from, c.m_fixv3LogicPosition);
+        // FixVector3::Distance in two steps. Every Newton step of Fix64::Sqrt
+        // lands at or above the integer root of (s << 12), so from s alone a
+        // candidate surely beyond the range or the best so far is refused
+        // without the root (indexed offsets keep every product far from
+        // wrapping).
+        const Fix64 s = FixVector3::SqrMagnitude(from - c.m_fixv3LogicPosition);
+        if (indexed) {
+            const std::int64_t limit = (best.m_target ? Fix64::Min(range, best.m_distance) : range).RawValue();
+            if (limit < (std::int64_t{1} << 28) && (s.RawValue() << 12) >= (limit + 1) * (limit + 1))
+                return;
+        }
+        const Fix64 distance = Fix64::Sqrt(s);
         if (distance > range)
             return;
         if (!best.m_target || distance < best.m_distance ||
