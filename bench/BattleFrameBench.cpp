@@ -7,8 +7,8 @@
 //    frame with the plain scans (the answers are the same; a seeded test
 //    proves it);
 //  - both from 100 to 800 units, for the growth.
-// The battle keeps running from iteration to iteration; heavy hit points keep
-// its units alive for the whole measurement. The first 30 frames (units
+// The battle keeps running from iteration to iteration, for a fixed number of
+// frames per size; heavy hit points keep most units alive. The first 30 frames (units
 // leaving their spawn strips, first path searches) are run before timing.
 
 #include "MovingBattle.h"
@@ -35,7 +35,20 @@ void Frames(benchmark::State& state, bool grid)
 void BM_Frame(benchmark::State& state) { Frames(state, true); }
 void BM_FramePlainScan(benchmark::State& state) { Frames(state, false); }
 
-BENCHMARK(BM_Frame)->Arg(150)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FramePlainScan)->Arg(150)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
+// A fixed number of frames per size: the cost of a frame changes as the
+// battle goes on (the sides meet, units die), so every run, indexed or plain,
+// times the same frames of the same battle.
+void Sizes(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond); }
+
+BENCHMARK(BM_Frame)->Arg(150)->Iterations(2000)->Apply(Sizes);
+BENCHMARK(BM_Frame)->Arg(100)->Iterations(2000)->Apply(Sizes);
+BENCHMARK(BM_Frame)->Arg(200)->Iterations(1500)->Apply(Sizes);
+BENCHMARK(BM_Frame)->Arg(400)->Iterations(800)->Apply(Sizes);
+BENCHMARK(BM_Frame)->Arg(800)->Iterations(400)->Apply(Sizes);
+BENCHMARK(BM_FramePlainScan)->Arg(150)->Iterations(2000)->Apply(Sizes);
+BENCHMARK(BM_FramePlainScan)->Arg(100)->Iterations(2000)->Apply(Sizes);
+BENCHMARK(BM_FramePlainScan)->Arg(200)->Iterations(1500)->Apply(Sizes);
+BENCHMARK(BM_FramePlainScan)->Arg(400)->Iterations(800)->Apply(Sizes);
+BENCHMARK(BM_FramePlainScan)->Arg(800)->Iterations(400)->Apply(Sizes);
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "lockstep/FixVector2.h"
 #include "lockstep/FixVector3.h"
 
+#include <cstdint>
+
 class UnitWidthUtils {
 public:
     UnitWidthUtils() = delete;
@@ -21,17 +23,40 @@ public:
     [[nodiscard]] static constexpr LockStep::FixVector2 PolarCoordinate(LockStep::FixVector3 origin,
                                                                         LockStep::FixVector3 point)
     {
+        const LockStep::Fix64 dx = point.x - origin.x;
+        const LockStep::Fix64 dz = point.z - origin.z;
+        return {PolarDistance(dx, dz), PolarAngle(dx, dz)};
+    }
+
+    // The two halves of PolarCoordinate for the offset (dx, dz) = point -
+    // origin, for callers that can decide on the distance alone.
+    [[nodiscard]] static constexpr LockStep::Fix64 PolarDistance(LockStep::Fix64 dx, LockStep::Fix64 dz)
+    {
+        return LockStep::Fix64::Sqrt(dx * dx + dz * dz);
+    }
+    [[nodiscard]] static constexpr LockStep::Fix64 PolarAngle(LockStep::Fix64 dx, LockStep::Fix64 dz)
+    {
         using LockStep::Fix64;
-        const Fix64 dx = point.x - origin.x;
-        const Fix64 dz = point.z - origin.z;
-        const Fix64 distance = Fix64::Sqrt(dx * dx + dz * dz);
         // 180 / PI: raw 234682.
         const Fix64 f = Fix64(180) / Fix64::PI;
         Fix64 angle = f * Fix64::Atan2(dz, dx);
         if (angle < Fix64::Zero) {
             angle = angle + 360;
         }
-        return {distance, angle};
+        return angle;
+    }
+
+    // An upper bound of width x WidthScale(p, any kind) for every angle
+    // PolarCoordinate gives (the factor lies in (0, 1]): the width when
+    // positive, else zero. Widths beyond 2^30 raw either way get no bound
+    // (the product could wrap): then the largest value.
+    [[nodiscard]] static constexpr LockStep::Fix64 ScaledWidthBound(LockStep::Fix64 width) noexcept
+    {
+        using LockStep::Fix64;
+        constexpr std::int64_t kLimit = std::int64_t{1} << 30;
+        if (width.RawValue() > kLimit || width.RawValue() < -kLimit)
+            return Fix64::MaxValue;
+        return width > Fix64::Zero ? width : Fix64::Zero;
     }
 
     // The footprint factor toward polar angle p.y: One for buildings and

@@ -140,13 +140,22 @@ const std::vector<std::int32_t>* TroopManager::SeparationCandidates(const Battle
     if (self < 0 || static_cast<std::size_t>(self) >= list.size() || list[static_cast<std::size_t>(self)] != &u ||
         !m_unitGrid.CellOf(u.m_fixv3LogicPosition, cx, cz))
         return nullptr;
+    const Fix64 ownWidth = bodyWidth(u);
     const auto pairWith = [&](BattleUnitObject* other) {
         const std::int32_t j = other->m_nWeightIndex;
-        if (j >= 0 && j < self && list[static_cast<std::size_t>(j)] == other && other->SeparatesAsEarlier())
+        if (j < 0 || j >= self || list[static_cast<std::size_t>(j)] != other)
+            return;
+        // The pair's own box test (BattleUnitObject::AdjustPositionPair), which
+        // refuses it with no other effect: such pairs are left out here.
+        const Fix64 w = bodyWidth(*other) + ownWidth;
+        if (Fix64::Abs(other->m_fixv3LogicPosition.x - u.m_fixv3LogicPosition.x) > w ||
+            Fix64::Abs(other->m_fixv3LogicPosition.z - u.m_fixv3LogicPosition.z) > w)
+            return;
+        if (other->SeparatesAsEarlier())
             m_listPairScratch.push_back(j);
     };
     // Every unit whose box test can pass lies within this reach on both axes.
-    const std::int64_t reach = (bodyWidth(u) + m_fixWidestBody).RawValue();
+    const std::int64_t reach = (ownWidth + m_fixWidestBody).RawValue();
     const std::int64_t cell = m_unitGrid.CellSize().RawValue();
     const auto span = static_cast<std::int32_t>(std::min<std::int64_t>(reach / cell + 1, 1 << 16));
     const std::int32_t x0 = std::max(cx - span, 0);

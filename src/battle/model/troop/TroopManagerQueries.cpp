@@ -8,6 +8,8 @@
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitBase.h"
 
+#include "lockstep/UnitWidthUtils.h"
+
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -80,6 +82,41 @@ std::optional<Fix64> GroundDistanceLowerBound(const FixVector3& a, const FixVect
     return DistanceLowerBound(FixVector3(a.x, Fix64::Zero, a.z), FixVector3(b.x, Fix64::Zero, b.z));
 }
 
+// DistanceLowerBound for two indexable points (UnitGrid::kIndexedRaw): their
+// offsets are far below kBoundedRaw, so there is always a bound.
+inline Fix64 IndexedLowerBound(const FixVector3& a, const FixVector3& b)
+{
+    const auto offset = [](Fix64 p, Fix64 q) {
+        const std::int64_t d = p.RawValue() - q.RawValue();
+        return d < 0 ? -d : d;
+    };
+    const std::int64_t largest = std::max({offset(a.x, b.x), offset(a.y, b.y), offset(a.z, b.z)});
+    return largest < kBoundFrom ? Fix64::Zero : Fix64::FromRaw(largest - 2);
+}
+
+// The lower bound of DistanceLowerBound for every unit of a cell whose
+// larger ground-axis gap is `gap` (the bound grows with the largest offset).
+Fix64 CellLowerBound(std::int64_t gap) { return gap >= kBoundFrom ? Fix64::FromRaw(gap - 2) : Fix64::Zero; }
+
+// TargetObject::EdgeDistance(from, c) when it may be at most `limit`; none
+// when it is surely larger: the footprint factor is at most 1, so the rim
+// lies no nearer than the centre distance less the positive width, and the
+// arctangent is taken only for those that may be in reach.
+std::optional<Fix64> EdgeDistanceWithin(const FixVector3& from, const BattleUnitObject& c, Fix64 limit)
+{
+    const Fix64 dx = c.m_fixv3LogicPosition.x - from.x;
+    const Fix64 dz = c.m_fixv3LogicPosition.z - from.z;
+    const Fix64 distance = UnitWidthUtils::PolarDistance(dx, dz);
+    const UnitBase* row = c.m_unitBase.get();
+    if (!row)
+        return distance;
+    const Fix64 bound = UnitWidthUtils::ScaledWidthBound(row->m_unitWidth);
+    if (bound != Fix64::MaxValue && distance - bound > limit)
+        return std::nullopt;
+    const LockStep::FixVector2 polar(distance, UnitWidthUtils::PolarAngle(dx, dz));
+    return distance - row->m_unitWidth * UnitWidthUtils::WidthScale(polar, row->m_unitType);
+}
+
 } // namespace
 
 // ---- Target queries ---------------------------------------------------------------
@@ -146,16 +183,20 @@ void TroopManager::AppendNodeIndexed(BattleUnitObject& unit, const std::vector<T
         }
         if (!Attackable(c) || !ArmorPasses(c, node.m_stTargetArmor) || !RacePasses(c, node.m_stTargetRace))
             return;
-        const Fix64 edge = TargetObject::EdgeDistance(from, c);
-        if (edge <= attackDistance)
-            out.emplace_back(&c, edge);
+        const std::optional<Fix64> edge = EdgeDistanceWithin(from, c, attackDistance);
+        if (edge && *edge <= attackDistance)
+            out.emplace_back(&c, *edge);
     };
     for (BattleUnitObject* c : m_unitGrid.Overflow())
         consider(*c);
     for (std::int32_t z = std::max(cz - span, 0); z <= std::min(cz + span, m_unitGrid.Height() - 1); ++z)
-        for (std::int32_t x = std::max(cx - span, 0); x <= std::min(cx + span, m_unitGrid.Width() - 1); ++x)
+        for (std::int32_t x = std::max(cx - span, 0); x <= std::min(cx + span, m_unitGrid.Width() - 1); ++x) {
+            // No rim of this cell's units can be in reach.
+            if (CellLowerBound(m_unitGrid.CellGap(from, x, z)) - m_fixWidestUnit > attackDistance)
+                continue;
             for (BattleUnitObject* c : m_unitGrid.Cell(x, z))
                 consider(*c);
+        }
     // Ranks are unique, so the order is the plain scan's whatever the sort.
     std::sort(
         out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
@@ -322,20 +363,38 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
     TargetObject best(nullptr, Fix64::Zero);
     // The plain scan's tests; its first-found rule among equal distances
     // becomes the scan-order comparison, since cells hold units in no order.
-    const auto consider = [&](BattleUnitObject& c) {
-        const Troop* troop = c.m_player ? c.m_player->m_troop : nullptr;
-        if (!troop || std::find(enemies.begin(), enemies.end(), troop) == enemies.end())
-            return;
+    // `indexed`: c is in a cell, so both points are indexable and the bound
+    // needs no check for wrapping.
+    const auto consider = [&](BattleUnitObject& c, bool indexed) {
         // The bound rules out only what could not win: farther than the range
         // or than the best so far (an equal distance may still win the tie).
-        if (const std::optional<Fix64> bound = DistanceLowerBound(from, c.m_fixv3LogicPosition);
-            bound && (*bound > range || (best.m_target && *bound > best.m_distance)))
+        if (indexed) {
+            const Fix64 bound = IndexedLowerBound(from, c.m_fixv3LogicPosition);
+            if (bound > range || (best.m_target && bound > best.m_distance))
+                return;
+        } else if (const std::optional<Fix64> bound = DistanceLowerBound(from, c.m_fixv3LogicPosition);
+                   bound && (*bound > range || (best.m_target && *bound > best.m_distance))) {
+            return;
+        }
+        const Troop* troop = c.m_player ? c.m_player->m_troop : nullptr;
+        if (!troop || std::find(enemies.begin(), enemies.end(), troop) == enemies.end())
             return;
         if (!Attackable(c) || (!seesAll && Invisible(c)))
             return;
         if (filter && (!ArmorPasses(c, filter->m_stTargetArmor) || !RacePasses(c, filter->m_stTargetRace)))
             return;
-        const Fix64 distance = FixVector3::Distance(from, c.m_fixv3LogicPosition);
+        // FixVector3::Distance in two steps. Every Newton step of Fix64::Sqrt
+        // lands at or above the integer root of (s << 12), so from s alone a
+        // candidate surely beyond the range or the best so far is refused
+        // without the root (indexed offsets keep every product far from
+        // wrapping).
+        const Fix64 s = FixVector3::SqrMagnitude(from - c.m_fixv3LogicPosition);
+        if (indexed) {
+            const std::int64_t limit = (best.m_target ? Fix64::Min(range, best.m_distance) : range).RawValue();
+            if (limit < (std::int64_t{1} << 28) && (s.RawValue() << 12) >= (limit + 1) * (limit + 1))
+                return;
+        }
+        const Fix64 distance = Fix64::Sqrt(s);
         if (distance > range)
             return;
         if (!best.m_target || distance < best.m_distance ||
@@ -345,14 +404,19 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
         }
     };
     for (BattleUnitObject* c : m_unitGrid.Overflow())
-        consider(*c);
+        consider(*c, false);
     std::int32_t cx = 0;
     std::int32_t cz = 0;
-    if (!m_unitGrid.CellOf(from, cx, cz))
+    if (!m_unitGrid.CellOf(from, cx, cz) || range < Fix64::Zero)
         return best;
     const std::int64_t cell = m_unitGrid.CellSize().RawValue();
-    const std::int32_t nx = m_unitGrid.Width();
-    const std::int32_t nz = m_unitGrid.Height();
+    // Only cells within this gap of the point can hold a unit whose bound is
+    // within the range (CellLowerBound grows with the gap).
+    const std::int64_t maxGap = std::max(std::min(range.RawValue(), std::int64_t{1} << 40) + 2, kBoundFrom - 1);
+    const std::int32_t xa = m_unitGrid.ColumnAt(from.x.RawValue() - maxGap);
+    const std::int32_t xb = m_unitGrid.ColumnAt(from.x.RawValue() + maxGap);
+    const std::int32_t za = m_unitGrid.RowAt(from.z.RawValue() - maxGap);
+    const std::int32_t zb = m_unitGrid.RowAt(from.z.RawValue() + maxGap);
     for (std::int32_t r = 0;; ++r) {
         // Ring r lies more than (r - 1) cells away on some axis; both points
         // are indexed, so DistanceLowerBound's reasoning holds for that offset.
@@ -362,23 +426,28 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
             if (bound > range || (best.m_target && bound > best.m_distance))
                 break;
         }
-        if (cx - r < 0 && cz - r < 0 && cx + r >= nx && cz + r >= nz)
+        if (cx - r < xa && cz - r < za && cx + r > xb && cz + r > zb)
             break;
         const std::int32_t x0 = cx - r;
         const std::int32_t x1 = cx + r;
         const auto visit = [&](std::int32_t x, std::int32_t z) {
+            // A cell whose every unit is farther than the range or the best
+            // so far holds no winner.
+            const Fix64 bound = CellLowerBound(m_unitGrid.CellGap(from, x, z));
+            if (bound > range || (best.m_target && bound > best.m_distance))
+                return;
             for (BattleUnitObject* c : m_unitGrid.Cell(x, z))
-                consider(*c);
+                consider(*c, true);
         };
-        for (std::int32_t z = std::max(cz - r, 0); z <= std::min(cz + r, nz - 1); ++z) {
+        for (std::int32_t z = std::max(cz - r, za); z <= std::min(cz + r, zb); ++z) {
             if (z == cz - r || z == cz + r) {
-                for (std::int32_t x = std::max(x0, 0); x <= std::min(x1, nx - 1); ++x)
+                for (std::int32_t x = std::max(x0, xa); x <= std::min(x1, xb); ++x)
                     visit(x, z);
                 continue;
             }
-            if (x0 >= 0)
+            if (x0 >= xa)
                 visit(x0, z);
-            if (x1 < nx)
+            if (x1 <= xb)
                 visit(x1, z);
         }
     }
@@ -421,7 +490,13 @@ TargetObject TroopManager::NearestInSkillRangeIndexed(BattleUnitObject& unit, st
             }
             if (!Attackable(c) || !ArmorPasses(c, node.m_stTargetArmor) || !RacePasses(c, node.m_stTargetRace))
                 return;
-            const Fix64 edge = TargetObject::EdgeDistance(from, c);
+            // Farther than the reach or than the best so far cannot win (an
+            // equal distance still may).
+            const std::optional<Fix64> within = EdgeDistanceWithin(
+                from, c, best.m_target ? Fix64::Min(attackDistance, best.m_distance) : attackDistance);
+            if (!within)
+                return;
+            const Fix64 edge = *within;
             if (edge > attackDistance || (enemySkill && Invisible(c) && !seesAll))
                 return;
             if (!best.m_target || edge < best.m_distance ||
@@ -434,9 +509,14 @@ TargetObject TroopManager::NearestInSkillRangeIndexed(BattleUnitObject& unit, st
         for (BattleUnitObject* c : m_unitGrid.Overflow())
             consider(*c);
         for (std::int32_t z = std::max(cz - span, 0); z <= std::min(cz + span, m_unitGrid.Height() - 1); ++z)
-            for (std::int32_t x = std::max(cx - span, 0); x <= std::min(cx + span, m_unitGrid.Width() - 1); ++x)
+            for (std::int32_t x = std::max(cx - span, 0); x <= std::min(cx + span, m_unitGrid.Width() - 1); ++x) {
+                // As the per-unit bound, for the widest unit of the cell.
+                const Fix64 bound = CellLowerBound(m_unitGrid.CellGap(from, x, z)) - m_fixWidestUnit;
+                if (bound > attackDistance || (best.m_target && bound > best.m_distance))
+                    continue;
                 for (BattleUnitObject* c : m_unitGrid.Cell(x, z))
                     consider(*c);
+            }
     };
     for (const TargetFilter& node : nodes) {
         if (node.m_stTarget == TargetType::Self) {

@@ -47,6 +47,23 @@ public:
     {
         return m_cells[static_cast<std::size_t>(cz * m_nx + cx)];
     }
+    // The larger of the two ground-axis offsets from p to the nearest point
+    // of cell (cx, cz), raw: every unit in that cell is at least this far
+    // from p on x or on z. p must be indexable (CellOf true for it).
+    [[nodiscard]] std::int64_t CellGap(const LockStep::FixVector3& p, std::int32_t cx, std::int32_t cz) const noexcept
+    {
+        const auto gap = [this](std::int64_t v, std::int64_t min, std::int32_t c) {
+            const std::int64_t lo = min + static_cast<std::int64_t>(c) * m_cellRaw;
+            const std::int64_t hi = lo + m_cellRaw - 1;
+            return v < lo ? lo - v : (v > hi ? v - hi : 0);
+        };
+        const std::int64_t gx = gap(p.x.RawValue(), m_minXRaw, cx);
+        const std::int64_t gz = gap(p.z.RawValue(), m_minZRaw, cz);
+        return gx > gz ? gx : gz;
+    }
+    // The column (row) holding raw ground coordinate x (z), clamped to the grid.
+    [[nodiscard]] std::int32_t ColumnAt(std::int64_t x) const noexcept { return Clamped(x - m_minXRaw, m_nx); }
+    [[nodiscard]] std::int32_t RowAt(std::int64_t z) const noexcept { return Clamped(z - m_minZRaw, m_nz); }
     [[nodiscard]] const std::vector<BattleUnitObject*>& Overflow() const noexcept { return m_overflow; }
     [[nodiscard]] std::int32_t Width() const noexcept { return m_nx; }
     [[nodiscard]] std::int32_t Height() const noexcept { return m_nz; }
@@ -56,6 +73,13 @@ public:
     static constexpr std::int32_t kMaxCells = 64 * 64;
 
 private:
+    [[nodiscard]] std::int32_t Clamped(std::int64_t offset, std::int32_t n) const noexcept
+    {
+        if (offset <= 0)
+            return 0;
+        const std::int64_t c = offset / m_cellRaw;
+        return c >= n ? n - 1 : static_cast<std::int32_t>(c);
+    }
     [[nodiscard]] std::int32_t CellIndexOf(const LockStep::FixVector3& p) const noexcept;
     void Insert(BattleUnitObject& unit, std::int32_t cell);
     void Erase(BattleUnitObject& unit);

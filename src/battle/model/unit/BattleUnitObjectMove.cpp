@@ -314,11 +314,18 @@ void BattleUnitObject::AdjustPositionPair(BattleUnitObject& other)
     if (Fix64::Abs(other.m_fixv3LogicPosition.x - m_fixv3LogicPosition.x) > w ||
         Fix64::Abs(other.m_fixv3LogicPosition.z - m_fixv3LogicPosition.z) > w)
         return;
-    const LockStep::FixVector2 polar =
-        UnitWidthUtils::PolarCoordinate(other.m_fixv3LogicPosition, m_fixv3LogicPosition);
+    const Fix64 dx = m_fixv3LogicPosition.x - other.m_fixv3LogicPosition.x;
+    const Fix64 dz = m_fixv3LogicPosition.z - other.m_fixv3LogicPosition.z;
+    const Fix64 distance = UnitWidthUtils::PolarDistance(dx, dz);
+    // The footprint factors are at most 1: a pair at least the two widths
+    // apart never overlaps whatever the angle, so the arctangent is skipped.
+    const Fix64 otherBound = UnitWidthUtils::ScaledWidthBound(bodyWidth(other));
+    const Fix64 ownBound = UnitWidthUtils::ScaledWidthBound(bodyWidth(*this));
+    if (otherBound != Fix64::MaxValue && ownBound != Fix64::MaxValue && distance >= otherBound + ownBound)
+        return;
+    const LockStep::FixVector2 polar(distance, UnitWidthUtils::PolarAngle(dx, dz));
     const Fix64 need = bodyWidth(other) * UnitWidthUtils::WidthScale(polar, other.m_type) +
         bodyWidth(*this) * UnitWidthUtils::WidthScale(polar, m_type);
-    const Fix64 distance = polar.x;
     if (distance >= need)
         return;
     const Fix64 overlap = need - distance;
