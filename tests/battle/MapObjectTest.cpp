@@ -16,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/testing/SteppedRuntime.h"
+#include "services/MapSelectCardsUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -770,6 +771,42 @@ TEST_F(MapObjectTest, TheBattleEntryStepIsDecidedOnceOnAdventureMapsAndReleasesT
     Tick();
     EXPECT_TRUE(plain.AIStop);
     EXPECT_TRUE(plain.m_listDialogue.empty());
+}
+
+// Catalog 5: the dialogue's close pauses the battle and opens the card pick;
+// the pick's close unpauses it, deals the cards into the local player's deck in an order
+// drawn from the battle's stream and lets computer players and energy run,
+// an empty pick too (left stopped, the battle could never go on).
+TEST_F(MapObjectTest, ACardSelectionMapPausesForThePickAndItsCloseDealsTheCards)
+{
+    MapInfo info;
+    info.IsAdventure = true;
+    info.Catalog = MapCatalog::AdventureCardSelect;
+    CountingMap& m = UseMap(info);
+    Player& local = Human(1001, 1);
+    Human(2001, 2);
+    std::vector<MapSelectCard>& picked = MapSelectCardsUtils::Instance().ListSelectCard;
+    struct Case {
+        const char* name;
+        std::vector<MapSelectCard> cards;
+    };
+    for (const Case& c : {Case{"two cards", {{101, 1}, {102, 2}}}, Case{"an empty pick", {}}}) {
+        SCOPED_TRACE(c.name);
+        m.AIStop = m.EnergyRecoveryStop = true;
+        const std::int32_t before = local.getDecksCount();
+        picked = c.cards;
+        // Headless the screen's template does not load: its close comes at once.
+        Engine::LogCapture log;
+        m.DialogueCloseDelegate();
+        EXPECT_GE(log.count(Engine::LogLevel::Error, "MapSelectTroopSceneCanvas"), 1);
+        EXPECT_FALSE(GameData::g_bPause);
+        EXPECT_FALSE(m.AIStop);
+        EXPECT_FALSE(m.EnergyRecoveryStop);
+        EXPECT_TRUE(picked.empty());
+        EXPECT_EQ(local.getDecksCount(), before + static_cast<std::int32_t>(c.cards.size()));
+    }
+    picked.clear();
+    GameData::g_bPause = false;
 }
 
 // Image tips as the battle screen would show them.

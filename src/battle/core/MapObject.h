@@ -153,6 +153,10 @@ public:
     void InitAdventureMapDialogue();
     void ShowAdventureMapDialogue();
     void DialogueCloseDelegate();
+    // Catalog 5: the battle pauses and the card-selection screen opens; its
+    // close adds the picked cards to the local player's deck in a drawn order.
+    void OpenCardSelection();
+    void OnCardSelectionClosed();
     void SetUIVisible(bool visible);
     // The battle network manager the map reports to.
     [[nodiscard]] UDPManager& Net() const;

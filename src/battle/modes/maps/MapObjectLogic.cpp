@@ -4,6 +4,7 @@
 #include "battle/core/MapAIStates.h"
 #include "battle/core/MapObject.h"
 #include "battle/model/player/Player.h"
+#include "battle/model/player/PlayerLocal.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitCreateParams.h"
@@ -12,11 +13,17 @@
 #include "battle/model/unit/UnitTreasure.h"
 #include "battle/modes/maps/AdventureMapManager.h"
 #include "battle/modes/maps/MapTreasure.h"
+#include "battle/net/UDPManager.h"
 
 #include "NetPacket.pb.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "lockstep/SRandom.h"
+#include "services/ABManager.h"
+#include "services/DialogUtils.h"
 #include "services/EngineTools.h"
+#include "services/MapSelectCardsUtils.h"
+#include "services/ScriptValue.h"
 
 #include <algorithm>
 #include <functional>
@@ -261,10 +268,50 @@ void MapObject::ShowAdventureMapDialogue()
 
 void MapObject::DialogueCloseDelegate()
 {
-    // The card selection of catalog 5 maps comes with the adventure maps.
+    if (Catalog == MapCatalog::AdventureCardSelect)
+        OpenCardSelection();
+    else {
+        AIStop = false;
+        EnergyRecoveryStop = false;
+    }
+    SetUIVisible(true);
+}
+
+void MapObject::OpenCardSelection()
+{
+    GameData::g_bPause = true;
+    // The battle may end while the screen is open: the close then finds no map.
+    std::function<MapObject*()> self = [this] { return this; };
+    if (GameData::g_map.get() == this)
+        self = [weak = std::weak_ptr<MapObject>(GameData::g_map)] { return weak.lock().get(); };
+    Engine::Transform* parent = m_canvas ? m_canvas->transform().parent() : nullptr;
+    // Without the screen (headless, or a template that does not load) the
+    // close comes at once with an empty selection.
+    DialogUtils::ShowModal(parent, ABManager::UiMainScenes, "MapSelectTroopSceneCanvas",
+                           "HotFix_View.MapSelectTroopFacade", ScriptValue{}, true, [self](const ScriptValue&) {
+                               if (MapObject* map = self())
+                                   map->OnCardSelectionClosed();
+                           });
+}
+
+void MapObject::OnCardSelectionClosed()
+{
+    GameData::g_bPause = false;
+    std::vector<MapSelectCard>& picked = MapSelectCardsUtils::Instance().ListSelectCard;
+    Player* local = m_net ? static_cast<Player*>(m_net->Player()) : nullptr;
+    // The picked cards enter the local player's deck in an order drawn from
+    // the battle's stream.
+    while (!picked.empty()) {
+        const auto index =
+            static_cast<std::size_t>(LockStep::SRandom::Range(0, static_cast<std::int32_t>(picked.size())));
+        if (local)
+            local->addCardToDecks(picked[index].CardId, 1, 0, picked[index].Level, false);
+        picked.erase(picked.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    // An empty selection also lets the computer players and energy run
+    // again: left stopped, the battle could never go on.
     AIStop = false;
     EnergyRecoveryStop = false;
-    SetUIVisible(true);
 }
 
 void MapObject::SetUIVisible(bool visible)
