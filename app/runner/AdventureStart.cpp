@@ -14,6 +14,7 @@
 #include "battle/modes/maps/NavHelpUtils.h"
 #include "lockstep/CardType.h"
 #include "lockstep/Fix64.h"
+#include "runner/BattleContent.h"
 
 #include <nlohmann/json.hpp>
 
@@ -106,10 +107,12 @@ std::optional<Packet::GameInitPacket> MakeAdventureStartPacket(std::int32_t mapI
     start.set_gametype(Packet::ROOM_ADVENTURE);
     start.set_map(mapId);
     start.set_randomseed(seed);
-    AddSeat(start, kLocalPlayer, 1, 1, "Blue", {1001, 1002, 2001, 5001, 5003, 1006, 1005, 2005});
+    // Computer players on both seats; the tutorial's own player stays the runner's.
+    MakeComputerPlayer(AddSeat(start, kLocalPlayer, 1, 1, "Blue", {1001, 1002, 2001, 5001, 5003, 1006, 1005, 2005}));
     // The tower-defence map makes its own side-2 player for its waves.
     if (row->Catalog != static_cast<std::int32_t>(HotFix_Common::MapCatalog::AdventureTD))
-        AddSeat(start, kSideTwoPlayer, 2, 2, "Red", {1003, 1004, 2004, 5002, 5004, 5005, 1001, 1002});
+        MakeComputerPlayer(
+            AddSeat(start, kSideTwoPlayer, 2, 2, "Red", {1003, 1004, 2004, 5002, 5004, 5005, 1001, 1002}));
     return start;
 }
 

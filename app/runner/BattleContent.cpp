@@ -1,4 +1,5 @@
 #include "runner/BattleContent.h"
+#include "NetPacket.pb.h"
 #include "battle/model/ai/AIManager.h"
 #include "battle/model/card/CardManager.h"
 #include "battle/model/unit/UnitManager.h"
@@ -15,6 +16,19 @@ std::optional<std::string> LoadTables()
     if (std::optional<std::string> error = HotFix_Common::AIManager::Instance().Init())
         return "computer-player tables: " + *error;
     return std::nullopt;
+}
+
+void MakeComputerPlayer(Packet::PlayerPacket& p)
+{
+    p.set_aiopen(1);
+    p.set_aitype(1);
+    p.set_aitime(150);
+    p.set_aiholdmin(10);
+    p.set_aiholdran(10);
+    p.set_aienergyremain("0 1 2");
+    p.set_aireload(1);
+    p.set_airulerelation(1);
+    p.set_aialtartime(20);
 }
 
 } // namespace BattleRunner

@@ -2,6 +2,8 @@
 // The shipped tables a headless battle is set up from, loaded through their
 // table singletons. Main thread only.
 
+#include "packet/Fwd.h"
+
 #include <optional>
 #include <string>
 
@@ -13,5 +15,10 @@ namespace BattleRunner {
 // "Json/basic_ai_relation.json"; placement rows link to card rows). The error
 // names the table and the fault.
 [[nodiscard]] std::optional<std::string> LoadTables();
+
+// Marks the seat a computer player of the shipped tables: AI type 1, counter
+// group 1, relation rule 1; 1.5 s between decisions, cards held 10 to 19
+// frames, 1 energy kept back from 20 s on and 2 from 40 s on.
+void MakeComputerPlayer(Packet::PlayerPacket& player);
 
 } // namespace BattleRunner

@@ -68,18 +68,7 @@ Packet::PlayerPacket& AddPlayer(Packet::GameInitPacket& start, std::int32_t id, 
     p.set_base(team);
     p.set_energy(5);
     p.set_racelevel(6);
-    // A computer player of the shipped tables: AI type 1, counter group 1,
-    // relation rule 1; 1.5 s between decisions, cards held 10 to 19 frames,
-    // 1 energy kept back from 20 s on and 2 from 40 s on.
-    p.set_aiopen(1);
-    p.set_aitype(1);
-    p.set_aitime(150);
-    p.set_aiholdmin(10);
-    p.set_aiholdran(10);
-    p.set_aienergyremain("0 1 2");
-    p.set_aireload(1);
-    p.set_airulerelation(1);
-    p.set_aialtartime(20);
+    MakeComputerPlayer(p);
     for (const auto& [card, level] : deck) {
         Packet::CardPacket& c = *p.add_cards();
         c.set_cardid(card);
