@@ -157,6 +157,9 @@ public:
     // close adds the picked cards to the local player's deck in a drawn order.
     void OpenCardSelection();
     void OnCardSelectionClosed();
+    // The treasure modes' slot choice for `player` (GetNearestTreasure), with
+    // the hand size at which a hero in a fight keeps fighting.
+    [[nodiscard]] MapTreasure* NearestFreeTreasure(Player& player, std::int32_t fullHand);
     void SetUIVisible(bool visible);
     // The battle network manager the map reports to.
     [[nodiscard]] UDPManager& Net() const;

@@ -45,20 +45,7 @@ LockStep::FixVector3 Map2V2::GetHeroRespawnPosition(std::int32_t baseId, std::in
 
 std::vector<MapObject::PlayerScorePacket> Map2V2::GetResult(std::int32_t /*value*/)
 {
-    const std::int32_t winner = ModeResults::DeadHeroes(2) < ModeResults::DeadHeroes(1) ? 2 : 1;
-    std::vector<PlayerScorePacket> rows;
-    for (const Troop* troop : GameData::g_troopManager->listTroops()) {
-        if (troop->m_troopId == TroopManager::TreasureTroopId)
-            continue;
-        const std::size_t first = rows.size();
-        std::vector<const Player*> players;
-        for (const auto& p : troop->m_listPlayer) {
-            rows.push_back(ModeResults::Row(*p, *troop, troop->m_troopId == winner ? 1 : 0, 0, 0));
-            players.push_back(p.get());
-        }
-        ModeResults::MarkBest(rows, first, players);
-    }
-    return rows;
+    return ModeResults::DeadHeroResult();
 }
 
 void Map2V2::OnHeroDie(UnitHero& hero)

@@ -120,20 +120,7 @@ void Map3V3Treasure::OnBattleInited()
 
 std::vector<MapObject::PlayerScorePacket> Map3V3Treasure::GetResult(std::int32_t /*value*/)
 {
-    const std::int32_t winner = ModeResults::DeadHeroes(2) < ModeResults::DeadHeroes(1) ? 2 : 1;
-    std::vector<PlayerScorePacket> rows;
-    for (const Troop* troop : GameData::g_troopManager->listTroops()) {
-        if (troop->m_troopId == TroopManager::TreasureTroopId)
-            continue;
-        const std::size_t first = rows.size();
-        std::vector<const Player*> players;
-        for (const auto& p : troop->m_listPlayer) {
-            rows.push_back(ModeResults::Row(*p, *troop, troop->m_troopId == winner ? 1 : 0, 0, 0));
-            players.push_back(p.get());
-        }
-        ModeResults::MarkBest(rows, first, players);
-    }
-    return rows;
+    return ModeResults::DeadHeroResult();
 }
 
 void Map3V3Treasure::OnHeroDie(UnitHero& hero)
@@ -162,51 +149,6 @@ MapObject::PickCheckResult Map3V3Treasure::CanPickupTreasure(UnitTreasure& treas
     return player.getUnitAmount() < m_nPlayerUnitAmountMax ? PickCheckResult::OK : PickCheckResult::NO_Unit;
 }
 
-MapTreasure* Map3V3Treasure::GetNearestTreasure(Player& player)
-{
-    UnitHero* hero = player.m_hero.get();
-    if (!Alive(hero))
-        return nullptr;
-    if (player.getUnitAmount() > 3 && player.getAllCardAmount() == 4) {
-        const TargetObject near = hero->GetNearestUnitInVision();
-        if (near.m_target && hero->CheckCanAttackUnit(*near.m_target))
-            return nullptr;
-    }
-    for (const auto& slot : m_listTreasure)
-        slot->distance = Alive(slot->Unit().get())
-            ? LockStep::FixVector3::Distance(hero->m_fixv3LogicPosition, slot->Unit()->m_fixv3LogicPosition)
-            : LockStep::Fix64(100);
-    // Stable, so equal distances keep the list's previous order on every client.
-    std::stable_sort(m_listTreasure.begin(), m_listTreasure.end(),
-                     [](const auto& a, const auto& b) { return a->CompareTo(*b) < 0; });
-    bool cardsFree = true;
-    bool unitsFree = true;
-    for (const auto& slot : m_listTreasure) {
-        if (!cardsFree && !unitsFree)
-            break;
-        UnitTreasure* treasure = slot->Unit().get();
-        if (!Alive(treasure))
-            continue;
-        switch (CanPickupTreasure(*treasure, player)) {
-        case PickCheckResult::OK: {
-            const Player* other = slot->OrderPlayer;
-            if (other && Alive(other->m_hero.get()) &&
-                slot->distance >=
-                    LockStep::FixVector3::Distance(other->m_hero->m_fixv3LogicPosition, treasure->m_fixv3LogicPosition))
-                continue;
-            slot->OrderPlayer = &player;
-            return slot.get();
-        }
-        case PickCheckResult::NO_Card:
-            cardsFree = false;
-            break;
-        case PickCheckResult::NO_Unit:
-        case PickCheckResult::NO_Energy:
-            unitsFree = false;
-            break;
-        }
-    }
-    return nullptr;
-}
+MapTreasure* Map3V3Treasure::GetNearestTreasure(Player& player) { return NearestFreeTreasure(player, 4); }
 
 } // namespace HotFix_Common

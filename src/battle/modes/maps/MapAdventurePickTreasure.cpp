@@ -91,48 +91,7 @@ MapObject::PickCheckResult MapAdventurePickTreasure::CanPickupTreasure(UnitTreas
 
 MapTreasure* MapAdventurePickTreasure::GetNearestTreasure(Player& player)
 {
-    UnitHero* hero = player.m_hero.get();
-    if (!hero || hero->bKilled())
-        return nullptr;
-    // A hero with a full team and a full hand keeps fighting what it can reach.
-    if (player.getUnitAmount() > 3 && player.getAllCardAmount() == kCardLimit) {
-        const TargetObject nearest = hero->GetNearestUnitInVision();
-        if (nearest.m_target && hero->CheckCanAttackUnit(*nearest.m_target))
-            return nullptr;
-    }
-    const auto live = [](const MapTreasure& t) { return t.Unit() && !t.Unit()->bKilled(); };
-    for (const auto& slot : m_listTreasure)
-        slot->distance = live(*slot)
-            ? LockStep::FixVector3::Distance(hero->m_fixv3LogicPosition, slot->Unit()->m_fixv3LogicPosition)
-            : LockStep::Fix64(100);
-    std::stable_sort(m_listTreasure.begin(), m_listTreasure.end(),
-                     [](const auto& a, const auto& b) { return a->CompareTo(*b) < 0; });
-    bool cardsFree = true;
-    bool unitsFree = true;
-    for (const auto& slot : m_listTreasure) {
-        if (!cardsFree && !unitsFree)
-            break;
-        if (!live(*slot))
-            continue;
-        switch (CanPickupTreasure(*slot->Unit(), player)) {
-        case PickCheckResult::OK: {
-            const Player* order = slot->OrderPlayer;
-            if (order && order->m_hero && !order->m_hero->bKilled() &&
-                slot->distance >= LockStep::FixVector3::Distance(order->m_hero->m_fixv3LogicPosition,
-                                                                 slot->Unit()->m_fixv3LogicPosition))
-                continue;
-            slot->OrderPlayer = &player;
-            return slot.get();
-        }
-        case PickCheckResult::NO_Card:
-            cardsFree = false;
-            break;
-        default:
-            unitsFree = false;
-            break;
-        }
-    }
-    return nullptr;
+    return NearestFreeTreasure(player, kCardLimit);
 }
 
 } // namespace HotFix_Common

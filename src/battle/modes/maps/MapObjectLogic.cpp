@@ -211,6 +211,65 @@ void MapObject::LogicSurrender()
     }
 }
 
+// ---- Nearest free treasure (the treasure modes' computer players) ----------------
+
+namespace {
+
+bool LiveUnit(const BattleUnitObject* unit) { return unit && !unit->bKilled(); }
+
+} // namespace
+
+// A hero with more than 3 units and `fullHand` cards keeps fighting what it
+// can reach; else the nearest live slot it may pick and no nearer hero has
+// claimed, which it claims. The walk ends once both the card and the unit
+// limits have refused a slot.
+MapTreasure* MapObject::NearestFreeTreasure(Player& player, std::int32_t fullHand)
+{
+    UnitHero* hero = player.m_hero.get();
+    if (!LiveUnit(hero))
+        return nullptr;
+    if (player.getUnitAmount() > 3 && player.getAllCardAmount() == fullHand) {
+        const TargetObject near = hero->GetNearestUnitInVision();
+        if (near.m_target && hero->CheckCanAttackUnit(*near.m_target))
+            return nullptr;
+    }
+    for (const auto& slot : m_listTreasure)
+        slot->distance = LiveUnit(slot->Unit().get())
+            ? LockStep::FixVector3::Distance(hero->m_fixv3LogicPosition, slot->Unit()->m_fixv3LogicPosition)
+            : LockStep::Fix64(100);
+    // Stable, so equal distances keep the list's previous order on every client.
+    std::stable_sort(m_listTreasure.begin(), m_listTreasure.end(),
+                     [](const auto& a, const auto& b) { return a->CompareTo(*b) < 0; });
+    bool cardsFree = true;
+    bool unitsFree = true;
+    for (const auto& slot : m_listTreasure) {
+        if (!cardsFree && !unitsFree)
+            break;
+        UnitTreasure* treasure = slot->Unit().get();
+        if (!LiveUnit(treasure))
+            continue;
+        switch (CanPickupTreasure(*treasure, player)) {
+        case PickCheckResult::OK: {
+            const Player* other = slot->OrderPlayer;
+            if (other && LiveUnit(other->m_hero.get()) &&
+                slot->distance >=
+                    LockStep::FixVector3::Distance(other->m_hero->m_fixv3LogicPosition, treasure->m_fixv3LogicPosition))
+                continue;
+            slot->OrderPlayer = &player;
+            return slot.get();
+        }
+        case PickCheckResult::NO_Card:
+            cardsFree = false;
+            break;
+        case PickCheckResult::NO_Unit:
+        case PickCheckResult::NO_Energy:
+            unitsFree = false;
+            break;
+        }
+    }
+    return nullptr;
+}
+
 // ---- Battle-entry dialogue ----------------------------------------------------
 
 void MapObject::InitAdventureMapDialogue()

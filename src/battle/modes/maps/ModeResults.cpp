@@ -78,4 +78,22 @@ std::int32_t DeadHeroes(std::int32_t troopId)
     return dead;
 }
 
+std::vector<MapObject::PlayerScorePacket> DeadHeroResult()
+{
+    const std::int32_t winner = DeadHeroes(2) < DeadHeroes(1) ? 2 : 1;
+    std::vector<MapObject::PlayerScorePacket> rows;
+    for (const Troop* troop : GameData::g_troopManager->listTroops()) {
+        if (troop->m_troopId == TroopManager::TreasureTroopId)
+            continue;
+        const std::size_t first = rows.size();
+        std::vector<const Player*> players;
+        for (const auto& p : troop->m_listPlayer) {
+            rows.push_back(Row(*p, *troop, troop->m_troopId == winner ? 1 : 0, 0, 0));
+            players.push_back(p.get());
+        }
+        MarkBest(rows, first, players);
+    }
+    return rows;
+}
+
 } // namespace HotFix_Common::ModeResults

@@ -29,6 +29,11 @@ void MarkBest(std::vector<MapObject::PlayerScorePacket>& rows, std::size_t first
 // Players of troop `troopId` whose hero is missing or killed.
 [[nodiscard]] std::int32_t DeadHeroes(std::int32_t troopId);
 
+// The dead-hero result of the two-team modes: team 2 wins with fewer dead
+// heroes than team 1, else team 1; a row per player of every team but the
+// treasure team, with each team's best player marked.
+[[nodiscard]] std::vector<MapObject::PlayerScorePacket> DeadHeroResult();
+
 } // namespace ModeResults
 
 } // namespace HotFix_Common
