@@ -542,7 +542,13 @@ constexpr Fix64 Fix64::Sqrt(Fix64 f, std::int32_t numberIterations)
     std::int64_t g = (v + ONE) >> 1;
     for (std::int32_t i = 0; i < numberIterations; ++i) {
         // g stays at least sqrt(shifted) - 1 >= 63: never zero, never wraps.
-        g = (shifted / g + g) >> 1;
+        const std::int64_t next = (shifted / g + g) >> 1;
+        // A fixed point: every remaining step gives g again, so stopping here
+        // answers what the full count answers.
+        if (next == g) {
+            break;
+        }
+        g = next;
     }
     return FromRaw(g);
 }

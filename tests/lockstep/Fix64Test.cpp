@@ -287,6 +287,45 @@ TEST(Fix64Test, SqrtWorkedExamples)
     EXPECT_EQ(Fix64::Sqrt(R(4096001)), Fix64::Sqrt(R(4096001), 16));
 }
 
+TEST(Fix64Test, SqrtAnswersWhatEveryStepOfTheCountAnswers)
+{
+    // The step loop stops at a fixed point; the answers must be those of all
+    // the steps, also where the estimate swings between r and r + 1 (the
+    // shifted argument one below a square) and where it never converges.
+    const auto allSteps = [](std::int64_t v, std::int32_t steps) {
+        const std::int64_t shifted = v << 12;
+        std::int64_t g = (v + 4096) >> 1;
+        for (std::int32_t i = 0; i < steps; ++i)
+            g = (shifted / g + g) >> 1;
+        return g;
+    };
+    std::vector<std::int64_t> args;
+    for (std::int64_t v = 1; v < 70000; ++v)
+        args.push_back(v);
+    for (std::int64_t r = 64; r < (std::int64_t{1} << 31); r = r * 5 / 4 + 7) {
+        const std::int64_t square = r * r;
+        for (std::int64_t d = -2; d <= 2; ++d)
+            if (const std::int64_t v = (square + d) >> 12; v > 0)
+                args.push_back(v);
+    }
+    std::uint64_t x = 0x5EEDULL;
+    for (int i = 0; i < 200000; ++i) {
+        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+        args.push_back(static_cast<std::int64_t>(x >> (13 + (x & 31))) & ((std::int64_t{1} << 51) - 1));
+    }
+    std::int32_t swinging = 0;
+    for (const std::int64_t v : args) {
+        if (v <= 0)
+            continue;
+        for (const std::int32_t steps : {0, 1, 3, 8, 12, 16}) {
+            ASSERT_EQ(Fix64::Sqrt(R(v), steps).RawValue(), allSteps(v, steps)) << v << " in " << steps << " steps";
+        }
+        const std::int64_t g = allSteps(v, 40);
+        swinging += allSteps(v, 41) != g ? 1 : 0;
+    }
+    EXPECT_GT(swinging, 0);
+}
+
 TEST(Fix64Test, SqrtFailures)
 {
     ExpectFailure([] { (void)Fix64::Sqrt(R(-1)); }, FixedPointError::Arithmetic, "sqrt error");
