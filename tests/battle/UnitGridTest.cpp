@@ -3,7 +3,7 @@
 // with the grid and without it frame by frame to the same state, and inside
 // a world step every unit's nearest enemy in vision and nearest target in
 // skill range, and every unit's list of targets in skill range, are the
-// plain scans' answers.
+// plain scans' answers, also after units change sides or move inside it.
 
 #include "MovingBattle.h"
 
@@ -67,6 +67,20 @@ TEST(UnitGrid, EveryNearestEnemyInVisionIsThePlainScansAnswer)
     for (int f = 0; f < 150; ++f) {
         battle.Frame();
         tm.BeginSpatialIndex();
+        if (f % 30 == 10) {
+            // Inside the window: a unit changes sides, another steps within
+            // its cell and a third jumps next to an enemy.
+            Player& left = *tm.m_listTroops[1]->m_listPlayer[0];
+            Player& right = *tm.m_listTroops[2]->m_listPlayer[0];
+            BattleUnitObject& turncoat = *left.m_listUnits[static_cast<std::size_t>(f) % left.m_listUnits.size()];
+            turncoat.SetPlayer(&right, false, false);
+            BattleUnitObject& stepper = *right.m_listUnits[1];
+            stepper.SetLogicPosition(
+                stepper.m_fixv3LogicPosition + FixVector3(Fix64::FromRaw(7), Fix64::Zero, Fix64::FromRaw(-5)), false);
+            BattleUnitObject& jumper = *left.m_listUnits[2];
+            jumper.SetLogicPosition(
+                right.m_listUnits[3]->m_fixv3LogicPosition + FixVector3(Fix64::One, Fix64::Zero, Fix64::Zero), false);
+        }
         for (const auto& troop : tm.m_listTroops)
             for (const auto& player : troop->m_listPlayer)
                 for (const auto& u : player->m_listUnits) {

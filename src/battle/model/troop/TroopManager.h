@@ -216,7 +216,11 @@ private:
     // Whether `a` comes before `b` in team, player and unit list order.
     [[nodiscard]] bool ScansBefore(const BattleUnitObject& a, const BattleUnitObject& b) const;
     [[nodiscard]] TargetObject NearestInVisionIndexed(BattleUnitObject& unit, LockStep::Fix64 range);
+    // Also files the unit under its team's place in m_listTroopPtrs.
     void AssignScanRank(BattleUnitObject& unit);
+    // The grid lists (bit per list) that can hold units of these teams: each
+    // team's own list and the list of the others.
+    [[nodiscard]] std::uint64_t GridListsOf(const std::vector<Troop*>& troops) const;
     // The node query through the grid: the plain scan's entries, sorted into its order.
     void AppendNodeIndexed(BattleUnitObject& unit, const std::vector<Troop*>& troops, const TargetFilter& node,
                            LockStep::Fix64 attackDistance, std::vector<TargetObject>& out) const;

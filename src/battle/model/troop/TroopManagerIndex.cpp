@@ -10,6 +10,7 @@
 #include "battle/model/unit/UnitBase.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace HotFix_Common {
 
@@ -54,7 +55,7 @@ void TroopManager::BeginSpatialIndex()
                 m_fixWidestUnit = Fix64::Max(m_fixWidestUnit, rowWidth(*unit));
                 AssignScanRank(*unit);
             }
-    m_unitGrid.Rebuild(m_listIndexScratch);
+    m_unitGrid.Rebuild(m_listIndexScratch, static_cast<std::int32_t>(m_listTroopPtrs.size()));
     m_bIndexLive = true;
 }
 
@@ -77,10 +78,12 @@ void TroopManager::OnUnitJoined(BattleUnitObject& unit)
 {
     if (!m_bIndexLive)
         return;
+    // Appended to its player's list: after every unit already there. Filed
+    // anew, under the team it joins.
+    AssignScanRank(unit);
+    m_unitGrid.Remove(unit);
     m_unitGrid.Place(unit);
     m_fixWidestUnit = Fix64::Max(m_fixWidestUnit, rowWidth(unit));
-    // Appended to its player's list: after every unit already there.
-    AssignScanRank(unit);
 }
 
 void TroopManager::AssignScanRank(BattleUnitObject& unit)
@@ -90,6 +93,17 @@ void TroopManager::AssignScanRank(BattleUnitObject& unit)
     const std::int64_t p = troop ? static_cast<std::int64_t>(indexIn(troop->m_listPlayer, unit.m_player)) : 0xFFFF;
     unit.m_nScanRank = (std::min<std::int64_t>(t, 0xFFFF) << 48) | (std::min<std::int64_t>(p, 0xFFFF) << 32) |
         (++m_nScanSequence & 0xFFFFFFFF);
+    unit.m_nGridTeam = static_cast<std::int32_t>(std::min<std::int64_t>(t, UnitGrid::kMaxTeams));
+}
+
+std::uint64_t TroopManager::GridListsOf(const std::vector<Troop*>& troops) const
+{
+    const std::int32_t others = m_unitGrid.OthersList();
+    std::uint64_t lists = std::uint64_t{1} << others;
+    for (const Troop* troop : troops)
+        if (const std::size_t t = indexIn(m_listTroopPtrs, troop); t < static_cast<std::size_t>(others))
+            lists |= std::uint64_t{1} << t;
+    return lists;
 }
 
 void TroopManager::OnUnitLeft(BattleUnitObject& unit)
@@ -141,6 +155,8 @@ const std::vector<std::int32_t>* TroopManager::SeparationCandidates(const Battle
         !m_unitGrid.CellOf(u.m_fixv3LogicPosition, cx, cz))
         return nullptr;
     const Fix64 ownWidth = bodyWidth(u);
+    // Every unit whose box test can pass lies within this reach on both axes.
+    const Fix64 reach = ownWidth + m_fixWidestBody;
     const auto pairWith = [&](BattleUnitObject* other) {
         const std::int32_t j = other->m_nWeightIndex;
         if (j < 0 || j >= self || list[static_cast<std::size_t>(j)] != other)
@@ -154,10 +170,8 @@ const std::vector<std::int32_t>* TroopManager::SeparationCandidates(const Battle
         if (other->SeparatesAsEarlier())
             m_listPairScratch.push_back(j);
     };
-    // Every unit whose box test can pass lies within this reach on both axes.
-    const std::int64_t reach = (ownWidth + m_fixWidestBody).RawValue();
     const std::int64_t cell = m_unitGrid.CellSize().RawValue();
-    const auto span = static_cast<std::int32_t>(std::min<std::int64_t>(reach / cell + 1, 1 << 16));
+    const auto span = static_cast<std::int32_t>(std::min<std::int64_t>(reach.RawValue() / cell + 1, 1 << 16));
     const std::int32_t x0 = std::max(cx - span, 0);
     const std::int32_t x1 = std::min(cx + span, m_unitGrid.Width() - 1);
     const std::int32_t z0 = std::max(cz - span, 0);
@@ -165,8 +179,12 @@ const std::vector<std::int32_t>* TroopManager::SeparationCandidates(const Battle
     m_listPairScratch.clear();
     for (std::int32_t z = z0; z <= z1; ++z)
         for (std::int32_t x = x0; x <= x1; ++x)
-            for (BattleUnitObject* other : m_unitGrid.Cell(x, z))
-                pairWith(other);
+            for (std::uint64_t m = m_unitGrid.Occupied(x, z); m != 0; m &= m - 1)
+                for (const UnitGrid::Entry& e : m_unitGrid.Cell(x, z, std::countr_zero(m)))
+                    // Beyond the reach: not an earlier unit, or its box test fails.
+                    if (Fix64::Abs(e.position.x - u.m_fixv3LogicPosition.x) <= reach &&
+                        Fix64::Abs(e.position.z - u.m_fixv3LogicPosition.z) <= reach)
+                        pairWith(e.unit);
     for (BattleUnitObject* other : m_unitGrid.Overflow())
         pairWith(other);
     // The plain pass's order: the earlier units of the weight list first.

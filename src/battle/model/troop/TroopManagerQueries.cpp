@@ -11,6 +11,7 @@
 #include "lockstep/UnitWidthUtils.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -94,6 +95,20 @@ inline Fix64 IndexedLowerBound(const FixVector3& a, const FixVector3& b)
     return largest < kBoundFrom ? Fix64::Zero : Fix64::FromRaw(largest - 2);
 }
 
+// Calls f(entry, others) for the entries of the lists `lists` (a bit per
+// list) of cell (x, z); `others` for the list of the units of no indexed
+// team, whose team the caller still has to check.
+template <class F>
+void ForEachListed(const UnitGrid& grid, std::int32_t x, std::int32_t z, std::uint64_t lists, F&& f)
+{
+    const std::int32_t others = grid.OthersList();
+    for (std::uint64_t m = lists & grid.Occupied(x, z); m != 0; m &= m - 1) {
+        const auto l = static_cast<std::int32_t>(std::countr_zero(m));
+        for (const UnitGrid::Entry& e : grid.Cell(x, z, l))
+            f(e, l == others);
+    }
+}
+
 // The lower bound of DistanceLowerBound for every unit of a cell whose
 // larger ground-axis gap is `gap` (the bound grows with the largest offset).
 Fix64 CellLowerBound(std::int64_t gap) { return gap >= kBoundFrom ? Fix64::FromRaw(gap - 2) : Fix64::Zero; }
@@ -172,11 +187,17 @@ void TroopManager::AppendNodeIndexed(BattleUnitObject& unit, const std::vector<T
     const auto span = static_cast<std::int32_t>(std::min<std::int64_t>(
         reach / m_unitGrid.CellSize().RawValue() + 1, std::max(m_unitGrid.Width(), m_unitGrid.Height())));
     const std::size_t first = out.size();
-    const auto consider = [&](BattleUnitObject& c) {
-        const Troop* troop = c.m_player ? c.m_player->m_troop : nullptr;
-        if (!troop || std::find(troops.begin(), troops.end(), troop) == troops.end())
-            return;
-        if (const std::optional<Fix64> bound = GroundDistanceLowerBound(from, c.m_fixv3LogicPosition)) {
+    // `at` is c's position; `checkTeam` unless c's list is one of the teams'.
+    const auto consider = [&](BattleUnitObject& c, const FixVector3& at, bool checkTeam) {
+        if (checkTeam) {
+            const Troop* troop = c.m_player ? c.m_player->m_troop : nullptr;
+            if (!troop || std::find(troops.begin(), troops.end(), troop) == troops.end())
+                return;
+        }
+        if (const std::optional<Fix64> bound = GroundDistanceLowerBound(from, at)) {
+            // The widest unit's rim first, which needs nothing of c.
+            if (*bound - m_fixWidestUnit > attackDistance)
+                return;
             const Fix64 width = c.m_unitBase ? Fix64::Max(c.m_unitBase->m_unitWidth, Fix64::Zero) : Fix64::Zero;
             if (*bound - width > attackDistance)
                 return;
@@ -188,14 +209,15 @@ void TroopManager::AppendNodeIndexed(BattleUnitObject& unit, const std::vector<T
             out.emplace_back(&c, *edge);
     };
     for (BattleUnitObject* c : m_unitGrid.Overflow())
-        consider(*c);
+        consider(*c, c->m_fixv3LogicPosition, true);
+    const std::uint64_t lists = GridListsOf(troops);
     for (std::int32_t z = std::max(cz - span, 0); z <= std::min(cz + span, m_unitGrid.Height() - 1); ++z)
         for (std::int32_t x = std::max(cx - span, 0); x <= std::min(cx + span, m_unitGrid.Width() - 1); ++x) {
             // No rim of this cell's units can be in reach.
             if (CellLowerBound(m_unitGrid.CellGap(from, x, z)) - m_fixWidestUnit > attackDistance)
                 continue;
-            for (BattleUnitObject* c : m_unitGrid.Cell(x, z))
-                consider(*c);
+            ForEachListed(m_unitGrid, x, z, lists,
+                          [&](const UnitGrid::Entry& e, bool others) { consider(*e.unit, e.position, others); });
         }
     // Ranks are unique, so the order is the plain scan's whatever the sort.
     std::sort(
@@ -363,37 +385,40 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
     TargetObject best(nullptr, Fix64::Zero);
     // The plain scan's tests; its first-found rule among equal distances
     // becomes the scan-order comparison, since cells hold units in no order.
-    // `indexed`: c is in a cell, so both points are indexable and the bound
-    // needs no check for wrapping.
-    const auto consider = [&](BattleUnitObject& c, bool indexed) {
+    // `at` is c's position. `indexed`: c is in a cell, so both points are
+    // indexable and the bound needs no check for wrapping. `checkTeam`
+    // unless c's list is one of the enemy teams'.
+    const auto consider = [&](BattleUnitObject& c, const FixVector3& at, bool indexed, bool checkTeam) {
         // The bound rules out only what could not win: farther than the range
         // or than the best so far (an equal distance may still win the tie).
         if (indexed) {
-            const Fix64 bound = IndexedLowerBound(from, c.m_fixv3LogicPosition);
+            const Fix64 bound = IndexedLowerBound(from, at);
             if (bound > range || (best.m_target && bound > best.m_distance))
                 return;
-        } else if (const std::optional<Fix64> bound = DistanceLowerBound(from, c.m_fixv3LogicPosition);
+        } else if (const std::optional<Fix64> bound = DistanceLowerBound(from, at);
                    bound && (*bound > range || (best.m_target && *bound > best.m_distance))) {
             return;
         }
-        const Troop* troop = c.m_player ? c.m_player->m_troop : nullptr;
-        if (!troop || std::find(enemies.begin(), enemies.end(), troop) == enemies.end())
-            return;
-        if (!Attackable(c) || (!seesAll && Invisible(c)))
-            return;
-        if (filter && (!ArmorPasses(c, filter->m_stTargetArmor) || !RacePasses(c, filter->m_stTargetRace)))
-            return;
         // FixVector3::Distance in two steps. Every Newton step of Fix64::Sqrt
         // lands at or above the integer root of (s << 12), so from s alone a
         // candidate surely beyond the range or the best so far is refused
         // without the root (indexed offsets keep every product far from
-        // wrapping).
-        const Fix64 s = FixVector3::SqrMagnitude(from - c.m_fixv3LogicPosition);
+        // wrapping) and before anything of c is read.
+        const Fix64 s = FixVector3::SqrMagnitude(from - at);
         if (indexed) {
             const std::int64_t limit = (best.m_target ? Fix64::Min(range, best.m_distance) : range).RawValue();
             if (limit < (std::int64_t{1} << 28) && (s.RawValue() << 12) >= (limit + 1) * (limit + 1))
                 return;
         }
+        if (checkTeam) {
+            const Troop* troop = c.m_player ? c.m_player->m_troop : nullptr;
+            if (!troop || std::find(enemies.begin(), enemies.end(), troop) == enemies.end())
+                return;
+        }
+        if (!Attackable(c) || (!seesAll && Invisible(c)))
+            return;
+        if (filter && (!ArmorPasses(c, filter->m_stTargetArmor) || !RacePasses(c, filter->m_stTargetRace)))
+            return;
         const Fix64 distance = Fix64::Sqrt(s);
         if (distance > range)
             return;
@@ -404,11 +429,12 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
         }
     };
     for (BattleUnitObject* c : m_unitGrid.Overflow())
-        consider(*c, false);
+        consider(*c, c->m_fixv3LogicPosition, false, true);
     std::int32_t cx = 0;
     std::int32_t cz = 0;
     if (!m_unitGrid.CellOf(from, cx, cz) || range < Fix64::Zero)
         return best;
+    const std::uint64_t lists = GridListsOf(enemies);
     const std::int64_t cell = m_unitGrid.CellSize().RawValue();
     // Only cells within this gap of the point can hold a unit whose bound is
     // within the range (CellLowerBound grows with the gap).
@@ -433,11 +459,13 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
         const auto visit = [&](std::int32_t x, std::int32_t z) {
             // A cell whose every unit is farther than the range or the best
             // so far holds no winner.
+            if ((m_unitGrid.Occupied(x, z) & lists) == 0)
+                return;
             const Fix64 bound = CellLowerBound(m_unitGrid.CellGap(from, x, z));
             if (bound > range || (best.m_target && bound > best.m_distance))
                 return;
-            for (BattleUnitObject* c : m_unitGrid.Cell(x, z))
-                consider(*c, true);
+            ForEachListed(m_unitGrid, x, z, lists,
+                          [&](const UnitGrid::Entry& e, bool others) { consider(*e.unit, e.position, true, others); });
         };
         for (std::int32_t z = std::max(cz - r, za); z <= std::min(cz + r, zb); ++z) {
             if (z == cz - r || z == cz + r) {
@@ -477,13 +505,20 @@ TargetObject TroopManager::NearestInSkillRangeIndexed(BattleUnitObject& unit, st
         // A later node never takes an equal distance from an earlier one;
         // inside a node the scan order decides.
         bool fromThisNode = false;
-        const auto consider = [&](BattleUnitObject& c) {
-            const Troop* troop = c.m_player ? c.m_player->m_troop : nullptr;
-            if (!troop || std::find(troops.begin(), troops.end(), troop) == troops.end())
-                return;
+        // `at` is c's position; `checkTeam` unless c's list is one of the teams'.
+        const auto consider = [&](BattleUnitObject& c, const FixVector3& at, bool checkTeam) {
+            if (checkTeam) {
+                const Troop* troop = c.m_player ? c.m_player->m_troop : nullptr;
+                if (!troop || std::find(troops.begin(), troops.end(), troop) == troops.end())
+                    return;
+            }
             // The rim lies at least the ground distance less the width away;
             // the ground distance at least the larger axis offset less 2 raw.
-            if (const std::optional<Fix64> bound = GroundDistanceLowerBound(from, c.m_fixv3LogicPosition)) {
+            if (const std::optional<Fix64> bound = GroundDistanceLowerBound(from, at)) {
+                // The widest unit's rim first, which needs nothing of c.
+                const Fix64 widest = *bound - m_fixWidestUnit;
+                if (widest > attackDistance || (best.m_target && widest > best.m_distance))
+                    return;
                 const Fix64 width = c.m_unitBase ? Fix64::Max(c.m_unitBase->m_unitWidth, Fix64::Zero) : Fix64::Zero;
                 if (*bound - width > attackDistance || (best.m_target && *bound - width > best.m_distance))
                     return;
@@ -507,15 +542,16 @@ TargetObject TroopManager::NearestInSkillRangeIndexed(BattleUnitObject& unit, st
             }
         };
         for (BattleUnitObject* c : m_unitGrid.Overflow())
-            consider(*c);
+            consider(*c, c->m_fixv3LogicPosition, true);
+        const std::uint64_t lists = GridListsOf(troops);
         for (std::int32_t z = std::max(cz - span, 0); z <= std::min(cz + span, m_unitGrid.Height() - 1); ++z)
             for (std::int32_t x = std::max(cx - span, 0); x <= std::min(cx + span, m_unitGrid.Width() - 1); ++x) {
                 // As the per-unit bound, for the widest unit of the cell.
                 const Fix64 bound = CellLowerBound(m_unitGrid.CellGap(from, x, z)) - m_fixWidestUnit;
                 if (bound > attackDistance || (best.m_target && bound > best.m_distance))
                     continue;
-                for (BattleUnitObject* c : m_unitGrid.Cell(x, z))
-                    consider(*c);
+                ForEachListed(m_unitGrid, x, z, lists,
+                              [&](const UnitGrid::Entry& e, bool others) { consider(*e.unit, e.position, others); });
             }
     };
     for (const TargetFilter& node : nodes) {

@@ -3,6 +3,7 @@
 #include "battle/model/unit/BattleUnitObject.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace HotFix_Common {
 
@@ -26,19 +27,25 @@ bool indexable(const FixVector3& p) noexcept
 
 void UnitGrid::Clear()
 {
-    for (std::int32_t i = 0; i < m_nx * m_nz; ++i) {
-        for (BattleUnitObject* u : m_cells[static_cast<std::size_t>(i)])
-            u->m_nGridCell = kNotIndexed;
-        m_cells[static_cast<std::size_t>(i)].clear();
+    for (std::int32_t cell = 0; cell < m_nx * m_nz; ++cell) {
+        std::uint64_t& occupied = m_occupied[static_cast<std::size_t>(cell)];
+        for (std::uint64_t m = occupied; m != 0; m &= m - 1) {
+            std::vector<Entry>& list = m_cells[static_cast<std::size_t>(cell * m_lists + std::countr_zero(m))];
+            for (const Entry& e : list)
+                e.unit->m_nGridCell = kNotIndexed;
+            list.clear();
+        }
+        occupied = 0;
     }
     for (BattleUnitObject* u : m_overflow)
         u->m_nGridCell = kNotIndexed;
     m_overflow.clear();
 }
 
-void UnitGrid::Rebuild(const std::vector<BattleUnitObject*>& units)
+void UnitGrid::Rebuild(const std::vector<BattleUnitObject*>& units, std::int32_t teams)
 {
     Clear();
+    m_lists = std::clamp(teams, 0, kMaxTeams) + 1;
     std::int64_t minX = 0;
     std::int64_t maxX = 0;
     std::int64_t minZ = 0;
@@ -65,8 +72,10 @@ void UnitGrid::Rebuild(const std::vector<BattleUnitObject*>& units)
         m_cellRaw *= 2;
     m_nx = static_cast<std::int32_t>(spanX / m_cellRaw + 1);
     m_nz = static_cast<std::int32_t>(spanZ / m_cellRaw + 1);
-    if (m_cells.size() < static_cast<std::size_t>(m_nx * m_nz))
-        m_cells.resize(static_cast<std::size_t>(m_nx * m_nz));
+    if (m_cells.size() < static_cast<std::size_t>(m_nx * m_nz * m_lists))
+        m_cells.resize(static_cast<std::size_t>(m_nx * m_nz * m_lists));
+    if (m_occupied.size() < static_cast<std::size_t>(m_nx * m_nz))
+        m_occupied.resize(static_cast<std::size_t>(m_nx * m_nz));
     for (BattleUnitObject* u : units)
         Insert(*u, CellIndexOf(u->m_fixv3LogicPosition));
 }
@@ -95,25 +104,48 @@ std::int32_t UnitGrid::CellIndexOf(const FixVector3& p) const noexcept
     return CellOf(p, cx, cz) ? cz * m_nx + cx : kOverflow;
 }
 
+std::int32_t UnitGrid::ListFor(std::int32_t team) const noexcept
+{
+    return team >= 0 && team < m_lists - 1 ? team : m_lists - 1;
+}
+
+std::vector<UnitGrid::Entry>& UnitGrid::ListOf(std::int32_t cell, std::int32_t team) noexcept
+{
+    return m_cells[static_cast<std::size_t>(cell * m_lists + ListFor(team))];
+}
+
 void UnitGrid::Insert(BattleUnitObject& unit, std::int32_t cell)
 {
     unit.m_nGridCell = cell;
-    if (cell == kOverflow)
+    if (cell == kOverflow) {
         m_overflow.push_back(&unit);
-    else
-        m_cells[static_cast<std::size_t>(cell)].push_back(&unit);
+        return;
+    }
+    std::vector<Entry>& list = ListOf(cell, unit.m_nGridTeam);
+    unit.m_nGridEntry = static_cast<std::int32_t>(list.size());
+    list.push_back(Entry{unit.m_fixv3LogicPosition, &unit});
+    m_occupied[static_cast<std::size_t>(cell)] |= std::uint64_t{1} << ListFor(unit.m_nGridTeam);
 }
 
 void UnitGrid::Erase(BattleUnitObject& unit)
 {
-    std::vector<BattleUnitObject*>& list =
-        unit.m_nGridCell == kOverflow ? m_overflow : m_cells[static_cast<std::size_t>(unit.m_nGridCell)];
-    // Order inside a cell carries no meaning: callers break ties themselves.
-    if (const auto it = std::find(list.begin(), list.end(), &unit); it != list.end()) {
-        *it = list.back();
+    // Order inside a list carries no meaning: callers break ties themselves.
+    if (unit.m_nGridCell == kOverflow) {
+        if (const auto it = std::find(m_overflow.begin(), m_overflow.end(), &unit); it != m_overflow.end()) {
+            *it = m_overflow.back();
+            m_overflow.pop_back();
+        }
+    } else {
+        std::vector<Entry>& list = ListOf(unit.m_nGridCell, unit.m_nGridTeam);
+        const auto at = static_cast<std::size_t>(unit.m_nGridEntry);
+        list[at] = list.back();
+        list[at].unit->m_nGridEntry = static_cast<std::int32_t>(at);
         list.pop_back();
+        if (list.empty())
+            m_occupied[static_cast<std::size_t>(unit.m_nGridCell)] &= ~(std::uint64_t{1} << ListFor(unit.m_nGridTeam));
     }
     unit.m_nGridCell = kNotIndexed;
+    unit.m_nGridEntry = -1;
 }
 
 void UnitGrid::Place(BattleUnitObject& unit)
@@ -121,8 +153,12 @@ void UnitGrid::Place(BattleUnitObject& unit)
     if (m_nx == 0)
         return;
     const std::int32_t cell = CellIndexOf(unit.m_fixv3LogicPosition);
-    if (unit.m_nGridCell == cell)
+    if (unit.m_nGridCell == cell) {
+        if (cell != kOverflow)
+            ListOf(cell, unit.m_nGridTeam)[static_cast<std::size_t>(unit.m_nGridEntry)].position =
+                unit.m_fixv3LogicPosition;
         return;
+    }
     if (unit.m_nGridCell != kNotIndexed)
         Erase(unit);
     Insert(unit, cell);

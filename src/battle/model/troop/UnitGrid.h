@@ -7,6 +7,12 @@
 // (beyond the range in which distances are computed without wrapping) are
 // kept in an overflow list that every query visits.
 //
+// Each cell holds one list per team, so that a query for enemies never
+// visits friends, and a last list for units of no indexed team. An entry
+// carries a copy of its unit's position (Place keeps it equal), so that the
+// distance tests that refuse most candidates read the cell's own memory and
+// not the unit.
+//
 // Cells keep their capacity between rebuilds, so a running battle allocates
 // nothing once the cells have grown to their working sizes. Owned by the
 // TroopManager; main thread, inside the logic frame.
@@ -15,6 +21,7 @@
 #include "lockstep/FixVector3.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace HotFix_Common {
@@ -31,22 +38,43 @@ public:
     // distance computation could wrap.
     static constexpr std::int64_t kIndexedRaw = std::int64_t{1} << 27;
 
+    // The most teams with lists of their own; units of later teams go to
+    // the last list.
+    static constexpr std::int32_t kMaxTeams = 62;
+
+    struct Entry {
+        LockStep::FixVector3 position; // the unit's m_fixv3LogicPosition
+        BattleUnitObject* unit;
+    };
+
     // Empties the grid and lays it over the given units (cell side 2 units,
-    // doubled while the grid would exceed kMaxCells), each put in its cell.
-    void Rebuild(const std::vector<BattleUnitObject*>& units);
+    // doubled while the grid would exceed kMaxCells), each put in its cell
+    // and in its team's list there: team t (m_nGridTeam) in list t when
+    // 0 <= t < teams (at most kMaxTeams), every other unit in list teams.
+    void Rebuild(const std::vector<BattleUnitObject*>& units, std::int32_t teams);
     // Takes every unit out (their m_nGridCell back to kNotIndexed).
     void Clear();
-    // Adds a unit not yet indexed; moves an indexed one whose cell changed.
+    // Adds a unit not yet indexed; moves an indexed one whose cell changed,
+    // and copies its position into its entry.
     void Place(BattleUnitObject& unit);
     // Takes the unit out when it is indexed.
     void Remove(BattleUnitObject& unit);
 
     // The cell coordinates of a point; false outside the grid.
     [[nodiscard]] bool CellOf(const LockStep::FixVector3& p, std::int32_t& cx, std::int32_t& cz) const noexcept;
-    [[nodiscard]] const std::vector<BattleUnitObject*>& Cell(std::int32_t cx, std::int32_t cz) const noexcept
+    // The units of one list of cell (cx, cz); list < Lists().
+    [[nodiscard]] std::span<const Entry> Cell(std::int32_t cx, std::int32_t cz, std::int32_t list) const noexcept
     {
-        return m_cells[static_cast<std::size_t>(cz * m_nx + cx)];
+        return m_cells[static_cast<std::size_t>((cz * m_nx + cx) * m_lists + list)];
     }
+    // A bit per list of cell (cx, cz) that holds a unit.
+    [[nodiscard]] std::uint64_t Occupied(std::int32_t cx, std::int32_t cz) const noexcept
+    {
+        return m_occupied[static_cast<std::size_t>(cz * m_nx + cx)];
+    }
+    // Lists per cell: one per indexed team, then the list of the others.
+    [[nodiscard]] std::int32_t Lists() const noexcept { return m_lists; }
+    [[nodiscard]] std::int32_t OthersList() const noexcept { return m_lists - 1; }
     // The larger of the two ground-axis offsets from p to the nearest point
     // of cell (cx, cz), raw: every unit in that cell is at least this far
     // from p on x or on z. p must be indexable (CellOf true for it).
@@ -81,6 +109,8 @@ private:
         return c >= n ? n - 1 : static_cast<std::int32_t>(c);
     }
     [[nodiscard]] std::int32_t CellIndexOf(const LockStep::FixVector3& p) const noexcept;
+    [[nodiscard]] std::int32_t ListFor(std::int32_t team) const noexcept;
+    [[nodiscard]] std::vector<Entry>& ListOf(std::int32_t cell, std::int32_t team) noexcept;
     void Insert(BattleUnitObject& unit, std::int32_t cell);
     void Erase(BattleUnitObject& unit);
 
@@ -89,7 +119,10 @@ private:
     std::int64_t m_cellRaw = 2 * 4096;
     std::int32_t m_nx = 0;
     std::int32_t m_nz = 0;
-    std::vector<std::vector<BattleUnitObject*>> m_cells; // row-major by z, then x; may hold more than nx * nz
+    std::int32_t m_lists = 1;
+    // Row-major by z, then x, then list; may hold more than nx * nz * lists.
+    std::vector<std::vector<Entry>> m_cells;
+    std::vector<std::uint64_t> m_occupied; // per cell, as Occupied
     std::vector<BattleUnitObject*> m_overflow;
 };
 
