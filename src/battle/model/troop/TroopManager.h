@@ -229,9 +229,24 @@ private:
 
     UnitGrid m_unitGrid;
     bool m_bIndexLive = false;
-    std::int64_t m_nScanSequence = 0;                  // the last list-order number handed out
-    bool m_bSeparationIndexed = false;                 // weight places and widest body fresh for this pass
-    LockStep::Fix64 m_fixWidestBody;                   // of the units that take part as the earlier of a pair
+    std::int64_t m_nScanSequence = 0; // the last list-order number handed out
+    // The separation pass's snapshot of the units that take part as the
+    // earlier of a pair: by grid cell (m_listSeparationStart[c] is cell c's
+    // first entry), and those outside the grid.
+    struct SeparationEntry {
+        LockStep::Fix64 x;
+        LockStep::Fix64 z;
+        LockStep::Fix64 width; // body width
+        std::int32_t weight;   // place in the weight list
+    };
+    void SnapshotSeparation(const std::vector<BattleUnitObject*>& list);
+    bool m_bSeparationIndexed = false;     // the snapshot is fresh for this pass
+    std::size_t m_nSeparationListSize = 0; // the weight list's length when it was taken
+    LockStep::Fix64 m_fixWidestBody;       // of the units that take part as the earlier of a pair
+    std::vector<SeparationEntry> m_listSeparationEntries;
+    std::vector<SeparationEntry> m_listSeparationOutside;
+    std::vector<std::int32_t> m_listSeparationStart;   // cells + 1
+    std::vector<std::int32_t> m_listSeparationFill;    // next free place per cell while filling
     LockStep::Fix64 m_fixWidestUnit;                   // the largest row width of an indexed unit
     std::vector<BattleUnitObject*> m_listIndexScratch; // every unit, for the grid's rebuild
     std::vector<std::int32_t> m_listPairScratch;       // weight indices of one unit's separation pairs

@@ -17,6 +17,7 @@ namespace HotFix_Common {
 namespace {
 
 using LockStep::Fix64;
+using LockStep::FixVector3;
 
 Fix64 bodyWidth(const BattleUnitObject& u) { return u.m_unitBase ? u.m_unitBase->m_unitBodyWidth : Fix64::Zero; }
 
@@ -123,19 +124,8 @@ void TroopManager::AdjustPositionPrepareAll()
 {
     std::vector<BattleUnitObject*>& list = m_listUnitsOrderByWeight;
     m_bSeparationIndexed = false;
-    if (m_bIndexLive) {
-        m_fixWidestBody = Fix64::Zero;
-        // A unit of the weight list outside every player's list is not in the
-        // grid: then the plain pass runs, so that no pair is missed.
-        bool allIndexed = true;
-        for (std::size_t j = 0; j < list.size(); ++j) {
-            list[j]->m_nWeightIndex = static_cast<std::int32_t>(j);
-            allIndexed = allIndexed && list[j]->m_nGridCell != UnitGrid::kNotIndexed;
-            if (list[j]->SeparatesAsEarlier())
-                m_fixWidestBody = Fix64::Max(m_fixWidestBody, bodyWidth(*list[j]));
-        }
-        m_bSeparationIndexed = allIndexed;
-    }
+    if (m_bIndexLive)
+        SnapshotSeparation(list);
     // Index loop: the list may change under the pass.
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i]->m_type != CardType::Building && list[i]->m_type != CardType::Crystal)
@@ -143,50 +133,96 @@ void TroopManager::AdjustPositionPrepareAll()
     m_bSeparationIndexed = false;
 }
 
+void TroopManager::SnapshotSeparation(const std::vector<BattleUnitObject*>& list)
+{
+    // The pass moves nobody and changes nothing SeparatesAsEarlier reads, so
+    // the earlier units, their places and widths are taken once, sorted by
+    // cell (a counting sort over the grid's cells).
+    const auto cells = static_cast<std::size_t>(m_unitGrid.Width() * m_unitGrid.Height());
+    m_listSeparationStart.assign(cells + 1, 0);
+    m_listSeparationOutside.clear();
+    m_fixWidestBody = Fix64::Zero;
+    std::size_t inside = 0;
+    for (std::size_t j = 0; j < list.size(); ++j) {
+        BattleUnitObject& u = *list[j];
+        u.m_nWeightIndex = static_cast<std::int32_t>(j);
+        u.m_nSeparationCell = -1;
+        if (!u.SeparatesAsEarlier())
+            continue;
+        m_fixWidestBody = Fix64::Max(m_fixWidestBody, bodyWidth(u));
+        std::int32_t cx = 0;
+        std::int32_t cz = 0;
+        if (m_unitGrid.CellOf(u.m_fixv3LogicPosition, cx, cz)) {
+            u.m_nSeparationCell = cz * m_unitGrid.Width() + cx;
+            ++m_listSeparationStart[static_cast<std::size_t>(u.m_nSeparationCell) + 1];
+            ++inside;
+        } else {
+            m_listSeparationOutside.push_back(SeparationEntry{u.m_fixv3LogicPosition.x, u.m_fixv3LogicPosition.z,
+                                                              bodyWidth(u), static_cast<std::int32_t>(j)});
+        }
+    }
+    for (std::size_t c = 1; c <= cells; ++c)
+        m_listSeparationStart[c] += m_listSeparationStart[c - 1];
+    m_listSeparationEntries.resize(inside);
+    // Filled in weight order, so each cell's entries ascend.
+    m_listSeparationFill.assign(m_listSeparationStart.begin(), m_listSeparationStart.end() - 1);
+    for (std::size_t j = 0; j < list.size(); ++j) {
+        const BattleUnitObject& u = *list[j];
+        if (u.m_nSeparationCell < 0)
+            continue;
+        std::int32_t& at = m_listSeparationFill[static_cast<std::size_t>(u.m_nSeparationCell)];
+        m_listSeparationEntries[static_cast<std::size_t>(at++)] = SeparationEntry{
+            u.m_fixv3LogicPosition.x, u.m_fixv3LogicPosition.z, bodyWidth(u), static_cast<std::int32_t>(j)};
+    }
+    m_nSeparationListSize = list.size();
+    m_bSeparationIndexed = true;
+}
+
 const std::vector<std::int32_t>* TroopManager::SeparationCandidates(const BattleUnitObject& u,
                                                                     const std::vector<BattleUnitObject*>& list)
 {
-    if (!m_bSeparationIndexed || &list != &m_listUnitsOrderByWeight)
+    if (!m_bSeparationIndexed || &list != &m_listUnitsOrderByWeight || list.size() != m_nSeparationListSize)
         return nullptr;
     const std::int32_t self = u.m_nWeightIndex;
+    if (self < 0 || static_cast<std::size_t>(self) >= list.size() || list[static_cast<std::size_t>(self)] != &u)
+        return nullptr;
+    const FixVector3& p = u.m_fixv3LogicPosition;
+    const Fix64 ownWidth = bodyWidth(u);
+    m_listPairScratch.clear();
+    // The earlier units before u whose pair passes the box test of
+    // BattleUnitObject::AdjustPositionPair (a refused pair has no effect).
+    const auto pairWith = [&](const SeparationEntry& e) {
+        const Fix64 w = e.width + ownWidth;
+        if (e.weight < self && Fix64::Abs(e.x - p.x) <= w && Fix64::Abs(e.z - p.z) <= w)
+            m_listPairScratch.push_back(e.weight);
+    };
+    for (const SeparationEntry& e : m_listSeparationOutside)
+        pairWith(e);
     std::int32_t cx = 0;
     std::int32_t cz = 0;
-    if (self < 0 || static_cast<std::size_t>(self) >= list.size() || list[static_cast<std::size_t>(self)] != &u ||
-        !m_unitGrid.CellOf(u.m_fixv3LogicPosition, cx, cz))
-        return nullptr;
-    const Fix64 ownWidth = bodyWidth(u);
-    // Every unit whose box test can pass lies within this reach on both axes.
-    const Fix64 reach = ownWidth + m_fixWidestBody;
-    const auto pairWith = [&](BattleUnitObject* other) {
-        const std::int32_t j = other->m_nWeightIndex;
-        if (j < 0 || j >= self || list[static_cast<std::size_t>(j)] != other)
-            return;
-        // The pair's own box test (BattleUnitObject::AdjustPositionPair), which
-        // refuses it with no other effect: such pairs are left out here.
-        const Fix64 w = bodyWidth(*other) + ownWidth;
-        if (Fix64::Abs(other->m_fixv3LogicPosition.x - u.m_fixv3LogicPosition.x) > w ||
-            Fix64::Abs(other->m_fixv3LogicPosition.z - u.m_fixv3LogicPosition.z) > w)
-            return;
-        if (other->SeparatesAsEarlier())
-            m_listPairScratch.push_back(j);
-    };
-    const std::int64_t cell = m_unitGrid.CellSize().RawValue();
-    const auto span = static_cast<std::int32_t>(std::min<std::int64_t>(reach.RawValue() / cell + 1, 1 << 16));
-    const std::int32_t x0 = std::max(cx - span, 0);
-    const std::int32_t x1 = std::min(cx + span, m_unitGrid.Width() - 1);
-    const std::int32_t z0 = std::max(cz - span, 0);
-    const std::int32_t z1 = std::min(cz + span, m_unitGrid.Height() - 1);
-    m_listPairScratch.clear();
-    for (std::int32_t z = z0; z <= z1; ++z)
-        for (std::int32_t x = x0; x <= x1; ++x)
-            for (std::uint64_t m = m_unitGrid.Occupied(x, z); m != 0; m &= m - 1)
-                for (const UnitGrid::Entry& e : m_unitGrid.Cell(x, z, std::countr_zero(m)))
-                    // Beyond the reach: not an earlier unit, or its box test fails.
-                    if (Fix64::Abs(e.position.x - u.m_fixv3LogicPosition.x) <= reach &&
-                        Fix64::Abs(e.position.z - u.m_fixv3LogicPosition.z) <= reach)
-                        pairWith(e.unit);
-    for (BattleUnitObject* other : m_unitGrid.Overflow())
-        pairWith(other);
+    if (m_unitGrid.CellOf(p, cx, cz)) {
+        // Every entry whose box test can pass lies within this reach on both
+        // axes, so within these columns and rows.
+        const std::int64_t reach = (ownWidth + m_fixWidestBody).RawValue();
+        if (reach >= 0) {
+            const std::int32_t x0 = m_unitGrid.ColumnAt(p.x.RawValue() - reach);
+            const std::int32_t x1 = m_unitGrid.ColumnAt(p.x.RawValue() + reach);
+            const std::int32_t z0 = m_unitGrid.RowAt(p.z.RawValue() - reach);
+            const std::int32_t z1 = m_unitGrid.RowAt(p.z.RawValue() + reach);
+            for (std::int32_t z = z0; z <= z1; ++z) {
+                const auto row = static_cast<std::size_t>(z * m_unitGrid.Width());
+                const auto first = static_cast<std::size_t>(m_listSeparationStart[row + static_cast<std::size_t>(x0)]);
+                const auto last =
+                    static_cast<std::size_t>(m_listSeparationStart[row + static_cast<std::size_t>(x1) + 1]);
+                for (std::size_t k = first; k < last; ++k)
+                    pairWith(m_listSeparationEntries[k]);
+            }
+        }
+    } else {
+        // Outside the grid: every entry.
+        for (const SeparationEntry& e : m_listSeparationEntries)
+            pairWith(e);
+    }
     // The plain pass's order: the earlier units of the weight list first.
     std::sort(m_listPairScratch.begin(), m_listPairScratch.end());
     return &m_listPairScratch;

@@ -95,6 +95,19 @@ inline Fix64 IndexedLowerBound(const FixVector3& a, const FixVector3& b)
     return largest < kBoundFrom ? Fix64::Zero : Fix64::FromRaw(largest - 2);
 }
 
+// How far on each ground axis from a point a unit can lie whose rim is
+// within `attackDistance` of it, for units of rim width at most `widest`:
+// the edge distance needs a ground distance within the reach plus the width
+// (footprint factors are at most 1), and the ground distance is at least the
+// larger axis offset less 2 raw from kBoundFrom on (DistanceLowerBound).
+std::int64_t RimReach(Fix64 attackDistance, Fix64 widest)
+{
+    constexpr std::int64_t kFar = std::int64_t{1} << 40;
+    const std::int64_t sum = std::clamp(attackDistance.RawValue(), std::int64_t{0}, kFar) +
+        std::clamp(widest.RawValue(), std::int64_t{0}, kFar);
+    return std::max(sum + 2, kBoundFrom - 1);
+}
+
 // Calls f(entry, others) for the entries of the lists `lists` (a bit per
 // list) of cell (x, z); `others` for the list of the units of no indexed
 // team, whose team the caller still has to check.
@@ -178,14 +191,12 @@ void TroopManager::AppendNodeIndexed(BattleUnitObject& unit, const std::vector<T
                                      std::vector<TargetObject>& out) const
 {
     const FixVector3 from = unit.m_fixv3LogicPosition;
-    std::int32_t cx = 0;
-    std::int32_t cz = 0;
-    static_cast<void>(m_unitGrid.CellOf(from, cx, cz));
-    // As in NearestInSkillRangeIndexed: the cells cover every rim in reach.
-    const std::int64_t reach =
-        std::max((attackDistance + m_fixWidestUnit).RawValue(), std::int64_t{0}) + kBoundFrom + 4;
-    const auto span = static_cast<std::int32_t>(std::min<std::int64_t>(
-        reach / m_unitGrid.CellSize().RawValue() + 1, std::max(m_unitGrid.Width(), m_unitGrid.Height())));
+    // The cells that can hold a unit whose rim is in reach.
+    const std::int64_t reach = RimReach(attackDistance, m_fixWidestUnit);
+    const std::int32_t x0 = m_unitGrid.ColumnAt(from.x.RawValue() - reach);
+    const std::int32_t x1 = m_unitGrid.ColumnAt(from.x.RawValue() + reach);
+    const std::int32_t z0 = m_unitGrid.RowAt(from.z.RawValue() - reach);
+    const std::int32_t z1 = m_unitGrid.RowAt(from.z.RawValue() + reach);
     const std::size_t first = out.size();
     // `at` is c's position; `checkTeam` unless c's list is one of the teams'.
     const auto consider = [&](BattleUnitObject& c, const FixVector3& at, bool checkTeam) {
@@ -211,8 +222,8 @@ void TroopManager::AppendNodeIndexed(BattleUnitObject& unit, const std::vector<T
     for (BattleUnitObject* c : m_unitGrid.Overflow())
         consider(*c, c->m_fixv3LogicPosition, true);
     const std::uint64_t lists = GridListsOf(troops);
-    for (std::int32_t z = std::max(cz - span, 0); z <= std::min(cz + span, m_unitGrid.Height() - 1); ++z)
-        for (std::int32_t x = std::max(cx - span, 0); x <= std::min(cx + span, m_unitGrid.Width() - 1); ++x) {
+    for (std::int32_t z = z0; z <= z1; ++z)
+        for (std::int32_t x = x0; x <= x1; ++x) {
             // No rim of this cell's units can be in reach.
             if (CellLowerBound(m_unitGrid.CellGap(from, x, z)) - m_fixWidestUnit > attackDistance)
                 continue;
@@ -489,18 +500,12 @@ TargetObject TroopManager::NearestInSkillRangeIndexed(BattleUnitObject& unit, st
     const bool enemySkill = nodes.front().m_stTarget == TargetType::Enemy;
     const bool seesAll = AntiStealth(unit);
     const FixVector3 from = unit.m_fixv3LogicPosition;
-    std::int32_t cx = 0;
-    std::int32_t cz = 0;
-    static_cast<void>(m_unitGrid.CellOf(from, cx, cz));
-    // An edge distance within reach needs a centre distance within reach plus
-    // the target's width (footprint factors are at most 1). The centre
-    // distance is at least the larger axis offset less 2 raw from kBoundFrom
-    // on (see DistanceLowerBound): the cells cover that much more.
-    const std::int64_t reach =
-        std::max((attackDistance + m_fixWidestUnit).RawValue(), std::int64_t{0}) + kBoundFrom + 4;
-    const std::int64_t cell = m_unitGrid.CellSize().RawValue();
-    const auto span = static_cast<std::int32_t>(
-        std::min<std::int64_t>(reach / cell + 1, std::max(m_unitGrid.Width(), m_unitGrid.Height())));
+    // The cells that can hold a unit whose rim is in reach.
+    const std::int64_t reach = RimReach(attackDistance, m_fixWidestUnit);
+    const std::int32_t x0 = m_unitGrid.ColumnAt(from.x.RawValue() - reach);
+    const std::int32_t x1 = m_unitGrid.ColumnAt(from.x.RawValue() + reach);
+    const std::int32_t z0 = m_unitGrid.RowAt(from.z.RawValue() - reach);
+    const std::int32_t z1 = m_unitGrid.RowAt(from.z.RawValue() + reach);
     const auto considerNode = [&](const TargetFilter& node, const std::vector<Troop*>& troops) {
         // A later node never takes an equal distance from an earlier one;
         // inside a node the scan order decides.
@@ -544,8 +549,8 @@ TargetObject TroopManager::NearestInSkillRangeIndexed(BattleUnitObject& unit, st
         for (BattleUnitObject* c : m_unitGrid.Overflow())
             consider(*c, c->m_fixv3LogicPosition, true);
         const std::uint64_t lists = GridListsOf(troops);
-        for (std::int32_t z = std::max(cz - span, 0); z <= std::min(cz + span, m_unitGrid.Height() - 1); ++z)
-            for (std::int32_t x = std::max(cx - span, 0); x <= std::min(cx + span, m_unitGrid.Width() - 1); ++x) {
+        for (std::int32_t z = z0; z <= z1; ++z)
+            for (std::int32_t x = x0; x <= x1; ++x) {
                 // As the per-unit bound, for the widest unit of the cell.
                 const Fix64 bound = CellLowerBound(m_unitGrid.CellGap(from, x, z)) - m_fixWidestUnit;
                 if (bound > attackDistance || (best.m_target && bound > best.m_distance))

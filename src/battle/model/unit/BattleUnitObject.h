@@ -446,11 +446,12 @@ public:
 
     // ==== Spatial index bookkeeping ==========================================
     // Written by the team manager's unit grid and separation pass only.
-    std::int32_t m_nGridCell = -1;    // UnitGrid cell, UnitGrid::kOverflow, or -1 when not indexed
-    std::int32_t m_nGridTeam = -1;    // its team's place in the team list, when it joined the grid
-    std::int32_t m_nGridEntry = -1;   // its place in its cell's list
-    std::int32_t m_nWeightIndex = -1; // place in the weight list at the last separation pass
-    std::int64_t m_nScanRank = 0;     // team, player, then list order while the unit grid is live
+    std::int32_t m_nGridCell = -1;       // UnitGrid cell, UnitGrid::kOverflow, or -1 when not indexed
+    std::int32_t m_nGridTeam = -1;       // its team's place in the team list, when it joined the grid
+    std::int32_t m_nGridEntry = -1;      // its place in its cell's list
+    std::int32_t m_nWeightIndex = -1;    // place in the weight list at the last separation pass
+    std::int32_t m_nSeparationCell = -1; // its grid cell in that pass's snapshot, -1 when not in it
+    std::int64_t m_nScanRank = 0;        // team, player, then list order while the unit grid is live
 
     // ==== Damage, healing and death bookkeeping ==============================
     // BattleUnitObjectHurt.cpp. Hit points move only through DoDecHp and
