@@ -67,11 +67,12 @@ void UnitGrid::Rebuild(const std::vector<BattleUnitObject*>& units, std::int32_t
     m_minZRaw = minZ - kMarginRaw;
     const std::int64_t spanX = maxX - minX + 2 * kMarginRaw;
     const std::int64_t spanZ = maxZ - minZ + 2 * kMarginRaw;
-    m_cellRaw = 2 * 4096;
-    while ((spanX / m_cellRaw + 1) * (spanZ / m_cellRaw + 1) > kMaxCells)
-        m_cellRaw *= 2;
-    m_nx = static_cast<std::int32_t>(spanX / m_cellRaw + 1);
-    m_nz = static_cast<std::int32_t>(spanZ / m_cellRaw + 1);
+    m_cellShift = 13; // 2 units
+    while (((spanX >> m_cellShift) + 1) * ((spanZ >> m_cellShift) + 1) > kMaxCells)
+        ++m_cellShift;
+    m_cellRaw = std::int64_t{1} << m_cellShift;
+    m_nx = static_cast<std::int32_t>((spanX >> m_cellShift) + 1);
+    m_nz = static_cast<std::int32_t>((spanZ >> m_cellShift) + 1);
     if (m_cells.size() < static_cast<std::size_t>(m_nx * m_nz * m_lists))
         m_cells.resize(static_cast<std::size_t>(m_nx * m_nz * m_lists));
     if (m_occupied.size() < static_cast<std::size_t>(m_nx * m_nz))
@@ -88,8 +89,8 @@ bool UnitGrid::CellOf(const FixVector3& p, std::int32_t& cx, std::int32_t& cz) c
     const std::int64_t dz = p.z.RawValue() - m_minZRaw;
     if (dx < 0 || dz < 0)
         return false;
-    const std::int64_t x = dx / m_cellRaw;
-    const std::int64_t z = dz / m_cellRaw;
+    const std::int64_t x = dx >> m_cellShift;
+    const std::int64_t z = dz >> m_cellShift;
     if (x >= m_nx || z >= m_nz)
         return false;
     cx = static_cast<std::int32_t>(x);

@@ -105,7 +105,7 @@ private:
     {
         if (offset <= 0)
             return 0;
-        const std::int64_t c = offset / m_cellRaw;
+        const std::int64_t c = offset >> m_cellShift;
         return c >= n ? n - 1 : static_cast<std::int32_t>(c);
     }
     [[nodiscard]] std::int32_t CellIndexOf(const LockStep::FixVector3& p) const noexcept;
@@ -116,7 +116,8 @@ private:
 
     std::int64_t m_minXRaw = 0;
     std::int64_t m_minZRaw = 0;
-    std::int64_t m_cellRaw = 2 * 4096;
+    std::int64_t m_cellRaw = 2 * 4096; // a power of two: 1 << m_cellShift
+    std::int32_t m_cellShift = 13;
     std::int32_t m_nx = 0;
     std::int32_t m_nz = 0;
     std::int32_t m_lists = 1;
