@@ -540,15 +540,17 @@ constexpr Fix64 Fix64::Sqrt(Fix64 f, std::int32_t numberIterations)
     }
     const std::int64_t shifted = v << FRACTIONAL_PLACES;
     std::int64_t g = (v + ONE) >> 1;
+    // Above this g * g wraps; such a g is above every root in range.
+    constexpr std::int64_t kRootLimit = 3037000499;
     for (std::int32_t i = 0; i < numberIterations; ++i) {
-        // g stays at least sqrt(shifted) - 1 >= 63: never zero, never wraps.
-        const std::int64_t next = (shifted / g + g) >> 1;
-        // A fixed point: every remaining step gives g again, so stopping here
-        // answers what the full count answers.
-        if (next == g) {
+        // A step gives g again exactly when g * g <= shifted < g * g + 2g
+        // (then shifted / g is g or g + 1): a fixed point, so stopping here
+        // answers what the full count answers, without the division.
+        if (g <= kRootLimit && g * g <= shifted && shifted - g * g < 2 * g) {
             break;
         }
-        g = next;
+        // g stays at least sqrt(shifted) - 1 >= 63: never zero, never wraps.
+        g = (shifted / g + g) >> 1;
     }
     return FromRaw(g);
 }
