@@ -1,7 +1,8 @@
 #pragma once
 // A seeded battle of units that walk and fight, shared by the determinism
 // test, the equivalence test of the unit grid and the frame benchmark: two
-// teams of soldiers, heroes and towers on a 40 x 40 grid with seeded walls.
+// teams of soldiers, heroes and towers on a grid with seeded walls (40 x 40
+// by default).
 // Every unit (a Fighter) attacks when a skill may be released, else walks
 // toward its locked target or across the map along grid paths; separation
 // pushes them apart and hero hits knock back. Heavy hit points keep most of
@@ -57,19 +58,24 @@ struct Lcg {
     std::int32_t below(std::int32_t n) { return static_cast<std::int32_t>(next() % static_cast<std::uint32_t>(n)); }
 };
 
-// 40 x 40 cells of one unit around the origin; seeded short walls away from
-// the two spawn strips (x below -14 and above 14).
-inline std::vector<std::string> Rows(std::uint64_t seed)
+// side x side cells of one unit around the origin (40 by default); seeded
+// short walls, as many per area as on the 40 x 40 map, away from the two
+// spawn strips at the ends (each side / 10 cells wide).
+inline std::int32_t StripWidth(std::int32_t side) { return 4 * side / 40; }
+
+inline std::vector<std::string> Rows(std::uint64_t seed, std::int32_t side = 40)
 {
-    std::vector<std::string> rows(40, std::string(40, '.'));
+    const auto n = static_cast<std::size_t>(side);
+    std::vector<std::string> rows(n, std::string(n, '.'));
     Lcg lcg{seed ^ 0xA11CEULL};
-    for (int w = 0; w < 14; ++w) {
-        const int x = 8 + lcg.below(24);
-        const int y = 2 + lcg.below(34);
+    const std::int32_t clear = StripWidth(side) + 4; // columns kept free at each end
+    for (int w = 0; w < 14 * side * side / 1600; ++w) {
+        const int x = clear + lcg.below(side - 2 * clear);
+        const int y = 2 + lcg.below(side - 6);
         const bool across = lcg.below(2) == 0;
         for (int k = 0; k < 4; ++k)
-            rows[static_cast<std::size_t>(across ? y : std::min(y + k, 39))]
-                [static_cast<std::size_t>(across ? std::min(x + k, 31) : x)] = '#';
+            rows[static_cast<std::size_t>(across ? y : std::min(y + k, side - 1))]
+                [static_cast<std::size_t>(across ? std::min(x + k, side - clear - 1) : x)] = '#';
     }
     return rows;
 }
@@ -78,13 +84,15 @@ class Battle {
 public:
     // `units` fighters of `hp` hit points, half a side each: about one in ten
     // a hero, one in fifteen a tower, the rest soldiers; positions and kinds
-    // from `seed`.
-    Battle(std::int32_t units, std::uint64_t seed, std::int32_t hp = 4000)
-        : m_terrain(PathTest::makeTerrain(Rows(seed))), m_world(std::make_unique<World>())
+    // from `seed`; on a map of `side` x `side` cells.
+    Battle(std::int32_t units, std::uint64_t seed, std::int32_t hp = 4000, std::int32_t side = 40)
+        : m_terrain(PathTest::makeTerrain(Rows(seed, side))), m_world(std::make_unique<World>())
     {
         m_facade.SetPathfinding(std::make_unique<Pathfinding>(*m_terrain));
         LockStep::SRandom::seed(static_cast<std::uint32_t>(seed));
         Lcg lcg{seed};
+        const std::int32_t half = side / 2;
+        const std::int32_t strip = StripWidth(side);
         for (std::int32_t i = 0; i < units; ++i) {
             const bool left = i % 2 == 0;
             const std::int32_t kind = lcg.below(30);
@@ -104,17 +112,17 @@ public:
                 s.skills.push_back(Cast(
                     610, json::array({Node({{2, 0.2}, {3, 0}, {5, Effects({{1, -30}})}, {7, 300}})}), 0.6, 5, 150));
             // Spawn strips at the two ends; some units on one spot, for ties.
-            const std::int32_t x = left ? -19 + lcg.below(4) : 15 + lcg.below(4);
-            const std::int32_t z = -18 + lcg.below(36);
+            const std::int32_t x = left ? 1 - half + lcg.below(strip) : half - 1 - strip + lcg.below(strip);
+            const std::int32_t z = 2 - half + lcg.below(side - 4);
             const FixVector3 at = lcg.below(8) == 0
-                ? FixVector3(left ? -17 : 17, 0, 0)
+                ? FixVector3(left ? 3 - half : half - 3, 0, 0)
                 : FixVector3(Fix64(x) + Fix64::ZeroPointFive, Fix64::Zero, Fix64(z) + Fix64::ZeroPointFive);
             Player& owner = left ? m_world->team1() : m_world->team2();
             Fighter& f = m_world->unit<Fighter>(owner, at, s);
             f.m_fixBaseMoveSpeed = Fix64(2) + Fix64::FromRaw(lcg.below(2048));
             f.m_fixVisionDistance = Fix64(6);
-            f.m_goal = FixVector3(Fix64(left ? 16 : -16) + Fix64::ZeroPointFive, Fix64::Zero,
-                                  Fix64(-18 + lcg.below(36)) + Fix64::ZeroPointFive);
+            f.m_goal = FixVector3(Fix64(left ? half - 4 : 4 - half) + Fix64::ZeroPointFive, Fix64::Zero,
+                                  Fix64(2 - half + lcg.below(side - 4)) + Fix64::ZeroPointFive);
             if (tower)
                 f.m_movable = false;
             if (lcg.below(25) == 0)
