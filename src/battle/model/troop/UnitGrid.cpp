@@ -67,7 +67,7 @@ void UnitGrid::Rebuild(const std::vector<BattleUnitObject*>& units, std::int32_t
     m_minZRaw = minZ - kMarginRaw;
     const std::int64_t spanX = maxX - minX + 2 * kMarginRaw;
     const std::int64_t spanZ = maxZ - minZ + 2 * kMarginRaw;
-    m_cellShift = 13; // 2 units
+    m_cellShift = 14; // 4 units
     while (((spanX >> m_cellShift) + 1) * ((spanZ >> m_cellShift) + 1) > kMaxCells)
         ++m_cellShift;
     m_cellRaw = std::int64_t{1} << m_cellShift;

@@ -47,7 +47,7 @@ public:
         BattleUnitObject* unit;
     };
 
-    // Empties the grid and lays it over the given units (cell side 2 units,
+    // Empties the grid and lays it over the given units (cell side 4 units,
     // doubled while the grid would exceed kMaxCells), each put in its cell
     // and in its team's list there: team t (m_nGridTeam) in list t when
     // 0 <= t < teams (at most kMaxTeams), every other unit in list teams.
@@ -116,8 +116,8 @@ private:
 
     std::int64_t m_minXRaw = 0;
     std::int64_t m_minZRaw = 0;
-    std::int64_t m_cellRaw = 2 * 4096; // a power of two: 1 << m_cellShift
-    std::int32_t m_cellShift = 13;
+    std::int64_t m_cellRaw = 4 * 4096; // a power of two: 1 << m_cellShift
+    std::int32_t m_cellShift = 14;
     std::int32_t m_nx = 0;
     std::int32_t m_nz = 0;
     std::int32_t m_lists = 1;
