@@ -209,14 +209,16 @@ const std::vector<std::int32_t>* TroopManager::SeparationCandidates(const Battle
             const std::int32_t x1 = m_unitGrid.ColumnAt(p.x.RawValue() + reach);
             const std::int32_t z0 = m_unitGrid.RowAt(p.z.RawValue() - reach);
             const std::int32_t z1 = m_unitGrid.RowAt(p.z.RawValue() + reach);
-            for (std::int32_t z = z0; z <= z1; ++z) {
-                const auto row = static_cast<std::size_t>(z * m_unitGrid.Width());
-                const auto first = static_cast<std::size_t>(m_listSeparationStart[row + static_cast<std::size_t>(x0)]);
-                const auto last =
-                    static_cast<std::size_t>(m_listSeparationStart[row + static_cast<std::size_t>(x1) + 1]);
-                for (std::size_t k = first; k < last; ++k)
-                    pairWith(m_listSeparationEntries[k]);
-            }
+            for (std::int32_t z = z0; z <= z1; ++z)
+                for (std::int32_t x = x0; x <= x1; ++x) {
+                    const auto cell = static_cast<std::size_t>(z * m_unitGrid.Width() + x);
+                    const auto last = static_cast<std::size_t>(m_listSeparationStart[cell + 1]);
+                    // A cell's entries ascend by weight place: from the first
+                    // one after u on, none can pair.
+                    for (auto k = static_cast<std::size_t>(m_listSeparationStart[cell]);
+                         k < last && m_listSeparationEntries[k].weight < self; ++k)
+                        pairWith(m_listSeparationEntries[k]);
+                }
         }
     } else {
         // Outside the grid: every entry.
