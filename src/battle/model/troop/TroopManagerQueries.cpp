@@ -396,31 +396,11 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
     TargetObject best(nullptr, Fix64::Zero);
     // The plain scan's tests; its first-found rule among equal distances
     // becomes the scan-order comparison, since cells hold units in no order.
-    // `at` is c's position. `indexed`: c is in a cell, so both points are
-    // indexable and the bound needs no check for wrapping. `checkTeam`
-    // unless c's list is one of the enemy teams'.
-    const auto consider = [&](BattleUnitObject& c, const FixVector3& at, bool indexed, bool checkTeam) {
-        // The bound rules out only what could not win: farther than the range
-        // or than the best so far (an equal distance may still win the tie).
-        if (indexed) {
-            const Fix64 bound = IndexedLowerBound(from, at);
-            if (bound > range || (best.m_target && bound > best.m_distance))
-                return;
-        } else if (const std::optional<Fix64> bound = DistanceLowerBound(from, at);
-                   bound && (*bound > range || (best.m_target && *bound > best.m_distance))) {
-            return;
-        }
-        // FixVector3::Distance in two steps. Every Newton step of Fix64::Sqrt
-        // lands at or above the integer root of (s << 12), so from s alone a
-        // candidate surely beyond the range or the best so far is refused
-        // without the root (indexed offsets keep every product far from
-        // wrapping) and before anything of c is read.
-        const Fix64 s = FixVector3::SqrMagnitude(from - at);
-        if (indexed) {
-            const std::int64_t limit = (best.m_target ? Fix64::Min(range, best.m_distance) : range).RawValue();
-            if (limit < (std::int64_t{1} << 28) && (s.RawValue() << 12) >= (limit + 1) * (limit + 1))
-                return;
-        }
+    // The distance tests come first: they rule out only what could not win,
+    // farther than the range or than the best so far (an equal distance may
+    // still win the tie). Then c's own tests (`checkTeam` unless c's list is
+    // one of the enemy teams'), the root of its squared distance s, the tie.
+    const auto accept = [&](BattleUnitObject& c, Fix64 s, bool checkTeam) {
         if (checkTeam) {
             const Troop* troop = c.m_player ? c.m_player->m_troop : nullptr;
             if (!troop || std::find(enemies.begin(), enemies.end(), troop) == enemies.end())
@@ -439,8 +419,26 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
             best.m_distance = distance;
         }
     };
-    for (BattleUnitObject* c : m_unitGrid.Overflow())
-        consider(*c, c->m_fixv3LogicPosition, false, true);
+    // The distance tests of a unit at `at` in a cell: both points are
+    // indexable, so the bound needs no check for wrapping and no product
+    // comes near wrapping. Every Newton step of Fix64::Sqrt lands at or above
+    // the integer root of (s << 12), so from s alone a unit surely beyond the
+    // limit is refused without the root.
+    const auto nearEnough = [&](const FixVector3& at, Fix64& s) {
+        const Fix64 bound = IndexedLowerBound(from, at);
+        if (bound > range || (best.m_target && bound > best.m_distance))
+            return false;
+        s = FixVector3::SqrMagnitude(from - at);
+        const std::int64_t limit = (best.m_target ? Fix64::Min(range, best.m_distance) : range).RawValue();
+        return limit >= (std::int64_t{1} << 28) || (s.RawValue() << 12) < (limit + 1) * (limit + 1);
+    };
+    for (BattleUnitObject* c : m_unitGrid.Overflow()) {
+        const FixVector3& at = c->m_fixv3LogicPosition;
+        if (const std::optional<Fix64> bound = DistanceLowerBound(from, at);
+            bound && (*bound > range || (best.m_target && *bound > best.m_distance)))
+            continue;
+        accept(*c, FixVector3::SqrMagnitude(from - at), true);
+    }
     std::int32_t cx = 0;
     std::int32_t cz = 0;
     if (!m_unitGrid.CellOf(from, cx, cz) || range < Fix64::Zero)
@@ -475,8 +473,10 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
             const Fix64 bound = CellLowerBound(m_unitGrid.CellGap(from, x, z));
             if (bound > range || (best.m_target && bound > best.m_distance))
                 return;
-            ForEachListed(m_unitGrid, x, z, lists,
-                          [&](const UnitGrid::Entry& e, bool others) { consider(*e.unit, e.position, true, others); });
+            ForEachListed(m_unitGrid, x, z, lists, [&](const UnitGrid::Entry& e, bool others) {
+                if (Fix64 s; nearEnough(e.position, s))
+                    accept(*e.unit, s, others);
+            });
         };
         for (std::int32_t z = std::max(cz - r, za); z <= std::min(cz + r, zb); ++z) {
             if (z == cz - r || z == cz + r) {
