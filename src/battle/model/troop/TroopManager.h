@@ -215,12 +215,16 @@ private:
 
     // Whether `a` comes before `b` in team, player and unit list order.
     [[nodiscard]] bool ScansBefore(const BattleUnitObject& a, const BattleUnitObject& b) const;
-    [[nodiscard]] TargetObject NearestInVisionIndexed(BattleUnitObject& unit, LockStep::Fix64 range);
+    // (cx, cz): the unit's cell.
+    [[nodiscard]] TargetObject NearestInVisionIndexed(BattleUnitObject& unit, LockStep::Fix64 range, std::int32_t cx,
+                                                      std::int32_t cz);
     // Also files the unit under its team's place in m_listTroopPtrs.
     void AssignScanRank(BattleUnitObject& unit);
     // The grid lists (bit per list) that can hold units of these teams: each
     // team's own list and the list of the others.
     [[nodiscard]] std::uint64_t GridListsOf(const std::vector<Troop*>& troops) const;
+    // GridListsOf the unit's enemy teams `enemies`, kept per team while the grid is live.
+    [[nodiscard]] std::uint64_t EnemyGridLists(const BattleUnitObject& unit, const std::vector<Troop*>& enemies) const;
     // The node query through the grid: the plain scan's entries, sorted into its order.
     void AppendNodeIndexed(BattleUnitObject& unit, const std::vector<Troop*>& troops, const TargetFilter& node,
                            LockStep::Fix64 attackDistance, std::vector<TargetObject>& out) const;
@@ -249,6 +253,7 @@ private:
     std::vector<std::int32_t> m_listSeparationFill;    // next free place per cell while filling
     LockStep::Fix64 m_fixWidestUnit;                   // the largest row width of an indexed unit
     std::vector<BattleUnitObject*> m_listIndexScratch; // every unit, for the grid's rebuild
+    std::vector<std::uint64_t> m_listEnemyGridLists;   // per team place: GridListsOf its enemy teams
     std::vector<std::int32_t> m_listPairScratch;       // weight indices of one unit's separation pairs
     std::vector<Troop*> m_listTroopPtrs;               // m_listTroops in order, for the queries
     std::vector<Player*> m_ListPlayer;                 // getAllPlayer cache

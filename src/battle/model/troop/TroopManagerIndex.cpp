@@ -57,6 +57,9 @@ void TroopManager::BeginSpatialIndex()
                 AssignScanRank(*unit);
             }
     m_unitGrid.Rebuild(m_listIndexScratch, static_cast<std::int32_t>(m_listTroopPtrs.size()));
+    m_listEnemyGridLists.clear();
+    for (Troop* troop : m_listTroopPtrs)
+        m_listEnemyGridLists.push_back(GridListsOf(getEnemyTroop(*troop)));
     m_bIndexLive = true;
 }
 
@@ -95,6 +98,17 @@ void TroopManager::AssignScanRank(BattleUnitObject& unit)
     unit.m_nScanRank = (std::min<std::int64_t>(t, 0xFFFF) << 48) | (std::min<std::int64_t>(p, 0xFFFF) << 32) |
         (++m_nScanSequence & 0xFFFFFFFF);
     unit.m_nGridTeam = static_cast<std::int32_t>(std::min<std::int64_t>(t, UnitGrid::kMaxTeams));
+}
+
+std::uint64_t TroopManager::EnemyGridLists(const BattleUnitObject& unit, const std::vector<Troop*>& enemies) const
+{
+    // An indexed unit's team place is that of the team it is in (a change of
+    // sides inside the frame files it anew).
+    const std::int32_t t = unit.m_nGridTeam;
+    if (unit.m_nGridCell != UnitGrid::kNotIndexed && t >= 0 &&
+        static_cast<std::size_t>(t) < m_listEnemyGridLists.size() && t < m_unitGrid.OthersList())
+        return m_listEnemyGridLists[static_cast<std::size_t>(t)];
+    return GridListsOf(enemies);
 }
 
 std::uint64_t TroopManager::GridListsOf(const std::vector<Troop*>& troops) const

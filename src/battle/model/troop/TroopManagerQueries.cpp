@@ -358,7 +358,7 @@ TargetObject TroopManager::getNearestTargetInVision(BattleUnitObject& unit, Fix6
     const Fix64 range = vision == Fix64::Zero ? unit.m_fixVisionDistance : vision;
     if (m_bIndexLive && m_bSpatialIndex)
         if (std::int32_t cx = 0, cz = 0; m_unitGrid.CellOf(unit.m_fixv3LogicPosition, cx, cz))
-            return NearestInVisionIndexed(unit, range);
+            return NearestInVisionIndexed(unit, range, cx, cz);
     const TargetFilter* filter = unit.NormalAttackFilter();
     const bool seesAll = AntiStealth(unit);
     const FixVector3 from = unit.m_fixv3LogicPosition;
@@ -387,7 +387,7 @@ TargetObject TroopManager::getNearestTargetInVision(BattleUnitObject& unit, Fix6
     return best;
 }
 
-TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 range)
+TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 range, std::int32_t cx, std::int32_t cz)
 {
     const std::vector<Troop*>& enemies = getEnemyTroop(TeamOf(unit, "getNearestTargetInVision"));
     const TargetFilter* filter = unit.NormalAttackFilter();
@@ -439,11 +439,9 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
             continue;
         accept(*c, FixVector3::SqrMagnitude(from - at), true);
     }
-    std::int32_t cx = 0;
-    std::int32_t cz = 0;
-    if (!m_unitGrid.CellOf(from, cx, cz) || range < Fix64::Zero)
+    if (range < Fix64::Zero)
         return best;
-    const std::uint64_t lists = GridListsOf(enemies);
+    const std::uint64_t lists = EnemyGridLists(unit, enemies);
     const std::int64_t cell = m_unitGrid.CellSize().RawValue();
     // Only cells within this gap of the point can hold a unit whose bound is
     // within the range (CellLowerBound grows with the gap).
