@@ -165,12 +165,13 @@ public:
     bool m_bPrefilter = true;
 
     // ---- Spatial index -----------------------------------------------------
-    // Inside updateLogic the nearest enemy in vision and the first separation
-    // pass look only at nearby cells of a unit grid, rebuilt at the start of
-    // the frame's world step and kept up to date by every move, join and
-    // leave; between frames the plain scans answer. The answers, ties and
-    // order included, are those of the plain scans (proven by a seeded test).
-    // False runs the plain scans throughout.
+    // Inside updateLogic the target queries look only at nearby cells of a
+    // unit grid, rebuilt at the start of the frame's world step and kept up
+    // to date by every move, join and leave; the first separation pass looks
+    // at a snapshot of its units sorted by the grid's cells, taken once per
+    // pass (it moves nobody). Between frames the plain scans answer. The
+    // answers, ties and order included, are those of the plain scans (proven
+    // by a seeded test). False runs the plain scans throughout.
     bool m_bSpatialIndex = true;
     // The hooks of the units and players: a move through SetLogicPosition,
     // joining a player's list, leaving it.
