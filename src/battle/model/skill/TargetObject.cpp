@@ -14,18 +14,6 @@ TargetObject::TargetObject(const BattleUnitObject* unit, BattleUnitObject* targe
         m_distance = EdgeDistance(unit->m_fixv3LogicPosition, *target);
 }
 
-bool TargetObject::IsNull() const noexcept
-{
-    switch (m_targetType) {
-    case TargetType::Unit:
-        return m_target == nullptr;
-    case TargetType::Position:
-        return m_targetPosition == LockStep::FixVector3::Infinity;
-    default:
-        return true;
-    }
-}
-
 LockStep::Fix64 TargetObject::EdgeDistance(LockStep::FixVector3 origin, const BattleUnitObject& target)
 {
     const LockStep::FixVector2 polar = UnitWidthUtils::PolarCoordinate(origin, target.m_fixv3LogicPosition);

@@ -33,7 +33,17 @@ public:
 
     // A unit target without unit, a position target at Infinity, and every
     // other kind.
-    [[nodiscard]] bool IsNull() const noexcept;
+    [[nodiscard]] bool IsNull() const noexcept
+    {
+        switch (m_targetType) {
+        case TargetType::Unit:
+            return m_target == nullptr;
+        case TargetType::Position:
+            return m_targetPosition == LockStep::FixVector3::Infinity;
+        default:
+            return true;
+        }
+    }
 
     // The edge distance from `origin` to `target`'s rim: polar distance less
     // the row width times the footprint factor (0 width without a row).

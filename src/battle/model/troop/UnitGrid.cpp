@@ -14,15 +14,6 @@ using LockStep::FixVector3;
 
 constexpr std::int64_t kMarginRaw = 8 * 4096; // room to move before a unit leaves the grid's area
 
-bool indexable(const FixVector3& p) noexcept
-{
-    const auto inside = [](Fix64 v) {
-        const std::int64_t r = v.RawValue();
-        return r > -UnitGrid::kIndexedRaw && r < UnitGrid::kIndexedRaw;
-    };
-    return inside(p.x) && inside(p.y) && inside(p.z);
-}
-
 } // namespace
 
 void UnitGrid::Clear()
@@ -53,7 +44,7 @@ void UnitGrid::Rebuild(const std::vector<BattleUnitObject*>& units, std::int32_t
     bool any = false;
     for (const BattleUnitObject* u : units) {
         const FixVector3& p = u->m_fixv3LogicPosition;
-        if (!indexable(p))
+        if (!Indexable(p))
             continue;
         const std::int64_t x = p.x.RawValue();
         const std::int64_t z = p.z.RawValue();
@@ -79,23 +70,6 @@ void UnitGrid::Rebuild(const std::vector<BattleUnitObject*>& units, std::int32_t
         m_occupied.resize(static_cast<std::size_t>(m_nx * m_nz));
     for (BattleUnitObject* u : units)
         Insert(*u, CellIndexOf(u->m_fixv3LogicPosition));
-}
-
-bool UnitGrid::CellOf(const FixVector3& p, std::int32_t& cx, std::int32_t& cz) const noexcept
-{
-    if (m_nx == 0 || !indexable(p))
-        return false;
-    const std::int64_t dx = p.x.RawValue() - m_minXRaw;
-    const std::int64_t dz = p.z.RawValue() - m_minZRaw;
-    if (dx < 0 || dz < 0)
-        return false;
-    const std::int64_t x = dx >> m_cellShift;
-    const std::int64_t z = dz >> m_cellShift;
-    if (x >= m_nx || z >= m_nz)
-        return false;
-    cx = static_cast<std::int32_t>(x);
-    cz = static_cast<std::int32_t>(z);
-    return true;
 }
 
 std::int32_t UnitGrid::CellIndexOf(const FixVector3& p) const noexcept

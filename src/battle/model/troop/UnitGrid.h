@@ -60,8 +60,29 @@ public:
     // Takes the unit out when it is indexed.
     void Remove(BattleUnitObject& unit);
 
+    // Every coordinate of p below kIndexedRaw in magnitude.
+    [[nodiscard]] static bool Indexable(const LockStep::FixVector3& p) noexcept
+    {
+        const auto inside = [](LockStep::Fix64 v) { return v.RawValue() > -kIndexedRaw && v.RawValue() < kIndexedRaw; };
+        return inside(p.x) && inside(p.y) && inside(p.z);
+    }
     // The cell coordinates of a point; false outside the grid.
-    [[nodiscard]] bool CellOf(const LockStep::FixVector3& p, std::int32_t& cx, std::int32_t& cz) const noexcept;
+    [[nodiscard]] bool CellOf(const LockStep::FixVector3& p, std::int32_t& cx, std::int32_t& cz) const noexcept
+    {
+        if (m_nx == 0 || !Indexable(p))
+            return false;
+        const std::int64_t dx = p.x.RawValue() - m_minXRaw;
+        const std::int64_t dz = p.z.RawValue() - m_minZRaw;
+        if (dx < 0 || dz < 0)
+            return false;
+        const std::int64_t x = dx >> m_cellShift;
+        const std::int64_t z = dz >> m_cellShift;
+        if (x >= m_nx || z >= m_nz)
+            return false;
+        cx = static_cast<std::int32_t>(x);
+        cz = static_cast<std::int32_t>(z);
+        return true;
+    }
     // The units of one list of cell (cx, cz); list < Lists().
     [[nodiscard]] std::span<const Entry> Cell(std::int32_t cx, std::int32_t cz, std::int32_t list) const noexcept
     {
