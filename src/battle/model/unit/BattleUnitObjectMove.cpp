@@ -148,8 +148,9 @@ BattleUnitObject::FindPathResult BattleUnitObject::FindPath(Fix64 thresholdDista
     if (FixVector3::Distance(m_fixv3LogicPosition, d) <= thresholdDistance)
         return FindPathResult::ARRIVED;
     m_nPathIndex = 0;
-    const PathResult found = PathRequestManager::RequestPathSync(PathRequest{m_fixv3LogicPosition, d, {}});
-    OnPathFound(found.path, found.success, thresholdDistance);
+    static const std::vector<FixVector3> noRoute;
+    const std::vector<FixVector3>* found = PathRequestManager::RequestPathPoints(m_fixv3LogicPosition, d);
+    OnPathFound(found ? *found : noRoute, found != nullptr, thresholdDistance);
     return FindPathResult::SUCCESS;
 }
 
@@ -167,8 +168,13 @@ BattleUnitObject::FindPathResult BattleUnitObject::_FindPath(Fix64 threshold, Fi
 void BattleUnitObject::OnPathFound(const std::vector<FixVector3>& waypoints, bool pathSuccessful,
                                    Fix64 thresholdDistance)
 {
-    if (pathSuccessful)
-        m_path.emplace(waypoints, m_moveTargetStartPosition, thresholdDistance);
+    if (!pathSuccessful)
+        return;
+    if (!m_path) {
+        m_path.emplace();
+        m_path->lookPoints = std::move(m_listSpareLookPoints);
+    }
+    m_path->Assign(waypoints, m_moveTargetStartPosition, thresholdDistance);
 }
 
 MoveResult BattleUnitObject::FollowPath(Fix64 thresholdDistance)
@@ -238,7 +244,10 @@ void BattleUnitObject::ClearPath()
 {
     if (m_type == CardType::Hero && m_player && m_player->m_bAiOpen)
         m_player->OnMovePositionFinish(m_moveTargetStartPosition);
-    m_path.reset();
+    if (m_path) {
+        m_listSpareLookPoints = std::move(m_path->lookPoints);
+        m_path.reset();
+    }
     m_moveTarget = nullptr;
     m_moveTargetStartPosition = FixVector3::Infinity;
     m_fixCurrentMoveSpeed = Fix64::Zero;
