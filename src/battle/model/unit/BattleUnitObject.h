@@ -444,7 +444,8 @@ public:
     virtual bool Attack(bool skill);
     [[nodiscard]] bool isAttacking() const noexcept { return m_currentSkill != nullptr; }
 
-    // The release test's node filters, kept so a frame allocates nothing.
+    // The node filters of the release test and of a soldier's start-attack
+    // test, kept so a frame allocates nothing.
     std::vector<TargetFilter> m_listReleaseFilters;
 
     // ==== Spatial index bookkeeping ==========================================
