@@ -15,7 +15,10 @@
 // The battle keeps running from iteration to iteration, for a fixed number of
 // frames per size; heavy hit points keep most units alive. The first 30 frames (units
 // leaving their spawn strips, first path searches) are run before timing.
+// "allocs/frame" counts the calls to operator new in the timed frames, per
+// frame (tests/common/AllocationCounter.cpp replaces it in this binary).
 
+#include "AllocationCounter.h"
 #include "MovingBattle.h"
 
 #include <benchmark/benchmark.h>
@@ -31,11 +34,15 @@ void Frames(benchmark::State& state, bool grid, std::int32_t side = 40)
     HotFix_Common::GameData::g_troopManager->m_bSpatialIndex = grid;
     for (int i = 0; i < 30; ++i)
         battle.Frame();
+    const std::uint64_t allocationsBefore = TestCommon::AllocationCount();
     for (auto _ : state) {
         battle.Frame();
         benchmark::ClobberMemory();
     }
+    const std::uint64_t allocations = TestCommon::AllocationCount() - allocationsBefore;
     state.counters["living"] = battle.Living();
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     HotFix_Common::GameData::g_troopManager->m_bSpatialIndex = true;
 }
 

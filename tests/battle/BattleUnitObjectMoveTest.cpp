@@ -261,6 +261,31 @@ TEST(UnitMove, TheContactHistoryTurnsAYieldIntoAPushPastTenContactsInTwentyOneFr
     EXPECT_TRUE(state.m_list.empty());
 }
 
+TEST(UnitMove, ANeighbourWhoseContactsLeftTheWindowGivesItsEntryToTheNextAndCountsAsMetFirst)
+{
+    World world;
+    BattleUnitObject& a = Walker(world, At(0, 0));
+    BattleUnitObject& b = Walker(world, At(3, 0));
+    BattleUnitObject& c = Walker(world, At(6, 0));
+    CollisionState state;
+    for (int frame = 1; frame <= 10; ++frame)
+        EXPECT_FALSE(state.AddCollision(&a, frame));
+    EXPECT_TRUE(state.AddCollision(&a, 11)) << "eleven contacts in the window";
+    // Frame 31: a's contact of frame 11 is still in the window.
+    EXPECT_FALSE(state.AddCollision(&b, 31));
+    EXPECT_EQ(state.m_list.size(), 2U);
+    // Frame 32: every contact of a has left it; c takes a's entry.
+    EXPECT_FALSE(state.AddCollision(&c, 32));
+    ASSERT_EQ(state.m_list.size(), 2U);
+    EXPECT_EQ(state.m_list[0].Unit, &c);
+    EXPECT_EQ(state.m_list[0].Frames, std::vector<std::int32_t>{32});
+    // a met again starts over: ten contacts yield, the eleventh pushes.
+    for (int frame = 33; frame <= 42; ++frame)
+        EXPECT_FALSE(state.AddCollision(&a, frame));
+    EXPECT_TRUE(state.AddCollision(&a, 43));
+    EXPECT_EQ(state.m_list.size(), 3U);
+}
+
 TEST(UnitMove, SeparationMovesTheLaterOfTwoOverlappingUnitsAwayUntilItPushesBack)
 {
     World world;

@@ -5,6 +5,12 @@ namespace HotFix_Common {
 AStarPath::AStarPath(const std::vector<LockStep::FixVector3>& waypoints, const LockStep::FixVector3& endPos,
                      LockStep::Fix64 thresholdDistance)
 {
+    Assign(waypoints, endPos, thresholdDistance);
+}
+
+void AStarPath::Assign(const std::vector<LockStep::FixVector3>& waypoints, const LockStep::FixVector3& endPos,
+                       LockStep::Fix64 thresholdDistance)
+{
     lookPoints.reserve(waypoints.size() + 1);
     lookPoints.assign(waypoints.begin(), waypoints.end());
     if (thresholdDistance == LockStep::Fix64())

@@ -12,11 +12,16 @@ namespace HotFix_Common {
 
 class AStarPath {
 public:
+    // No look points.
+    AStarPath() = default;
     // With threshold 0 the end position is appended after the waypoints (the
     // unit walks onto it exactly); with any other threshold the waypoints are
     // the look points.
     AStarPath(const std::vector<LockStep::FixVector3>& waypoints, const LockStep::FixVector3& endPos,
               LockStep::Fix64 thresholdDistance);
+    // As the constructor, in this path's list: its capacity is kept.
+    void Assign(const std::vector<LockStep::FixVector3>& waypoints, const LockStep::FixVector3& endPos,
+                LockStep::Fix64 thresholdDistance);
 
     std::vector<LockStep::FixVector3> lookPoints;
     std::int32_t finishLineIndex = -1; // index of the last look point

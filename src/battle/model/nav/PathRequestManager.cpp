@@ -64,15 +64,36 @@ void PathRequestManager::FinishedProcessingPath(PathResult result)
     results.push_back(std::move(result));
 }
 
+namespace {
+
+void LogNoGrid()
+{
+    const char* line = "PathRequestManager: route asked before the navigation grid exists";
+    detail::LogOnce::Error(line, line);
+}
+
+} // namespace
+
 PathResult PathRequestManager::RequestPathSync(const PathRequest& request)
 {
     if (Pathfinding* search = Search())
         return search->FindPath(request);
-    const char* line = "PathRequestManager: route asked before the navigation grid exists";
-    detail::LogOnce::Error(line, line);
+    LogNoGrid();
     PathResult failed;
     failed.callback = request.callback;
     return failed;
+}
+
+const std::vector<FixVector3>* PathRequestManager::RequestPathPoints(const FixVector3& pathStart,
+                                                                     const FixVector3& pathEnd)
+{
+    Pathfinding* search = Search();
+    if (!search) {
+        LogNoGrid();
+        return nullptr;
+    }
+    std::vector<FixVector3>& waypoints = instance->m_waypoints;
+    return search->FindPath(pathStart, pathEnd, waypoints) ? &waypoints : nullptr;
 }
 
 void PathRequestManager::RequestPath(const PathRequest& request)

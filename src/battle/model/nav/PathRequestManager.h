@@ -21,6 +21,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace HotFix_Common {
 
@@ -46,6 +47,12 @@ public:
     // The search's result; without a grid a failure result and an error line,
     // once a battle (callers must only ask once the grid exists).
     [[nodiscard]] static PathResult RequestPathSync(const PathRequest& request);
+    // The same search into the facade's own list, which the next search
+    // overwrites: the waypoints, or null when there is no route or no grid
+    // (logged as above). The list keeps its capacity, so a warm search
+    // allocates nothing.
+    [[nodiscard]] static const std::vector<LockStep::FixVector3>* RequestPathPoints(
+        const LockStep::FixVector3& pathStart, const LockStep::FixVector3& pathEnd);
     // Searches now; the result reaches request.callback on the next Update.
     // Nothing happens without a grid.
     static void RequestPath(const PathRequest& request);
@@ -81,6 +88,7 @@ private:
     std::mutex m_resultsLock;       // guards results
     std::deque<PathResult> results; // waiting for the next Update
     std::unique_ptr<Pathfinding> pathfinding;
+    std::vector<LockStep::FixVector3> m_waypoints; // RequestPathPoints' answer
 };
 
 } // namespace HotFix_Common

@@ -47,17 +47,24 @@ PathResult Pathfinding::FindPath(const PathRequest& request)
 {
     PathResult result;
     result.callback = request.callback;
+    result.success = FindPath(request.pathStart, request.pathEnd, result.path);
+    return result;
+}
+
+bool Pathfinding::FindPath(const FixVector3& pathStart, const FixVector3& pathEnd, std::vector<FixVector3>& waypoints)
+{
+    waypoints.clear();
     if (grid.grid.empty())
-        return result;
+        return false;
     PrepareOpenSet();
     Heap<Node>& open = *openSet;
 
-    Node* const startNode = grid.NodeFromWorldPoint(request.pathStart);
-    Node* const targetNode = grid.NodeFromWorldPoint(request.pathEnd);
+    Node* const startNode = grid.NodeFromWorldPoint(pathStart);
+    Node* const targetNode = grid.NodeFromWorldPoint(pathEnd);
     startNode->parent = startNode;
     startNode->gCost = 0;
     if (!startNode->walkable || !targetNode->walkable)
-        return result;
+        return false;
 
     const std::uint32_t stamp = grid.NextSearchStamp();
     const std::uint32_t opened = stamp * 2;
@@ -73,9 +80,8 @@ PathResult Pathfinding::FindPath(const PathRequest& request)
         Node* const current = open.RemoveFirst();
         current->searchMark = closed;
         if (current == targetNode) {
-            result.path = RetracePath(startNode, targetNode, request.pathEnd);
-            result.success = !result.path.empty();
-            return result;
+            RetracePath(startNode, targetNode, pathEnd, waypoints);
+            return !waypoints.empty();
         }
         const std::int32_t cx = current->gridX, cy = current->gridY;
         // Neighbours in the grid's order: column offset outer, row offset inner.
@@ -115,7 +121,7 @@ PathResult Pathfinding::FindPath(const PathRequest& request)
             }
         }
     }
-    return result;
+    return false;
 }
 
 void Pathfinding::FindPath(const PathRequest& request, const std::function<void(PathResult)>& callback)
@@ -125,7 +131,8 @@ void Pathfinding::FindPath(const PathRequest& request, const std::function<void(
         callback(std::move(result));
 }
 
-std::vector<FixVector3> Pathfinding::RetracePath(Node* startNode, Node* endNode, const FixVector3& pathEnd)
+void Pathfinding::RetracePath(Node* startNode, Node* endNode, const FixVector3& pathEnd,
+                              std::vector<FixVector3>& waypoints)
 {
     m_route.clear();
     if (startNode == endNode) {
@@ -151,7 +158,7 @@ std::vector<FixVector3> Pathfinding::RetracePath(Node* startNode, Node* endNode,
     for (std::size_t k = n >= 2 ? n - 2 : 0; k >= 1 && k + 1 < n; --k)
         count += turns(k) ? 1 : 0;
 
-    std::vector<FixVector3> waypoints;
+    waypoints.clear();
     waypoints.reserve(count);
     waypoints.push_back(m_route[n - 1]->worldPosition);
     for (std::size_t k = n >= 2 ? n - 2 : 0; k >= 1 && k + 1 < n; --k)
@@ -159,7 +166,6 @@ std::vector<FixVector3> Pathfinding::RetracePath(Node* startNode, Node* endNode,
             waypoints.push_back(m_route[k]->worldPosition);
     waypoints.push_back(m_route[0]->worldPosition);
     waypoints.push_back(pathEnd);
-    return waypoints;
 }
 
 Pathfinding::Walk Pathfinding::WalkUntil(const FixVector3& start, const FixVector3& direction, Fix64 distance,

@@ -8,7 +8,8 @@
 //
 // Fast: the open set is made once and reused, cells carry their own costs,
 // heap slot and search mark (open or closed by which search), so a search
-// allocates nothing but the waypoints it returns.
+// allocates nothing but the waypoints it returns (nothing at all when they go
+// to a caller's list).
 
 #include "battle/model/nav/Heap.h"
 #include "battle/model/nav/Node.h"
@@ -38,6 +39,11 @@ public:
     // step direction changes, the goal cell, then pathEnd itself; the grid's
     // m_path gets the route's cells, goal first.
     [[nodiscard]] PathResult FindPath(const PathRequest& request);
+    // The same search, its waypoints written to `waypoints` (cleared first,
+    // its capacity kept) and true on success: with warm lists a search
+    // allocates nothing.
+    bool FindPath(const LockStep::FixVector3& pathStart, const LockStep::FixVector3& pathEnd,
+                  std::vector<LockStep::FixVector3>& waypoints);
     void FindPath(const PathRequest& request, const std::function<void(PathResult)>& callback);
     // 14 per diagonal and 10 per straight step between two cells.
     [[nodiscard]] static std::int32_t GetDistance(const Node& a, const Node& b) noexcept;
@@ -79,7 +85,8 @@ private:
     [[nodiscard]] Walk WalkUntil(const LockStep::FixVector3& start, const LockStep::FixVector3& direction,
                                  LockStep::Fix64 distance, bool stopOnWalkable);
     void PrepareOpenSet();
-    std::vector<LockStep::FixVector3> RetracePath(Node* startNode, Node* endNode, const LockStep::FixVector3& pathEnd);
+    void RetracePath(Node* startNode, Node* endNode, const LockStep::FixVector3& pathEnd,
+                     std::vector<LockStep::FixVector3>& waypoints);
 
     Terrain& grid;
     std::optional<Heap<Node>> openSet; // made at the first search, grid's cell count as capacity

@@ -21,7 +21,20 @@ namespace HotFix_Common {
 using LockStep::Fix64;
 using LockStep::FixVector3;
 
-HurtObject::HurtObject() : m_listEffect(std::make_shared<std::vector<HitEffect>>()) {}
+HurtObject::HurtObject() = default;
+
+const std::vector<HitEffect>& HurtObject::listEffect() const noexcept
+{
+    static const std::vector<HitEffect> none;
+    return m_listEffect ? *m_listEffect : none;
+}
+
+void HurtObject::AddEffect(const HitEffect& effect)
+{
+    if (!m_listEffect)
+        m_listEffect = std::make_shared<std::vector<HitEffect>>();
+    m_listEffect->push_back(effect);
+}
 
 HurtObject HurtObject::Copy(const HurtObject& other)
 {
@@ -150,11 +163,9 @@ std::string HurtObject::ToString() const
     if (m_skillTarget)
         s += ", skill: " + std::to_string(m_skillTarget->skillTargetBase().ID());
     s += ", hurtType: " + std::to_string(m_hurtType) + ", Explode: " + m_nExplode.ToString();
-    if (m_listEffect) {
-        s += ", listEffect: ";
-        for (const HitEffect& e : *m_listEffect)
-            s += std::to_string(e.id()) + "[" + e.value().ToString() + "],";
-    }
+    s += ", listEffect: ";
+    for (const HitEffect& e : listEffect())
+        s += std::to_string(e.id()) + "[" + e.value().ToString() + "],";
     return s;
 }
 

@@ -25,7 +25,7 @@ class TargetObject;
 
 class HurtObject {
 public:
-    // Damage 0, an empty effect list, everything else none, 0 or false.
+    // Damage 0, no effects, everything else none, 0 or false.
     HurtObject();
     // Damage, maker, target, node, hurt type, the same effect list and the
     // sound name of `other`; splash radius 0 and no buff removal.
@@ -57,9 +57,10 @@ public:
     void Audio(std::optional<std::string> v) { m_strAudio = std::move(v); }
     [[nodiscard]] bool CanRemoveDebuff() const noexcept { return m_bCanRemoveDebuff; }
     void CanRemoveDebuff(bool v) noexcept { m_bCanRemoveDebuff = v; }
-    [[nodiscard]] const std::vector<HitEffect>& listEffect() const noexcept { return *m_listEffect; }
-    // Appends to the list this hurt object shares with its copies.
-    void AddEffect(const HitEffect& effect) { m_listEffect->push_back(effect); }
+    [[nodiscard]] const std::vector<HitEffect>& listEffect() const noexcept;
+    // Appends to the list this hurt object shares with its copies made after
+    // the first effect (the builder adds every effect before any copy).
+    void AddEffect(const HitEffect& effect);
 
 private:
     LockStep::Fix64 m_fixDamage;
@@ -69,6 +70,8 @@ private:
     std::int32_t m_hurtType = 0;
     LockStep::Fix64 m_nExplode; // world units
     // Shared with every copy; nothing changes it once the hurt object is built.
+    // Made by the first AddEffect: most hits carry no effect, and a hit is
+    // built every time a skill lands, so an empty list costs no allocation.
     std::shared_ptr<std::vector<HitEffect>> m_listEffect;
     std::optional<std::string> m_strAudio;
     bool m_bCanRemoveDebuff = false;

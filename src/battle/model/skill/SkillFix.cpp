@@ -168,6 +168,27 @@ void makeUnits(SkillTargetData& node, BattleUnitObject& caster, std::vector<Targ
     }
 }
 
+// Lends a node's kept target list to one action and takes it back, with its
+// capacity, when the action ends. An action of the same node started inside
+// it finds the list gone and grows one of its own, which the outer action's
+// list then replaces.
+class LentTargets {
+public:
+    explicit LentTargets(std::vector<TargetObject>& home) noexcept : m_home(home), m_list(std::move(home))
+    {
+        m_list.clear();
+    }
+    ~LentTargets() { m_home = std::move(m_list); }
+    LentTargets(const LentTargets&) = delete;
+    LentTargets& operator=(const LentTargets&) = delete;
+
+    [[nodiscard]] std::vector<TargetObject>& list() noexcept { return m_list; }
+
+private:
+    std::vector<TargetObject>& m_home;
+    std::vector<TargetObject> m_list;
+};
+
 } // namespace
 
 void SkillFix::doAction(SkillTargetData& node, const TargetObject* targetObject, Player* replaceMaker)
@@ -184,7 +205,8 @@ void SkillFix::doAction(SkillTargetData& node, const TargetObject* targetObject,
     }
     node.HurtIndex(node.HurtIndex() + 1);
 
-    std::vector<TargetObject> targets;
+    LentTargets lent(node.ActionTargets());
+    std::vector<TargetObject>& targets = lent.list();
     if (targetObject && targetObject->m_target) {
         BattleUnitObject& unit = *targetObject->m_target;
         const std::int32_t armor = armorOf(unit);

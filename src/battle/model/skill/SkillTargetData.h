@@ -83,6 +83,9 @@ public:
     void createHalo() noexcept {}
     // The side, armour mask and race the target queries read.
     [[nodiscard]] TargetFilter Filter() const noexcept;
+    // The list SkillFix::doAction fills with the targets of one action of
+    // this node, kept between actions so that a warm action allocates nothing.
+    [[nodiscard]] std::vector<TargetObject>& ActionTargets() noexcept { return m_listActionTargets; }
 
     // ---- Bullet cache --------------------------------------------------------
     // The first cached bullet that is killed and exactly of that class.
@@ -137,6 +140,7 @@ private:
     HotFix_Common::BulletSkin m_bulletSkin;
     std::vector<TargetObject> m_listLockedTargets;
     std::vector<TargetObject> m_listCandidates;        // scratch of getTargets: the team manager's answer
+    std::vector<TargetObject> m_listActionTargets;     // lent to each action of the node (ActionTargets)
     SkillTargetHitViewUtils* m_HitViewUtils = nullptr; // set by the unit's view; none when headless
     // Bullets this node fired and may reuse. Shared: a killed bullet that the
     // bullet list drops stays alive here until it is reused or released.

@@ -13,6 +13,11 @@ using LockStep::Fix64;
 using LockStep::FixVector3;
 
 constexpr std::int64_t kMarginRaw = 8 * 4096; // room to move before a unit leaves the grid's area
+// Entries a new cell list has room for. The grid's cells move with the
+// units' extent from frame to frame, so every list meets crowds of every
+// size; without the room lists would keep growing, one allocation at a time,
+// long after the battle has warmed up.
+constexpr std::size_t kListRoom = 8;
 
 } // namespace
 
@@ -64,8 +69,12 @@ void UnitGrid::Rebuild(const std::vector<BattleUnitObject*>& units, std::int32_t
     m_cellRaw = std::int64_t{1} << m_cellShift;
     m_nx = static_cast<std::int32_t>((spanX >> m_cellShift) + 1);
     m_nz = static_cast<std::int32_t>((spanZ >> m_cellShift) + 1);
-    if (m_cells.size() < static_cast<std::size_t>(m_nx * m_nz * m_lists))
-        m_cells.resize(static_cast<std::size_t>(m_nx * m_nz * m_lists));
+    if (const auto lists = static_cast<std::size_t>(m_nx * m_nz * m_lists); m_cells.size() < lists) {
+        const std::size_t made = m_cells.size();
+        m_cells.resize(lists);
+        for (std::size_t i = made; i < lists; ++i)
+            m_cells[i].reserve(kListRoom);
+    }
     if (m_occupied.size() < static_cast<std::size_t>(m_nx * m_nz))
         m_occupied.resize(static_cast<std::size_t>(m_nx * m_nz));
     for (BattleUnitObject* u : units)

@@ -400,6 +400,9 @@ public:
     BattleUnitObject* m_moveTarget = nullptr;
     LockStep::FixVector3 m_moveTargetStartPosition = LockStep::FixVector3::Infinity; // the destination
     std::optional<AStarPath> m_path;
+    // The look points of the last dropped path: the next path takes the list,
+    // with its capacity, so a warm unit finds paths without allocating.
+    std::vector<LockStep::FixVector3> m_listSpareLookPoints;
     std::int32_t m_nPathIndex = 0; // the look point approached
     std::int32_t m_nContinuousAdjustMoveTimes = 0;
     CollisionState m_collisionState;
@@ -441,7 +444,8 @@ public:
     virtual bool Attack(bool skill);
     [[nodiscard]] bool isAttacking() const noexcept { return m_currentSkill != nullptr; }
 
-    // The release test's node filters, kept so a frame allocates nothing.
+    // The node filters of the release test and of a soldier's start-attack
+    // test, kept so a frame allocates nothing.
     std::vector<TargetFilter> m_listReleaseFilters;
 
     // ==== Spatial index bookkeeping ==========================================

@@ -32,6 +32,7 @@ constexpr std::int64_t kLeastSpeedRaw = 409;  // 0.1
 constexpr std::int32_t kBreakMove = 1;        // BreakType::Move
 constexpr std::int32_t kMaxPushedFrames = 15;
 constexpr std::int32_t kContactsToPush = 10;
+constexpr std::size_t kNeighboursRoom = 8; // neighbours a unit's separation lists have room for at first
 
 Fix64 percent(Fix64 a, Fix64 v) { return a * (Fix64(100) + v) / 100; }
 
@@ -53,13 +54,33 @@ bool CollisionState::AddCollision(BattleUnitObject* collision, std::int32_t fram
 {
     if (!collision || standsFirm(*collision))
         return false;
-    for (CollisionData& data : m_list)
+    CollisionData* spare = nullptr;
+    for (CollisionData& data : m_list) {
         if (data.Unit == collision) {
             data.Frames.push_back(frame);
             data.RemoveFrame(frame);
             return static_cast<std::int32_t>(data.Frames.size()) > kContactsToPush;
         }
-    m_list.push_back(CollisionData{collision, {frame}});
+        // Every contact out of the window: met again, the neighbour would
+        // count as met first, so a new neighbour may take the entry (and its
+        // list's capacity) and a warm unit allocates nothing.
+        if (!spare && (data.Frames.empty() || data.Frames.back() < frame - FrameCount))
+            spare = &data;
+    }
+    if (spare) {
+        spare->Unit = collision;
+        spare->Frames.assign(1, frame);
+        return false;
+    }
+    // Room for the neighbours of a crowd, and in each entry for a full window
+    // and the frame added before the old ones go: a warm unit's lists seldom
+    // grow again.
+    if (m_list.empty())
+        m_list.reserve(kNeighboursRoom);
+    CollisionData& data = m_list.emplace_back();
+    data.Unit = collision;
+    data.Frames.reserve(FrameCount + 2);
+    data.Frames.push_back(frame);
     return false;
 }
 
@@ -148,8 +169,9 @@ BattleUnitObject::FindPathResult BattleUnitObject::FindPath(Fix64 thresholdDista
     if (FixVector3::Distance(m_fixv3LogicPosition, d) <= thresholdDistance)
         return FindPathResult::ARRIVED;
     m_nPathIndex = 0;
-    const PathResult found = PathRequestManager::RequestPathSync(PathRequest{m_fixv3LogicPosition, d, {}});
-    OnPathFound(found.path, found.success, thresholdDistance);
+    static const std::vector<FixVector3> noRoute;
+    const std::vector<FixVector3>* found = PathRequestManager::RequestPathPoints(m_fixv3LogicPosition, d);
+    OnPathFound(found ? *found : noRoute, found != nullptr, thresholdDistance);
     return FindPathResult::SUCCESS;
 }
 
@@ -167,8 +189,13 @@ BattleUnitObject::FindPathResult BattleUnitObject::_FindPath(Fix64 threshold, Fi
 void BattleUnitObject::OnPathFound(const std::vector<FixVector3>& waypoints, bool pathSuccessful,
                                    Fix64 thresholdDistance)
 {
-    if (pathSuccessful)
-        m_path.emplace(waypoints, m_moveTargetStartPosition, thresholdDistance);
+    if (!pathSuccessful)
+        return;
+    if (!m_path) {
+        m_path.emplace();
+        m_path->lookPoints = std::move(m_listSpareLookPoints);
+    }
+    m_path->Assign(waypoints, m_moveTargetStartPosition, thresholdDistance);
 }
 
 MoveResult BattleUnitObject::FollowPath(Fix64 thresholdDistance)
@@ -238,7 +265,10 @@ void BattleUnitObject::ClearPath()
 {
     if (m_type == CardType::Hero && m_player && m_player->m_bAiOpen)
         m_player->OnMovePositionFinish(m_moveTargetStartPosition);
-    m_path.reset();
+    if (m_path) {
+        m_listSpareLookPoints = std::move(m_path->lookPoints);
+        m_path.reset();
+    }
     m_moveTarget = nullptr;
     m_moveTargetStartPosition = FixVector3::Infinity;
     m_fixCurrentMoveSpeed = Fix64::Zero;
@@ -273,8 +303,12 @@ bool BattleUnitObject::UpdateBeatBack(Fix64 dt)
 
 void BattleUnitObject::AddAdjustMove(const AdjustMoveData& adjustMoveData)
 {
-    if (CanMove())
-        m_listAdjustMoveData.push_back(adjustMoveData);
+    if (!CanMove())
+        return;
+    // Room for the pushes of a crowd at the first: the list seldom grows again.
+    if (m_listAdjustMoveData.capacity() == 0)
+        m_listAdjustMoveData.reserve(kNeighboursRoom);
+    m_listAdjustMoveData.push_back(adjustMoveData);
 }
 
 bool BattleUnitObject::SeparatesAsLater() const

@@ -26,7 +26,9 @@ public:
     // contacts remain in the window.
     bool AddCollision(BattleUnitObject* collision, std::int32_t frame);
 
-    std::vector<CollisionData> m_list; // in the order first met
+    // In the order first met; an entry whose contacts have all left the
+    // window goes to the next new neighbour.
+    std::vector<CollisionData> m_list;
 };
 
 } // namespace HotFix_Common

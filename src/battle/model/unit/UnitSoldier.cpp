@@ -106,11 +106,11 @@ void UnitSoldier::onEnterBattle()
         m_bInBattle = true;
     }
     if (!m_bStartAttack && m_normalAttack) {
-        std::vector<TargetFilter> nodes;
+        m_listReleaseFilters.clear();
         for (const auto& node : m_normalAttack->SkillTargets())
-            nodes.push_back(node->Filter());
-        const TargetObject nearest =
-            GameData::g_troopManager->getNearestTargetInSkillRange(*this, nodes, m_normalAttack->AttackDistance());
+            m_listReleaseFilters.push_back(node->Filter());
+        const TargetObject nearest = GameData::g_troopManager->getNearestTargetInSkillRange(
+            *this, m_listReleaseFilters, m_normalAttack->AttackDistance());
         if (!nearest.IsNull()) {
             StartFirstSkillOf(SkillTriggerType::OnStartAttack);
             m_bStartAttack = true;
