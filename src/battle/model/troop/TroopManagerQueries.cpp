@@ -122,6 +122,15 @@ void ForEachListed(const UnitGrid& grid, std::int32_t x, std::int32_t z, std::ui
     }
 }
 
+// GroundDistanceLowerBound for two indexable points.
+inline Fix64 IndexedGroundLowerBound(const FixVector3& a, const FixVector3& b)
+{
+    const std::int64_t dx = a.x.RawValue() - b.x.RawValue();
+    const std::int64_t dz = a.z.RawValue() - b.z.RawValue();
+    const std::int64_t largest = std::max(dx < 0 ? -dx : dx, dz < 0 ? -dz : dz);
+    return largest < kBoundFrom ? Fix64::Zero : Fix64::FromRaw(largest - 2);
+}
+
 // The lower bound of DistanceLowerBound for every unit of a cell whose
 // larger ground-axis gap is `gap` (the bound grows with the largest offset).
 Fix64 CellLowerBound(std::int64_t gap) { return gap >= kBoundFrom ? Fix64::FromRaw(gap - 2) : Fix64::Zero; }
@@ -198,14 +207,16 @@ void TroopManager::AppendNodeIndexed(BattleUnitObject& unit, const std::vector<T
     const std::int32_t z0 = m_unitGrid.RowAt(from.z.RawValue() - reach);
     const std::int32_t z1 = m_unitGrid.RowAt(from.z.RawValue() + reach);
     const std::size_t first = out.size();
-    // `at` is c's position; `checkTeam` unless c's list is one of the teams'.
+    // `at` is c's position; `checkTeam` unless c's list is one of the teams'
+    // (then c is in a cell and the indexed bound serves).
     const auto consider = [&](BattleUnitObject& c, const FixVector3& at, bool checkTeam) {
         if (checkTeam) {
             const Troop* troop = c.m_player ? c.m_player->m_troop : nullptr;
             if (!troop || std::find(troops.begin(), troops.end(), troop) == troops.end())
                 return;
         }
-        if (const std::optional<Fix64> bound = GroundDistanceLowerBound(from, at)) {
+        if (const std::optional<Fix64> bound =
+                checkTeam ? GroundDistanceLowerBound(from, at) : std::optional(IndexedGroundLowerBound(from, at))) {
             // The widest unit's rim first, which needs nothing of c.
             if (*bound - m_fixWidestUnit > attackDistance)
                 return;
@@ -508,7 +519,8 @@ TargetObject TroopManager::NearestInSkillRangeIndexed(BattleUnitObject& unit, st
         // A later node never takes an equal distance from an earlier one;
         // inside a node the scan order decides.
         bool fromThisNode = false;
-        // `at` is c's position; `checkTeam` unless c's list is one of the teams'.
+        // `at` is c's position; `checkTeam` unless c's list is one of the teams'
+        // (then c is in a cell and the indexed bound serves).
         const auto consider = [&](BattleUnitObject& c, const FixVector3& at, bool checkTeam) {
             if (checkTeam) {
                 const Troop* troop = c.m_player ? c.m_player->m_troop : nullptr;
@@ -517,7 +529,8 @@ TargetObject TroopManager::NearestInSkillRangeIndexed(BattleUnitObject& unit, st
             }
             // The rim lies at least the ground distance less the width away;
             // the ground distance at least the larger axis offset less 2 raw.
-            if (const std::optional<Fix64> bound = GroundDistanceLowerBound(from, at)) {
+            if (const std::optional<Fix64> bound =
+                    checkTeam ? GroundDistanceLowerBound(from, at) : std::optional(IndexedGroundLowerBound(from, at))) {
                 // The widest unit's rim first, which needs nothing of c.
                 const Fix64 widest = *bound - m_fixWidestUnit;
                 if (widest > attackDistance || (best.m_target && widest > best.m_distance))
