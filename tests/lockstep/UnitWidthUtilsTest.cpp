@@ -1,10 +1,12 @@
 #include "TestSupport.h"
 
+#include "lockstep/PolarAngleMemo.h"
 #include "lockstep/UnitWidthUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace LockStep {
@@ -92,6 +94,31 @@ TEST(UnitWidthUtilsTest, SpolarCoordinate)
     });
     EXPECT_EQ(UnitWidthUtils::SpolarCoordinate(o, FixVector3(2, 0, 2)).x,
               UnitWidthUtils::PolarCoordinate(o, FixVector3(2, 0, 2)).x);
+}
+
+} // namespace
+} // namespace LockStep
+
+namespace LockStep {
+namespace {
+
+TEST(PolarAngleMemo, AnswersWhatPolarAngleAnswers)
+{
+    // Repeats, offsets that share a slot, the zero offset (what a fresh slot
+    // holds) and offsets along the axes.
+    PolarAngleMemo memo;
+    std::vector<std::pair<std::int64_t, std::int64_t>> offsets{{0, 0}, {0, 0}, {-4096, 0}, {0, 4096}, {1, -1}};
+    std::uint64_t x = 0xA11E5ULL;
+    for (int i = 0; i < 20000; ++i) {
+        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+        const auto dx = static_cast<std::int64_t>(x >> 40) - (std::int64_t{1} << 23);
+        const auto dz = static_cast<std::int64_t>((x >> 16) & 0xFFFFFF) - (std::int64_t{1} << 23);
+        offsets.emplace_back(dx % 9000, dz % 9000);
+        if (i % 3 == 0)
+            offsets.emplace_back(offsets[static_cast<std::size_t>(i) / 2]);
+    }
+    for (const auto& [dx, dz] : offsets)
+        ASSERT_EQ(memo.Angle(R(dx), R(dz)), UnitWidthUtils::PolarAngle(R(dx), R(dz))) << dx << ", " << dz;
 }
 
 } // namespace

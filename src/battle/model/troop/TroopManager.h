@@ -29,6 +29,7 @@
 
 #include "lockstep/Fix64.h"
 #include "lockstep/FixVector3.h"
+#include "lockstep/PolarAngleMemo.h"
 #include "packet/Fwd.h"
 
 #include <cstdint>
@@ -201,6 +202,9 @@ public:
     std::int32_t m_nTotalKillUnitEnergy = 0;
     std::int32_t m_nTotalDestroyTowerTimes = 0;
     std::unique_ptr<HaloManager> m_haloManager;
+    // The polar angles of unit offsets, for the separation pass and the rim
+    // tests (a memo: the queries that fill it change nothing else).
+    mutable LockStep::PolarAngleMemo m_polarAngles;
     Player* LocalPlayer = nullptr;
     // Ground units taking part in separation, in weight order.
     std::vector<BattleUnitObject*> m_listUnitsOrderByWeight;

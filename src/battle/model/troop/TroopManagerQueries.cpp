@@ -139,7 +139,8 @@ Fix64 CellLowerBound(std::int64_t gap) { return gap >= kBoundFrom ? Fix64::FromR
 // when it is surely larger: the footprint factor is at most 1, so the rim
 // lies no nearer than the centre distance less the positive width, and the
 // arctangent is taken only for those that may be in reach.
-std::optional<Fix64> EdgeDistanceWithin(const FixVector3& from, const BattleUnitObject& c, Fix64 limit)
+std::optional<Fix64> EdgeDistanceWithin(const FixVector3& from, const BattleUnitObject& c, Fix64 limit,
+                                        LockStep::PolarAngleMemo& angles)
 {
     const Fix64 dx = c.m_fixv3LogicPosition.x - from.x;
     const Fix64 dz = c.m_fixv3LogicPosition.z - from.z;
@@ -150,7 +151,7 @@ std::optional<Fix64> EdgeDistanceWithin(const FixVector3& from, const BattleUnit
     const Fix64 bound = UnitWidthUtils::ScaledWidthBound(row->m_unitWidth);
     if (bound != Fix64::MaxValue && distance - bound > limit)
         return std::nullopt;
-    const LockStep::FixVector2 polar(distance, UnitWidthUtils::PolarAngle(dx, dz));
+    const LockStep::FixVector2 polar(distance, angles.Angle(dx, dz));
     return distance - row->m_unitWidth * UnitWidthUtils::WidthScale(polar, row->m_unitType);
 }
 
@@ -226,7 +227,7 @@ void TroopManager::AppendNodeIndexed(BattleUnitObject& unit, const std::vector<T
         }
         if (!Attackable(c) || !ArmorPasses(c, node.m_stTargetArmor) || !RacePasses(c, node.m_stTargetRace))
             return;
-        const std::optional<Fix64> edge = EdgeDistanceWithin(from, c, attackDistance);
+        const std::optional<Fix64> edge = EdgeDistanceWithin(from, c, attackDistance, m_polarAngles);
         if (edge && *edge <= attackDistance)
             out.emplace_back(&c, *edge);
     };
@@ -544,7 +545,7 @@ TargetObject TroopManager::NearestInSkillRangeIndexed(BattleUnitObject& unit, st
             // Farther than the reach or than the best so far cannot win (an
             // equal distance still may).
             const std::optional<Fix64> within = EdgeDistanceWithin(
-                from, c, best.m_target ? Fix64::Min(attackDistance, best.m_distance) : attackDistance);
+                from, c, best.m_target ? Fix64::Min(attackDistance, best.m_distance) : attackDistance, m_polarAngles);
             if (!within)
                 return;
             const Fix64 edge = *within;

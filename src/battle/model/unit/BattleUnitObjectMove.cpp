@@ -364,7 +364,9 @@ void BattleUnitObject::AdjustPositionPair(BattleUnitObject& other)
     const Fix64 distance = UnitWidthUtils::PolarDistance(dx, dz);
     if (bounded && distance >= otherBound + ownBound)
         return;
-    const LockStep::FixVector2 polar(distance, UnitWidthUtils::PolarAngle(dx, dz));
+    const LockStep::FixVector2 polar(distance,
+                                     GameData::g_troopManager ? GameData::g_troopManager->m_polarAngles.Angle(dx, dz)
+                                                              : UnitWidthUtils::PolarAngle(dx, dz));
     const Fix64 need = bodyWidth(other) * UnitWidthUtils::WidthScale(polar, other.m_type) +
         bodyWidth(*this) * UnitWidthUtils::WidthScale(polar, m_type);
     if (distance >= need)
