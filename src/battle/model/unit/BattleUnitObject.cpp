@@ -413,16 +413,13 @@ void BattleUnitObject::SetPlayer(Player* player, bool, bool)
 
 bool BattleUnitObject::IsDie() const { return m_bKilled && !HasUnfinishedSkill(); }
 
-bool BattleUnitObject::checkStatus(Status id) const
-{
-    const auto it = m_dicStatus.find(static_cast<std::int32_t>(id));
-    return it != m_dicStatus.end() && it->second > 0;
-}
-
 void BattleUnitObject::setStatus(Status id, std::int32_t amount)
 {
-    std::int32_t& counter = m_dicStatus[static_cast<std::int32_t>(id)];
+    const auto key = static_cast<std::int32_t>(id);
+    std::int32_t& counter = m_dicStatus[key];
     counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + static_cast<std::uint32_t>(amount));
+    if (key >= 0 && key < kQuickStatuses)
+        m_arrStatus[static_cast<std::size_t>(key)] = counter;
     if (id != Status::AttackDisabled)
         return;
     if (counter <= 0) {

@@ -31,6 +31,7 @@
 #include "lockstep/Fix64.h"
 #include "lockstep/FixVector3.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -149,7 +150,14 @@ public:
     // Invincible counter other than 0.
     [[nodiscard]] virtual bool canBeAttacked() const;
     // The status counter exists and is above 0.
-    [[nodiscard]] bool checkStatus(Status id) const;
+    [[nodiscard]] bool checkStatus(Status id) const
+    {
+        const auto key = static_cast<std::int32_t>(id);
+        if (key >= 0 && key < kQuickStatuses)
+            return m_arrStatus[static_cast<std::size_t>(key)] > 0;
+        const auto it = m_dicStatus.find(key);
+        return it != m_dicStatus.end() && it->second > 0;
+    }
     // Adds a signed amount to a status counter. Every change of the
     // AttackDisabled counter acts: at 0 or below the block-out cool-downs are
     // reset and the view goes idle; above 0 the current skill stops and the
@@ -175,10 +183,14 @@ public:
     LockStep::Fix64 m_fixOrignalHp;
     LockStep::Fix64 m_fixAiDecHp; // hit points missing after the last damage or heal
     bool m_bMoveToEmenyHero = false;
-    LockStep::Fix64 m_fixBaseDuration;                // s; 0 unlimited
-    LockStep::Fix64 m_fixActuallyDuration;            // s in battle
-    LockStep::Fix64 m_fixDuration;                    // s; the skill clock
-    std::map<std::int32_t, std::int32_t> m_dicStatus; // Status -> counter
+    LockStep::Fix64 m_fixBaseDuration;     // s; 0 unlimited
+    LockStep::Fix64 m_fixActuallyDuration; // s in battle
+    LockStep::Fix64 m_fixDuration;         // s; the skill clock
+    // Status -> counter; written only by setStatus, which keeps the counters
+    // of the small ids also in m_arrStatus for the tests of every frame.
+    std::map<std::int32_t, std::int32_t> m_dicStatus;
+    static constexpr std::int32_t kQuickStatuses = 16;
+    std::array<std::int32_t, kQuickStatuses> m_arrStatus{}; // counters of ids 0..15, 0 when absent
     LockStep::Fix64 m_fixAttackDistance;
     LockStep::Fix64 m_fixAttackSpeed = LockStep::Fix64::One; // ratio; 1 normal speed
     LockStep::Fix64 m_fixVisionDistance;

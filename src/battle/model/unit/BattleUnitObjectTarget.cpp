@@ -56,8 +56,7 @@ bool BattleUnitObject::canBeAttacked() const
         return false;
     // Any count but 0: more removals than grants also protects (hits are
     // then taken again, since doHurt tests for a count above 0).
-    const auto it = m_dicStatus.find(static_cast<std::int32_t>(Status::Invincible));
-    return it == m_dicStatus.end() || it->second == 0;
+    return m_arrStatus[static_cast<std::size_t>(Status::Invincible)] == 0;
 }
 
 bool BattleUnitObject::CanAttackUnit(const BattleUnitObject& target) const
