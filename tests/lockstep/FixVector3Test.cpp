@@ -253,3 +253,40 @@ TEST(FixVector2Test, OperationsAndText)
 
 } // namespace
 } // namespace LockStep
+
+namespace LockStep {
+namespace {
+
+TEST(FixVector3Test, SurelyAtLeastOnlyWhenTheDistanceIs)
+{
+    // Whenever it answers true the distance is at least the limit, also at
+    // the edge (a limit just at the distance) and for unconverged roots; it
+    // answers true for most pairs clearly apart, and never for a negative
+    // limit or a squared distance whose root would fail.
+    std::uint64_t x = 0x5EEDULL;
+    const auto next = [&x] {
+        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::int64_t>(x >> 33);
+    };
+    std::int32_t told = 0;
+    for (int i = 0; i < 50000; ++i) {
+        const std::int64_t scale = std::int64_t{1} << (next() % 24);
+        const FixVector3 a(Fix64::FromRaw(next() % scale), Fix64::FromRaw(next() % 4), Fix64::FromRaw(next() % scale));
+        const FixVector3 b(Fix64::FromRaw(-(next() % scale)), Fix64::Zero, Fix64::FromRaw(next() % scale));
+        const Fix64 d = FixVector3::Distance(a, b);
+        for (const Fix64 limit :
+             {d, d + Fix64::FromRaw(1), d - Fix64::FromRaw(1), d / 2, Fix64::FromRaw(next() % 40000)}) {
+            if (FixVector3::SurelyAtLeast(a, b, limit)) {
+                ASSERT_GE(d, limit) << i;
+                ++told;
+            }
+        }
+    }
+    EXPECT_GT(told, 50000);
+    EXPECT_FALSE(FixVector3::SurelyAtLeast(FixVector3::Zero, FixVector3(5, 0, 0), Fix64::FromRaw(-1)));
+    const FixVector3 far(Fix64::FromRaw(std::int64_t{1} << 32), Fix64::Zero, Fix64::Zero);
+    EXPECT_FALSE(FixVector3::SurelyAtLeast(FixVector3::Zero, far, Fix64::One));
+}
+
+} // namespace
+} // namespace LockStep

@@ -218,6 +218,7 @@ MoveResult BattleUnitObject::FollowPath(Fix64 thresholdDistance)
     m_nPathIndex = std::clamp(m_nPathIndex, 0, static_cast<std::int32_t>(points.size()) - 1);
     const Fix64 e = FixVector3::Distance(m_fixv3LogicPosition, points[static_cast<std::size_t>(m_nPathIndex)]);
     if (thresholdDistance > Fix64::Zero &&
+        !FixVector3::SurelyAtLeast(m_fixv3LogicPosition, points.back(), thresholdDistance) &&
         FixVector3::Distance(m_fixv3LogicPosition, points.back()) < thresholdDistance)
         return arrive();
     if (m_nPathIndex >= m_path->finishLineIndex) {
