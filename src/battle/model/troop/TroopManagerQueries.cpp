@@ -131,6 +131,30 @@ inline Fix64 IndexedGroundLowerBound(const FixVector3& a, const FixVector3& b)
     return largest < kBoundFrom ? Fix64::Zero : Fix64::FromRaw(largest - 2);
 }
 
+// Whether c, at `at`, may have its rim within `limit` of `from`: c is in
+// one of `troops` (tested when `checkTeam`, else c comes from a team's cell
+// list, so both points are indexable) and the ground bound less its width
+// does not put it farther (the widest unit's first, which needs nothing of
+// c). The rim lies at least the ground distance less the width away; the
+// ground distance at least the larger axis offset less 2 raw.
+bool RimMayBeWithin(const FixVector3& from, const BattleUnitObject& c, const FixVector3& at, bool checkTeam,
+                    const std::vector<Troop*>& troops, Fix64 limit, Fix64 widest)
+{
+    if (checkTeam) {
+        const Troop* troop = c.m_player ? c.m_player->m_troop : nullptr;
+        if (!troop || std::find(troops.begin(), troops.end(), troop) == troops.end())
+            return false;
+    }
+    const std::optional<Fix64> bound =
+        checkTeam ? GroundDistanceLowerBound(from, at) : std::optional(IndexedGroundLowerBound(from, at));
+    if (!bound)
+        return true;
+    if (*bound - widest > limit)
+        return false;
+    const Fix64 width = c.m_unitBase ? Fix64::Max(c.m_unitBase->m_unitWidth, Fix64::Zero) : Fix64::Zero;
+    return *bound - width <= limit;
+}
+
 // The lower bound of DistanceLowerBound for every unit of a cell whose
 // larger ground-axis gap is `gap` (the bound grows with the largest offset).
 Fix64 CellLowerBound(std::int64_t gap) { return gap >= kBoundFrom ? Fix64::FromRaw(gap - 2) : Fix64::Zero; }
@@ -211,20 +235,8 @@ void TroopManager::AppendNodeIndexed(BattleUnitObject& unit, const std::vector<T
     // `at` is c's position; `checkTeam` unless c's list is one of the teams'
     // (then c is in a cell and the indexed bound serves).
     const auto consider = [&](BattleUnitObject& c, const FixVector3& at, bool checkTeam) {
-        if (checkTeam) {
-            const Troop* troop = c.m_player ? c.m_player->m_troop : nullptr;
-            if (!troop || std::find(troops.begin(), troops.end(), troop) == troops.end())
-                return;
-        }
-        if (const std::optional<Fix64> bound =
-                checkTeam ? GroundDistanceLowerBound(from, at) : std::optional(IndexedGroundLowerBound(from, at))) {
-            // The widest unit's rim first, which needs nothing of c.
-            if (*bound - m_fixWidestUnit > attackDistance)
-                return;
-            const Fix64 width = c.m_unitBase ? Fix64::Max(c.m_unitBase->m_unitWidth, Fix64::Zero) : Fix64::Zero;
-            if (*bound - width > attackDistance)
-                return;
-        }
+        if (!RimMayBeWithin(from, c, at, checkTeam, troops, attackDistance, m_fixWidestUnit))
+            return;
         if (!Attackable(c) || !ArmorPasses(c, node.m_stTargetArmor) || !RacePasses(c, node.m_stTargetRace))
             return;
         const std::optional<Fix64> edge = EdgeDistanceWithin(from, c, attackDistance, m_polarAngles);
@@ -523,29 +535,14 @@ TargetObject TroopManager::NearestInSkillRangeIndexed(BattleUnitObject& unit, st
         // `at` is c's position; `checkTeam` unless c's list is one of the teams'
         // (then c is in a cell and the indexed bound serves).
         const auto consider = [&](BattleUnitObject& c, const FixVector3& at, bool checkTeam) {
-            if (checkTeam) {
-                const Troop* troop = c.m_player ? c.m_player->m_troop : nullptr;
-                if (!troop || std::find(troops.begin(), troops.end(), troop) == troops.end())
-                    return;
-            }
-            // The rim lies at least the ground distance less the width away;
-            // the ground distance at least the larger axis offset less 2 raw.
-            if (const std::optional<Fix64> bound =
-                    checkTeam ? GroundDistanceLowerBound(from, at) : std::optional(IndexedGroundLowerBound(from, at))) {
-                // The widest unit's rim first, which needs nothing of c.
-                const Fix64 widest = *bound - m_fixWidestUnit;
-                if (widest > attackDistance || (best.m_target && widest > best.m_distance))
-                    return;
-                const Fix64 width = c.m_unitBase ? Fix64::Max(c.m_unitBase->m_unitWidth, Fix64::Zero) : Fix64::Zero;
-                if (*bound - width > attackDistance || (best.m_target && *bound - width > best.m_distance))
-                    return;
-            }
-            if (!Attackable(c) || !ArmorPasses(c, node.m_stTargetArmor) || !RacePasses(c, node.m_stTargetRace))
-                return;
             // Farther than the reach or than the best so far cannot win (an
             // equal distance still may).
-            const std::optional<Fix64> within = EdgeDistanceWithin(
-                from, c, best.m_target ? Fix64::Min(attackDistance, best.m_distance) : attackDistance, m_polarAngles);
+            const Fix64 limit = best.m_target ? Fix64::Min(attackDistance, best.m_distance) : attackDistance;
+            if (!RimMayBeWithin(from, c, at, checkTeam, troops, limit, m_fixWidestUnit))
+                return;
+            if (!Attackable(c) || !ArmorPasses(c, node.m_stTargetArmor) || !RacePasses(c, node.m_stTargetRace))
+                return;
+            const std::optional<Fix64> within = EdgeDistanceWithin(from, c, limit, m_polarAngles);
             if (!within)
                 return;
             const Fix64 edge = *within;
