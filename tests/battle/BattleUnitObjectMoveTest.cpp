@@ -278,12 +278,28 @@ TEST(UnitMove, ANeighbourWhoseContactsLeftTheWindowGivesItsEntryToTheNextAndCoun
     EXPECT_FALSE(state.AddCollision(&c, 32));
     ASSERT_EQ(state.m_list.size(), 2U);
     EXPECT_EQ(state.m_list[0].Unit, &c);
-    EXPECT_EQ(state.m_list[0].Frames, std::vector<std::int32_t>{32});
+    EXPECT_EQ(std::vector<std::int32_t>(state.m_list[0].Frames().begin(), state.m_list[0].Frames().end()),
+              std::vector<std::int32_t>{32});
     // a met again starts over: ten contacts yield, the eleventh pushes.
     for (int frame = 33; frame <= 42; ++frame)
         EXPECT_FALSE(state.AddCollision(&a, frame));
     EXPECT_TRUE(state.AddCollision(&a, 43));
     EXPECT_EQ(state.m_list.size(), 3U);
+}
+
+TEST(UnitMove, ContactsBeyondTheRoomOfAnEntryAnswerAsAllOfThemWould)
+{
+    // Thirty contacts in one frame: pushing from the eleventh on, also once
+    // the oldest give way; when the window has passed them, yielding again.
+    World world;
+    BattleUnitObject& a = Walker(world, At(0, 0));
+    CollisionState state;
+    for (int call = 1; call <= 30; ++call)
+        EXPECT_EQ(state.AddCollision(&a, 5), call >= 11) << call;
+    EXPECT_EQ(state.m_list[0].Frames().size(), static_cast<std::size_t>(CollisionState::FrameCount + 2));
+    EXPECT_TRUE(state.AddCollision(&a, 25)) << "frame 5 is still in the window";
+    EXPECT_FALSE(state.AddCollision(&a, 26));
+    EXPECT_EQ(state.m_list[0].Frames().size(), 2U) << "frames 25 and 26";
 }
 
 TEST(UnitMove, SeparationMovesTheLaterOfTwoOverlappingUnitsAwayUntilItPushesBack)

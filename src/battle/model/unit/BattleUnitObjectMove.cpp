@@ -44,10 +44,21 @@ bool standsFirm(const BattleUnitObject& u) { return u.m_type == CardType::Buildi
 
 // ---- Contact history ------------------------------------------------------------
 
-void CollisionState::CollisionData::RemoveFrame(std::int32_t frame)
+void CollisionState::CollisionData::Add(std::int32_t frame) noexcept
+{
+    if (m_count == static_cast<std::int32_t>(m_frames.size())) {
+        std::copy(m_frames.begin() + 1, m_frames.end(), m_frames.begin());
+        --m_count;
+    }
+    m_frames[static_cast<std::size_t>(m_count++)] = frame;
+}
+
+void CollisionState::CollisionData::RemoveFrame(std::int32_t frame) noexcept
 {
     const std::int32_t from = frame - FrameCount;
-    std::erase_if(Frames, [from](std::int32_t f) { return f < from; });
+    const auto first = m_frames.begin();
+    m_count = static_cast<std::int32_t>(
+        std::remove_if(first, first + m_count, [from](std::int32_t f) { return f < from; }) - first);
 }
 
 bool CollisionState::AddCollision(BattleUnitObject* collision, std::int32_t frame)
@@ -57,30 +68,27 @@ bool CollisionState::AddCollision(BattleUnitObject* collision, std::int32_t fram
     CollisionData* spare = nullptr;
     for (CollisionData& data : m_list) {
         if (data.Unit == collision) {
-            data.Frames.push_back(frame);
+            data.Add(frame);
             data.RemoveFrame(frame);
-            return static_cast<std::int32_t>(data.Frames.size()) > kContactsToPush;
+            return static_cast<std::int32_t>(data.Frames().size()) > kContactsToPush;
         }
         // Every contact out of the window: met again, the neighbour would
-        // count as met first, so a new neighbour may take the entry (and its
-        // list's capacity) and a warm unit allocates nothing.
-        if (!spare && (data.Frames.empty() || data.Frames.back() < frame - FrameCount))
+        // count as met first, so a new neighbour may take the entry and a
+        // warm unit allocates nothing.
+        if (!spare && (data.Frames().empty() || data.Frames().back() < frame - FrameCount))
             spare = &data;
     }
     if (spare) {
         spare->Unit = collision;
-        spare->Frames.assign(1, frame);
+        spare->Restart(frame);
         return false;
     }
-    // Room for the neighbours of a crowd, and in each entry for a full window
-    // and the frame added before the old ones go: a warm unit's lists seldom
-    // grow again.
+    // Room for the neighbours of a crowd: a warm unit's list seldom grows again.
     if (m_list.empty())
         m_list.reserve(kNeighboursRoom);
     CollisionData& data = m_list.emplace_back();
     data.Unit = collision;
-    data.Frames.reserve(FrameCount + 2);
-    data.Frames.push_back(frame);
+    data.Restart(frame);
     return false;
 }
 

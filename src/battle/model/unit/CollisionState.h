@@ -4,7 +4,9 @@
 // the same neighbour on more than 10 of the last 21 frames pushes that
 // neighbour away instead of yielding again. Owned by its unit; main thread.
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace HotFix_Common {
@@ -13,13 +15,30 @@ class BattleUnitObject;
 
 class CollisionState {
 public:
+    static constexpr std::int32_t FrameCount = 20; // the window is frame - 20 to frame
     struct CollisionData {
         BattleUnitObject* Unit = nullptr;
-        std::vector<std::int32_t> Frames; // ascending
+        // The contact frames, ascending (logic frames, one contact per pair
+        // and frame), kept in place: at most the window's 21 and the frame
+        // added before the old ones go. When more come (only several a
+        // frame), the oldest give way; the count past 10 answers the same.
+        [[nodiscard]] std::span<const std::int32_t> Frames() const noexcept
+        {
+            return {m_frames.data(), static_cast<std::size_t>(m_count)};
+        }
+        void Add(std::int32_t frame) noexcept;
         // Drops every frame before frame - FrameCount.
-        void RemoveFrame(std::int32_t frame);
+        void RemoveFrame(std::int32_t frame) noexcept;
+        void Restart(std::int32_t frame) noexcept
+        {
+            m_frames[0] = frame;
+            m_count = 1;
+        }
+
+    private:
+        std::array<std::int32_t, FrameCount + 2> m_frames{};
+        std::int32_t m_count = 0;
     };
-    static constexpr std::int32_t FrameCount = 20; // the window is frame - 20 to frame
 
     // False for a building or crystal (nothing recorded) and for a first
     // contact; otherwise records the frame and tells whether more than 10
