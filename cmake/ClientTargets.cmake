@@ -74,14 +74,36 @@ function(client_test layer)
     DISCOVERY_TIMEOUT 60
     TEST_LIST test_${layer}_TESTS
     PROPERTIES LABELS ${layer})
-  # gtest_discover_tests writes a list-valued LABELS unquoted, which loses every
-  # label but the first: set the full list once the discovered tests are known.
   if(ARG_LABELS)
-    set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/test_${layer}_labels.cmake)
-    file(WRITE ${labels_file}
-      "if(test_${layer}_TESTS)\n"
-      "  set_tests_properties(\${test_${layer}_TESTS} PROPERTIES LABELS \"${layer};${ARG_LABELS}\")\n"
-      "endif()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
+    client_test_labels(test_${layer} ${layer} ${ARG_LABELS})
   endif()
+endfunction()
+
+# client_test_binary(<target> SOURCES <files>... DEPS <targets>... LABELS <labels>...)
+# A GoogleTest executable of its own beside a layer's test_<layer>: for tests
+# that alone must carry a label (the clang build runs only the determinism
+# ones) or that replace a global (operator new). Every discovered test gets
+# all of LABELS.
+function(client_test_binary target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE client_options ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 60
+    TEST_LIST ${target}_TESTS)
+  client_test_labels(${target} ${ARG_LABELS})
+endfunction()
+
+# client_test_labels(<target> <labels>...)
+# gtest_discover_tests writes a list-valued LABELS unquoted, which loses every
+# label but the first: the full list is set on the tests of <target> (its
+# TEST_LIST <target>_TESTS) once the discovered tests are known.
+function(client_test_labels target)
+  set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+  file(WRITE ${labels_file}
+    "if(${target}_TESTS)\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${ARGN}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
 endfunction()

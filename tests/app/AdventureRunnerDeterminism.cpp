@@ -86,12 +86,7 @@ TEST(AdventureRunnerDeterminism, TheSameSeedRepeatsAndAnotherSeedDiffers)
         EXPECT_EQ(BattleRunner::RunBattle(options, out, err, &report), BattleRunner::kExitOk) << err.str();
         return report;
     };
-    const BattleReport a = run(1);
-    const BattleReport b = run(1);
-    const BattleReport c = run(2);
-    EXPECT_EQ(a.checkpoints, b.checkpoints);
-    EXPECT_EQ(a.hash, b.hash);
-    EXPECT_NE(a.hash, c.hash);
+    TestCommon::ExpectTheSeedDecides(run, 1, 2);
 }
 
 } // namespace

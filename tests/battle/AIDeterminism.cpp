@@ -126,13 +126,7 @@ Result RunBattle(const Options& options = {})
     EXPECT_EQ(tables.Init2(options.placementRows), std::nullopt);
     EXPECT_EQ(tables.Init3("{}"), std::nullopt);
     EXPECT_EQ(tables.Init4("{}"), std::nullopt);
-    UDPManager net;
-    Packet::GameInitPacket start;
-    start.set_gametype(Packet::ROOM_SINGLE);
-    net.Init(1, &start, nullptr);
-    BattleLogic logic(&net);
-    logic.init();
-    logic.startBattle();
+    ModelScenario::SingleRoomLoop loop;
     LockStep::SRandom::seed(20261229u);
     ModelScenario::Lcg lcg{0xA1A1A1A1ULL};
 
@@ -156,9 +150,9 @@ Result RunBattle(const Options& options = {})
     computer.set_aiopen(1);
     computer.set_aitime(150);
     computer.set_aienergyremain("0 1");
-    auto& ai = dynamic_cast<PlayerAI&>(*PlayerFactory::create(&computer, ModelScenario::TeamOf(1), 0, &net));
+    auto& ai = dynamic_cast<PlayerAI&>(*PlayerFactory::create(&computer, ModelScenario::TeamOf(1), 0, &loop.net));
     const Packet::PlayerPacket human = entry(3002, 2, 2);
-    Player& scripted = *PlayerFactory::create(&human, ModelScenario::TeamOf(2), 1, &net);
+    Player& scripted = *PlayerFactory::create(&human, ModelScenario::TeamOf(2), 1, &loop.net);
     GameData::g_troopManager->OnMapInited();
 
     Result result;
@@ -191,7 +185,7 @@ Result RunBattle(const Options& options = {})
         }
         *frame.add_ops() = op;
         const FixVector3 heroBefore = ai.m_hero ? ai.m_hero->m_fixv3LogicPosition : FixVector3::Zero;
-        logic.frameLockLogic(frame);
+        loop.logic.frameLockLogic(frame);
         ++GameData::g_uGameLogicFrame;
         GameData::g_fixGameLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen;
         if (ai.m_lastOpt) {

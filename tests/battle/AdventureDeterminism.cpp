@@ -25,12 +25,8 @@ TEST(AdventureDeterminism, TheAdventureBattleHashIsPinned)
 
 TEST(AdventureDeterminism, TheDialogueHoldsTheBattleForItsPagesAndTheSameSeedRepeats)
 {
-    const AdventureScenario::Result a = AdventureScenario::RunAdventureBattle(20261229u);
-    const AdventureScenario::Result b = AdventureScenario::RunAdventureBattle(20261229u);
-    const AdventureScenario::Result c = AdventureScenario::RunAdventureBattle(7u);
-    EXPECT_EQ(a.checkpoints, b.checkpoints);
-    EXPECT_EQ(a.hash, b.hash);
-    EXPECT_NE(a.hash, c.hash);
+    const AdventureScenario::Result a = TestCommon::ExpectTheSeedDecides(
+        [](std::uint32_t seed) { return AdventureScenario::RunAdventureBattle(seed); }, 20261229u, 7u);
     // Shown once the start wait is over; three pages, one every 20 frames:
     // released at the third page turn after it opened.
     ASSERT_GT(a.dialogueOpenedAt, 0);

@@ -37,8 +37,9 @@ using SkillRows::Skill;
 
 using TestCommon::StateHasher;
 
-void hashState(StateHasher& h)
+std::uint64_t hashState()
 {
+    StateHasher h;
     h.add32(GameData::g_uGameLogicFrame);
     h.add64(static_cast<std::int64_t>(LockStep::SRandom::randSeed));
     h.add32(static_cast<std::int32_t>(BulletFactory::g_listBullets.size()));
@@ -81,6 +82,7 @@ void hashState(StateHasher& h)
                 }
             }
         }
+    return h.value();
 }
 
 struct Result {
@@ -168,29 +170,19 @@ Result RunFight(bool withViews = false)
         views.emplace();
     World world;
     LockStep::SRandom::seed(20251229u);
-    const auto soldier = [](const char* name, std::int32_t id, std::int32_t hp, std::vector<json> skills) {
-        UnitSetup s = NamedUnit(name);
-        s.id = id;
-        s.hp = hp;
-        s.width = Fix64::ZeroPointFive;
-        s.bodyWidth = Fix64::ZeroPointFive;
-        s.attackDistance = Fix64(4);
-        s.skills = std::move(skills);
-        return s;
-    };
     // Team 1: an archer fanning three line bullets, a mage whose bullets
     // split at angles on landing, a standard bearer raising a friend-side
     // halo (attack 3 = 4, and status 6) of reach 3.
     world.unit(
         world.team1(), At(-7, 0),
-        soldier("archer", 31, 90,
+        Fighter("archer", 31, 90, Fix64(4),
                 {Cast(301,
                       json::array({Node(
                           {{5, Effects({{1, -9}})}, {8, 300}, {9, R"({"skin": "arrow", "split": [-15, 0, 15]})"}})}),
                       1.0, 2, 450)}));
     world.unit(
         world.team1(), At(-8, 2),
-        soldier("mage", 32, 70,
+        Fighter("mage", 32, 70, Fix64(4),
                 {Cast(302,
                       json::array({Node({{5, Effects({{1, -12}})},
                                          {8, 225},
@@ -198,7 +190,7 @@ Result RunFight(bool withViews = false)
                       1.2, 3, 450)}));
     world.unit(
         world.team1(), At(-9, -2),
-        soldier("bearer", 33, 100,
+        Fighter("bearer", 33, 100, Fix64(4),
                 {Cast(303, json::array({Node({{0, 3}, {1, 1}, {5, Effects({{3, 4}, {99, 6}})}, {11, 225}, {22, 7}})}),
                       0.5, 1, 600)}));
     // Team 2: a gunner whose bullets split toward the nearest enemies, a
@@ -206,8 +198,8 @@ Result RunFight(bool withViews = false)
     // its target with an added-up poison.
     world.unit(
         world.team2(), At(7, 0),
-        soldier(
-            "gunner", 41, 100,
+        Fighter(
+            "gunner", 41, 100, Fix64(4),
             {Cast(
                 401,
                 json::array({Node(
@@ -218,31 +210,27 @@ Result RunFight(bool withViews = false)
                 1.1, 2, 450)}));
     world.unit(
         world.team2(), At(8, 2),
-        soldier("guard", 42, 140,
+        Fighter("guard", 42, 140, Fix64(4),
                 {Cast(402,
                       json::array({Node(
                           {{0, 2}, {1, 3}, {5, Effects({{25, 2}, {1, 4}})}, {17, 2}, {18, 3.0}, {19, 0.5}, {22, 8}})}),
                       0.5, 4, 225)}));
     world.unit(
         world.team2(), At(9, -2),
-        soldier(
-            "witch", 43, 80,
+        Fighter(
+            "witch", 43, 80, Fix64(4),
             {Cast(403,
                   json::array({Node(
                       {{0, 2}, {5, Effects({{1, -3}, {8, 10}})}, {17, 3}, {18, 2.0}, {19, 0.5}, {22, 9}, {25, 1}})}),
                   1.0, 2, 450)}));
 
-    StateHasher hash;
     Result result;
     if (views)
         views->Attach(GameData::g_troopManager->m_listTroops);
     for (int frame = 1; frame <= 600; ++frame) {
         GameData::g_uGameLogicFrame = frame;
         TestCommon::StepScriptedFighters(Fix64(3), TestCommon::FighterStep::SetLogical);
-        GameData::g_bulletFactory->updateLogic(GameData::g_fixFrameLen);
-        GameData::g_troopManager->recordLastPos();
-        GameData::g_troopManager->updateLogic(GameData::g_fixFrameLen, nullptr);
-        GameData::g_fixGameLogicTime += GameData::g_fixFrameLen;
+        StepModelFrame();
         if (views)
             views->BindBuffViews(GameData::g_troopManager->m_listTroops);
         for (const auto& b : BulletFactory::g_listBullets)
@@ -253,14 +241,10 @@ Result RunFight(bool withViews = false)
                     result.haloCarriers += u->m_listHalo.empty() ? 0 : 1;
                     result.buffFrames += u->m_listBuff.empty() ? 0 : 1;
                 }
-        if (frame % 100 == 0) {
-            StateHasher checkpoint;
-            hashState(checkpoint);
-            result.checkpoints.push_back(checkpoint.value());
-        }
+        if (frame % 100 == 0)
+            result.checkpoints.push_back(hashState());
     }
-    hashState(hash);
-    result.hash = hash.value();
+    result.hash = hashState();
     if (views) {
         result.bulletViews = static_cast<int>(views->bullets.views.size());
         result.viewCountsMatch = views->CountsMatch(GameData::g_troopManager->m_listTroops);

@@ -25,12 +25,8 @@ TEST(MapDeterminism, TheMapRulesBattleHashIsPinned)
 
 TEST(MapDeterminism, TheSameSeedGivesTheSameBattleAndAnotherSeedAnother)
 {
-    const MapScenario::Result a = MapScenario::RunMapRulesBattle(20261229u);
-    const MapScenario::Result b = MapScenario::RunMapRulesBattle(20261229u);
-    const MapScenario::Result c = MapScenario::RunMapRulesBattle(7u);
-    EXPECT_EQ(a.checkpoints, b.checkpoints);
-    EXPECT_EQ(a.hash, b.hash);
-    EXPECT_NE(a.hash, c.hash);
+    TestCommon::ExpectTheSeedDecides([](std::uint32_t seed) { return MapScenario::RunMapRulesBattle(seed); }, 20261229u,
+                                     7u);
 }
 
 TEST(MapDeterminism, TheBattleEndsAtItsVictoryRowAfterTwoPoisonSteps)

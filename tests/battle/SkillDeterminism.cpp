@@ -28,8 +28,9 @@ using SkillRows::Skill;
 
 using TestCommon::StateHasher;
 
-void hashState(StateHasher& h)
+std::uint64_t hashState()
 {
+    StateHasher h;
     h.add32(GameData::g_uGameLogicFrame);
     h.add64(static_cast<std::int64_t>(LockStep::SRandom::randSeed));
     h.add32(static_cast<std::int32_t>(BulletFactory::g_listBullets.size()));
@@ -56,6 +57,7 @@ void hashState(StateHasher& h)
                     h.addFix(skill->next());
             }
         }
+    return h.value();
 }
 
 struct Result {
@@ -67,32 +69,22 @@ Result RunFight()
 {
     World world;
     LockStep::SRandom::seed(20240512u);
-    const auto soldier = [](const char* name, std::int32_t id, std::int32_t hp, std::vector<json> skills) {
-        UnitSetup s = NamedUnit(name);
-        s.id = id;
-        s.hp = hp;
-        s.width = Fix64::ZeroPointFive;
-        s.bodyWidth = Fix64::ZeroPointFive;
-        s.attackDistance = Fix64(3);
-        s.skills = std::move(skills);
-        return s;
-    };
     // Team 1: a swordsman (splash, and a flat-attack buff on itself), a
     // healer, an archer whose bullets make imps at random targets.
     world.unit(
         world.team1(), At(-6, 0),
-        soldier("sword", 11, 120,
+        Fighter("sword", 11, 120, Fix64(3),
                 {Cast(201, json::array({Node({{2, 0.3}, {3, 0}, {5, Effects({{1, -20}})}, {7, 250}, {12, 112}})}), 0.8,
                       1, 225),
                  Cast(202, json::array({Node({{0, 2}, {1, 3}, {17, 2}, {18, 3.0}, {22, 5}, {27, Effects({{3, 4}})}})}),
                       0.5, 4, 225)}));
     world.unit(
         world.team1(), At(-8, 2),
-        soldier("healer", 12, 80,
+        Fighter("healer", 12, 80, Fix64(3),
                 {Cast(203, json::array({Node({{1, 1}, {2, 0.2}, {3, 0}, {5, Effects({{1, 8}})}})}), 1.0, 2, 450)}));
     world.unit(
         world.team1(), At(-9, -2),
-        soldier("archer", 13, 70,
+        Fighter("archer", 13, 70, Fix64(3),
                 {Cast(121,
                       json::array({Node(
                           {{5, Effects({{1, -7}})}, {6, json::array({json::array({1, 900, 2})})}, {8, 450}, {10, 4}})}),
@@ -101,40 +93,32 @@ Result RunFight()
     // on a circle, and a heal of itself), a spearman (a line).
     world.unit(
         world.team2(), At(6, 0),
-        soldier(
-            "brute", 21, 150,
+        Fighter(
+            "brute", 21, 150, Fix64(3),
             {Cast(204, json::array({Node({{2, 0.4}, {3, json::array({0, 0.2})}, {5, Effects({{1, -15}, {27, 3}})}})}),
                   1.0, 2, 225)}));
     world.unit(
         world.team2(), At(8, 1),
-        soldier(
-            "shaman", 22, 90,
+        Fighter(
+            "shaman", 22, 90, Fix64(3),
             {Cast(205, json::array({Node({{2, 0.5}, {3, 0}, {5, Effects({{37, -10}, {15, 5}})}, {10, 4}, {11, 375}})}),
                   1.5, 3, 375)}));
     world.unit(
         world.team2(), At(7, -2),
-        soldier(
-            "spear", 23, 110,
+        Fighter(
+            "spear", 23, 110, Fix64(3),
             {Cast(206, json::array({Node({{2, 0.3}, {3, 0}, {5, Effects({{1, -6}})}, {10, 2}, {11, 450}, {12, 75}})}),
                   0.9, 1, 450)}));
 
-    StateHasher hash;
     Result result;
     for (int frame = 1; frame <= 600; ++frame) {
         GameData::g_uGameLogicFrame = frame;
         TestCommon::StepScriptedFighters(Fix64(2), TestCommon::FighterStep::Assign);
-        GameData::g_bulletFactory->updateLogic(GameData::g_fixFrameLen);
-        GameData::g_troopManager->recordLastPos();
-        GameData::g_troopManager->updateLogic(GameData::g_fixFrameLen, nullptr);
-        GameData::g_fixGameLogicTime += GameData::g_fixFrameLen;
-        if (frame % 100 == 0) {
-            StateHasher checkpoint;
-            hashState(checkpoint);
-            result.checkpoints.push_back(checkpoint.value());
-        }
+        StepModelFrame();
+        if (frame % 100 == 0)
+            result.checkpoints.push_back(hashState());
     }
-    hashState(hash);
-    result.hash = hash.value();
+    result.hash = hashState();
     if (std::getenv("SKILL_FIGHT_DUMP"))
         for (const auto& troop : GameData::g_troopManager->m_listTroops)
             for (const auto& player : troop->m_listPlayer)

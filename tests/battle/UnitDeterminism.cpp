@@ -92,8 +92,9 @@ std::string UnitTable()
     return table.dump();
 }
 
-void hashState(StateHasher& h)
+std::uint64_t hashState()
 {
+    StateHasher h;
     h.add32(GameData::g_uGameLogicFrame);
     h.add64(static_cast<std::int64_t>(LockStep::SRandom::randSeed));
     for (const auto& troop : GameData::g_troopManager->m_listTroops)
@@ -125,6 +126,7 @@ void hashState(StateHasher& h)
                     h.addFix(skill->next());
             }
         }
+    return h.value();
 }
 
 struct Result {
@@ -209,25 +211,17 @@ Result RunBattle()
             for (const auto& player : troop->m_listPlayer)
                 for (const auto& u : player->m_listUnits)
                     before += u->m_bKilled ? 0 : 1;
-        GameData::g_bulletFactory->updateLogic(GameData::g_fixFrameLen);
-        GameData::g_troopManager->recordLastPos();
-        GameData::g_troopManager->updateLogic(GameData::g_fixFrameLen, nullptr);
-        GameData::g_fixGameLogicTime += GameData::g_fixFrameLen;
+        StepModelFrame();
         std::size_t after = 0;
         for (const auto& troop : GameData::g_troopManager->m_listTroops)
             for (const auto& player : troop->m_listPlayer)
                 for (const auto& u : player->m_listUnits)
                     after += u->m_bKilled ? 0 : 1;
         result.deaths += static_cast<int>(before - after);
-        if (frame % 100 == 0) {
-            StateHasher checkpoint;
-            hashState(checkpoint);
-            result.checkpoints.push_back(checkpoint.value());
-        }
+        if (frame % 100 == 0)
+            result.checkpoints.push_back(hashState());
     }
-    StateHasher hash;
-    hashState(hash);
-    result.hash = hash.value();
+    result.hash = hashState();
     return result;
 }
 

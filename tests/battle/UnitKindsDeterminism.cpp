@@ -226,13 +226,7 @@ Result RunBattle()
     GameData::g_map = map;
     EXPECT_FALSE(CardManager::Instance().InitAsync(kCards).has_value());
     EXPECT_FALSE(UnitManager::Instance().InitAsync(UnitTable()).has_value());
-    UDPManager net;
-    Packet::GameInitPacket start;
-    start.set_gametype(Packet::ROOM_SINGLE);
-    net.Init(1, &start, nullptr);
-    BattleLogic logic(&net);
-    logic.init();
-    logic.startBattle();
+    ModelScenario::SingleRoomLoop loop;
     LockStep::SRandom::seed(20261229u);
     ModelScenario::Lcg lcg{0xC0FFEEULL};
 
@@ -249,7 +243,7 @@ Result RunBattle()
             c->set_cardid(card);
             c->set_level(1);
         }
-        humans.push_back(PlayerFactory::create(&p, ModelScenario::TeamOf(p.team()), i, &net));
+        humans.push_back(PlayerFactory::create(&p, ModelScenario::TeamOf(p.team()), i, &loop.net));
     }
     // The crystals, and soldiers of the map marching on the enemy hero.
     for (std::int32_t i = 0; i < 2; ++i) {
@@ -335,7 +329,7 @@ Result RunBattle()
             }
             *frame.add_ops() = op;
         }
-        logic.frameLockLogic(frame);
+        loop.logic.frameLockLogic(frame);
         ++GameData::g_uGameLogicFrame;
         GameData::g_fixGameLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen;
         result.boxOpened = boxUnit->m_bKilled;

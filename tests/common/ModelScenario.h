@@ -208,6 +208,25 @@ inline std::uint64_t StateHash()
     return h.value();
 }
 
+// The lockstep loop of a single-room battle as the scripted battles start it:
+// the network manager of player 1 given the room's start packet, the battle
+// logic on it initialised and started. Made once the tables are loaded.
+struct SingleRoomLoop {
+    UDPManager net;
+    BattleLogic logic{&net}; // keeps only the manager's address until init()
+
+    SingleRoomLoop()
+    {
+        Packet::GameInitPacket start;
+        start.set_gametype(Packet::ROOM_SINGLE);
+        net.Init(1, &start, nullptr);
+        logic.init();
+        logic.startBattle();
+    }
+    SingleRoomLoop(const SingleRoomLoop&) = delete;
+    SingleRoomLoop& operator=(const SingleRoomLoop&) = delete;
+};
+
 struct ScriptResult {
     std::uint64_t hash = 0;
     std::vector<std::uint64_t> checkpoints; // the state hash after every 50th frame
@@ -223,13 +242,7 @@ inline ScriptResult RunScriptedBattle(std::int32_t frames)
 {
     ResetScenarioBattle(Packet::ROOM_SINGLE);
     static_cast<void>(LoadScenarioTables());
-    UDPManager net;
-    Packet::GameInitPacket start;
-    start.set_gametype(Packet::ROOM_SINGLE);
-    net.Init(1, &start, nullptr);
-    BattleLogic logic(&net);
-    logic.init();
-    logic.startBattle();
+    SingleRoomLoop loop;
     LockStep::SRandom::seed(20240501u);
     Lcg lcg{0x5EED5EEDULL};
 
@@ -254,7 +267,7 @@ inline ScriptResult RunScriptedBattle(std::int32_t frames)
             card->set_cardid(pool[lcg.below(6)]);
             card->set_level(1);
         }
-        Player* player = PlayerFactory::create(&p, TeamOf(p.team()), i, &net);
+        Player* player = PlayerFactory::create(&p, TeamOf(p.team()), i, &loop.net);
         if (i < 3)
             humans.push_back(player);
     }
@@ -315,7 +328,7 @@ inline ScriptResult RunScriptedBattle(std::int32_t frames)
             stray.set_cardid(101);
             *frame.add_ops() = stray;
         }
-        logic.frameLockLogic(frame);
+        loop.logic.frameLockLogic(frame);
         ++GameData::g_uGameLogicFrame;
         GameData::g_fixGameLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen;
         if ((f + 1) % 50 == 0)

@@ -2,7 +2,7 @@
 // The check every pinned determinism run ends with: the final state hash
 // against its pinned value and, on a mismatch, the first stretch of frames
 // whose checkpoint diverged and the checkpoints as found (ready to paste when
-// a re-pin is meant).
+// a re-pin is meant), and the check that the seed alone decides a run.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +28,20 @@ inline void ExpectPinnedState(std::uint64_t hash, const std::vector<std::uint64_
         for (const std::uint64_t c : checkpoints)
             std::printf("checkpoint 0x%016llxULL\n", static_cast<unsigned long long>(c));
     EXPECT_EQ(hash, pinnedHash) << std::hex << "0x" << hash;
+}
+
+// The seed decides the run: `run(seed)` twice gives the same checkpoints and
+// hash, `run(otherSeed)` another hash. Returns the first run, for the checks
+// that follow.
+template <class Run>
+auto ExpectTheSeedDecides(const Run& run, std::uint32_t seed, std::uint32_t otherSeed)
+{
+    auto a = run(seed); // not const: returned by move
+    const auto b = run(seed);
+    EXPECT_EQ(a.checkpoints, b.checkpoints);
+    EXPECT_EQ(a.hash, b.hash);
+    EXPECT_NE(a.hash, run(otherSeed).hash);
+    return a;
 }
 
 } // namespace TestCommon

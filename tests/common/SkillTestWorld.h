@@ -76,6 +76,19 @@ inline UnitSetup NamedUnit(std::string name, std::int32_t armor = 1, std::int32_
     return setup;
 }
 
+// A fighter of the scripted skill fights: half a unit wide, attacking within `reach`.
+inline UnitSetup Fighter(const char* name, std::int32_t id, std::int32_t hp, Fix64 reach, std::vector<json> skills)
+{
+    UnitSetup s = NamedUnit(name);
+    s.id = id;
+    s.hp = hp;
+    s.width = Fix64::ZeroPointFive;
+    s.bodyWidth = Fix64::ZeroPointFive;
+    s.attackDistance = reach;
+    s.skills = std::move(skills);
+    return s;
+}
+
 // The units that skills make, by id: 900 a soldier of card energy 2, 901 a
 // soldier of energy 3, 902 a building, 903 a magic unit.
 inline const char* kMadeUnitsTable = R"([
@@ -169,6 +182,17 @@ public:
 
     std::vector<Player*> players;
 };
+
+// One logic frame of the model without the lockstep loop, in the order the
+// pinned skill fights were made with: the bullets, the last positions, the
+// team manager's frame, the clock.
+inline void StepModelFrame()
+{
+    GameData::g_bulletFactory->updateLogic(GameData::g_fixFrameLen);
+    GameData::g_troopManager->recordLastPos();
+    GameData::g_troopManager->updateLogic(GameData::g_fixFrameLen, nullptr);
+    GameData::g_fixGameLogicTime += GameData::g_fixFrameLen;
+}
 
 // A skill row with one node, for tests that need a single node.
 inline json OneNodeSkill(std::int32_t skillId, std::initializer_list<std::pair<int, json>> node,
