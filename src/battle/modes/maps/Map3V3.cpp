@@ -124,9 +124,7 @@ void Map3V3::OnBattleInited()
     CreateCrystalAndTowers(1);
     CreateCrystalAndTowers(2);
     tm.OnMapInited();
-    auto treasure = std::make_unique<Troop>(TroopManager::TreasureTroopId);
-    m_player = treasure->addPlayer(std::make_unique<Player>(TroopManager::TreasureTroopId, 0));
-    tm.addTroop(std::move(treasure));
+    AddTreasureTroop();
     for (const std::int32_t troopId : {1, 2})
         if (const Troop* troop = tm.getTroop(troopId))
             for (const auto& p : troop->m_listPlayer)
