@@ -27,7 +27,7 @@ class BulletViewTest : public ::testing::Test {
 protected:
     // A caster whose normal attack fires bullets of speed 3 with a 20-point
     // hurt and the given skin; reach 10.
-    BattleUnitObject& caster(World& w, const std::string& skin = R"({"skin": "arrow"})")
+    static BattleUnitObject& caster(World& w, const std::string& skin = R"({"skin": "arrow"})")
     {
         UnitSetup setup = NamedUnit("caster");
         setup.skills = {
@@ -43,6 +43,23 @@ protected:
         BulletFactory::CreateBullet(node(c), &c, list, SkillFix::makeHurtObject(node(c), &node(c).Effects(), nullptr));
     }
     static void pass() { GameData::g_bulletFactory->updateLogic(GameData::g_fixFrameLen); }
+
+    // A caster with a rendered view and a target `x` ahead of it, nothing
+    // fired yet; the caster lets go of its view before the view goes.
+    struct RenderedCaster {
+        explicit RenderedCaster(std::int32_t x) : cst(caster(w)), t(w.unit(w.team2(), At(x, 0), NamedUnit("t")))
+        {
+            makerView.inRender = true;
+            cst.m_viewController = &makerView;
+        }
+        ~RenderedCaster() { cst.m_viewController = nullptr; }
+
+        RecordingBulletViews views; // outlives the bullets' views
+        World w;
+        PlacedUnitView makerView;
+        BattleUnitObject& cst;
+        BattleUnitObject& t;
+    };
 };
 
 TEST_F(BulletViewTest, ASingleBulletAsksForAViewOnlyWhenOneOfItsUnitsIsRendered)
@@ -128,17 +145,10 @@ TEST_F(BulletViewTest, TheViewFliesToTheHitPointWhileTheBulletHitsOnLogicPositio
 
 TEST_F(BulletViewTest, AViewWithoutAHitPointToFlyToEndsAtOnce)
 {
-    RecordingBulletViews views; // outlives the bullets' views
-    World w;
-    PlacedUnitView makerView;
-    makerView.inRender = true;
-    BattleUnitObject& cst = caster(w);
-    BattleUnitObject& t = w.unit(w.team2(), At(1, 0), NamedUnit("t"));
-    cst.m_viewController = &makerView;
-    fire(cst, {&t});
-    EXPECT_EQ(views.views.at(0)->calls, (std::vector<std::string>{"Bind", "Start ends"}));
-    EXPECT_FALSE(views.views.at(0)->flyTo.has_value());
-    cst.m_viewController = nullptr;
+    RenderedCaster s(1);
+    fire(s.cst, {&s.t});
+    EXPECT_EQ(s.views.views.at(0)->calls, (std::vector<std::string>{"Bind", "Start ends"}));
+    EXPECT_FALSE(s.views.views.at(0)->flyTo.has_value());
 }
 
 TEST_F(BulletViewTest, AViewArrivingAfterItsFlightGoesBackToThePool)
@@ -149,30 +159,23 @@ TEST_F(BulletViewTest, AViewArrivingAfterItsFlightGoesBackToThePool)
     } cases[]{{"the flight ended", false}, {"the bullet flies a later flight", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordingBulletViews views; // outlives the bullets' views
-        World w;
-        views.deferred = true;
-        PlacedUnitView makerView;
-        makerView.inRender = true;
-        BattleUnitObject& cst = caster(w);
-        BattleUnitObject& t = w.unit(w.team2(), At(0, 0), NamedUnit("t"));
-        cst.m_viewController = &makerView;
-        fire(cst, {&t});
+        RenderedCaster s(0);
+        s.views.deferred = true;
+        fire(s.cst, {&s.t});
         for (int i = 0; i < 3; ++i)
             pass();
         ASSERT_TRUE(BulletFactory::g_listBullets.empty());
         if (c.restarted) {
-            cst.m_viewController = nullptr; // the new flight asks for none
-            BulletObject* first = node(cst).GetFreeBullet();
-            fire(cst, {&t});
+            s.cst.m_viewController = nullptr; // the new flight asks for none
+            BulletObject* first = node(s.cst).GetFreeBullet();
+            fire(s.cst, {&s.t});
             ASSERT_EQ(BulletFactory::g_listBullets[0].get(), first) << "the same bullet again";
         }
-        views.Deliver();
-        EXPECT_EQ(views.views.at(0)->calls, std::vector<std::string>{"Remove"});
+        s.views.Deliver();
+        EXPECT_EQ(s.views.views.at(0)->calls, std::vector<std::string>{"Remove"});
         if (c.restarted) {
             EXPECT_EQ(BulletFactory::g_listBullets[0]->Controller(), nullptr);
         }
-        cst.m_viewController = nullptr;
     }
 }
 
@@ -201,38 +204,24 @@ TEST_F(BulletViewTest, ALineBulletsViewIsMovedByTheBulletAtItsOwnHeight)
 
 TEST_F(BulletViewTest, ClearingTheBulletsDestroysTheirViewsAndEmptiesThePool)
 {
-    RecordingBulletViews views; // outlives the bullets' views
-    World w;
-    PlacedUnitView makerView;
-    makerView.inRender = true;
-    BattleUnitObject& cst = caster(w);
-    BattleUnitObject& t = w.unit(w.team2(), At(5, 0), NamedUnit("t"));
-    cst.m_viewController = &makerView;
-    fire(cst, {&t});
-    const int clears = views.clears;
+    RenderedCaster s(5);
+    fire(s.cst, {&s.t});
+    const int clears = s.views.clears;
     GameData::g_bulletFactory->Clear();
     EXPECT_TRUE(BulletFactory::g_listBullets.empty());
-    EXPECT_EQ(views.views.at(0)->calls.back(), "DestroySceneObject");
-    EXPECT_EQ(views.clears, clears + 1);
-    cst.m_viewController = nullptr;
+    EXPECT_EQ(s.views.views.at(0)->calls.back(), "DestroySceneObject");
+    EXPECT_EQ(s.views.clears, clears + 1);
 }
 
 TEST_F(BulletViewTest, ANodesDestructionHandsItsBulletsViewsBack)
 {
-    RecordingBulletViews views; // outlives the bullets' views
-    World w;
-    PlacedUnitView makerView;
-    makerView.inRender = true;
-    BattleUnitObject& cst = caster(w);
-    BattleUnitObject& t = w.unit(w.team2(), At(5, 0), NamedUnit("t"));
-    cst.m_viewController = &makerView;
-    fire(cst, {&t});
+    RenderedCaster s(5);
+    fire(s.cst, {&s.t});
     BulletObject& bullet = *BulletFactory::g_listBullets[0];
     bullet.Clear();
     EXPECT_TRUE(bullet.m_bKilled);
     EXPECT_EQ(bullet.Controller(), nullptr);
-    EXPECT_EQ(views.views.at(0)->calls.back(), "Remove");
-    cst.m_viewController = nullptr;
+    EXPECT_EQ(s.views.views.at(0)->calls.back(), "Remove");
 }
 
 TEST_F(BulletViewTest, AUnitListsTheBulletsFlyingAtItUntilTheyLandOrItDies)

@@ -249,6 +249,8 @@ protected:
     void LoadPoisonMarkers();
     // Makes the treasure's unit through the treasure team's player.
     void RespawnTreasure(MapTreasure& treasure);
+    // Adds the treasure team to the team manager with its one player, m_player.
+    void AddTreasureTroop();
 
     // Rules of OnLogic, in their order.
     void LogicPoison();

@@ -254,9 +254,18 @@ private:
         anim.name = name;
         const std::string base = "animations." + name;
         float end = 0.0f;
-        auto keys = [&](const Json& owner, const char* key, const std::string& field) -> const Json* {
-            const auto it = owner.find(key);
-            return it == owner.end() ? nullptr : &arrayAt(*it, field + "." + key, SkeletonData::kMaxKeys);
+        // Calls `read(key, time, field)` for each key of the timeline `owner[kind]`,
+        // if there is one, and takes its last time into the animation's end.
+        auto eachKey = [&](const Json& owner, const char* kind, const std::string& path, auto&& read) {
+            const auto it = owner.find(kind);
+            if (it == owner.end())
+                return;
+            const std::string field = path + "." + kind;
+            const Json& k = arrayAt(*it, field, SkeletonData::kMaxKeys);
+            float last = 0.0f;
+            for (std::size_t i = 0; i < k.size(); ++i)
+                read(k[i], keyTime(k[i], i, last, field), field);
+            end = std::max(end, last);
         };
         if (const auto it = a.find("bones"); it != a.end())
             for (const auto& [boneName, tl] : objectAt(*it, base + ".bones").items()) {
@@ -266,32 +275,19 @@ private:
                 if (timeline.bone < 0)
                     fail(field, "no such bone");
                 objectAt(tl, field);
-                if (const Json* k = keys(tl, "rotate", field)) {
-                    float last = 0.0f;
-                    for (std::size_t i = 0; i < k->size(); ++i) {
-                        const Json& key = (*k)[i];
-                        const float t = keyTime(key, i, last, field + ".rotate");
-                        if (key.size() != 2)
-                            fail(field + ".rotate", "not [t, degrees]");
-                        timeline.rotate.push_back({t, number(key[1], field + ".rotate")});
-                    }
+                eachKey(tl, "rotate", field, [&](const Json& key, float t, const std::string& kf) {
+                    if (key.size() != 2)
+                        fail(kf, "not [t, degrees]");
+                    timeline.rotate.push_back({t, number(key[1], kf)});
+                });
+                for (const char* which : {"translate", "scale"}) {
+                    auto& out = std::string_view(which) == "scale" ? timeline.scale : timeline.translate;
+                    eachKey(tl, which, field, [&](const Json& key, float t, const std::string& kf) {
+                        if (key.size() != 3)
+                            fail(kf, "not [t, x, y]");
+                        out.push_back({t, number(key[1], kf), number(key[2], kf)});
+                    });
                 }
-                for (const char* which : {"translate", "scale"})
-                    if (const Json* k = keys(tl, which, field)) {
-                        float last = 0.0f;
-                        auto& out = std::string_view(which) == "scale" ? timeline.scale : timeline.translate;
-                        for (std::size_t i = 0; i < k->size(); ++i) {
-                            const Json& key = (*k)[i];
-                            const std::string kf = field + "." + which;
-                            const float t = keyTime(key, i, last, kf);
-                            if (key.size() != 3)
-                                fail(kf, "not [t, x, y]");
-                            out.push_back({t, number(key[1], kf), number(key[2], kf)});
-                        }
-                    }
-                end = std::max({end, timeline.rotate.empty() ? 0.0f : timeline.rotate.back().time,
-                                timeline.translate.empty() ? 0.0f : timeline.translate.back().time,
-                                timeline.scale.empty() ? 0.0f : timeline.scale.back().time});
                 anim.bones.push_back(std::move(timeline));
             }
         if (const auto it = a.find("slots"); it != a.end())
@@ -302,45 +298,27 @@ private:
                 if (timeline.slot < 0)
                     fail(field, "no such slot");
                 objectAt(tl, field);
-                if (const Json* k = keys(tl, "color", field)) {
-                    float last = 0.0f;
-                    for (std::size_t i = 0; i < k->size(); ++i)
-                        timeline.color.push_back(
-                            {keyTime((*k)[i], i, last, field + ".color"), colorOf((*k)[i], field + ".color", 1)});
-                }
-                if (const Json* k = keys(tl, "attachment", field)) {
-                    float last = 0.0f;
-                    for (std::size_t i = 0; i < k->size(); ++i) {
-                        const Json& key = (*k)[i];
-                        const float t = keyTime(key, i, last, field + ".attachment");
-                        if (key.size() != 2 || !(key[1].is_string() || key[1].is_null()))
-                            fail(field + ".attachment", "not [t, name or null]");
-                        timeline.attachment.push_back(
-                            {t, key[1].is_null() ? std::string() : key[1].get<std::string>()});
-                    }
-                }
-                end = std::max({end, timeline.color.empty() ? 0.0f : timeline.color.back().time,
-                                timeline.attachment.empty() ? 0.0f : timeline.attachment.back().time});
+                eachKey(tl, "color", field, [&](const Json& key, float t, const std::string& kf) {
+                    timeline.color.push_back({t, colorOf(key, kf, 1)});
+                });
+                eachKey(tl, "attachment", field, [&](const Json& key, float t, const std::string& kf) {
+                    if (key.size() != 2 || !(key[1].is_string() || key[1].is_null()))
+                        fail(kf, "not [t, name or null]");
+                    timeline.attachment.push_back({t, key[1].is_null() ? std::string() : key[1].get<std::string>()});
+                });
                 anim.slots.push_back(std::move(timeline));
             }
-        if (const Json* k = keys(a, "events", base)) {
-            float last = 0.0f;
-            for (std::size_t i = 0; i < k->size(); ++i) {
-                const Json& key = (*k)[i];
-                const std::string field = base + ".events";
-                const float t = keyTime(key, i, last, field);
-                if (key.size() < 2 || key.size() > 3 || !key[1].is_string())
-                    fail(field, "not [t, name, integer]");
-                const std::string eventName = key[1].get<std::string>();
-                const auto e = std::find_if(d.m_events.begin(), d.m_events.end(),
-                                            [&](const EventData& ed) { return ed.name == eventName; });
-                if (e == d.m_events.end())
-                    fail(field, "no event \"" + eventName + "\"");
-                const int value = key.size() == 3 ? static_cast<int>(number(key[2], field)) : e->intValue;
-                anim.events.push_back({t, static_cast<int>(e - d.m_events.begin()), value});
-                end = std::max(end, t);
-            }
-        }
+        eachKey(a, "events", base, [&](const Json& key, float t, const std::string& field) {
+            if (key.size() < 2 || key.size() > 3 || !key[1].is_string())
+                fail(field, "not [t, name, integer]");
+            const std::string eventName = key[1].get<std::string>();
+            const auto e = std::find_if(d.m_events.begin(), d.m_events.end(),
+                                        [&](const EventData& ed) { return ed.name == eventName; });
+            if (e == d.m_events.end())
+                fail(field, "no event \"" + eventName + "\"");
+            const int value = key.size() == 3 ? static_cast<int>(number(key[2], field)) : e->intValue;
+            anim.events.push_back({t, static_cast<int>(e - d.m_events.begin()), value});
+        });
         anim.duration = std::max(end, numberOr(a, "duration", 0.0f, base));
         return anim;
     }

@@ -6,7 +6,6 @@
 #include "battle/model/card/CardLevelEffect.h"
 #include "battle/model/card/CardManager.h"
 #include "battle/model/player/Player.h"
-#include "battle/model/player/PlayerCrystal.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitBase.h"
@@ -124,9 +123,7 @@ void Map3V3::OnBattleInited()
     CreateCrystalAndTowers(1);
     CreateCrystalAndTowers(2);
     tm.OnMapInited();
-    auto treasure = std::make_unique<Troop>(TroopManager::TreasureTroopId);
-    m_player = treasure->addPlayer(std::make_unique<Player>(TroopManager::TreasureTroopId, 0));
-    tm.addTroop(std::move(treasure));
+    AddTreasureTroop();
     for (const std::int32_t troopId : {1, 2})
         if (const Troop* troop = tm.getTroop(troopId))
             for (const auto& p : troop->m_listPlayer)
@@ -366,22 +363,8 @@ std::vector<MapObject::PlayerScorePacket> Map3V3::GetResult(std::int32_t /*value
         winner = ownerTroop(m_Crystal2);
     else if (m_Crystal2 && m_Crystal2->bKilled())
         winner = ownerTroop(m_Crystal1);
-    std::vector<PlayerScorePacket> rows;
-    for (const Troop* troop : GameData::g_troopManager->listTroops()) {
-        if (troop->m_troopId == TroopManager::TreasureTroopId)
-            continue;
-        const std::size_t first = rows.size();
-        std::vector<const Player*> players;
-        for (const auto& p : troop->m_listPlayer) {
-            if (p->m_nPlayerId == PlayerCrystal::ID)
-                continue;
-            const std::int32_t win = winner != 0 && troop->m_troopId == winner ? 1 : 0;
-            rows.push_back(ModeResults::Row(*p, *troop, win, p->m_nDestroyTowerTimes, 0));
-            players.push_back(p.get());
-        }
-        ModeResults::MarkBest(rows, first, players);
-    }
-    return rows;
+    return ModeResults::CrystalResult(
+        [&](const Player&, const Troop& troop) { return winner != 0 && troop.m_troopId == winner ? 1 : 0; }, 0);
 }
 
 } // namespace HotFix_Common

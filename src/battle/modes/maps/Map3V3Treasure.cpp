@@ -109,9 +109,7 @@ void Map3V3Treasure::OnBattleInited()
 {
     TroopManager& tm = *GameData::g_troopManager;
     tm.OnMapInited();
-    auto troop = std::make_unique<Troop>(TroopManager::TreasureTroopId);
-    m_player = troop->addPlayer(std::make_unique<Player>(TroopManager::TreasureTroopId, 0));
-    tm.addTroop(std::move(troop));
+    AddTreasureTroop();
     for (const Troop* t : tm.listTroops())
         for (const auto& p : t->m_listPlayer)
             p->Energy(GameData::g_nInitEnergy);

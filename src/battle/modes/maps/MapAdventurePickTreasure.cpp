@@ -72,9 +72,7 @@ void MapAdventurePickTreasure::OnBattleInited()
 {
     TroopManager& tm = *GameData::g_troopManager;
     tm.OnMapInited();
-    auto troop = std::make_unique<Troop>(TroopManager::TreasureTroopId);
-    m_player = troop->addPlayer(std::make_unique<Player>(TroopManager::TreasureTroopId, 0));
-    tm.addTroop(std::move(troop));
+    AddTreasureTroop();
     InitAdventureMapDialogue();
 }
 

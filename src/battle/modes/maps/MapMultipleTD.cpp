@@ -7,7 +7,6 @@
 #include "battle/model/card/CardLevel.h"
 #include "battle/model/card/CardManager.h"
 #include "battle/model/player/Player.h"
-#include "battle/model/player/PlayerCrystal.h"
 #include "battle/model/skill/TargetObject.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
@@ -268,23 +267,11 @@ std::vector<MapObject::PlayerScorePacket> MapMultipleTD::GetResult(std::int32_t 
 {
     const std::int32_t winner = m_Crystal1 && m_Crystal1->bKilled() ? 2 : 1;
     const std::int32_t local = Net().PlayerId();
-    std::vector<PlayerScorePacket> rows;
-    for (const Troop* troop : GameData::g_troopManager->listTroops()) {
-        if (troop->m_troopId == TroopManager::TreasureTroopId)
-            continue;
-        const std::size_t first = rows.size();
-        std::vector<const Player*> players;
-        for (const auto& p : troop->m_listPlayer) {
-            if (p->m_nPlayerId == PlayerCrystal::ID)
-                continue;
-            const std::int32_t win =
-                value != -1 && p->m_nPlayerId == local ? value : (troop->m_troopId == winner ? 1 : 0);
-            rows.push_back(ModeResults::Row(*p, *troop, win, p->m_nDestroyTowerTimes, m_nStageIndex));
-            players.push_back(p.get());
-        }
-        ModeResults::MarkBest(rows, first, players);
-    }
-    return rows;
+    return ModeResults::CrystalResult(
+        [&](const Player& p, const Troop& troop) {
+            return value != -1 && p.m_nPlayerId == local ? value : (troop.m_troopId == winner ? 1 : 0);
+        },
+        m_nStageIndex);
 }
 
 } // namespace HotFix_Common

@@ -123,9 +123,7 @@ void MapNavHelp::OnBattleInited()
     TroopManager& tm = *GameData::g_troopManager;
     if (!tm.getTroop(2))
         tm.addTroop(std::make_unique<Troop>(2));
-    auto troop = std::make_unique<Troop>(TroopManager::TreasureTroopId);
-    m_player = troop->addPlayer(std::make_unique<Player>(TroopManager::TreasureTroopId, 0));
-    tm.addTroop(std::move(troop));
+    AddTreasureTroop();
 }
 
 void MapNavHelp::OnHeroDie(UnitHero& hero)

@@ -108,6 +108,13 @@ void MapObject::Init(Engine::GameObject* level)
     OnBattleInit();
 }
 
+void MapObject::AddTreasureTroop()
+{
+    auto troop = std::make_unique<Troop>(TroopManager::TreasureTroopId);
+    m_player = troop->addPlayer(std::make_unique<Player>(TroopManager::TreasureTroopId, 0));
+    GameData::g_troopManager->addTroop(std::move(troop));
+}
+
 void MapObject::OnBattleInited()
 {
     TroopManager& tm = *GameData::g_troopManager;
@@ -120,9 +127,7 @@ void MapObject::OnBattleInited()
         AICounterDeck::Prepare(*computer, *player);
     tm.OnMapInited();
 
-    auto troop = std::make_unique<Troop>(TroopManager::TreasureTroopId);
-    m_player = troop->addPlayer(std::make_unique<Player>(TroopManager::TreasureTroopId, 0));
-    tm.addTroop(std::move(troop));
+    AddTreasureTroop();
 
     const std::shared_ptr<const Packet::GameInitPacket> start = Net().gameInitPacket();
     std::vector<bool> taken(m_listTowers.size(), false);

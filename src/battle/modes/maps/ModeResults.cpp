@@ -3,6 +3,7 @@
 
 #include "battle/core/GameData.h"
 #include "battle/model/player/Player.h"
+#include "battle/model/player/PlayerCrystal.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitHero.h"
@@ -26,6 +27,29 @@ std::int32_t Times10(float score)
 }
 
 LockStep::Fix64 HeroHp(const Player& p) { return p.m_hero ? p.m_hero->m_fixHp : LockStep::Fix64::Zero; }
+
+// A row per player of every team but the treasure team, made by `row(p,
+// troop)`, with each team's best player marked; the crystal players have
+// none unless `withCrystals`.
+template <class MakeRow>
+std::vector<MapObject::PlayerScorePacket> TeamRows(bool withCrystals, const MakeRow& row)
+{
+    std::vector<MapObject::PlayerScorePacket> rows;
+    for (const Troop* troop : GameData::g_troopManager->listTroops()) {
+        if (troop->m_troopId == TroopManager::TreasureTroopId)
+            continue;
+        const std::size_t first = rows.size();
+        std::vector<const Player*> players;
+        for (const auto& p : troop->m_listPlayer) {
+            if (!withCrystals && p->m_nPlayerId == PlayerCrystal::ID)
+                continue;
+            rows.push_back(row(*p, *troop));
+            players.push_back(p.get());
+        }
+        MarkBest(rows, first, players);
+    }
+    return rows;
+}
 
 } // namespace
 
@@ -78,22 +102,20 @@ std::int32_t DeadHeroes(std::int32_t troopId)
     return dead;
 }
 
+std::vector<MapObject::PlayerScorePacket> CrystalResult(
+    const std::function<std::int32_t(const Player&, const Troop&)>& win, std::int32_t rounds)
+{
+    return TeamRows(false, [&](const Player& p, const Troop& troop) {
+        return Row(p, troop, win(p, troop), p.m_nDestroyTowerTimes, rounds);
+    });
+}
+
 std::vector<MapObject::PlayerScorePacket> DeadHeroResult()
 {
     const std::int32_t winner = DeadHeroes(2) < DeadHeroes(1) ? 2 : 1;
-    std::vector<MapObject::PlayerScorePacket> rows;
-    for (const Troop* troop : GameData::g_troopManager->listTroops()) {
-        if (troop->m_troopId == TroopManager::TreasureTroopId)
-            continue;
-        const std::size_t first = rows.size();
-        std::vector<const Player*> players;
-        for (const auto& p : troop->m_listPlayer) {
-            rows.push_back(Row(*p, *troop, troop->m_troopId == winner ? 1 : 0, 0, 0));
-            players.push_back(p.get());
-        }
-        MarkBest(rows, first, players);
-    }
-    return rows;
+    return TeamRows(true, [&](const Player& p, const Troop& troop) {
+        return Row(p, troop, troop.m_troopId == winner ? 1 : 0, 0, 0);
+    });
 }
 
 } // namespace HotFix_Common::ModeResults

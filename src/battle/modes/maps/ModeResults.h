@@ -5,6 +5,7 @@
 #include "battle/core/MapObject.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace HotFix_Common {
@@ -28,6 +29,12 @@ void MarkBest(std::vector<MapObject::PlayerScorePacket>& rows, std::size_t first
 
 // Players of troop `troopId` whose hero is missing or killed.
 [[nodiscard]] std::int32_t DeadHeroes(std::int32_t troopId);
+
+// The result of the crystal modes: a row per player of every team but the
+// treasure team, the crystal players left out, with the player's destroyed
+// towers, `rounds` and the win `win` gives it; each team's best player marked.
+[[nodiscard]] std::vector<MapObject::PlayerScorePacket> CrystalResult(
+    const std::function<std::int32_t(const Player&, const Troop&)>& win, std::int32_t rounds);
 
 // The dead-hero result of the two-team modes: team 2 wins with fewer dead
 // heroes than team 1, else team 1; a row per player of every team but the
