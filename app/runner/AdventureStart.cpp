@@ -35,25 +35,6 @@ constexpr std::int32_t kAdventureSkin = 5;
 constexpr std::int32_t kLocalPlayer = 1001;
 constexpr std::int32_t kSideTwoPlayer = 1002;
 
-Packet::PlayerPacket& AddSeat(Packet::GameInitPacket& start, std::int32_t id, std::int32_t team, std::int32_t race,
-                              const char* name, std::initializer_list<std::int32_t> deck)
-{
-    Packet::PlayerPacket& p = *start.add_players();
-    p.set_playerid(id);
-    p.set_nickname(name);
-    p.set_team(team);
-    p.set_race(race);
-    p.set_base(team);
-    p.set_energy(5);
-    p.set_racelevel(6);
-    for (const std::int32_t card : deck) {
-        Packet::CardPacket& c = *p.add_cards();
-        c.set_cardid(card);
-        c.set_level(1);
-    }
-    return p;
-}
-
 HotFix_Common::MapNavHelp* Tutorial() { return dynamic_cast<HotFix_Common::MapNavHelp*>(GameData::g_map.get()); }
 
 FixVector3 At(const Engine::Vector3& v) { return {Fix64(v.x), Fix64(v.y), Fix64(v.z)}; }
@@ -108,11 +89,14 @@ std::optional<Packet::GameInitPacket> MakeAdventureStartPacket(std::int32_t mapI
     start.set_map(mapId);
     start.set_randomseed(seed);
     // Computer players on both seats; the tutorial's own player stays the runner's.
-    MakeComputerPlayer(AddSeat(start, kLocalPlayer, 1, 1, "Blue", {1001, 1002, 2001, 5001, 5003, 1006, 1005, 2005}));
+    MakeComputerPlayer(
+        AddSeat(start, kLocalPlayer, 1, 1, "Blue",
+                {{1001, 1}, {1002, 1}, {2001, 1}, {5001, 1}, {5003, 1}, {1006, 1}, {1005, 1}, {2005, 1}}));
     // The tower-defence map makes its own side-2 player for its waves.
     if (row->Catalog != static_cast<std::int32_t>(HotFix_Common::MapCatalog::AdventureTD))
         MakeComputerPlayer(
-            AddSeat(start, kSideTwoPlayer, 2, 2, "Red", {1003, 1004, 2004, 5002, 5004, 5005, 1001, 1002}));
+            AddSeat(start, kSideTwoPlayer, 2, 2, "Red",
+                    {{1003, 1}, {1004, 1}, {2004, 1}, {5002, 1}, {5004, 1}, {5005, 1}, {1001, 1}, {1002, 1}}));
     return start;
 }
 
@@ -123,7 +107,7 @@ Packet::GameInitPacket MakeTutorialStartPacket(std::uint32_t seed)
     start.set_map(kTutorialMapId);
     start.set_randomseed(seed);
     // The tutorial makes its enemies itself, and hands out its own deck.
-    Packet::PlayerPacket& p = AddSeat(start, kLocalPlayer, 1, 1, "Blue", {1001});
+    Packet::PlayerPacket& p = AddSeat(start, kLocalPlayer, 1, 1, "Blue", {{1001, 1}});
     p.set_energy(10);
     p.set_energyfreq(60);
     return start;

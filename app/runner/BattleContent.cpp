@@ -31,4 +31,23 @@ void MakeComputerPlayer(Packet::PlayerPacket& p)
     p.set_aialtartime(20);
 }
 
+Packet::PlayerPacket& AddSeat(Packet::GameInitPacket& start, std::int32_t id, std::int32_t team, std::int32_t race,
+                              const char* name, std::initializer_list<std::pair<std::int32_t, std::int32_t>> deck)
+{
+    Packet::PlayerPacket& p = *start.add_players();
+    p.set_playerid(id);
+    p.set_nickname(name);
+    p.set_team(team);
+    p.set_race(race);
+    p.set_base(team);
+    p.set_energy(5);
+    p.set_racelevel(6);
+    for (const auto& [card, level] : deck) {
+        Packet::CardPacket& c = *p.add_cards();
+        c.set_cardid(card);
+        c.set_level(level);
+    }
+    return p;
+}
+
 } // namespace BattleRunner

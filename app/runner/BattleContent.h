@@ -4,8 +4,11 @@
 
 #include "packet/Fwd.h"
 
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace BattleRunner {
 
@@ -20,5 +23,10 @@ namespace BattleRunner {
 // group 1, relation rule 1; 1.5 s between decisions, cards held 10 to 19
 // frames, 1 energy kept back from 20 s on and 2 from 40 s on.
 void MakeComputerPlayer(Packet::PlayerPacket& player);
+
+// Adds a seat to the start packet: its player id, name, team (also its
+// base), race, 5 energy, race level 6 and the deck's cards (card id, level).
+Packet::PlayerPacket& AddSeat(Packet::GameInitPacket& start, std::int32_t id, std::int32_t team, std::int32_t race,
+                              const char* name, std::initializer_list<std::pair<std::int32_t, std::int32_t>> deck);
 
 } // namespace BattleRunner

@@ -57,23 +57,12 @@ bool ParseSeconds(const std::string& text, double& seconds)
 constexpr std::int32_t kBluePlayer = 1001;
 constexpr std::int32_t kRedPlayer = 1002;
 
+// A seat of a computer player (BattleContent's AddSeat and MakeComputerPlayer).
 Packet::PlayerPacket& AddPlayer(Packet::GameInitPacket& start, std::int32_t id, std::int32_t team, std::int32_t race,
                                 const char* name, std::initializer_list<std::pair<std::int32_t, std::int32_t>> deck)
 {
-    Packet::PlayerPacket& p = *start.add_players();
-    p.set_playerid(id);
-    p.set_nickname(name);
-    p.set_team(team);
-    p.set_race(race);
-    p.set_base(team);
-    p.set_energy(5);
-    p.set_racelevel(6);
+    Packet::PlayerPacket& p = AddSeat(start, id, team, race, name, deck);
     MakeComputerPlayer(p);
-    for (const auto& [card, level] : deck) {
-        Packet::CardPacket& c = *p.add_cards();
-        c.set_cardid(card);
-        c.set_level(level);
-    }
     return p;
 }
 

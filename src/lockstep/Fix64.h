@@ -400,6 +400,17 @@ public:
     // count, no convergence test: large arguments are not fully converged
     // (Sqrt of 1000000000 is 31638.66), and every client must agree on that.
     [[nodiscard]] static constexpr Fix64 Sqrt(Fix64 f, std::int32_t numberIterations);
+    // True when Sqrt(s), with any step count, is surely at least `limit`,
+    // told from s alone: the estimate starts at or above the integer root of
+    // (s << 12) and no step falls below it. False says nothing (also for an s
+    // whose root would fail).
+    [[nodiscard]] static constexpr bool SqrtSurelyAtLeast(Fix64 s, Fix64 limit) noexcept
+    {
+        const std::int64_t v = s.m_rawValue;
+        const std::int64_t l = limit.m_rawValue;
+        return l >= 0 && l < (std::int64_t{1} << 31) && v >= 0 &&
+            v <= (std::numeric_limits<std::int64_t>::max() >> FRACTIONAL_PLACES) && (v << FRACTIONAL_PLACES) >= l * l;
+    }
     // 8 steps up to 100, 12 up to 1000, 16 above.
     [[nodiscard]] static constexpr Fix64 Sqrt(Fix64 f)
     {

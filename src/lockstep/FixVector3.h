@@ -114,15 +114,10 @@ public:
     [[nodiscard]] static constexpr Fix64 Magnitude(FixVector3 a) { return Fix64::Sqrt(SqrMagnitude(a)); }
     [[nodiscard]] constexpr Fix64 magnitude() const { return Magnitude(*this); }
     [[nodiscard]] static constexpr Fix64 Distance(FixVector3 a, FixVector3 b) { return Magnitude(a - b); }
-    // True when Distance(a, b) is surely at least `limit`, told from the
-    // squared distance s alone: Fix64::Sqrt never falls below the integer
-    // root of (s << 12). False says nothing (also for an s whose root would
-    // fail, which the caller's Distance then reports).
+    // True when Distance(a, b) is surely at least `limit` (Fix64::SqrtSurelyAtLeast).
     [[nodiscard]] static constexpr bool SurelyAtLeast(FixVector3 a, FixVector3 b, Fix64 limit) noexcept
     {
-        const std::int64_t s = SqrMagnitude(a - b).RawValue();
-        const std::int64_t l = limit.RawValue();
-        return l >= 0 && l < (std::int64_t{1} << 31) && s >= 0 && s < (std::int64_t{1} << 51) && (s << 12) >= l * l;
+        return Fix64::SqrtSurelyAtLeast(SqrMagnitude(a - b), limit);
     }
 
     // Scales to length 1 by the reciprocal 1 / |v| (not by dividing each

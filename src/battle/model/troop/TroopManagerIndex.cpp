@@ -84,8 +84,8 @@ void TroopManager::OnUnitJoined(BattleUnitObject& unit)
         return;
     // Appended to its player's list: after every unit already there. Filed
     // anew, under the team it joins.
+    m_unitGrid.Remove(unit); // under the team it was filed with
     AssignScanRank(unit);
-    m_unitGrid.Remove(unit);
     m_unitGrid.Place(unit);
     m_fixWidestUnit = Fix64::Max(m_fixWidestUnit, rowWidth(unit));
 }
@@ -219,12 +219,9 @@ const std::vector<std::int32_t>* TroopManager::SeparationCandidates(const Battle
         // axes, so within these columns and rows.
         const std::int64_t reach = (ownWidth + m_fixWidestBody).RawValue();
         if (reach >= 0) {
-            const std::int32_t x0 = m_unitGrid.ColumnAt(p.x.RawValue() - reach);
-            const std::int32_t x1 = m_unitGrid.ColumnAt(p.x.RawValue() + reach);
-            const std::int32_t z0 = m_unitGrid.RowAt(p.z.RawValue() - reach);
-            const std::int32_t z1 = m_unitGrid.RowAt(p.z.RawValue() + reach);
-            for (std::int32_t z = z0; z <= z1; ++z)
-                for (std::int32_t x = x0; x <= x1; ++x) {
+            const UnitGrid::Span cells = m_unitGrid.Around(p, reach);
+            for (std::int32_t z = cells.z0; z <= cells.z1; ++z)
+                for (std::int32_t x = cells.x0; x <= cells.x1; ++x) {
                     const auto cell = static_cast<std::size_t>(z * m_unitGrid.Width() + x);
                     const auto last = static_cast<std::size_t>(m_listSeparationStart[cell + 1]);
                     // A cell's entries ascend by weight place: from the first

@@ -53,6 +53,11 @@ constexpr std::int64_t kBoundedRaw = std::int64_t{1} << 30;
 // less than two raw steps.
 constexpr std::int64_t kBoundFrom = 8192;
 
+// The bound below for the largest axis offset `largest`; also the bound for
+// every unit of a cell whose larger ground-axis gap it is (the bound grows
+// with the largest offset).
+Fix64 CellLowerBound(std::int64_t largest) { return largest >= kBoundFrom ? Fix64::FromRaw(largest - 2) : Fix64::Zero; }
+
 // A lower bound of FixVector3::Distance(a, b) as it is computed: the root is
 // taken by Newton steps from above, which never fall below the integer root,
 // and the truncated squares lose less than one raw step each; so from
@@ -70,10 +75,7 @@ std::optional<Fix64> DistanceLowerBound(const FixVector3& a, const FixVector3& b
     const std::int64_t dz = offset(a.z, b.z);
     if (dx >= kBoundedRaw || dy >= kBoundedRaw || dz >= kBoundedRaw)
         return std::nullopt;
-    const std::int64_t largest = std::max({dx, dy, dz});
-    if (largest < kBoundFrom)
-        return Fix64::Zero;
-    return Fix64::FromRaw(largest - 2);
+    return CellLowerBound(std::max({dx, dy, dz}));
 }
 
 // The same bound for the ground distance of UnitWidthUtils::PolarCoordinate
@@ -91,8 +93,7 @@ inline Fix64 IndexedLowerBound(const FixVector3& a, const FixVector3& b)
         const std::int64_t d = p.RawValue() - q.RawValue();
         return d < 0 ? -d : d;
     };
-    const std::int64_t largest = std::max({offset(a.x, b.x), offset(a.y, b.y), offset(a.z, b.z)});
-    return largest < kBoundFrom ? Fix64::Zero : Fix64::FromRaw(largest - 2);
+    return CellLowerBound(std::max({offset(a.x, b.x), offset(a.y, b.y), offset(a.z, b.z)}));
 }
 
 // How far on each ground axis from a point a unit can lie whose rim is
@@ -127,8 +128,7 @@ inline Fix64 IndexedGroundLowerBound(const FixVector3& a, const FixVector3& b)
 {
     const std::int64_t dx = a.x.RawValue() - b.x.RawValue();
     const std::int64_t dz = a.z.RawValue() - b.z.RawValue();
-    const std::int64_t largest = std::max(dx < 0 ? -dx : dx, dz < 0 ? -dz : dz);
-    return largest < kBoundFrom ? Fix64::Zero : Fix64::FromRaw(largest - 2);
+    return CellLowerBound(std::max(dx < 0 ? -dx : dx, dz < 0 ? -dz : dz));
 }
 
 // Whether c, at `at`, may have its rim within `limit` of `from`: c is in
@@ -154,10 +154,6 @@ bool RimMayBeWithin(const FixVector3& from, const BattleUnitObject& c, const Fix
     const Fix64 width = c.m_unitBase ? Fix64::Max(c.m_unitBase->m_unitWidth, Fix64::Zero) : Fix64::Zero;
     return *bound - width <= limit;
 }
-
-// The lower bound of DistanceLowerBound for every unit of a cell whose
-// larger ground-axis gap is `gap` (the bound grows with the largest offset).
-Fix64 CellLowerBound(std::int64_t gap) { return gap >= kBoundFrom ? Fix64::FromRaw(gap - 2) : Fix64::Zero; }
 
 // TargetObject::EdgeDistance(from, c) when it may be at most `limit`; none
 // when it is surely larger: the footprint factor is at most 1, so the rim
@@ -227,10 +223,7 @@ void TroopManager::AppendNodeIndexed(BattleUnitObject& unit, const std::vector<T
     const FixVector3 from = unit.m_fixv3LogicPosition;
     // The cells that can hold a unit whose rim is in reach.
     const std::int64_t reach = RimReach(attackDistance, m_fixWidestUnit);
-    const std::int32_t x0 = m_unitGrid.ColumnAt(from.x.RawValue() - reach);
-    const std::int32_t x1 = m_unitGrid.ColumnAt(from.x.RawValue() + reach);
-    const std::int32_t z0 = m_unitGrid.RowAt(from.z.RawValue() - reach);
-    const std::int32_t z1 = m_unitGrid.RowAt(from.z.RawValue() + reach);
+    const UnitGrid::Span cells = m_unitGrid.Around(from, reach);
     const std::size_t first = out.size();
     // `at` is c's position; `checkTeam` unless c's list is one of the teams'
     // (then c is in a cell and the indexed bound serves).
@@ -246,8 +239,8 @@ void TroopManager::AppendNodeIndexed(BattleUnitObject& unit, const std::vector<T
     for (BattleUnitObject* c : m_unitGrid.Overflow())
         consider(*c, c->m_fixv3LogicPosition, true);
     const std::uint64_t lists = GridListsOf(troops);
-    for (std::int32_t z = z0; z <= z1; ++z)
-        for (std::int32_t x = x0; x <= x1; ++x) {
+    for (std::int32_t z = cells.z0; z <= cells.z1; ++z)
+        for (std::int32_t x = cells.x0; x <= cells.x1; ++x) {
             // No rim of this cell's units can be in reach.
             if (CellLowerBound(m_unitGrid.CellGap(from, x, z)) - m_fixWidestUnit > attackDistance)
                 continue;
@@ -445,16 +438,15 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
     };
     // The distance tests of a unit at `at` in a cell: both points are
     // indexable, so the bound needs no check for wrapping and no product
-    // comes near wrapping. Every Newton step of Fix64::Sqrt lands at or above
-    // the integer root of (s << 12), so from s alone a unit surely beyond the
-    // limit is refused without the root.
+    // comes near wrapping; a unit whose squared distance s already puts it
+    // beyond the limit is refused without the root.
     const auto nearEnough = [&](const FixVector3& at, Fix64& s) {
         const Fix64 bound = IndexedLowerBound(from, at);
         if (bound > range || (best.m_target && bound > best.m_distance))
             return false;
         s = FixVector3::SqrMagnitude(from - at);
-        const std::int64_t limit = (best.m_target ? Fix64::Min(range, best.m_distance) : range).RawValue();
-        return limit >= (std::int64_t{1} << 28) || (s.RawValue() << 12) < (limit + 1) * (limit + 1);
+        const Fix64 limit = best.m_target ? Fix64::Min(range, best.m_distance) : range;
+        return !Fix64::SqrtSurelyAtLeast(s, limit + Fix64::FromRaw(1));
     };
     for (BattleUnitObject* c : m_unitGrid.Overflow()) {
         const FixVector3& at = c->m_fixv3LogicPosition;
@@ -470,10 +462,7 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
     // Only cells within this gap of the point can hold a unit whose bound is
     // within the range (CellLowerBound grows with the gap).
     const std::int64_t maxGap = std::max(std::min(range.RawValue(), std::int64_t{1} << 40) + 2, kBoundFrom - 1);
-    const std::int32_t xa = m_unitGrid.ColumnAt(from.x.RawValue() - maxGap);
-    const std::int32_t xb = m_unitGrid.ColumnAt(from.x.RawValue() + maxGap);
-    const std::int32_t za = m_unitGrid.RowAt(from.z.RawValue() - maxGap);
-    const std::int32_t zb = m_unitGrid.RowAt(from.z.RawValue() + maxGap);
+    const auto [xa, xb, za, zb] = m_unitGrid.Around(from, maxGap);
     for (std::int32_t r = 0;; ++r) {
         // Ring r lies more than (r - 1) cells away on some axis; both points
         // are indexed, so DistanceLowerBound's reasoning holds for that offset.
@@ -524,10 +513,7 @@ TargetObject TroopManager::NearestInSkillRangeIndexed(BattleUnitObject& unit, st
     const FixVector3 from = unit.m_fixv3LogicPosition;
     // The cells that can hold a unit whose rim is in reach.
     const std::int64_t reach = RimReach(attackDistance, m_fixWidestUnit);
-    const std::int32_t x0 = m_unitGrid.ColumnAt(from.x.RawValue() - reach);
-    const std::int32_t x1 = m_unitGrid.ColumnAt(from.x.RawValue() + reach);
-    const std::int32_t z0 = m_unitGrid.RowAt(from.z.RawValue() - reach);
-    const std::int32_t z1 = m_unitGrid.RowAt(from.z.RawValue() + reach);
+    const UnitGrid::Span cells = m_unitGrid.Around(from, reach);
     const auto considerNode = [&](const TargetFilter& node, const std::vector<Troop*>& troops) {
         // A later node never takes an equal distance from an earlier one;
         // inside a node the scan order decides.
@@ -558,8 +544,8 @@ TargetObject TroopManager::NearestInSkillRangeIndexed(BattleUnitObject& unit, st
         for (BattleUnitObject* c : m_unitGrid.Overflow())
             consider(*c, c->m_fixv3LogicPosition, true);
         const std::uint64_t lists = GridListsOf(troops);
-        for (std::int32_t z = z0; z <= z1; ++z)
-            for (std::int32_t x = x0; x <= x1; ++x) {
+        for (std::int32_t z = cells.z0; z <= cells.z1; ++z)
+            for (std::int32_t x = cells.x0; x <= cells.x1; ++x) {
                 // As the per-unit bound, for the widest unit of the cell.
                 const Fix64 bound = CellLowerBound(m_unitGrid.CellGap(from, x, z)) - m_fixWidestUnit;
                 if (bound > attackDistance || (best.m_target && bound > best.m_distance))

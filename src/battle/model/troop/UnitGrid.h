@@ -110,6 +110,16 @@ public:
         const std::int64_t gz = gap(p.z.RawValue(), m_minZRaw, cz);
         return gx > gz ? gx : gz;
     }
+    // The cells, clamped to the grid, that hold every point within `reach`
+    // (raw, at most 2^40) of p on both ground axes.
+    struct Span {
+        std::int32_t x0, x1, z0, z1;
+    };
+    [[nodiscard]] Span Around(const LockStep::FixVector3& p, std::int64_t reach) const noexcept
+    {
+        return {ColumnAt(p.x.RawValue() - reach), ColumnAt(p.x.RawValue() + reach), RowAt(p.z.RawValue() - reach),
+                RowAt(p.z.RawValue() + reach)};
+    }
     // The column (row) holding raw ground coordinate x (z), clamped to the grid.
     [[nodiscard]] std::int32_t ColumnAt(std::int64_t x) const noexcept { return Clamped(x - m_minXRaw, m_nx); }
     [[nodiscard]] std::int32_t RowAt(std::int64_t z) const noexcept { return Clamped(z - m_minZRaw, m_nz); }

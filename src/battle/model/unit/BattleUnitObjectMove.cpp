@@ -360,15 +360,12 @@ void BattleUnitObject::AdjustPositionPair(BattleUnitObject& other)
     const Fix64 dx = m_fixv3LogicPosition.x - other.m_fixv3LogicPosition.x;
     const Fix64 dz = m_fixv3LogicPosition.z - other.m_fixv3LogicPosition.z;
     // The footprint factors are at most 1: a pair at least the two widths
-    // apart never overlaps whatever the angle, so the arctangent is skipped;
-    // Fix64::Sqrt never falls below the integer root of (s << 12), so from
-    // the squared distance s alone (both widths and the offsets below the
-    // box test's 2^30 raw keep it from wrapping) also the root.
+    // apart never overlaps whatever the angle, so the arctangent is skipped,
+    // and when the squared distance already tells so, also the root.
     const Fix64 otherBound = UnitWidthUtils::ScaledWidthBound(bodyWidth(other));
     const Fix64 ownBound = UnitWidthUtils::ScaledWidthBound(bodyWidth(*this));
     const bool bounded = otherBound != Fix64::MaxValue && ownBound != Fix64::MaxValue;
-    if (const std::int64_t apart = (otherBound + ownBound).RawValue();
-        bounded && apart < (std::int64_t{1} << 25) && ((dx * dx + dz * dz).RawValue() << 12) >= apart * apart)
+    if (bounded && Fix64::SqrtSurelyAtLeast(dx * dx + dz * dz, otherBound + ownBound))
         return;
     const Fix64 distance = UnitWidthUtils::PolarDistance(dx, dz);
     if (bounded && distance >= otherBound + ownBound)
