@@ -169,6 +169,10 @@ Result RunFight(bool withViews = false)
     if (withViews)
         views.emplace();
     World world;
+    // Installed after the world's reset, which clears the view set.
+    std::optional<TestCommon::InstalledViews> installed;
+    if (views)
+        installed.emplace(BattleViewSet{.bullets = &views->bullets, .buffs = &views->buffViews});
     LockStep::SRandom::seed(20251229u);
     // Team 1: an archer fanning three line bullets, a mage whose bullets
     // split at angles on landing, a standard bearer raising a friend-side

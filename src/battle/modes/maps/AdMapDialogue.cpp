@@ -15,7 +15,7 @@
 #include "battle/model/unit/UnitHero.h"
 #include "battle/modes/maps/AdventureMapManager.h"
 #include "battle/net/UDPManager.h"
-#include "battle/view/AdventureDialogueView.h"
+#include "battle/view/BattleViews.h"
 
 #include "services/EngineTools.h"
 
@@ -65,7 +65,7 @@ void AdMapDialogue::Clear()
         if (hero)
             m_listDialogueUnit.erase(m_listDialogueUnit.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    AdventureDialogueView::Current().HideSpeechBubble();
+    BattleViews::Dialogue().HideSpeechBubble();
 }
 
 void AdMapDialogue::InitDialog(CallBack onClose, CallBack stepStart, CallBack stepEnd)
@@ -90,7 +90,7 @@ void AdMapDialogue::InitDialog(CallBack onClose, CallBack stepStart, CallBack st
         for (const AdMapDialogueUnitAction& action : page.DialogueUnitActionList)
             if (action.Action == static_cast<std::int32_t>(AdMapDialogueUnitActionType::Change))
                 if (BattleUnitObject* unit = GetUnitById(action.UnitId))
-                    AdventureDialogueView::Current().CacheUnit(*unit);
+                    BattleViews::Dialogue().CacheUnit(*unit);
 }
 
 void AdMapDialogue::Show(CallBack onClose, const CallBack& /*stepStart*/, const CallBack& /*stepEnd*/)
@@ -127,7 +127,7 @@ void AdMapDialogue::EnableAllMoveAndAttack()
 void AdMapDialogue::OnDialogueClose()
 {
     EnableAllMoveAndAttack();
-    AdventureDialogueView::Current().DestroySpeechBubble();
+    BattleViews::Dialogue().DestroySpeechBubble();
     if (m_onClose) {
         // The handler may be the last owner of what it captured.
         const CallBack close = m_onClose;
@@ -159,7 +159,7 @@ void AdMapDialogue::UnitAction(std::int32_t trigger)
             break;
         case AdMapDialogueUnitActionType::Die:
             if (unit) {
-                AdventureDialogueView::Current().HideUnit(*unit, action.ShowAnimation);
+                BattleViews::Dialogue().HideUnit(*unit, action.ShowAnimation);
                 unit->killSelf();
             } else {
                 EngineTools::Log("unit is null");
@@ -226,7 +226,7 @@ void AdMapDialogue::CreateUnit()
         AdMapDialogueUnit& again = m_listDialogueUnit[i];
         again.Unit = made.front();
         again.Unit->m_nFaceByForced = again.Face;
-        AdventureDialogueView::Current().HideSliderCanvas(*again.Unit);
+        BattleViews::Dialogue().HideSliderCanvas(*again.Unit);
         ShowSpeechBuble();
     }
 }
@@ -260,13 +260,13 @@ void AdMapDialogue::ShowSpeechBuble()
         return;
     BattleUnitObject* unit = GetUnitById(m_currentDetail->SpeechBubble);
     if (!unit) {
-        AdventureDialogueView::Current().HideSpeechBubble();
+        BattleViews::Dialogue().HideSpeechBubble();
         return;
     }
     // One step above the units at the same depth.
     const float z = static_cast<float>(unit->m_fixv3LogicPosition.z);
     const auto order = static_cast<std::int32_t>(z * -100.0F) + 1770 + 1;
-    AdventureDialogueView::Current().ShowSpeechBubble(*unit, order);
+    BattleViews::Dialogue().ShowSpeechBubble(*unit, order);
 }
 
 } // namespace HotFix_Common
