@@ -2,8 +2,7 @@
 #include "runner/BattleRunner.h"
 #include "battle/core/GameData.h"
 #include "battle/core/MapInfo.h"
-#include "battle/loop/BattleLogic.h"
-#include "battle/loop/BattleWorld.h"
+#include "battle/loop/BattleSession.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardData.h"
 #include "battle/model/player/Player.h"
@@ -12,14 +11,12 @@
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitHero.h"
-#include "battle/modes/PlayerFactory.h"
 #include "battle/net/UDPManager.h"
 #include "engine/Runtime.h"
 #include "lockstep/SRandom.h"
 #include "lockstep/StateHasher.h"
 #include "runner/AdventureStart.h"
 #include "runner/BattleContent.h"
-#include "runner/BattleMap.h"
 #include "runner/ReplayFile.h"
 
 #include <charconv>
@@ -195,19 +192,6 @@ void PrintResult(std::ostream& out, const Packet::GameResultPacket* result, cons
             << s.killunitamount() << "\n";
 }
 
-// The battle globals back to an empty battle whatever way a run ends: the
-// teams (and with them the local player, which leaves the network manager)
-// and the map, before the manager and the runtime that holds the map's
-// objects go.
-struct BattleCleanup {
-    ~BattleCleanup()
-    {
-        HotFix_Common::UDPManager::g_gameMatchedPacket = nullptr;
-        HotFix_Common::ResetBattle(Packet::ROOM_SINGLE);
-        GameData::g_map.reset();
-    }
-};
-
 } // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error)
@@ -364,10 +348,9 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
         err << "client battle: no engine runtime: " << e.what() << "\n";
         return kExitBadInput;
     }
-    // Declared before the cleanup, so the teams (and the local player that
-    // registered with it) are gone before the manager.
-    HotFix_Common::UDPManager net;
-    const BattleCleanup cleanup;
+    // After the runtime, so the battle (and the map's objects in the runtime)
+    // is reset before the runtime goes.
+    HotFix_Common::BattleSession session;
     if (std::optional<std::string> fault = LoadTables()) {
         err << "client battle: " << *fault << "\n";
         return kExitBadInput;
@@ -397,52 +380,28 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
         }
     }
     const bool adventure = IsAdventureRoom(start);
-    for (const Packet::PlayerPacket& p : start.players())
-        if (std::optional<std::string> fault = HotFix_Common::PlayerFactory::CheckStartData(p)) {
-            err << "client battle: " << *fault << "\n";
-            return kExitBadInput;
-        }
+    if (std::optional<std::string> fault = HotFix_Common::BattleSession::CheckStart(start)) {
+        err << "client battle: " << *fault << "\n";
+        return kExitBadInput;
+    }
     if (start.players_size() < (adventure ? 1 : 2)) {
         err << "client battle: the start packet has " << start.players_size() << " players, a battle needs "
             << (adventure ? 1 : 2) << "\n";
         return kExitBadInput;
     }
 
-    HotFix_Common::ResetBattle(start.gametype());
-    HotFix_Common::UDPManager::g_gameMatchedPacket = nullptr;
-    // The descriptor: the map skin, and a tower-defence battle's bases.
-    auto info = std::make_shared<HotFix_Common::MapInfo>();
-    info->MapSkin = start.map();
-    if (start.has_mapdata())
-        info->SetTdMapData(&start.mapdata());
-    if (adventure && !FillAdventureInfo(start, *info, error)) {
+    HotFix_Common::BattleSession::Content content;
+    content.localPlayerId = replay ? 0 : kBluePlayer;
+    content.info = HotFix_Common::BattleSession::DefaultMapInfo(start);
+    if (adventure && !FillAdventureInfo(start, *content.info, error)) {
         err << "client battle: " << error << "\n";
         return kExitBadInput;
     }
-    net.Init(replay ? 0 : kBluePlayer, &start, info);
-    GameData::g_map = MakeBattleMap(start, *net.MapInfo(), *runtime, net, error);
-    if (!GameData::g_map) {
-        err << "client battle: " << error << "\n";
+    if (std::optional<std::string> fault = session.Start(start, std::move(content), runtime.get())) {
+        err << "client battle: " << *fault << "\n";
         return kExitBadInput;
     }
-    HotFix_Common::BattleLogic logic(&net);
-    logic.init();
-    logic.startBattle();
-    LockStep::SRandom::seed(static_cast<std::uint32_t>(start.randomseed()));
-    try {
-        for (int i = 0; i < start.players_size(); ++i) {
-            const Packet::PlayerPacket& p = start.players(i);
-            HotFix_Common::TroopManager& teams = *GameData::g_troopManager;
-            HotFix_Common::Troop* troop = teams.getTroop(p.team());
-            if (!troop)
-                troop = teams.addTroop(std::make_unique<HotFix_Common::Troop>(p.team()));
-            HotFix_Common::PlayerFactory::create(&p, *troop, i, &net);
-        }
-    } catch (const std::exception& e) {
-        err << "client battle: " << e.what() << "\n";
-        return kExitBadInput;
-    }
-    OnPlayersMade(*GameData::g_map);
+    HotFix_Common::UDPManager& net = session.Net();
 
     // Every seat is a computer player deciding inside the simulation, so the
     // frame records stay empty; a recording keeps them for the replay.
@@ -455,7 +414,6 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
 
     const std::int32_t recordedFrames = replay ? start.frames_size() - 1 : 0;
     const auto maxFrames = static_cast<std::int32_t>(std::ceil(options.maxTime * 4096.0 / 273.0));
-    const float frameLen = logic.lockStepLogic()->FrameLen();
     Fix64 nextProgress(30);
     BattleReport local;
     BattleReport& r = report ? *report : local;
@@ -475,7 +433,7 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
         }
         if (adventure && AdventureBetweenFrames(rendered))
             continue;
-        logic.lockStepLogic()->updateLogic(frameLen);
+        session.Step();
         if (GameData::g_fixGameLogicTime >= nextProgress) {
             nextProgress = nextProgress + Fix64(30);
             r.checkpoints.push_back(StateHash());

@@ -2,9 +2,9 @@
 // The headless battle runner behind `client battle`: builds a start packet
 // from the shipped content (room type 1, map 1, two computer players with
 // decks, a seed), or reads a recorded battle, and runs it through the
-// client's own path (UDPManager in local or replay mode, BattleLogic and its
-// lockstep loop, the computer players inside it, the map's rules) as fast as
-// the machine allows. It prints a progress line every 30 s of battle time,
+// client's own path (the battle session: UDPManager in local or replay mode,
+// BattleLogic and its lockstep loop, the computer players inside it, the
+// map's rules) as fast as the machine allows. It prints a progress line every 30 s of battle time,
 // the result and the final state hash, and last how much battle time it
 // simulated in how much wall time.
 // Main thread only; one battle at a time (the battle globals are the run's).

@@ -115,7 +115,6 @@ std::uint64_t Hash(const PlayerAI& ai)
 
 Result RunBattle(const Options& options = {})
 {
-    ModelScenario::ResetScenarioBattle(Packet::ROOM_SINGLE);
     // The computer hero walks its chases on an open grid.
     const PathTest::OpenGrid grid;
     EXPECT_EQ(CardManager::Instance().InitAsync(ModelScenario::kCardTable), std::nullopt);
@@ -126,13 +125,12 @@ Result RunBattle(const Options& options = {})
     EXPECT_EQ(tables.Init2(options.placementRows), std::nullopt);
     EXPECT_EQ(tables.Init3("{}"), std::nullopt);
     EXPECT_EQ(tables.Init4("{}"), std::nullopt);
-    ModelScenario::SingleRoomLoop loop;
-    LockStep::SRandom::seed(20261229u);
     ModelScenario::Lcg lcg{0xA1A1A1A1ULL};
 
     const std::int32_t pool[] = {101, 102, 103, 104, 201, 301};
-    const auto entry = [&](std::int32_t id, std::int32_t team, std::int32_t race) {
-        Packet::PlayerPacket p;
+    Packet::GameInitPacket start = ModelScenario::ScenarioStart(Packet::ROOM_SINGLE, 20261229u);
+    const auto entry = [&](std::int32_t id, std::int32_t team, std::int32_t race) -> Packet::PlayerPacket& {
+        Packet::PlayerPacket& p = *start.add_players();
         p.set_playerid(id);
         p.set_team(team);
         p.set_race(race);
@@ -146,14 +144,15 @@ Result RunBattle(const Options& options = {})
         }
         return p;
     };
-    Packet::PlayerPacket computer = entry(3001, 1, 1);
+    Packet::PlayerPacket& computer = entry(3001, 1, 1);
     computer.set_aiopen(1);
     computer.set_aitime(150);
     computer.set_aienergyremain("0 1");
-    auto& ai = dynamic_cast<PlayerAI&>(*PlayerFactory::create(&computer, ModelScenario::TeamOf(1), 0, &loop.net));
-    const Packet::PlayerPacket human = entry(3002, 2, 2);
-    Player& scripted = *PlayerFactory::create(&human, ModelScenario::TeamOf(2), 1, &loop.net);
-    GameData::g_troopManager->OnMapInited();
+    entry(3002, 2, 2);
+    BattleSession session;
+    ModelScenario::StartOrThrow(session, start, ModelScenario::ScenarioContent());
+    auto& ai = dynamic_cast<PlayerAI&>(*session.Seats()[0]);
+    Player& scripted = *session.Seats()[1];
 
     Result result;
     for (std::int32_t f = 0; f < 900; ++f) {
@@ -185,9 +184,7 @@ Result RunBattle(const Options& options = {})
         }
         *frame.add_ops() = op;
         const FixVector3 heroBefore = ai.m_hero ? ai.m_hero->m_fixv3LogicPosition : FixVector3::Zero;
-        loop.logic.frameLockLogic(frame);
-        ++GameData::g_uGameLogicFrame;
-        GameData::g_fixGameLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen;
+        session.RunFrame(frame);
         if (ai.m_lastOpt) {
             const Packet::GameOpToClient& mine = *ai.m_lastOpt;
             result.placements += mine.cardid() > 0 ? 1 : 0;
@@ -206,8 +203,7 @@ Result RunBattle(const Options& options = {})
             result.checkpoints.push_back(Hash(ai));
     }
     result.hash = Hash(ai);
-    GameData::g_troopManager->Clear();
-    GameData::g_map.reset();
+    session.Reset();
     tables.Clear();
     return result;
 }

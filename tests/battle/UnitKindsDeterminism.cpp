@@ -130,6 +130,8 @@ public:
     {
         return {Fix64(troopId == 1 ? -6 : 6), Fix64::Zero, Fix64::Zero};
     }
+    // The players' map-ready step alone: the battle makes its treasure team itself.
+    void OnBattleInited() override { GameData::g_troopManager->OnMapInited(); }
     BattleUnitObject* GetEnemyCrystal(std::int32_t troopId) override { return troopId == 1 ? crystal2 : crystal1; }
     void OnBuildingDie(UnitBuilding&) override { ++buildingDeaths; }
     void GameToEnd(std::int32_t win, bool surrender, UnitHero* hero) override
@@ -216,23 +218,19 @@ const CardData* InHand(const Player& p, std::int32_t cardId)
 
 Result RunBattle()
 {
-    ModelScenario::ResetScenarioBattle(Packet::ROOM_SINGLE);
     // An open grid of 40 x 40 cells of 1 around the origin, made afresh for
     // each run (the tower blocks cells of it).
     const auto terrain = PathTest::makeTerrain(std::vector<std::string>(40, std::string(40, '.')));
     PathRequestManager grid;
     grid.SetPathfinding(std::make_unique<Pathfinding>(*terrain));
     auto map = std::make_shared<KindsBattleMap>();
-    GameData::g_map = map;
     EXPECT_FALSE(CardManager::Instance().InitAsync(kCards).has_value());
     EXPECT_FALSE(UnitManager::Instance().InitAsync(UnitTable()).has_value());
-    ModelScenario::SingleRoomLoop loop;
-    LockStep::SRandom::seed(20261229u);
     ModelScenario::Lcg lcg{0xC0FFEEULL};
 
-    std::vector<Player*> humans;
+    Packet::GameInitPacket start = ModelScenario::ScenarioStart(Packet::ROOM_SINGLE, 20261229u);
     for (std::int32_t i = 0; i < 2; ++i) {
-        Packet::PlayerPacket p;
+        Packet::PlayerPacket& p = *start.add_players();
         p.set_playerid(2001 + i);
         p.set_team(1 + i);
         p.set_race(1 + i);
@@ -243,29 +241,37 @@ Result RunBattle()
             c->set_cardid(card);
             c->set_level(1);
         }
-        humans.push_back(PlayerFactory::create(&p, ModelScenario::TeamOf(p.team()), i, &loop.net));
     }
-    // The crystals, and soldiers of the map marching on the enemy hero.
-    for (std::int32_t i = 0; i < 2; ++i) {
-        UnitCreateParams crystal(kCrystal, CardType::Crystal);
-        crystal.position = {Fix64(i == 0 ? -12 : 11), Fix64::Zero, Fix64::Zero};
-        (i == 0 ? map->crystal1 : map->crystal2) =
-            humans[static_cast<std::size_t>(i)]->createUnit(crystal, 1, nullptr, nullptr, 0).front().get();
-        UnitCreateParams march(101, CardType::Soldier);
-        march.position = {Fix64(i == 0 ? -9 : 9), Fix64::Zero, Fix64(3)};
-        march.moveToEmenyHero = true;
-        march.UnitCreateType = UnitCreateType::Map;
-        humans[static_cast<std::size_t>(i)]->createUnit(march, 2, nullptr, nullptr, 0);
-    }
-    // The treasure team comes last, as the maps make it: a tower and a box on
-    // the way of hero 1.
-    Player& treasure = *ModelScenario::TeamOf(TroopManager::TreasureTroopId).addPlayer(std::make_unique<Player>(0, 0));
-    treasure.AddBuilding(kTower, {Fix64::Zero, Fix64::Zero, Fix64(6)});
-    UnitCreateParams box(kBox, CardType::Treasure);
-    box.position = {Fix64::Zero, Fix64::Zero, Fix64::Zero};
-    box.TreasureOpenAddEnergy = 3;
-    const std::shared_ptr<BattleUnitObject> boxUnit = treasure.createUnit(box, 1, nullptr, nullptr, 0).front();
-    GameData::g_troopManager->OnMapInited();
+    BattleSession session;
+    BattleSession::Content content = ModelScenario::ScenarioContent(map);
+    std::shared_ptr<BattleUnitObject> boxUnit;
+    content.afterSeats = [&] {
+        const std::vector<Player*>& humans = session.Seats();
+        // The crystals, and soldiers of the map marching on the enemy hero.
+        for (std::int32_t i = 0; i < 2; ++i) {
+            UnitCreateParams crystal(kCrystal, CardType::Crystal);
+            crystal.position = {Fix64(i == 0 ? -12 : 11), Fix64::Zero, Fix64::Zero};
+            (i == 0 ? map->crystal1 : map->crystal2) =
+                humans[static_cast<std::size_t>(i)]->createUnit(crystal, 1, nullptr, nullptr, 0).front().get();
+            UnitCreateParams march(101, CardType::Soldier);
+            march.position = {Fix64(i == 0 ? -9 : 9), Fix64::Zero, Fix64(3)};
+            march.moveToEmenyHero = true;
+            march.UnitCreateType = UnitCreateType::Map;
+            humans[static_cast<std::size_t>(i)]->createUnit(march, 2, nullptr, nullptr, 0);
+        }
+        // The treasure team comes last, as the maps make it: a tower and a box
+        // on the way of hero 1.
+        Player& treasure =
+            *ModelScenario::TeamOf(TroopManager::TreasureTroopId).addPlayer(std::make_unique<Player>(0, 0));
+        treasure.AddBuilding(kTower, {Fix64::Zero, Fix64::Zero, Fix64(6)});
+        UnitCreateParams box(kBox, CardType::Treasure);
+        box.position = {Fix64::Zero, Fix64::Zero, Fix64::Zero};
+        box.TreasureOpenAddEnergy = 3;
+        boxUnit = treasure.createUnit(box, 1, nullptr, nullptr, 0).front();
+    };
+    ModelScenario::StartOrThrow(session, start, std::move(content));
+    const std::vector<Player*> humans = session.Seats();
+    Player& treasure = *GameData::g_troopManager->getTroop(TroopManager::TreasureTroopId)->m_listPlayer.front();
 
     // The script: directions of each hero by stretches of 40 frames, and the
     // cards each player places, by frame.
@@ -329,9 +335,7 @@ Result RunBattle()
             }
             *frame.add_ops() = op;
         }
-        loop.logic.frameLockLogic(frame);
-        ++GameData::g_uGameLogicFrame;
-        GameData::g_fixGameLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen;
+        session.RunFrame(frame);
         result.boxOpened = boxUnit->m_bKilled;
         if (tower && tower->m_ucp) {
             result.towerAdopted = true;
@@ -365,8 +369,6 @@ Result RunBattle()
     StateHasher hash;
     hashState(hash, *map);
     result.hash = hash.value();
-    GameData::g_troopManager->Clear();
-    GameData::g_map.reset();
     return result;
 }
 

@@ -14,7 +14,6 @@
 #include "battle/core/MapInfo.h"
 #include "battle/modes/maps/AdventureMapManager.h"
 #include "battle/modes/maps/MapAdventureTD.h"
-#include "battle/modes/maps/MapFactory.h"
 #include "battle/modes/maps/MapNavHelp.h"
 #include "battle/modes/maps/NavHelpUtils.h"
 #include "engine/GameObject.h"
@@ -100,34 +99,13 @@ struct Result {
 inline Result RunAdventureBattle(std::uint32_t seed, std::int32_t maxFrames = 3000)
 {
     Engine::SteppedRuntime engine;
-    ModelScenario::ResetScenarioBattle(Packet::ROOM_ADVENTURE);
     static_cast<void>(ModelScenario::LoadScenarioTables());
     AdventureMapManager::Instance().InitAsync(kTable);
     NavHelpUtils::Instance().Reset();
-    UDPManager net;
-    Packet::GameInitPacket start;
-    start.set_gametype(Packet::ROOM_ADVENTURE);
-    net.Init(3001, &start, nullptr);
-
-    MapInfo info;
-    info.MapId = 301;
-    info.MapSkin = 3;
-    info.Catalog = MapCatalog::AdventureTD;
-    info.IsAdventure = true;
-    info.RespawnList1 =
-        std::vector<MapRespawnList>{Wave({101, 102}, 8), Wave({101, 101, 103}, 20), Wave({102, 104, 101, 103}, 35)};
-    info.RespawnList2 = std::vector<MapRespawnList>{Wave({201, 201}, 3)};
-    static_cast<void>(MapFactory::Install(Packet::ROOM_ADVENTURE, info, &net));
-    auto& map = static_cast<MapAdventureTD&>(*GameData::g_map);
-
-    BattleLogic logic(&net);
-    logic.init();
-    logic.startBattle();
-    LockStep::SRandom::seed(seed);
-    map.Init(MakeLevel(engine.runtime));
     ModelScenario::Lcg lcg{0xADE47u ^ seed};
+    Packet::GameInitPacket start = ModelScenario::ScenarioStart(Packet::ROOM_ADVENTURE, seed);
     const std::int32_t pool[] = {101, 102, 103, 104, 201};
-    Packet::PlayerPacket p;
+    Packet::PlayerPacket& p = *start.add_players();
     p.set_playerid(3001);
     p.set_team(1);
     p.set_race(1);
@@ -139,8 +117,24 @@ inline Result RunAdventureBattle(std::uint32_t seed, std::int32_t maxFrames = 30
         card->set_cardid(pool[lcg.below(5)]);
         card->set_level(1);
     }
-    Player* human = PlayerFactory::create(&p, ModelScenario::TeamOf(1), 0, &net);
-    map.OnBattleInited();
+
+    // The tower-defence adventure map of the room and catalog, on the level above.
+    BattleSession::Content content = ModelScenario::ScenarioContent(nullptr, 3001);
+    content.info = std::make_shared<MapInfo>();
+    MapInfo& info = *content.info;
+    info.MapId = 301;
+    info.MapSkin = 3;
+    info.Catalog = MapCatalog::AdventureTD;
+    info.IsAdventure = true;
+    info.RespawnList1 =
+        std::vector<MapRespawnList>{Wave({101, 102}, 8), Wave({101, 101, 103}, 20), Wave({102, 104, 101, 103}, 35)};
+    info.RespawnList2 = std::vector<MapRespawnList>{Wave({201, 201}, 3)};
+    content.level = BattleSession::Level::Given;
+    content.levelObject = MakeLevel(engine.runtime);
+    BattleSession session;
+    ModelScenario::StartOrThrow(session, start, std::move(content), &engine.runtime);
+    auto& map = static_cast<MapAdventureTD&>(session.Map());
+    Player* human = session.Seats().front();
     AdMapDialogue& dialogue = *AdventureMapManager::Instance().GetAdMapBaseByMapId(301)->GetDialogueByTrigger(3);
 
     Result result;
@@ -163,11 +157,9 @@ inline Result RunAdventureBattle(std::uint32_t seed, std::int32_t maxFrames = 30
                 op->set_placecardy(at.z.RawValue());
             }
         }
-        logic.frameLockLogic(frame);
+        session.RunFrame(frame);
         if (map.AIStop && result.dialogueOpenedAt == 0)
             result.dialogueOpenedAt = f + 1;
-        ++GameData::g_uGameLogicFrame;
-        GameData::g_fixGameLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen;
         // A page turns every 20 frames, between logic frames.
         if (f % 20 == 19) {
             const bool stopped = map.AIStop;
@@ -185,11 +177,9 @@ inline Result RunAdventureBattle(std::uint32_t seed, std::int32_t maxFrames = 30
     for (const AdMapDialogueUnit& u : dialogue.m_listDialogueUnit)
         if (u.Id == 1 && u.Unit)
             result.dialogueUnitDied = u.Unit->bKilled();
-    if (const auto score = net.GetPlayerScore(3001))
+    if (const auto score = session.Net().GetPlayerScore(3001))
         result.wins.push_back(score->win());
-    GameData::g_troopManager->Clear();
-    GameData::g_map.reset();
-    GameData::g_bBattleEnd.store(false);
+    session.Reset();
     NavHelpUtils::Instance().Reset();
     AdventureMapManager::Instance().Reset();
     return result;
@@ -257,25 +247,12 @@ inline std::uint64_t TutorialHash(const MapNavHelp& map)
 inline TutorialResult RunTutorial(std::uint32_t seed, std::int32_t turns = 2500)
 {
     Engine::SteppedRuntime engine;
-    ModelScenario::ResetScenarioBattle(Packet::ROOM_ADVENTURE);
     static_cast<void>(CardManager::Instance().InitAsync(TutorialCardTable()));
     static_cast<void>(UnitManager::Instance().InitAsync(TutorialUnitTable()));
     GameData::g_fixPoisonRingHurt = Fix64(50);
     NavHelpUtils::Instance().Reset();
-    UDPManager net;
-    Packet::GameInitPacket start;
-    start.set_gametype(Packet::ROOM_ADVENTURE);
-    net.Init(3001, &start, nullptr);
-    MapInfo info;
-    info.Catalog = MapCatalog::NavHelp;
-    info.IsAdventure = true;
-    static_cast<void>(MapFactory::Install(Packet::ROOM_ADVENTURE, info, &net));
-    auto& map = static_cast<MapNavHelp&>(*GameData::g_map);
-    BattleLogic logic(&net);
-    logic.init();
-    logic.startBattle();
-    LockStep::SRandom::seed(seed);
-    Packet::PlayerPacket p;
+    Packet::GameInitPacket start = ModelScenario::ScenarioStart(Packet::ROOM_ADVENTURE, seed);
+    Packet::PlayerPacket& p = *start.add_players();
     p.set_playerid(3001);
     p.set_team(1);
     p.set_race(1);
@@ -283,8 +260,16 @@ inline TutorialResult RunTutorial(std::uint32_t seed, std::int32_t turns = 2500)
     p.set_energyfreq(60);
     p.set_base(1);
     p.add_cards()->set_cardid(101);
-    Player* human = PlayerFactory::create(&p, ModelScenario::TeamOf(1), 0, &net);
-    map.OnBattleInited();
+
+    // The tutorial's map of the room and catalog, without a level.
+    BattleSession::Content content = ModelScenario::ScenarioContent(nullptr, 3001);
+    content.info = std::make_shared<MapInfo>();
+    content.info->Catalog = MapCatalog::NavHelp;
+    content.info->IsAdventure = true;
+    BattleSession session;
+    ModelScenario::StartOrThrow(session, start, std::move(content), &engine.runtime);
+    auto& map = static_cast<MapNavHelp&>(session.Map());
+    Player* human = session.Seats().front();
 
     TutorialResult result;
     result.steps.push_back(map.Step());
@@ -308,9 +293,7 @@ inline TutorialResult RunTutorial(std::uint32_t seed, std::int32_t turns = 2500)
             }
             Packet::SingleFramePacket frame;
             frame.set_frame(GameData::g_uGameLogicFrame);
-            logic.frameLockLogic(frame);
-            ++GameData::g_uGameLogicFrame;
-            GameData::g_fixGameLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen;
+            session.RunFrame(frame);
             ++result.logicFrames;
         }
         if (result.steps.back() != map.Step())
@@ -320,10 +303,7 @@ inline TutorialResult RunTutorial(std::uint32_t seed, std::int32_t turns = 2500)
     }
     result.hash = TutorialHash(map);
     result.lastPage = map.WinScreenOpened();
-    GameData::g_troopManager->Clear();
-    GameData::g_map.reset();
-    GameData::g_bBattleEnd.store(false);
-    GameData::g_bPause = false;
+    session.Reset();
     NavHelpUtils::Instance().Reset();
     return result;
 }

@@ -8,7 +8,7 @@
 
 #include "battle/core/GameData.h"
 #include "battle/core/MapObject.h"
-#include "battle/loop/BattleLogic.h"
+#include "battle/loop/BattleSession.h"
 #include "battle/loop/BattleWorld.h"
 #include "battle/model/bullet/BulletFactory.h"
 #include "battle/model/card/CardBase.h"
@@ -28,6 +28,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -74,9 +76,10 @@ inline bool LoadScenarioTables()
     return !CardManager::Instance().InitAsync(kCardTable) && !UnitManager::Instance().InitAsync(kUnitTable);
 }
 
-// Hands that close their gaps, drawing allowed, no start wait and no
-// per-frame map rules (these scenarios pin the model alone), and heroes at
-// x -6 for team 1 and +6 for the others.
+// Hands that close their gaps, drawing allowed, no start wait, no per-frame
+// map rules and for the battle-ready step only the players' map-ready step (no
+// treasure team, towers or treasures: these scenarios pin the model alone),
+// and heroes at x -6 for team 1 and +6 for the others.
 class ScenarioMap : public MapObject {
 public:
     ScenarioMap()
@@ -89,6 +92,7 @@ public:
     {
         return {Fix64(troopId == 1 ? -6 : 6), Fix64::Zero, Fix64(index * 2 - 3)};
     }
+    void OnBattleInited() override { GameData::g_troopManager->OnMapInited(); }
     void OnLogic() override {}
     void OnHeroDie(UnitHero&) override {}
     void GameToEnd(std::int32_t, bool, UnitHero*) override { GameData::g_bBattleEnd.store(true); }
@@ -107,21 +111,61 @@ struct Lcg {
 
 using TestCommon::StateHasher;
 
-// The globals of a fresh battle on a ScenarioMap of 40 x 40 around the origin.
-inline std::shared_ptr<ScenarioMap> ResetScenarioBattle(Packet::RoomType room)
+// The energy and card constants of the scenarios (a battle reset keeps them).
+inline void SetScenarioConstants()
 {
-    ResetBattle(room);
     GameData::g_nMaxEnergy = 99;
     GameData::g_nEnergyRecovery = 4;
     GameData::g_nInitEnergy = 0;
     GameData::g_nMaxCards = 4;
     GameData::g_nDrawCardEnergy = 1;
+}
+
+// The globals of a fresh battle on a ScenarioMap of 40 x 40 around the
+// origin, for the scenarios that run the model without a session.
+inline std::shared_ptr<ScenarioMap> ResetScenarioBattle(Packet::RoomType room)
+{
+    ResetBattle(room);
+    SetScenarioConstants();
     GameData::g_v2MapSize = {Fix64(40), Fix64(40)};
     GameData::g_v2MapCenter = {};
     UDPManager::g_gameMatchedPacket = nullptr;
     auto map = std::make_shared<ScenarioMap>();
     GameData::g_map = map;
     return map;
+}
+
+// What the scenario battles start from beside their start packet: `map` (a
+// ScenarioMap unless the scenario has rules of its own) without a level, on
+// 40 x 40 cells around the origin; the network manager of player
+// `localPlayerId`. The energy and card constants are set here.
+inline BattleSession::Content ScenarioContent(std::shared_ptr<MapObject> map = std::make_shared<ScenarioMap>(),
+                                              std::int32_t localPlayerId = 1)
+{
+    SetScenarioConstants();
+    BattleSession::Content content;
+    content.localPlayerId = localPlayerId;
+    content.map = std::move(map);
+    content.level = BattleSession::Level::None;
+    content.mapSize = {Fix64(40), Fix64(40)};
+    return content;
+}
+
+// A start packet of `room` whose random stream starts at `seed`, without seats.
+inline Packet::GameInitPacket ScenarioStart(Packet::RoomType room, std::uint32_t seed)
+{
+    Packet::GameInitPacket start;
+    start.set_gametype(room);
+    start.set_randomseed(seed);
+    return start;
+}
+
+// Starts `session` or throws with the reason it did not start.
+inline void StartOrThrow(BattleSession& session, const Packet::GameInitPacket& start, BattleSession::Content content,
+                         Engine::Runtime* runtime = nullptr)
+{
+    if (std::optional<std::string> fault = session.Start(start, std::move(content), runtime))
+        throw std::runtime_error("the scenario battle does not start: " + *fault);
 }
 
 inline Troop& TeamOf(std::int32_t id)
@@ -208,25 +252,6 @@ inline std::uint64_t StateHash()
     return h.value();
 }
 
-// The lockstep loop of a single-room battle as the scripted battles start it:
-// the network manager of player 1 given the room's start packet, the battle
-// logic on it initialised and started. Made once the tables are loaded.
-struct SingleRoomLoop {
-    UDPManager net;
-    BattleLogic logic{&net}; // keeps only the manager's address until init()
-
-    SingleRoomLoop()
-    {
-        Packet::GameInitPacket start;
-        start.set_gametype(Packet::ROOM_SINGLE);
-        net.Init(1, &start, nullptr);
-        logic.init();
-        logic.startBattle();
-    }
-    SingleRoomLoop(const SingleRoomLoop&) = delete;
-    SingleRoomLoop& operator=(const SingleRoomLoop&) = delete;
-};
-
 struct ScriptResult {
     std::uint64_t hash = 0;
     std::vector<std::uint64_t> checkpoints; // the state hash after every 50th frame
@@ -240,19 +265,12 @@ struct ScriptResult {
 // through BattleLogic::frameLockLogic as the loop would run it.
 inline ScriptResult RunScriptedBattle(std::int32_t frames)
 {
-    ResetScenarioBattle(Packet::ROOM_SINGLE);
     static_cast<void>(LoadScenarioTables());
-    SingleRoomLoop loop;
-    LockStep::SRandom::seed(20240501u);
     Lcg lcg{0x5EED5EEDULL};
-
-    Player& treasure = *TeamOf(TroopManager::TreasureTroopId).addPlayer(std::make_unique<Player>(0, 0));
-    treasure.AddBuilding(701, {Fix64::Zero, Fix64::Zero, Fix64(6)});
-    treasure.AddBuilding(701, {Fix64::Zero, Fix64::Zero, Fix64(-6)});
+    Packet::GameInitPacket start = ScenarioStart(Packet::ROOM_SINGLE, 20240501u);
     const std::int32_t pool[] = {101, 102, 103, 104, 201, 301};
-    std::vector<Player*> humans;
     for (std::int32_t i = 0; i < 4; ++i) {
-        Packet::PlayerPacket p;
+        Packet::PlayerPacket& p = *start.add_players();
         p.set_playerid(2001 + i);
         p.set_team(i < 2 ? 1 : 2);
         p.set_race(1 + i % 3);
@@ -267,11 +285,17 @@ inline ScriptResult RunScriptedBattle(std::int32_t frames)
             card->set_cardid(pool[lcg.below(6)]);
             card->set_level(1);
         }
-        Player* player = PlayerFactory::create(&p, TeamOf(p.team()), i, &loop.net);
-        if (i < 3)
-            humans.push_back(player);
     }
-    GameData::g_troopManager->OnMapInited();
+    BattleSession session;
+    BattleSession::Content content = ScenarioContent();
+    // The treasure team and its two arsenal towers come before the seats.
+    content.beforeSeats = [] {
+        Player& treasure = *TeamOf(TroopManager::TreasureTroopId).addPlayer(std::make_unique<Player>(0, 0));
+        treasure.AddBuilding(701, {Fix64::Zero, Fix64::Zero, Fix64(6)});
+        treasure.AddBuilding(701, {Fix64::Zero, Fix64::Zero, Fix64(-6)});
+    };
+    StartOrThrow(session, start, std::move(content));
+    const std::vector<Player*> humans(session.Seats().begin(), session.Seats().begin() + 3);
 
     ScriptResult result;
     for (std::int32_t f = 0; f < frames; ++f) {
@@ -328,15 +352,11 @@ inline ScriptResult RunScriptedBattle(std::int32_t frames)
             stray.set_cardid(101);
             *frame.add_ops() = stray;
         }
-        loop.logic.frameLockLogic(frame);
-        ++GameData::g_uGameLogicFrame;
-        GameData::g_fixGameLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen;
+        session.RunFrame(frame);
         if ((f + 1) % 50 == 0)
             result.checkpoints.push_back(StateHash());
     }
     result.hash = StateHash();
-    GameData::g_troopManager->Clear();
-    GameData::g_map.reset();
     return result;
 }
 
