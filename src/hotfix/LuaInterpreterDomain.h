@@ -106,7 +106,8 @@ public:
 
     // The text form: what the class's own "ToString" (0 parameters) returns,
     // else the class's full name.
-    [[nodiscard]] std::string toString() const;
+    // (Enumerator and wire-message adaptors keep the native text: their adaptor type.)
+    [[nodiscard]] virtual std::string toString() const;
 
     // A per-instance lookup: the method is looked up once, found or not.
     struct CachedMethod {
