@@ -168,6 +168,10 @@ function Boundary.GetNative(go, name) return go:GetComponent(name) end
 function Boundary.Field(object, name) return rawget(object, name) end
 function Boundary.Read(object, name) return object[name] end
 function Boundary.Name(go) return go:GetName() end
+-- A scene object held on the hot-fix side across frames.
+function Boundary.Keep(go) Boundary.kept = go end
+function Boundary.KeptName() return Boundary.kept:GetName() end
+function Boundary.KeptGet(name) return Boundary.kept:GetComponent(Boundary.ClassOf(name)) end
 function Boundary.Text(object) return tostring(object) end
 
 -- Runs a routine on the scene script `script`: kind "seconds" waits half a
