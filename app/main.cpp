@@ -5,8 +5,6 @@
 // draws the start screen; it runs until the window is closed. Headless (no
 // display, or --headless) it prints its version and usage; with --boot-check
 // it boots the same way without a window, prints the start-up log and exits.
-#include "hotfix/StartAppUI.h"
-
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -14,8 +12,9 @@
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "hotfix/StartAppUI.h"
 #include "platform/Frontend.h"
 #include "runner/BattleRunner.h"
 
@@ -33,16 +32,17 @@ constexpr int kExitBadInput = 2;
 
 void printUsage(const char* argv0)
 {
-    std::printf("usage: %s [--window | --headless] [--frames N] [--boot-check] | battle [options] | --version | --help\n"
-                "  battle      run a headless battle (%s battle --help for its options)\n"
-                "  --window    open the window, or fail without a display\n"
-                "  --headless  never open a window: print this text\n"
-                "  --boot-check  boot through the start scene and the hot-fix assembly without a window,\n"
-                "              print the start-up log and exit (0 once the entry facade runs)\n"
-                "  --frames N  close the window after N frames (smoke tests)\n"
-                "  --version   print the client version\n"
-                "  --help      print this text\n",
-                argv0, argv0);
+    std::printf(
+        "usage: %s [--window | --headless] [--frames N] [--boot-check] | battle [options] | --version | --help\n"
+        "  battle      run a headless battle (%s battle --help for its options)\n"
+        "  --window    open the window, or fail without a display\n"
+        "  --headless  never open a window: print this text\n"
+        "  --boot-check  boot through the start scene and the hot-fix assembly without a window,\n"
+        "              print the start-up log and exit (0 once the entry facade runs)\n"
+        "  --frames N  close the window after N frames (smoke tests)\n"
+        "  --version   print the client version\n"
+        "  --help      print this text\n",
+        argv0, argv0);
 }
 
 // The start scene: a camera and the canvas that carries the start script,

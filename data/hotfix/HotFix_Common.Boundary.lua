@@ -7,6 +7,12 @@ Boundary.log = {}
 local function describe(v)
     local t = type(v)
     if t == "table" then
+        if v.position ~= nil then
+            return "event" .. describe(v.position)
+        end
+        if v.trackIndex ~= nil then
+            return "track" .. v.trackIndex
+        end
         if v.x ~= nil and v.y ~= nil then
             return string.format("(%g,%g)", v.x, v.y)
         end

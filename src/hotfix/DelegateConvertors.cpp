@@ -1,16 +1,14 @@
 #include "hotfix/DelegateConvertors.h"
-
 #include "hotfix/LuaInterpreterDomain.h"
 #include "hotfix/detail/LuaDelegate.h"
 
+#include "net/TCPClientUtils.h"
 #include "services/AlertRequest.h"
 #include "services/LocaleForImageButton.h"
 #include "services/LocaleForStaticImage.h"
 #include "services/LocaleForText.h"
 #include "services/LocaleManager.h"
 #include "services/MainThreadQueue.h"
-
-#include "net/TCPClientUtils.h"
 
 #include <any>
 #include <tuple>

@@ -11,8 +11,6 @@
 
 #include "hotfix/Fwd.h"
 
-#include "services/InterpreterDomain.h"
-
 #include "engine/AsyncOperation.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -20,6 +18,7 @@
 #include "engine/Vector2.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/ui/EventSystem.h"
+#include "services/InterpreterDomain.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,4 @@
 #include "hotfix/EventTriggerAdapter.h"
-
 #include "hotfix/detail/LuaEngineValues.h"
 #include "hotfix/detail/RunningMark.h"
 
@@ -25,10 +24,7 @@ int base(lua_State* L)
 
 } // namespace
 
-std::string EventTriggerAdapter::Adaptor::ToString() const
-{
-    return m_instance ? m_instance->toString() : typeName();
-}
+std::string EventTriggerAdapter::Adaptor::ToString() const { return m_instance ? m_instance->toString() : typeName(); }
 
 void EventTriggerAdapter::Adaptor::forward(Operation operation, const Engine::PointerEventData& data)
 {
@@ -39,13 +35,12 @@ void EventTriggerAdapter::Adaptor::forward(Operation operation, const Engine::Po
     if (m == nullptr)
         return;
     RunningMark mark(m_running[operation]);
-    domain->callRaw(
-        *m, m_instance.get(),
-        [&](lua_State* L) {
-            pushPointerEvent(L, data);
-            return 1;
-        },
-        0, {});
+    domain->callRaw(*m, m_instance.get(),
+                    [&](lua_State* L) {
+                        pushPointerEvent(L, data);
+                        return 1;
+                    },
+                    0, {});
 }
 
 void EventTriggerAdapter::Adaptor::forwardTable(Operation operation, lua_State* L, int index)
@@ -59,13 +54,12 @@ void EventTriggerAdapter::Adaptor::forwardTable(Operation operation, lua_State* 
     RunningMark mark(m_running[operation]);
     lua_pushvalue(L, index);
     lua_xmove(L, domain->state(), 1);
-    domain->callRaw(
-        *m, m_instance.get(),
-        [](lua_State* S) {
-            lua_pushvalue(S, -3); // the event moved below the function and self
-            return 1;
-        },
-        0, {});
+    domain->callRaw(*m, m_instance.get(),
+                    [](lua_State* S) {
+                        lua_pushvalue(S, -3); // the event moved below the function and self
+                        return 1;
+                    },
+                    0, {});
     lua_pop(domain->state(), 1);
 }
 

@@ -1,5 +1,4 @@
 #include "hotfix/FacadeAdapter.h"
-
 #include "hotfix/detail/LuaNotification.h"
 
 namespace {
@@ -111,15 +110,11 @@ std::shared_ptr<LuaObject> FacadeAdapter::createInstance(LuaInterpreterDomain& d
 
 void FacadeAdapter::openBase(lua_State* L) const
 {
-    static const luaL_Reg base[] = {{"RegisterMediator", guarded<registerMediator>},
-                                    {"RemoveMediator", guarded<removeMediator>},
-                                    {"RetrieveMediator", guarded<retrieveMediator>},
-                                    {"HasMediator", guarded<hasMediator>},
-                                    {"RegisterProxy", guarded<registerProxy>},
-                                    {"RemoveProxy", guarded<removeProxy>},
-                                    {"RetrieveProxy", guarded<retrieveProxy>},
-                                    {"HasProxy", guarded<hasProxy>},
-                                    {"SendNotification", guarded<sendNotification>},
-                                    {nullptr, nullptr}};
+    static const luaL_Reg base[] = {
+        {"RegisterMediator", guarded<registerMediator>}, {"RemoveMediator", guarded<removeMediator>},
+        {"RetrieveMediator", guarded<retrieveMediator>}, {"HasMediator", guarded<hasMediator>},
+        {"RegisterProxy", guarded<registerProxy>},       {"RemoveProxy", guarded<removeProxy>},
+        {"RetrieveProxy", guarded<retrieveProxy>},       {"HasProxy", guarded<hasProxy>},
+        {"SendNotification", guarded<sendNotification>}, {nullptr, nullptr}};
     luaL_setfuncs(L, base, 0);
 }

@@ -1,5 +1,4 @@
 #include "hotfix/HotFixRegistrations.h"
-
 #include "hotfix/DelegateConvertors.h"
 #include "hotfix/EventTriggerAdapter.h"
 #include "hotfix/FacadeAdapter.h"

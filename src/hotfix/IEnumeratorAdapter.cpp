@@ -1,5 +1,4 @@
 #include "hotfix/IEnumeratorAdapter.h"
-
 #include "hotfix/detail/LuaCore.h"
 
 #include "services/EngineTools.h"

@@ -32,7 +32,8 @@ public:
     [[nodiscard]] std::string_view key() const noexcept override { return "Enumerator"; }
     [[nodiscard]] std::vector<std::string> baseTypes() const override
     {
-        return {"System.Collections.Generic.IEnumerator<object>", "System.Collections.IEnumerator", "System.IDisposable"};
+        return {"System.Collections.Generic.IEnumerator<object>", "System.Collections.IEnumerator",
+                "System.IDisposable"};
     }
     [[nodiscard]] std::string_view adaptorType() const noexcept override { return "IEnumeratorAdapter.Adaptor"; }
     [[nodiscard]] std::shared_ptr<LuaObject> createInstance(LuaInterpreterDomain& domain, const LuaType& type,

@@ -1,11 +1,7 @@
 #include "hotfix/LuaBindings.h"
-
 #include "hotfix/LuaInterpreterDomain.h"
 #include "hotfix/detail/LuaCore.h"
 #include "hotfix/detail/LuaHandles.h"
-
-#include "services/EngineTools.h"
-#include "services/VersionConfig.h"
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -15,6 +11,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "services/EngineTools.h"
+#include "services/VersionConfig.h"
 
 #include <array>
 
@@ -339,9 +337,8 @@ void openComponents(lua_State* L)
     addHandleMethods(L, accepts<Engine::Text>, text);
     static const luaL_Reg graphic[] = {{"SetColor", guarded<graphicColor>}, {}};
     addHandleMethods(L, accepts<Engine::Graphic>, graphic);
-    static const luaL_Reg camera[] = {{"SetBackgroundColor", guarded<cameraBackground>},
-                                      {"SetOrthographic", guarded<cameraOrthographic>},
-                                      {}};
+    static const luaL_Reg camera[] = {
+        {"SetBackgroundColor", guarded<cameraBackground>}, {"SetOrthographic", guarded<cameraOrthographic>}, {}};
     addHandleMethods(L, accepts<Engine::Camera>, camera);
     static const luaL_Reg scaler[] = {{"GetMatchWidthOrHeight", guarded<scalerMatch>}, {}};
     addHandleMethods(L, accepts<Engine::CanvasScaler>, scaler);

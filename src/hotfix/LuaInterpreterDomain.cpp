@@ -83,6 +83,24 @@ bool matches(lua_State* L, int index, int n, bool& instance)
     return (instance ? ar.nparams - 1 : ar.nparams) == n;
 }
 
+// A table with keys 1..n only: it crosses to native code as a list; any
+// other table stays a Lua value (its fields would not survive a list).
+bool isSequence(lua_State* L, int index)
+{
+    const lua_Unsigned n = lua_rawlen(L, index);
+    lua_pushnil(L);
+    while (lua_next(L, index) != 0) {
+        lua_pop(L, 1);
+        const bool integerKey = lua_type(L, -1) == LUA_TNUMBER && lua_isinteger(L, -1);
+        const lua_Integer key = integerKey ? lua_tointeger(L, -1) : 0;
+        if (!integerKey || key < 1 || static_cast<lua_Unsigned>(key) > n) {
+            lua_pop(L, 1);
+            return false;
+        }
+    }
+    return true;
+}
+
 int luaLog(lua_State* L)
 {
     EngineTools::Log(luaL_tolstring(L, 1, nullptr));
@@ -533,7 +551,7 @@ ScriptValue LuaInterpreterDomain::pullValue(lua_State* L, int index, int depth)
     case LUA_TTABLE: {
         if (recordOf(L, index) != nullptr)
             return ScriptValue(std::static_pointer_cast<ScriptObject>(handOut(L, index)));
-        if (classAt(L, index) == nullptr) {
+        if (classAt(L, index) == nullptr && isSequence(L, index)) {
             if (depth >= kMaxValueDepth)
                 throw ScriptError("a table passed to native code is nested more than " +
                                   std::to_string(kMaxValueDepth) + " deep");

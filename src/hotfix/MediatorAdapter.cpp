@@ -1,5 +1,4 @@
 #include "hotfix/MediatorAdapter.h"
-
 #include "hotfix/detail/LuaNotification.h"
 #include "hotfix/detail/RunningMark.h"
 
@@ -123,13 +122,12 @@ void MediatorAdapter::Adaptor::handleNotification(const Mvc::Notification& notif
         return;
     RunningMark mark(m_running[Handle]);
     LuaInterpreterDomain& d = *domain();
-    d.callRaw(
-        *method, this,
-        [&](lua_State* L) {
-            pushNotification(L, d, notification);
-            return 1;
-        },
-        0, {});
+    d.callRaw(*method, this,
+              [&](lua_State* L) {
+                  pushNotification(L, d, notification);
+                  return 1;
+              },
+              0, {});
 }
 
 void MediatorAdapter::Adaptor::onRegister()

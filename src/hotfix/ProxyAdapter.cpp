@@ -1,5 +1,4 @@
 #include "hotfix/ProxyAdapter.h"
-
 #include "hotfix/detail/LuaNotification.h"
 #include "hotfix/detail/RunningMark.h"
 
@@ -96,17 +95,19 @@ void ProxyAdapter::Adaptor::onRemove()
     }
 }
 
-std::shared_ptr<LuaObject> ProxyAdapter::createInstance(LuaInterpreterDomain& domain, const LuaType& type,
-                                                        int id) const
+std::shared_ptr<LuaObject> ProxyAdapter::createInstance(LuaInterpreterDomain& domain, const LuaType& type, int id) const
 {
     return std::make_shared<Adaptor>(domain, type, id);
 }
 
 void ProxyAdapter::openBase(lua_State* L) const
 {
-    static const luaL_Reg base[] = {{"__init", guarded<baseInit>},       {"GetProxyName", guarded<getProxyName>},
-                                    {"GetData", guarded<getData>},       {"SetData", guarded<setData>},
-                                    {"OnRegister", guarded<onRegister>}, {"OnRemove", guarded<onRemove>},
+    static const luaL_Reg base[] = {{"__init", guarded<baseInit>},
+                                    {"GetProxyName", guarded<getProxyName>},
+                                    {"GetData", guarded<getData>},
+                                    {"SetData", guarded<setData>},
+                                    {"OnRegister", guarded<onRegister>},
+                                    {"OnRemove", guarded<onRemove>},
                                     {nullptr, nullptr}};
     luaL_setfuncs(L, base, 0);
 }

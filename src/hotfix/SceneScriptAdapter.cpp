@@ -1,5 +1,4 @@
 #include "hotfix/SceneScriptAdapter.h"
-
 #include "hotfix/IEnumeratorAdapter.h"
 #include "hotfix/detail/LuaEngineValues.h"
 #include "hotfix/detail/LuaHandles.h"
@@ -15,10 +14,10 @@ struct SlotName {
     const char* name;
     int parameters;
 };
-constexpr SlotName kSlotNames[] = {{"Awake", 0},       {"Start", 0},          {"Update", 0},
-                                   {"LateUpdate", 0},  {"OnBecameVisible", 0}, {"OnBecameInvisible", 0},
-                                   {"IsLocal", 0},     {"OnDrag", 1},          {"OnBeginDrag", 1},
-                                   {"OnEndDrag", 1},   {"OnPointerClick", 1},  {"IsRaycastLocationValid", 2}};
+constexpr SlotName kSlotNames[] = {{"Awake", 0},      {"Start", 0},           {"Update", 0},
+                                   {"LateUpdate", 0}, {"OnBecameVisible", 0}, {"OnBecameInvisible", 0},
+                                   {"IsLocal", 0},    {"OnDrag", 1},          {"OnBeginDrag", 1},
+                                   {"OnEndDrag", 1},  {"OnPointerClick", 1},  {"IsRaycastLocationValid", 2}};
 
 SceneScriptAdapter::Adaptor& selfComponent(lua_State* L, const char* what)
 {
@@ -76,10 +75,7 @@ void SceneScriptAdapter::Adaptor::bind(std::shared_ptr<LuaObject> instance)
     }
 }
 
-std::string SceneScriptAdapter::Adaptor::ToString() const
-{
-    return m_instance ? m_instance->toString() : typeName();
-}
+std::string SceneScriptAdapter::Adaptor::ToString() const { return m_instance ? m_instance->toString() : typeName(); }
 
 const LuaMethod* SceneScriptAdapter::Adaptor::method(Slot slot) const
 {
@@ -102,13 +98,12 @@ void SceneScriptAdapter::Adaptor::forwardPointer(Slot slot, const Engine::Pointe
     LuaInterpreterDomain* domain = m_instance->domain();
     if (domain == nullptr)
         return;
-    domain->callRaw(
-        *m, m_instance.get(),
-        [&](lua_State* L) {
-            pushPointerEvent(L, data);
-            return 1;
-        },
-        0, {});
+    domain->callRaw(*m, m_instance.get(),
+                    [&](lua_State* L) {
+                        pushPointerEvent(L, data);
+                        return 1;
+                    },
+                    0, {});
 }
 
 void SceneScriptAdapter::Adaptor::awake()
@@ -172,8 +167,9 @@ bool SceneScriptAdapter::Adaptor::isRaycastLocationValid(Engine::Vector2 screen,
 
 std::vector<std::string> SceneScriptAdapter::baseTypes() const
 {
-    return {"Engine.Component",      "IUnitIsLocal",          "Engine.DragHandler", "Engine.BeginDragHandler",
-            "Engine.EndDragHandler", "Engine.PointerClickHandler", "Engine.RaycastFilter"};
+    return {"Engine.Component",        "IUnitIsLocal",          "Engine.DragHandler",
+            "Engine.BeginDragHandler", "Engine.EndDragHandler", "Engine.PointerClickHandler",
+            "Engine.RaycastFilter"};
 }
 
 void SceneScriptAdapter::openBase(lua_State* L) const

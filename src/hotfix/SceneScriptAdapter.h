@@ -21,7 +21,6 @@
 #include "hotfix/LuaInterpreterDomain.h"
 
 #include "battle/view/IUnitIsLocal.h"
-
 #include "engine/Component.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"

@@ -1,5 +1,4 @@
 #include "hotfix/StartAppUI.h"
-
 #include "hotfix/CrossBindingAdaptor.h"
 #include "hotfix/EventTriggerAdapter.h"
 #include "hotfix/HotFixRegistrations.h"
@@ -9,6 +8,11 @@
 #include "hotfix/detail/LuaCore.h"
 #include "hotfix/detail/LuaHandles.h"
 
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "mvc/Facade.h"
 #include "services/ABManager.h"
 #include "services/AssetbundleLoader.h"
 #include "services/DisplayQualitySetting.h"
@@ -16,13 +20,6 @@
 #include "services/Loom.h"
 #include "services/SDKManager.h"
 #include "services/VersionHelper.h"
-
-#include "mvc/Facade.h"
-
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/ui/Canvas.h"
 
 namespace {
 
@@ -182,8 +179,8 @@ int StartAppUI::AddComponent(lua_State* L)
         if (lua_type(L, 2) == LUA_TSTRING) {
             const std::string name = HotfixDetail::describe(L, 2);
             Engine::ComponentRegistry& registry = go.runtime().componentRegistry();
-            Engine::Component* added = registry.contains(name) ? registry.create(name, go)
-                                                               : registry.create("Engine." + name, go);
+            Engine::Component* added =
+                registry.contains(name) ? registry.create(name, go) : registry.create("Engine." + name, go);
             if (added == nullptr)
                 throw ScriptError("AddComponent: no native component is named " + name);
             HotfixDetail::pushHandle(L, added);

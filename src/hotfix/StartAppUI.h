@@ -18,11 +18,10 @@
 
 #include "hotfix/Fwd.h"
 
-#include "services/InterpreterDomain.h"
-#include "services/VersionMgr.h"
-
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "services/InterpreterDomain.h"
+#include "services/VersionMgr.h"
 
 #include <functional>
 #include <memory>
@@ -76,10 +75,10 @@ private:
 
     static inline std::unique_ptr<VersionMgr> s_versionMgr;
 
-    std::shared_ptr<Mvc::Facade> m_facade;          // `facade`
-    std::shared_ptr<ScriptObject> m_facadeObject;   // the same, as the domain's object
-    const InterpreterType* type = nullptr;          // "HotFix_View.StartAppFacade"
+    std::shared_ptr<Mvc::Facade> m_facade;           // `facade`
+    std::shared_ptr<ScriptObject> m_facadeObject;    // the same, as the domain's object
+    const InterpreterType* type = nullptr;           // "HotFix_View.StartAppFacade"
     const InterpreterMethod* methodUpdate = nullptr; // its "OnUpdate" with 0 parameters
-    std::string fs;                                 // the loaded assembly's bytes
+    std::string fs;                                  // the loaded assembly's bytes
     State m_state = State::Booting;
 };

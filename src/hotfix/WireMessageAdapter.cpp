@@ -1,5 +1,4 @@
 #include "hotfix/WireMessageAdapter.h"
-
 #include "hotfix/IEnumeratorAdapter.h"
 
 std::int32_t WireMessageAdapter::Adaptor::CompareTo(const ScriptValue& other)
@@ -35,7 +34,8 @@ std::vector<std::uint8_t> WireMessageAdapter::Adaptor::GetEnumerator()
     while (enumerator->moveNext()) {
         const ScriptValue current = enumerator->current();
         if (current.asInt() == nullptr || *current.asInt() < 0 || *current.asInt() > 255)
-            throw ScriptError("invalid cast: " + luaType().fullName() + "'s enumerator gave an element that is no byte");
+            throw ScriptError("invalid cast: " + luaType().fullName() +
+                              "'s enumerator gave an element that is no byte");
         bytes.push_back(static_cast<std::uint8_t>(*current.asInt()));
     }
     return bytes;

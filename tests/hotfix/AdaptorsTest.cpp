@@ -1,5 +1,7 @@
 #include "BoundaryFixture.h"
 
+#include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "hotfix/FacadeAdapter.h"
 #include "hotfix/IEnumeratorAdapter.h"
 #include "hotfix/IEquatableAdapter.h"
@@ -7,9 +9,6 @@
 #include "hotfix/ProxyAdapter.h"
 #include "hotfix/SceneScriptAdapter.h"
 #include "hotfix/WireMessageAdapter.h"
-
-#include "engine/GameObject.h"
-#include "engine/Log.h"
 
 namespace {
 
@@ -147,21 +146,21 @@ TEST_F(Adaptors, RunningMarkIsPerInstanceAndClearedOnError)
     clear();
     // The second mediator, notified while the first's override runs, runs its own override.
     shared.sendNotification("Boundary.CHAIN");
-    EXPECT_EQ(log(), (std::vector<std::string>{"mediator(Boundary.CHAIN,nil)", "second(Boundary.SECOND,from first)",
-                                               "after base()"}));
+    EXPECT_EQ(log(),
+              (std::vector<std::string>{"mediator(Boundary.CHAIN,nil)", "second(Boundary.SECOND,from first)",
+                                        "after base()"}));
     // An override that raises passes the error on and leaves the mediator working.
     clear();
     EXPECT_THROW(first->handleNotification(Mvc::Notification("Boundary.FAIL")), ScriptError);
     first->handleNotification(Mvc::Notification("Boundary.PING"));
-    EXPECT_EQ(log(), (std::vector<std::string>{"mediator(Boundary.FAIL,nil)", "mediator(Boundary.PING,nil)",
-                                               "after base()"}));
+    EXPECT_EQ(log(),
+              (std::vector<std::string>{"mediator(Boundary.FAIL,nil)", "mediator(Boundary.PING,nil)", "after base()"}));
 }
 
 TEST_F(Adaptors, ProxyForwardsRegistration)
 {
-    auto proxy = std::dynamic_pointer_cast<Mvc::Proxy>(
-        domain->instantiate("HotFix_Common.BoundaryProxy", std::vector<ScriptValue>{ScriptValue("BoundaryProxy"),
-                                                                                    ScriptValue(5)}));
+    auto proxy = std::dynamic_pointer_cast<Mvc::Proxy>(domain->instantiate(
+        "HotFix_Common.BoundaryProxy", std::vector<ScriptValue>{ScriptValue("BoundaryProxy"), ScriptValue(5)}));
     ASSERT_TRUE(proxy);
     clear();
     ASSERT_TRUE(Mvc::Facade::getInstance().registerProxy(proxy));
@@ -205,8 +204,8 @@ TEST_F(Adaptors, SceneScriptCallbacksAndAddComponentRedirection)
     adaptor->onEndDrag(data);
     adaptor->onBecameVisible();
     adaptor->onBecameInvisible();
-    const std::vector<std::string> expected = {"click((4,5))", "begin drag((4,5))", "drag((4,5))",
-                                               "end drag((4,5))", "visible()", "invisible()"};
+    const std::vector<std::string> expected = {"click((4,5))",    "begin drag((4,5))", "drag((4,5))",
+                                               "end drag((4,5))", "visible()",         "invisible()"};
     const std::vector<std::string> all = log();
     EXPECT_EQ(std::vector<std::string>(all.end() - 6, all.end()), expected);
 }

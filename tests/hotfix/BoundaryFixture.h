@@ -3,13 +3,11 @@
 // adaptor and delegate kind), with the registrations made, over a runtime on
 // a stepped clock. Boundary.log is read back as texts.
 
-#include "hotfix/HotFixRegistrations.h"
-#include "hotfix/LuaInterpreterDomain.h"
-
-#include "mvc/Facade.h"
-
 #include "engine/Clock.h"
 #include "engine/Runtime.h"
+#include "hotfix/HotFixRegistrations.h"
+#include "hotfix/LuaInterpreterDomain.h"
+#include "mvc/Facade.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +22,7 @@ namespace HotfixTest {
 
 inline std::string shippedAssembly()
 {
-    std::ifstream in(std::filesystem::path(CLIENT_STREAMING_ASSETS_DIR) / "hotfix/HotFix_Common.dll",
-                     std::ios::binary);
+    std::ifstream in(std::filesystem::path(CLIENT_STREAMING_ASSETS_DIR) / "hotfix/HotFix_Common.dll", std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();

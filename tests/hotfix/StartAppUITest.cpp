@@ -1,22 +1,19 @@
 #include "HotfixTestSupport.h"
 
-#include "hotfix/LuaInterpreterDomain.h"
-#include "hotfix/StartAppUI.h"
-
-#include "services/AssetbundleLoader.h"
-#include "services/DownloadConfig.h"
-#include "services/InterpreterDomain.h"
-#include "services/VersionConfig.h"
-#include "services/VersionHelper.h"
-
-#include "mvc/Facade.h"
-
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "hotfix/LuaInterpreterDomain.h"
+#include "hotfix/StartAppUI.h"
+#include "mvc/Facade.h"
+#include "services/AssetbundleLoader.h"
+#include "services/DownloadConfig.h"
+#include "services/InterpreterDomain.h"
+#include "services/VersionConfig.h"
+#include "services/VersionHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -47,11 +44,13 @@ void writeFile(const fs::path& path, const std::string& text)
 // An assembly whose entry facade says where it came from.
 std::string entryAssembly(const std::string& origin)
 {
-    return assembly({{"HotFix_View.StartAppFacade", R"(
+    return assembly({{"HotFix_View.StartAppFacade",
+                      R"(
 local F = hotfix.class("HotFix_View.StartAppFacade", "Facade")
 function F:__init(go) self.go = go self.frames = 0 end
 function F:OnUpdate() self.frames = self.frames + 1 end
-function F:ToString() return ")" + origin + R"( " .. self.frames end
+function F:ToString() return ")" +
+                          origin + R"( " .. self.frames end
 )"},
                      {"HotFix_View.SDKManagerFacade", "hotfix.class('HotFix_View.SDKManagerFacade', 'Facade')"}});
 }
@@ -62,7 +61,7 @@ protected:
     {
         StartAppUI::ResetProcessState();
         m_root = fs::path(::testing::TempDir()) /
-                 ("startapp-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+            ("startapp-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         fs::create_directories(streaming() / "hotfix");
         fs::create_directories(persistent());
         m_oldRoot = AssetbundleLoader::ROOT_PATH;

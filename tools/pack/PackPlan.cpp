@@ -1,7 +1,6 @@
 #include "PackPlan.h"
 
 #include "AssemblyWriter.h"
-
 #include "BundleWriter.h"
 
 #include "lockstep/Hex.h"

@@ -1,10 +1,8 @@
 #include "hotfix/detail/AssemblyRead.h"
-
 #include "hotfix/HotFixAssembly.h"
 
-#include "services/MainThreadQueue.h"
-
 #include "engine/ThreadPool.h"
+#include "services/MainThreadQueue.h"
 
 #include <cerrno>
 #include <cstring>

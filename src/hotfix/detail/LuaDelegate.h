@@ -69,10 +69,7 @@ struct LuaArg<Engine::Vector2> {
 };
 template <>
 struct LuaArg<Engine::PointerEventData> {
-    static void push(LuaInterpreterDomain&, lua_State* L, const Engine::PointerEventData& v)
-    {
-        pushPointerEvent(L, v);
-    }
+    static void push(LuaInterpreterDomain&, lua_State* L, const Engine::PointerEventData& v) { pushPointerEvent(L, v); }
 };
 template <>
 struct LuaArg<Engine::TrackEntry> {

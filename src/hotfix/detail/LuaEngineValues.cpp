@@ -1,5 +1,4 @@
 #include "hotfix/detail/LuaEngineValues.h"
-
 #include "hotfix/detail/LuaHandles.h"
 
 #include "engine/GameObject.h"
