@@ -16,6 +16,9 @@
 #include "engine/ui/RectTransform.h"
 #include "hotfix/StartAppUI.h"
 #include "platform/Frontend.h"
+#include "platform/GlRenderer.h"
+#include "platform/Screenshot.h"
+#include "platform/SdlWindow.h"
 #include "runner/BattleRunner.h"
 
 #include <charconv>
@@ -32,17 +35,17 @@ constexpr int kExitBadInput = 2;
 
 void printUsage(const char* argv0)
 {
-    std::printf(
-        "usage: %s [--window | --headless] [--frames N] [--boot-check] | battle [options] | --version | --help\n"
-        "  battle      run a headless battle (%s battle --help for its options)\n"
-        "  --window    open the window, or fail without a display\n"
-        "  --headless  never open a window: print this text\n"
-        "  --boot-check  boot through the start scene and the hot-fix assembly without a window,\n"
-        "              print the start-up log and exit (0 once the entry facade runs)\n"
-        "  --frames N  close the window after N frames (smoke tests)\n"
-        "  --version   print the client version\n"
-        "  --help      print this text\n",
-        argv0, argv0);
+    std::printf("usage: %s [--window | --headless] [--frames N] [--screenshot FILE] [--boot-check] | battle [options] "
+                "| --version | --help\n"
+                "  battle      run a headless battle (%s battle --help for its options)\n"
+                "  --window    open the window, or fail without a display\n"
+                "  --headless  never open a window: print this text\n"
+                "  --boot-check  boot through the start scene and the hot-fix assembly without a window,\n"
+                "              print the start-up log and exit (0 once the entry facade runs)\n"
+                "  --frames N  close the window after N frames (smoke tests)\n"
+                "  --version   print the client version\n"
+                "  --help      print this text\n",
+                argv0, argv0);
 }
 
 // The start scene: a camera and the canvas that carries the start script,
@@ -98,8 +101,9 @@ int runBootCheck()
     return code;
 }
 
-// Runs the window until it is closed, or for `frames` frames when given.
-int runWindow(const Platform::Frontend& frontend, std::optional<long> frames)
+// Runs the window until it is closed, or for `frames` frames when given;
+// then writes the last frame to `screenshot` when given.
+int runWindow(const Platform::Frontend& frontend, std::optional<long> frames, const std::string& screenshot)
 {
     Engine::RuntimeConfig config;
     frontend.install(config);
@@ -109,6 +113,14 @@ int runWindow(const Platform::Frontend& frontend, std::optional<long> frames)
     (void)buildStartScene(runtime);
     for (long n = 0; !runtime.screen().quitRequested() && (!frames || n < *frames); ++n)
         runtime.frame();
+    if (!screenshot.empty()) {
+        // The last frame drawn again into the back buffer and read before any swap.
+        const int w = frontend.window().drawableWidth();
+        const int h = frontend.window().drawableHeight();
+        frontend.renderer().draw(frontend.renderer().lastDrawList(), w, h);
+        if (!Platform::writePng(screenshot, w, h, frontend.renderer().readScreen(w, h)))
+            return 1;
+    }
     return 0;
 }
 
@@ -128,6 +140,7 @@ int main(int argc, char** argv)
     const Platform::DisplayMode mode = Platform::takeDisplayFlags(args);
     std::optional<long> frames;
     bool bootCheck = false;
+    std::string screenshot;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--version") {
@@ -137,6 +150,10 @@ int main(int argc, char** argv)
         if (a == "--help") {
             printUsage(argv[0]);
             return 0;
+        }
+        if (a == "--screenshot" && i + 1 < args.size()) {
+            screenshot = args[++i];
+            continue;
         }
         if (a == "--boot-check") {
             bootCheck = true;
@@ -169,5 +186,5 @@ int main(int argc, char** argv)
         printUsage(argv[0]);
         return 0;
     }
-    return runWindow(*frontend, frames);
+    return runWindow(*frontend, frames, screenshot);
 }
