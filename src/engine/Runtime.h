@@ -53,6 +53,7 @@
 namespace Engine {
 
 class Component;
+class EventSystem;
 class Font;
 class GameObject;
 class Scene;
@@ -129,6 +130,10 @@ public:
     void setDefaultFont(std::shared_ptr<Font> font) { m_config.defaultFont = std::move(font); }
     // Cameras, drawing components and canvases of this runtime, in creation order.
     [[nodiscard]] RenderRegistry& rendering() noexcept { return m_rendering; }
+    // The event system that dispatches pointer events: of the enabled ones,
+    // the one enabled first. Additive scenes bring their own; only this one
+    // dispatches, so a click reaches its handlers once. Null when none is enabled.
+    [[nodiscard]] EventSystem* currentEventSystem() const noexcept;
     // Running tweens, stepped after the routines.
     [[nodiscard]] TweenManager& tweens() noexcept { return m_tweens; }
     // Shared so that threads may keep posting safely after the runtime is gone.
@@ -145,6 +150,7 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class EventSystem;
     friend class SceneManager;
     friend class ObjectTemplates;
     friend class Transform;
@@ -205,6 +211,12 @@ private:
         Handle<Component> component;
     };
     std::vector<PendingDestroy> m_pendingDestroy;
+    // Enabled event systems in the order they were enabled; each leaves when
+    // disabled, which every destruction runs first.
+    std::vector<EventSystem*> m_eventSystems;
+    // The frame whose pointers were dispatched: a system that becomes current
+    // within a frame (a handler disabled the one before) waits for the next.
+    std::uint64_t m_pointerFrame = 0;
     bool m_shuttingDown = false;
 };
 
