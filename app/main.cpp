@@ -61,7 +61,8 @@ void buildStartScreen(Engine::Runtime& runtime)
     text->setText(std::string("card battle client ") + CLIENT_VERSION);
 }
 
-// Runs the window until it is closed, or for `frames` frames when given.
+// Runs the window until it is closed, or for `frames` frames when given, at
+// the runtime's target frame rate (the display's by default).
 int runWindow(const Platform::Frontend& frontend, std::optional<long> frames)
 {
     Engine::RuntimeConfig config;
@@ -70,8 +71,7 @@ int runWindow(const Platform::Frontend& frontend, std::optional<long> frames)
     Engine::Runtime runtime(std::move(config));
     frontend.attach(runtime);
     buildStartScreen(runtime);
-    for (long n = 0; !runtime.screen().quitRequested() && (!frames || n < *frames); ++n)
-        runtime.frame();
+    frontend.run(runtime, frames);
     return 0;
 }
 

@@ -94,6 +94,12 @@ public:
     // Throws std::invalid_argument unless positive and finite.
     void setFixedDeltaTime(float seconds);
     [[nodiscard]] Clock& clock() const noexcept { return *m_clock; }
+    // Frames a second the windowed loop holds (its FrameLimiter on this
+    // runtime's clock); 0 or less, the default: the platform's rate, the
+    // display's refresh rate in a window. frame() itself never waits, so
+    // headless runs and stepped tests are not paced.
+    [[nodiscard]] int targetFrameRate() const noexcept { return m_targetFrameRate; }
+    void setTargetFrameRate(int framesPerSecond) noexcept { m_targetFrameRate = framesPerSecond; }
 
     // --- objects -------------------------------------------------------------
     // A new active object under `parent`, or at the top of the active scene.
@@ -192,6 +198,7 @@ private:
     FrameTime m_time;
     double m_startRealtime = 0.0;
     double m_lastRealtime = 0.0;
+    int m_targetFrameRate = 0;
 
     ComponentRegistry m_registry;
     Gizmos m_gizmos;
