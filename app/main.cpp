@@ -101,8 +101,9 @@ int runBootCheck()
     return code;
 }
 
-// Runs the window until it is closed, or for `frames` frames when given;
-// then writes the last frame to `screenshot` when given.
+// Runs the window until it is closed, or for `frames` frames when given, at
+// the runtime's target frame rate (the display's by default); then writes the
+// last frame to `screenshot` when given.
 int runWindow(const Platform::Frontend& frontend, std::optional<long> frames, const std::string& screenshot)
 {
     Engine::RuntimeConfig config;
@@ -111,8 +112,7 @@ int runWindow(const Platform::Frontend& frontend, std::optional<long> frames, co
     Engine::Runtime runtime(std::move(config));
     frontend.attach(runtime);
     (void)buildStartScene(runtime);
-    for (long n = 0; !runtime.screen().quitRequested() && (!frames || n < *frames); ++n)
-        runtime.frame();
+    frontend.run(runtime, frames);
     if (!screenshot.empty()) {
         // The last frame drawn again into the back buffer and read before any swap.
         const int w = frontend.window().drawableWidth();
