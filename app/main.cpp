@@ -1,17 +1,24 @@
 // The client executable. `client battle` runs a headless battle (the battle
 // window comes with the battle scene). Without a command the client opens its
-// window when a display exists (or with --window) and shows its start screen
-// until the window is closed; headless (no display, or --headless) it prints
-// its version and usage.
+// window when a display exists (or with --window) and boots through its start
+// scene: the start script loads the hot-fix assembly, whose entry facade
+// draws the start screen; it runs until the window is closed. Headless (no
+// display, or --headless) it prints its version and usage; with --boot-check
+// it boots the same way without a window, prints the start-up log and exits.
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "hotfix/StartAppUI.h"
 #include "platform/Frontend.h"
+#include "platform/GlRenderer.h"
+#include "platform/Screenshot.h"
+#include "platform/SdlWindow.h"
 #include "runner/BattleRunner.h"
 
 #include <charconv>
@@ -28,18 +35,22 @@ constexpr int kExitBadInput = 2;
 
 void printUsage(const char* argv0)
 {
-    std::printf("usage: %s [--window | --headless] [--frames N] | battle [options] | --version | --help\n"
+    std::printf("usage: %s [--window | --headless] [--frames N] [--screenshot FILE] [--boot-check] | battle [options] "
+                "| --version | --help\n"
                 "  battle      run a headless battle (%s battle --help for its options)\n"
                 "  --window    open the window, or fail without a display\n"
                 "  --headless  never open a window: print this text\n"
+                "  --boot-check  boot through the start scene and the hot-fix assembly without a window,\n"
+                "              print the start-up log and exit (0 once the entry facade runs)\n"
                 "  --frames N  close the window after N frames (smoke tests)\n"
                 "  --version   print the client version\n"
                 "  --help      print this text\n",
                 argv0, argv0);
 }
 
-// The start screen: the client's name and version on a dark background.
-void buildStartScreen(Engine::Runtime& runtime)
+// The start scene: a camera and the canvas that carries the start script,
+// which boots the hot-fix assembly; its entry facade draws the start screen.
+StartAppUI& buildStartScene(Engine::Runtime& runtime)
 {
     Engine::GameObject* eye = runtime.createObject("Main Camera");
     eye->transform().setPosition({0, 0, -10});
@@ -50,28 +61,66 @@ void buildStartScreen(Engine::Runtime& runtime)
     Engine::GameObject* root = runtime.createObject("Canvas");
     root->addComponent<Engine::RectTransform>();
     root->addComponent<Engine::Canvas>();
-    Engine::GameObject* title = runtime.createObject("Title", &root->transform());
-    auto* rect = title->addComponent<Engine::RectTransform>();
-    rect->setAnchors({0, 0}, {1, 1});
-    rect->setSizeDelta({0, 0});
-    auto* text = title->addComponent<Engine::Text>();
-    text->setFontSize(28);
-    text->setAlignment(Engine::TextAnchor::MiddleCenter);
-    text->setColor({0.9f, 0.9f, 0.95f, 1.0f});
-    text->setText(std::string("card battle client ") + CLIENT_VERSION);
+    auto* scaler = root->addComponent<Engine::CanvasScaler>();
+    scaler->setScaleMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->setReferenceResolution({1280.0f, 720.0f});
+    runtime.createObject("EventSystem")->addComponent<Engine::EventSystem>();
+    return *root->addComponent<StartAppUI>();
 }
 
-// Runs the window until it is closed, or for `frames` frames when given.
-int runWindow(const Platform::Frontend& frontend, std::optional<long> frames)
+// Boots headless until the start script runs its entry facade or fails,
+// printing every log line; then a few frames of the facade.
+int runBootCheck()
+{
+    Engine::Log::setSink([](Engine::LogLevel level, std::string_view line) {
+        std::printf("%s%.*s\n", level == Engine::LogLevel::Error ? "error: " : "", static_cast<int>(line.size()),
+                    line.data());
+        std::fflush(stdout);
+    });
+    StartAppUI::SetInfoLog([](std::string_view line) {
+        std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+        std::fflush(stdout);
+    });
+    int code = 1;
+    {
+        Engine::Runtime runtime;
+        StartAppUI& start = buildStartScene(runtime);
+        for (int n = 0; n < 2000 && start.state() == StartAppUI::State::Reading; ++n)
+            runtime.frame();
+        for (int n = 0; n < 3; ++n)
+            runtime.frame();
+        if (start.state() == StartAppUI::State::Running && start.facade()) {
+            std::printf("boot check: %s runs\n", StartAppUI::kEntryFacade.data());
+            code = 0;
+        } else {
+            std::printf("boot check: the hot-fix assembly did not start\n");
+        }
+    }
+    StartAppUI::SetInfoLog({});
+    Engine::Log::setSink({});
+    return code;
+}
+
+// Runs the window until it is closed, or for `frames` frames when given, at
+// the runtime's target frame rate (the display's by default); then writes the
+// last frame to `screenshot` when given.
+int runWindow(const Platform::Frontend& frontend, std::optional<long> frames, const std::string& screenshot)
 {
     Engine::RuntimeConfig config;
     frontend.install(config);
     // The runtime holds the renderer: it goes before the frontend's GL context.
     Engine::Runtime runtime(std::move(config));
     frontend.attach(runtime);
-    buildStartScreen(runtime);
-    for (long n = 0; !runtime.screen().quitRequested() && (!frames || n < *frames); ++n)
-        runtime.frame();
+    (void)buildStartScene(runtime);
+    frontend.run(runtime, frames);
+    if (!screenshot.empty()) {
+        // The last frame drawn again into the back buffer and read before any swap.
+        const int w = frontend.window().drawableWidth();
+        const int h = frontend.window().drawableHeight();
+        frontend.renderer().draw(frontend.renderer().lastDrawList(), w, h);
+        if (!Platform::writePng(screenshot, w, h, frontend.renderer().readScreen(w, h)))
+            return 1;
+    }
     return 0;
 }
 
@@ -90,6 +139,8 @@ int main(int argc, char** argv)
     std::vector<std::string> args(argv + 1, argv + argc);
     const Platform::DisplayMode mode = Platform::takeDisplayFlags(args);
     std::optional<long> frames;
+    bool bootCheck = false;
+    std::string screenshot;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--version") {
@@ -99,6 +150,14 @@ int main(int argc, char** argv)
         if (a == "--help") {
             printUsage(argv[0]);
             return 0;
+        }
+        if (a == "--screenshot" && i + 1 < args.size()) {
+            screenshot = args[++i];
+            continue;
+        }
+        if (a == "--boot-check") {
+            bootCheck = true;
+            continue;
         }
         if (a == "--frames" && i + 1 < args.size()) {
             const std::string& v = args[++i];
@@ -115,6 +174,8 @@ int main(int argc, char** argv)
         printUsage(argv[0]);
         return kExitBadInput;
     }
+    if (bootCheck)
+        return runBootCheck();
     const std::unique_ptr<Platform::Frontend> frontend = Platform::Frontend::open(mode, {});
     if (mode == Platform::DisplayMode::Window && !frontend) {
         std::fprintf(stderr, "--window: no window could be opened (no display?)\n");
@@ -125,5 +186,5 @@ int main(int argc, char** argv)
         printUsage(argv[0]);
         return 0;
     }
-    return runWindow(*frontend, frames);
+    return runWindow(*frontend, frames, screenshot);
 }

@@ -325,6 +325,11 @@ GameObject* Runtime::findObject(std::string_view name) const
     return searchScene(m_scenes->persistentScene());
 }
 
+EventSystem* Runtime::currentEventSystem() const noexcept
+{
+    return m_eventSystems.empty() ? nullptr : m_eventSystems.front();
+}
+
 // ---- Components and activation ----------------------------------------------
 
 void Runtime::registerComponent(Component& component)

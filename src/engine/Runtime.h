@@ -53,6 +53,7 @@
 namespace Engine {
 
 class Component;
+class EventSystem;
 class Font;
 class GameObject;
 class Scene;
@@ -93,6 +94,12 @@ public:
     // Throws std::invalid_argument unless positive and finite.
     void setFixedDeltaTime(float seconds);
     [[nodiscard]] Clock& clock() const noexcept { return *m_clock; }
+    // Frames a second the windowed loop holds (its FrameLimiter on this
+    // runtime's clock); 0 or less, the default: the platform's rate, the
+    // display's refresh rate in a window. frame() itself never waits, so
+    // headless runs and stepped tests are not paced.
+    [[nodiscard]] int targetFrameRate() const noexcept { return m_targetFrameRate; }
+    void setTargetFrameRate(int framesPerSecond) noexcept { m_targetFrameRate = framesPerSecond; }
 
     // --- objects -------------------------------------------------------------
     // A new active object under `parent`, or at the top of the active scene.
@@ -129,6 +136,10 @@ public:
     void setDefaultFont(std::shared_ptr<Font> font) { m_config.defaultFont = std::move(font); }
     // Cameras, drawing components and canvases of this runtime, in creation order.
     [[nodiscard]] RenderRegistry& rendering() noexcept { return m_rendering; }
+    // The event system that dispatches pointer events: of the enabled ones,
+    // the one enabled first. Additive scenes bring their own; only this one
+    // dispatches, so a click reaches its handlers once. Null when none is enabled.
+    [[nodiscard]] EventSystem* currentEventSystem() const noexcept;
     // Running tweens, stepped after the routines.
     [[nodiscard]] TweenManager& tweens() noexcept { return m_tweens; }
     // Shared so that threads may keep posting safely after the runtime is gone.
@@ -145,6 +156,7 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class EventSystem;
     friend class SceneManager;
     friend class ObjectTemplates;
     friend class Transform;
@@ -186,6 +198,7 @@ private:
     FrameTime m_time;
     double m_startRealtime = 0.0;
     double m_lastRealtime = 0.0;
+    int m_targetFrameRate = 0;
 
     ComponentRegistry m_registry;
     Gizmos m_gizmos;
@@ -205,6 +218,12 @@ private:
         Handle<Component> component;
     };
     std::vector<PendingDestroy> m_pendingDestroy;
+    // Enabled event systems in the order they were enabled; each leaves when
+    // disabled, which every destruction runs first.
+    std::vector<EventSystem*> m_eventSystems;
+    // The frame whose pointers were dispatched: a system that becomes current
+    // within a frame (a handler disabled the one before) waits for the next.
+    std::uint64_t m_pointerFrame = 0;
     bool m_shuttingDown = false;
 };
 

@@ -23,7 +23,8 @@ public:
     Mediator(const Mediator&) = delete;
     Mediator& operator=(const Mediator&) = delete;
 
-    [[nodiscard]] const std::string& getMediatorName() const noexcept { return m_mediatorName; }
+    // Virtual so that a mediator of the hot-fix side may give its own name.
+    [[nodiscard]] virtual const std::string& getMediatorName() const { return m_mediatorName; }
     [[nodiscard]] std::any& getViewComponent() noexcept { return m_viewComponent; }
     void setViewComponent(std::any view) { m_viewComponent = std::move(view); }
 

@@ -13,7 +13,8 @@ public:
     Proxy(const Proxy&) = delete;
     Proxy& operator=(const Proxy&) = delete;
 
-    [[nodiscard]] const std::string& getProxyName() const noexcept { return m_proxyName; }
+    // Virtual so that a proxy of the hot-fix side may give its own name.
+    [[nodiscard]] virtual const std::string& getProxyName() const { return m_proxyName; }
     [[nodiscard]] std::any& getData() noexcept { return m_data; }
     void setData(std::any data) { m_data = std::move(data); }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace Platform {
 
@@ -77,6 +78,25 @@ void Frontend::install(Engine::RuntimeConfig& config) const
 void Frontend::attach(Engine::Runtime& runtime) const
 {
     runtime.screen().setSize(m_window->drawableWidth(), m_window->drawableHeight());
+}
+
+int Frontend::frameRate(const Engine::Runtime& runtime) const noexcept
+{
+    if (runtime.targetFrameRate() > 0)
+        return runtime.targetFrameRate();
+    const int display = m_window->refreshRate();
+    return display > 0 ? display : kDefaultFrameRate;
+}
+
+long Frontend::run(Engine::Runtime& runtime, std::optional<long> frames, Engine::FrameLimiter::Sleep sleep) const
+{
+    Engine::FrameLimiter limiter(runtime.clock(), std::move(sleep));
+    long n = 0;
+    for (; !runtime.screen().quitRequested() && (!frames || n < *frames); ++n) {
+        runtime.frame();
+        limiter.wait(frameRate(runtime));
+    }
+    return n;
 }
 
 } // namespace Platform

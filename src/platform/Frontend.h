@@ -10,8 +10,10 @@
 //     if (frontend) frontend->install(config);        // else: headless defaults
 //     {
 //         Engine::Runtime runtime(std::move(config));
-//         if (frontend) frontend->attach(runtime);
-//         while (!runtime.screen().quitRequested()) runtime.frame();
+//         if (frontend) {
+//             frontend->attach(runtime);
+//             frontend->run(runtime);                     // until the window is closed
+//         }
 //     }   // the runtime (holding the renderer) goes before the frontend's GL context
 //
 // Main thread only.
@@ -19,9 +21,12 @@
 #include "platform/GlRenderer.h"
 #include "platform/SdlWindow.h"
 
+#include "engine/FrameLimiter.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +69,17 @@ public:
     void install(Engine::RuntimeConfig& config) const;
     // Gives the runtime's screen the window's size.
     void attach(Engine::Runtime& runtime) const;
+    // Runs frames until the window is closed, or `frames` frames when given;
+    // returns the frames run. Each frame is held to frameRate(runtime) by a
+    // frame limiter on the runtime's clock: a swap interval the display does
+    // not honour (a virtual X server) never lets the loop spin. `sleep`
+    // replaces the thread's sleep (tests on a stepped clock).
+    long run(Engine::Runtime& runtime, std::optional<long> frames = std::nullopt,
+             Engine::FrameLimiter::Sleep sleep = {}) const;
+    // The runtime's target frame rate, or for 0 or less the display's refresh
+    // rate, 60 when SDL does not know it.
+    [[nodiscard]] int frameRate(const Engine::Runtime& runtime) const noexcept;
+    static constexpr int kDefaultFrameRate = 60;
 
     [[nodiscard]] SdlWindow& window() const noexcept { return *m_window; }
     [[nodiscard]] GlRenderer& renderer() const noexcept { return *m_renderer; }

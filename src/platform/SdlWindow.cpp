@@ -67,6 +67,14 @@ int SdlWindow::drawableHeight() const noexcept
     return h;
 }
 
+int SdlWindow::refreshRate() const noexcept
+{
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(m_window, &mode) != 0)
+        return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 void SdlWindow::swap() noexcept { SDL_GL_SwapWindow(m_window); }
 
 } // namespace Platform

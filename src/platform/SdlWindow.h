@@ -34,6 +34,8 @@ public:
     // Size of the GL framebuffer in pixels (may differ from the window size on high-density screens).
     [[nodiscard]] int drawableWidth() const noexcept;
     [[nodiscard]] int drawableHeight() const noexcept;
+    // Refresh rate of the window's display in frames a second; 0 when SDL does not know it.
+    [[nodiscard]] int refreshRate() const noexcept;
     void swap() noexcept;
 
 private:

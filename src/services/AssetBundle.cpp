@@ -25,80 +25,76 @@ struct EntryCloser {
     void operator()(zip_file_t* f) const noexcept { zip_fclose(f); }
 };
 
-// Pieces of an entry are read at most this large, so an entry that claims
-// more than it holds costs no more than one piece.
+// Pieces of an entry are read at most this large: an entry's storage is
+// reserved at its declared size, which costs address space only, and resident
+// memory grows piece by piece with what is actually unpacked.
 constexpr std::uint64_t kPieceBytes = std::uint64_t{1} << 20;
 
-// Unpacks one entry of `declared` bytes into `out`, piece by piece, each
-// piece counted in `budget` before it is made; false with `fault` when the
-// entry holds more or fewer bytes than it declares or fails its CRC.
-bool readEntry(zip_file_t* file, std::uint64_t declared, ServicesDetail::BundleBudget::Scope& budget, std::string& out,
-               std::string& fault)
+// Unpacks one entry of `declared` bytes into `out`; false with `fault` when
+// the entry holds more or fewer bytes than it declares or fails its CRC.
+bool readEntry(zip_file_t* file, std::uint64_t declared, std::string& out, std::string& fault)
 {
-    std::vector<std::string> pieces;
-    std::uint64_t read = 0;
-    std::uint64_t taken = 0; // for the pieces
-    for (;;) {
-        const std::uint64_t want = std::min(kPieceBytes, declared - read);
-        if (want == 0) {
-            // Reading past the end lets libzip check the entry's CRC, and
-            // shows an entry that holds more than it declares.
-            char probe = 0;
-            if (zip_fread(file, &probe, 1) != 0) {
-                fault = "more bytes than declared, or a bad checksum";
-                return false;
-            }
-            break;
-        }
-        budget.take(want);
-        taken += want;
-        std::string piece(static_cast<std::size_t>(want), '\0');
-        const zip_int64_t n = zip_fread(file, piece.data(), want);
+    out.reserve(static_cast<std::size_t>(declared));
+    while (out.size() < declared) {
+        const std::size_t have = out.size();
+        const std::uint64_t want = std::min(kPieceBytes, declared - have);
+        out.resize(have + static_cast<std::size_t>(want));
+        const zip_int64_t n = zip_fread(file, out.data() + have, want);
         if (n <= 0) {
             fault = "fewer bytes than declared";
             return false;
         }
-        piece.resize(static_cast<std::size_t>(n));
-        read += static_cast<std::uint64_t>(n);
-        pieces.push_back(std::move(piece));
+        out.resize(have + static_cast<std::size_t>(n));
     }
-    if (pieces.size() == 1) {
-        out = std::move(pieces.front());
-        return true;
+    // Reading past the end lets libzip check the entry's CRC, and shows an
+    // entry that holds more than it declares.
+    char probe = 0;
+    if (zip_fread(file, &probe, 1) != 0) {
+        fault = "more bytes than declared, or a bad checksum";
+        return false;
     }
-    // Joined once the entry is whole: for a moment the pieces and the joined
-    // copy, both counted.
-    budget.take(read);
-    out.reserve(static_cast<std::size_t>(read));
-    for (const std::string& piece : pieces)
-        out += piece;
-    pieces.clear();
-    budget.give(taken);
     return true;
+}
+
+// The sum of the sizes the archive's entries declare; none, with `error`
+// set, when an entry is unreadable or the sum passes kMaxUnpackedBytes.
+std::optional<std::uint64_t> declaredBytes(zip_t* archive, const std::string& source, std::string& error)
+{
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    std::uint64_t declared = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 || st.name == nullptr) {
+            error = "bundle " + source + ": unreadable entry " + std::to_string(i);
+            return std::nullopt;
+        }
+        declared += st.size;
+        if (declared > AssetBundle::kMaxUnpackedBytes) {
+            error = "bundle " + source + ": more than the allowed unpacked size";
+            return std::nullopt;
+        }
+    }
+    return declared;
 }
 
 // Reads every entry of the archive (and closes it); false with `error` set on the first fault.
 bool readArchive(zip_t* raw, const std::string& source, std::string& error, std::vector<AssetBundle::Asset>& assets)
 {
     std::unique_ptr<zip_t, ArchiveCloser> archive(raw);
-    ServicesDetail::BundleBudget::Scope budget;
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     // The sizes the archive gives, summed first: a bundle that claims too
-    // much is refused before anything is unpacked.
-    std::uint64_t declared = 0;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || st.name == nullptr) {
-            error = "bundle " + source + ": unreadable entry " + std::to_string(i);
-            return false;
-        }
-        declared += st.size;
-        if (declared > AssetBundle::kMaxUnpackedBytes) {
-            error = "bundle " + source + ": more than the allowed unpacked size";
-            return false;
-        }
+    // much is refused before anything is unpacked, and the open's share of
+    // the bytes in flight is reserved before it holds any of them.
+    const std::optional<std::uint64_t> declared = declaredBytes(archive.get(), source, error);
+    if (!declared)
+        return false;
+    ServicesDetail::BundleBudget::Scope budget;
+    if (!budget.reserve(*declared)) {
+        error = "bundle " + source + ": its " + std::to_string(*declared) +
+            " unpacked bytes do not fit the bytes bundle opens may hold";
+        return false;
     }
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
@@ -116,7 +112,7 @@ bool readArchive(zip_t* raw, const std::string& source, std::string& error, std:
         }
         AssetBundle::Asset asset;
         std::string fault;
-        if (!readEntry(file.get(), st.size, budget, asset.bytes, fault)) {
+        if (!readEntry(file.get(), st.size, asset.bytes, fault)) {
             error = "bundle " + source + ": damaged entry " + entryName + ": " + fault + " (" +
                 zip_file_strerror(file.get()) + ")";
             return false;
@@ -133,11 +129,29 @@ bool readArchive(zip_t* raw, const std::string& source, std::string& error, std:
     return true;
 }
 
+// Opens the archive file at `address` (a plain path or a "file://" one);
+// null with `error` set when it is missing or not a valid archive.
+zip_t* openArchiveFile(const std::string& address, std::string& path, std::string& error)
+{
+    path = address;
+    if (path.rfind("file://", 0) == 0)
+        path.erase(0, 7);
+    int code = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (archive == nullptr) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, code);
+        error = "bundle " + path + ": " + zip_error_strerror(&ze);
+        zip_error_fini(&ze);
+    }
+    return archive;
+}
+
 } // namespace
 
 std::uint64_t AssetBundle::SetMaxBytesInFlight(std::uint64_t bytes) noexcept
 {
-    return ServicesDetail::BundleBudget::limit.exchange(bytes);
+    return ServicesDetail::BundleBudget::setLimit(bytes);
 }
 
 std::uint64_t AssetBundle::PeakBytesInFlight() noexcept { return ServicesDetail::BundleBudget::peak(); }
@@ -170,18 +184,10 @@ std::string AssetBundle::AssetNameOf(std::string_view path)
 
 std::shared_ptr<const AssetBundle> AssetBundle::LoadFromFile(const std::string& address, std::string& error)
 {
-    std::string path = address;
-    if (path.rfind("file://", 0) == 0)
-        path.erase(0, 7);
-    int code = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (archive == nullptr) {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, code);
-        error = "bundle " + path + ": " + zip_error_strerror(&ze);
-        zip_error_fini(&ze);
+    std::string path;
+    zip_t* archive = openArchiveFile(address, path, error);
+    if (archive == nullptr)
         return nullptr;
-    }
     std::vector<Asset> assets;
     if (!readArchive(archive, path, error, assets))
         return nullptr;
@@ -189,6 +195,15 @@ std::shared_ptr<const AssetBundle> AssetBundle::LoadFromFile(const std::string& 
     bundle->m_source = path;
     bundle->m_assets = std::move(assets);
     return bundle;
+}
+
+std::optional<std::uint64_t> AssetBundle::DeclaredUnpackedBytes(const std::string& address, std::string& error)
+{
+    std::string path;
+    std::unique_ptr<zip_t, ArchiveCloser> archive(openArchiveFile(address, path, error));
+    if (!archive)
+        return std::nullopt;
+    return declaredBytes(archive.get(), path, error);
 }
 
 std::shared_ptr<const AssetBundle> AssetBundle::LoadFromMemory(std::string_view bytes, const std::string& name,

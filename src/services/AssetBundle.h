@@ -7,9 +7,10 @@
 //
 // Every entry is read and checked (CRC) when the bundle is opened, off the main
 // thread; afterwards the bundle is immutable and may be read from any thread.
-// Memory follows what is read, never what an archive claims: entries are
-// unpacked piece by piece, and the opens of all threads together hold at most
-// about kMaxBytesInFlight (a later open waits for room).
+// Resident memory follows what is read, never what an archive claims: entries
+// are unpacked piece by piece. The opens of all threads together hold at most
+// kMaxBytesInFlight: each reserves its share first (a later open waits for
+// room), and one whose share alone passes the bound is refused.
 
 #include <cstdint>
 #include <memory>
@@ -39,11 +40,15 @@ public:
     // refused, by the sizes the archive gives before anything is unpacked and
     // by the bytes actually unpacked. Also the largest bundle file read.
     static constexpr std::uint64_t kMaxUnpackedBytes = std::uint64_t{256} << 20;
-    // Bytes that the opens of all threads may hold at once (file bytes read,
-    // entries unpacked so far). An open that would pass it waits until others
-    // end; the oldest open never waits, so one always goes on, and the total
-    // stays below this plus one bundle's worth.
+    // Bytes that the opens of all threads may hold at once: the bytes of a
+    // file read into memory and the sizes its entries declare, reserved as
+    // the open's share before it holds any of them. An open waits, holding
+    // nothing, until its share fits beside the others (opens are served in
+    // the order they ask); one whose share alone passes the bound fails.
     static constexpr std::uint64_t kMaxBytesInFlight = std::uint64_t{512} << 20;
+    // So that every bundle within the size caps can be fetched: its file and
+    // its unpacked entries.
+    static_assert(kMaxBytesInFlight >= 2 * kMaxUnpackedBytes);
     // The bound in force (tests lower it); returns the previous one.
     static std::uint64_t SetMaxBytesInFlight(std::uint64_t bytes) noexcept;
     // The most that opens held at once since the last reset (tests).
@@ -57,6 +62,11 @@ public:
     // The same from bytes already in memory; `name` only labels errors.
     [[nodiscard]] static std::shared_ptr<const AssetBundle> LoadFromMemory(std::string_view bytes,
                                                                            const std::string& name, std::string& error);
+    // The sum of the sizes the entries of the bundle file at `path` declare,
+    // read from its directory alone (nothing is unpacked). None, with
+    // `error` set, as for LoadFromFile or when the sum passes kMaxUnpackedBytes.
+    [[nodiscard]] static std::optional<std::uint64_t> DeclaredUnpackedBytes(const std::string& path,
+                                                                            std::string& error);
 
     [[nodiscard]] static AssetKind KindOfExtension(std::string_view extension) noexcept;
     // The text between the last "/" and the last "." of `path`.

@@ -132,20 +132,29 @@ Engine::Routine AssetbundleLoader::LoadAsync(std::string path, std::function<voi
 }
 
 Engine::Routine AssetbundleLoader::LoadSceneAsync(std::string path, Engine::LoadSceneMode mode,
-                                                  std::function<void(bool)> callback, std::function<void()> onMissing)
+                                                  std::function<void(bool)> callback, std::function<void()> onFailed)
 {
     auto slot = std::make_shared<std::shared_ptr<const AssetBundle>>();
     Engine::Routine read =
         LoadAssetBundleAsync(path, [slot](std::shared_ptr<const AssetBundle> b) { *slot = std::move(b); });
     co_await std::move(read);
-    if (*slot) {
-        if (Engine::Runtime* runtime = Engine::Runtime::current())
+    Engine::Runtime* runtime = Engine::Runtime::current();
+    if (*slot && runtime) {
+        std::shared_ptr<Engine::AsyncOperation> load =
             runtime->scenes().loadSceneAsync(AssetBundle::AssetNameOf(path), mode);
+        // A bundle without its scene, or with a damaged one, ends the load
+        // unsuccessfully a frame later; whoever waits for the scene is told.
+        if (onFailed)
+            load->onCompleted([onFailed](Engine::AsyncOperation& done) {
+                if (!done.succeeded())
+                    onFailed();
+            });
     } else {
-        EngineTools::LogError("scene bundle " + path + " is missing: scene " + AssetBundle::AssetNameOf(path) +
-                              " not loaded");
-        if (onMissing)
-            onMissing();
+        if (!*slot)
+            EngineTools::LogError("scene bundle " + path + " is missing: scene " + AssetBundle::AssetNameOf(path) +
+                                  " not loaded");
+        if (onFailed)
+            onFailed();
     }
     if (callback)
         callback(true);

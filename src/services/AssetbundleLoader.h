@@ -85,10 +85,13 @@ public:
     // Reads the scene bundle of `path` ("scenes/<Name>.scene"), then starts
     // loading the scene named by the file name in `mode` without waiting for
     // it; `callback` (when given) gets true in every case: it reports that the
-    // request was handled, not that a scene loaded. A missing bundle is logged
-    // and `onMissing` (when given) runs before `callback`.
+    // request was handled, not that a scene loaded. `onFailed` (when given)
+    // runs when no scene will come of the request: at once (before
+    // `callback`) for a missing bundle, which is logged here, and on the
+    // frame the scene would have arrived for a bundle whose scene is absent or
+    // damaged, which the scene loader logs.
     static Engine::Routine LoadSceneAsync(std::string path, Engine::LoadSceneMode mode,
-                                          std::function<void(bool)> callback, std::function<void()> onMissing = {});
+                                          std::function<void(bool)> callback, std::function<void()> onFailed = {});
 
     // An asynchronous read holds the loader.
     [[nodiscard]] static bool IsLoading() noexcept { return bLoading; }

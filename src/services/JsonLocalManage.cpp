@@ -5,6 +5,7 @@
 #include "services/ResourcePathManager.h"
 #include "services/VersionConfig.h"
 #include "services/detail/AtomicFile.h"
+#include "services/detail/Utf8Text.h"
 
 #include "engine/JsonText.h"
 
@@ -12,6 +13,8 @@
 #include <openssl/evp.h>
 
 #include <filesystem>
+#include <optional>
+#include <utility>
 #include <vector>
 
 JsonLocalManage& JsonLocalManage::Instance()
@@ -41,6 +44,17 @@ std::string JsonLocalManage::Base64(const std::string& bytes)
 
 bool JsonLocalManage::Change(const std::string& error, const std::string& tips, const std::string& mCommand)
 {
+    // JSON holds only UTF-8 text; the error text goes in as Base64 of its bytes.
+    const std::pair<const char*, const std::string*> texts[] = {{"tips", &tips},
+                                                                {"command", &mCommand},
+                                                                {"app_version", &VersionConfig::app_version},
+                                                                {"res_version", &VersionConfig::res_version}};
+    for (const auto& [field, text] : texts)
+        if (const std::optional<std::size_t> at = ServicesDetail::firstNonUtf8Byte(*text)) {
+            EngineTools::LogError("connection records " + path + ": \"" + field + "\" is not UTF-8 text (byte " +
+                                  std::to_string(*at) + "); record dropped");
+            return false;
+        }
     // Ordered: the keys are written in the record's field order.
     const nlohmann::ordered_json record = {
         {"error", Base64(error)},

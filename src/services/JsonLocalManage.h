@@ -25,7 +25,8 @@ public:
     // Appends one record, its keys in the order of the fields above. A file
     // that is not a JSON array (cut short by a crash, say) is logged, moved
     // to "link_timeout.json.damaged" and replaced by a new array. False
-    // (logged) when the file cannot be read, moved or written.
+    // (logged, the file untouched) when a text other than `error` is not
+    // UTF-8; false (logged) when the file cannot be read, moved or written.
     bool Change(const std::string& error, const std::string& tips, const std::string& mCommand);
     // Writes `newJson` as the whole file; false (logged) when it cannot be written.
     bool ResetJson(const std::string& newJson);

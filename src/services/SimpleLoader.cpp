@@ -82,20 +82,20 @@ void SimpleLoader::LoadSceneAsync(const std::string& sceneName, std::function<vo
         if (scenes.sceneByName(sceneName) != nullptr && scenes.sceneCount() > 1)
             scenes.unloadSceneAsync(sceneName);
     }
-    std::function<void()> onMissing;
+    std::function<void()> onFailed;
     if (showLoading) {
         LoadingManager::Instance().show("", sceneName);
-        // No scene will come to close this wait: close it here, or every later
-        // show would be ignored. Only this scene's wait: another request's
-        // overlay stays up.
-        onMissing = [sceneName] {
+        // When no scene comes to close this wait, close it here, or every
+        // later show would be ignored. Only this scene's wait: another
+        // request's overlay stays up.
+        onFailed = [sceneName] {
             LoadingManager& overlay = LoadingManager::Instance();
             if (overlay.waitKey() == sceneName)
                 overlay.close(sceneName);
         };
     }
     RoutineManager::DoRoutine(AssetbundleLoader::LoadSceneAsync(BundleSceneLoader::ScenePath(sceneName), mode,
-                                                                std::move(callback), std::move(onMissing)));
+                                                                std::move(callback), std::move(onFailed)));
 }
 
 void SimpleLoader::LoadSpriteAsync(const std::string& path, const std::string& resName,

@@ -74,8 +74,9 @@ public:
     // Unloads a loaded scene of that name first, shows the waiting overlay when
     // `showLoading` is set, then loads as LoadScene; `callback` (may be empty)
     // gets true once the request has been handled (not a success flag). When
-    // the scene bundle is missing (logged), the overlay's wait for this scene
-    // is closed.
+    // no scene comes of it (the scene bundle is missing, or holds no such
+    // scene or a damaged one; logged), the overlay's wait for this scene is
+    // closed.
     static void LoadSceneAsync(const std::string& sceneName, std::function<void(bool)> callback,
                                Engine::LoadSceneMode mode, bool showLoading);
 

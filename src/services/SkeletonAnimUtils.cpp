@@ -110,9 +110,12 @@ std::shared_ptr<SkeletonDataAsset> SkeletonAnimUtils::GetSkeletonDataAsset(const
 
 namespace {
 
+// Every skeleton animation the helpers make neither casts nor receives shadows.
 Engine::SkeletonAnimation* addAnimation(Engine::GameObject& object, const SkeletonDataAsset& data)
 {
     auto* animation = object.addComponent<Engine::SkeletonAnimation>();
+    animation->castShadows = false;
+    animation->receiveShadows = false;
     data.applyTo(animation->player());
     return animation;
 }

@@ -6,7 +6,8 @@
 // "_Atlas.asset" (the atlas image), built at scale 0.01. Asynchronous source:
 // the asset name + "_SkeletonData" of the named bundle `path`, with the atlas
 // image its data names from the same bundle. `path` is joined to the name
-// without a separator, so a folder carries its own trailing "/".
+// without a separator, so a folder carries its own trailing "/". Skeleton
+// animations made here have shadow casting and receiving off.
 //
 // The asynchronous forms return at once and finish on a later frame. A target
 // destroyed meanwhile is never touched; a requester (`parent`) that is none

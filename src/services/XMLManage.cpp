@@ -4,6 +4,7 @@
 #include "services/FileCredentialStore.h"
 #include "services/ResourcePathManager.h"
 #include "services/detail/AtomicFile.h"
+#include "services/detail/Utf8Text.h"
 
 #include <pugixml.hpp>
 
@@ -27,34 +28,15 @@ constexpr const char* kRoot = "userDefaultRoot";
 std::string xmlTextProblem(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
-                return "control character " + std::to_string(c) + " at byte " + std::to_string(i);
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        std::uint32_t code = 0;
-        std::uint32_t least = 0;
-        if ((c & 0xE0) == 0xC0) {
-            length = 2, code = c & 0x1Fu, least = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3, code = c & 0x0Fu, least = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4, code = c & 0x07u, least = 0x10000;
-        }
-        bool valid = length != 0 && i + length <= text.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const auto b = static_cast<unsigned char>(text[i + k]);
-            valid = (b & 0xC0) == 0x80;
-            code = (code << 6) | (b & 0x3Fu);
-        }
-        if (!valid || code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return "bytes that are not UTF-8 at byte " + std::to_string(i);
-        if (code == 0xFFFE || code == 0xFFFF)
-            return "a character XML forbids at byte " + std::to_string(i);
-        i += length;
+        const std::size_t start = i;
+        const std::optional<char32_t> code = ServicesDetail::decodeUtf8(text, i);
+        if (!code)
+            return "bytes that are not UTF-8 at byte " + std::to_string(start);
+        if (*code < 0x20 && *code != '\t' && *code != '\n' && *code != '\r')
+            return "control character " + std::to_string(static_cast<std::uint32_t>(*code)) + " at byte " +
+                std::to_string(start);
+        if (*code == 0xFFFE || *code == 0xFFFF)
+            return "a character XML forbids at byte " + std::to_string(start);
     }
     return {};
 }

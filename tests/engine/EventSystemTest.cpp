@@ -281,4 +281,66 @@ TEST_F(EventFixture, SliderFollowsPressAndDrag)
     EXPECT_EQ(heard, (std::vector<float>{2.5f, 9.0f, 10.0f}));
 }
 
+// An additive screen brings its own event system beside the scene's; one
+// click must still reach its handlers once.
+TEST_F(EventFixture, OnlyTheCurrentEventSystemDispatches)
+{
+    engine.loader->addScene(
+        "AlertScene", {{"objects", {{{"name", "EventSystem"}, {"components", {{{"type", "Engine.EventSystem"}}}}}}}});
+    engine.runtime.scenes().loadSceneAsync("AlertScene", Engine::LoadSceneMode::Additive);
+    engine.step();
+    Engine::GameObject* alertObject = engine.runtime.findObject("EventSystem");
+    ASSERT_NE(alertObject, nullptr);
+    auto* alertEvents = alertObject->getComponent<Engine::EventSystem>();
+    ASSERT_NE(alertEvents, nullptr);
+    recorder(panel("button", 0, 0));
+    const auto click = [&] {
+        log.clear();
+        script->pointerDown(0, 50, 50);
+        script->pointerUp(0, 50, 50);
+        engine.step();
+        return log;
+    };
+    const std::vector<std::string> once{"button:down#0", "button:up#0", "button:click#0"};
+
+    EXPECT_EQ(engine.runtime.currentEventSystem(), events) << "the first enabled";
+    EXPECT_FALSE(alertEvents->isCurrent());
+    EXPECT_EQ(click(), once);
+
+    // The scene's system off: the screen's takes over; back on, it waits its turn.
+    events->setEnabled(false);
+    EXPECT_TRUE(alertEvents->isCurrent());
+    EXPECT_EQ(click(), once);
+    events->setEnabled(true);
+    EXPECT_TRUE(alertEvents->isCurrent());
+    EXPECT_EQ(click(), once);
+
+    // The screen unloaded: the scene's system dispatches again.
+    engine.runtime.scenes().unloadSceneAsync("AlertScene");
+    engine.step();
+    EXPECT_EQ(engine.runtime.currentEventSystem(), events);
+    EXPECT_EQ(click(), once);
+}
+
+// A handler that switches the current system off hands over only from the next frame.
+TEST_F(EventFixture, AHandoverWithinAFrameDispatchesNothingTwice)
+{
+    auto* second = engine.runtime.createObject("events 2")->addComponent<Engine::EventSystem>();
+    int clicks = 0;
+    auto* button = panel("button", 0, 0)->addComponent<Engine::Button>();
+    button->addListener([&] {
+        ++clicks;
+        events->setEnabled(false);
+    });
+    script->pointerDown(0, 50, 50);
+    script->pointerUp(0, 50, 50);
+    engine.step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(second->isCurrent());
+    script->pointerDown(0, 50, 50);
+    script->pointerUp(0, 50, 50);
+    engine.step();
+    EXPECT_EQ(clicks, 2);
+}
+
 } // namespace

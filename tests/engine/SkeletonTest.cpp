@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -232,6 +234,50 @@ TEST(AnimationStateTest, TimeScalesMultiply)
     state.timeScale = 4.0f;
     run(state, skeleton, 0.125f, 0.125f);
     EXPECT_NEAR(armRotation(skeleton), 90.0f, 1e-3f);
+}
+
+// Speeds a view may be handed from bad data: each update still returns, the
+// events it reports stay few, and the loop plays on at normal speed after.
+TEST(AnimationStateTest, UnboundedSpeedsAndStepsStillReturn)
+{
+    struct Case {
+        const char* name;
+        float timeScale;
+        float deltaTime;
+        bool playsOn; // a later second at speed 1 reports one of the two events a second apart
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"speed beyond 2^53 windows a frame", 1e30f, 0.1f, true},
+        {"infinite speed", inf, 0.1f, true},
+        {"speed not a number", std::numeric_limits<float>::quiet_NaN(), 0.1f, true},
+        {"negative infinite speed", -inf, 0.1f, true},
+        {"a step beyond 2^53 windows", 1.0f, 1e30f, false},
+        {"an infinite step", 1.0f, inf, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnimationState state(twoBone());
+        int events = 0;
+        int completions = 0;
+        state.addEventListener([&](Engine::TrackEntry&, const Engine::SkeletonEvent&) { ++events; });
+        state.addCompleteListener([&](Engine::TrackEntry&) { ++completions; });
+        Engine::TrackEntry* entry = state.setAnimation(0, "loopy", true); // 2 s, events at 0.5 s and 1.5 s
+        state.timeScale = c.timeScale;
+        state.update(c.deltaTime);
+        EXPECT_LE(events, 2 * 65);
+        EXPECT_LE(completions, 1);
+        EXPECT_TRUE(std::isfinite(entry->trackTime));
+        EXPECT_GE(entry->animationTime(), 0.0f);
+        EXPECT_LE(entry->animationTime(), 2.0f);
+        if (c.playsOn) {
+            state.timeScale = 1.0f;
+            events = 0;
+            for (int i = 0; i < 10; ++i)
+                state.update(0.1f);
+            EXPECT_EQ(events, 1);
+        }
+    }
 }
 
 TEST(SkeletonTest, BonePositionsFlipSkinsAndAttachments)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -16,6 +17,66 @@ std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A PNG image (8-bit RGBA) that declares `width` x `height` pixels and whose
+// image data inflates to `rawBytes` zero bytes: the whole image, all
+// transparent black, when that is height x (1 + 4 x width), else cut short.
+// The zeros are one literal and then matches of 258 bytes at distance 1
+// (fixed Huffman codes), so gigapixel declarations stay a few kilobytes.
+std::string pngOfZeros(std::uint32_t width, std::uint32_t height, std::uint64_t rawBytes)
+{
+    std::string deflated = "\x78\x01"; // zlib header: deflate, no dictionary
+    std::uint32_t bits = 0;
+    int count = 0;
+    auto put = [&](std::uint32_t value, int n) { // n bits, least significant first
+        for (int i = 0; i < n; ++i) {
+            bits |= ((value >> i) & 1u) << count;
+            if (++count == 8) {
+                deflated += static_cast<char>(bits);
+                bits = 0;
+                count = 0;
+            }
+        }
+    };
+    auto code = [&](std::uint32_t value, int n) { // Huffman codes go most significant bit first
+        for (int i = n - 1; i >= 0; --i)
+            put((value >> i) & 1u, 1);
+    };
+    put(1, 1); // last block
+    put(1, 2); // fixed codes
+    std::uint64_t left = rawBytes;
+    if (left > 0) {
+        code(0x30, 8); // literal 0
+        --left;
+    }
+    for (; left >= 258; left -= 258) {
+        code(0xC5, 8); // length 258
+        code(0, 5);    // distance 1
+    }
+    for (; left > 0; --left)
+        code(0x30, 8);
+    code(0, 7); // end of block
+    if (count > 0)
+        deflated += static_cast<char>(bits);
+    auto bigEndian = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    // Adler-32 of zeros: the sum stays 1, the sum of sums counts the bytes.
+    deflated += bigEndian(static_cast<std::uint32_t>(rawBytes % 65521) << 16 | 1u);
+
+    auto chunk = [&](const std::string& type, const std::string& data) {
+        std::uint32_t crc = 0xFFFFFFFFu;
+        for (const char ch : type + data) {
+            crc ^= static_cast<unsigned char>(ch);
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return bigEndian(static_cast<std::uint32_t>(data.size())) + type + data + bigEndian(~crc);
+    };
+    const std::string header = bigEndian(width) + bigEndian(height) + std::string("\x08\x06\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", deflated) + chunk("IEND", "");
 }
 
 TEST(TextureTest, DecodesPngBottomRowFirst)
@@ -52,6 +113,39 @@ TEST(TextureTest, BadImagesAreLoggedAndGiveNone)
         EXPECT_EQ(Engine::Texture::FromEncoded("bad", c.bytes), nullptr);
         EXPECT_EQ(capture.count(Engine::LogLevel::Error, c.logged), 1);
     }
+}
+
+// The pixel budget is checked from the header, before anything is decoded:
+// an image declaring more pixels is refused with a log line, however few
+// bytes it has; up to the budget the decoder runs.
+TEST(TextureTest, ImagesDeclaringMorePixelsThanTheBudgetAreRefusedBeforeDecoding)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t width, height;
+        std::uint64_t rawBytes;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"16384 x 16384 in 32 KB", 16384, 16384, 5u << 20, "more than the 16777216 an image may decode to"},
+        {"one row over 4096 x 4096", 4096, 4097, 1u << 20, "more than the 16777216 an image may decode to"},
+        {"exactly 4096 x 4096, cut short", 4096, 4096, 1u << 20, "cannot be decoded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string png = pngOfZeros(c.width, c.height, c.rawBytes);
+        EXPECT_LE(png.size(), 33u * 1024);
+        Engine::LogCapture capture;
+        EXPECT_EQ(Engine::Texture::FromEncoded("declared", png), nullptr);
+        EXPECT_EQ(capture.count(Engine::LogLevel::Error, c.logged), 1);
+        EXPECT_EQ(capture.count(Engine::LogLevel::Error, "texture declared"), 1);
+    }
+    // A strip as wide as a side may be, within the budget, decodes.
+    auto strip = Engine::Texture::FromEncoded("strip", pngOfZeros(16384, 4, 4 * (1 + 4 * 16384)));
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->width(), 16384);
+    EXPECT_EQ(strip->height(), 4);
+    EXPECT_EQ(strip->getPixel(16383, 3), (Engine::Color32{0, 0, 0, 0}));
 }
 
 TEST(TextureTest, DynamicTexturePixelsAndVersion)

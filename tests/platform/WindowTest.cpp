@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -100,6 +101,62 @@ TEST(Window, PumpsInputIntoTheEngineAndTakesAScreenshot)
     EXPECT_TRUE(Platform::writePng(shot, w, h, pixels));
     EXPECT_GT(std::filesystem::file_size(shot), 100u);
 
+    engine.reset();
+}
+
+// The window's loop with a swap interval that paces nothing (vsync off, as a
+// virtual X server ignores it): the frame limiter holds the target frame
+// rate on the runtime's clock. The clock is stepped, moved on only by the
+// limiter's sleeps, so each frame takes no time and every wait is a period.
+TEST(Window, TheLoopHoldsTheTargetFrameRate)
+{
+    std::unique_ptr<Platform::SdlWindow> probe;
+    Platform::WindowConfig probeConfig;
+    probeConfig.hidden = true;
+    PLATFORM_OPEN_WINDOW_OR_SKIP(probe, probeConfig);
+    probe.reset();
+
+    Platform::FrontendConfig config;
+    config.window.width = 160;
+    config.window.height = 120;
+    config.window.hidden = true;
+    config.window.vsync = false;
+    std::unique_ptr<Platform::Frontend> frontend = Platform::Frontend::open(Platform::DisplayMode::Window, config);
+    ASSERT_NE(frontend, nullptr);
+    Engine::RuntimeConfig runtimeConfig;
+    frontend->install(runtimeConfig);
+    std::optional<Engine::SteppedRuntime> engine(std::in_place, std::move(runtimeConfig));
+    frontend->attach(engine->runtime);
+    std::vector<double> sleeps;
+    const auto sleep = [&](double seconds) {
+        sleeps.push_back(seconds);
+        engine->clock->advance(seconds);
+    };
+
+    struct Case {
+        const char* name;
+        int target;  // the runtime's target frame rate
+        double rate; // the rate held
+    };
+    const int display = frontend->window().refreshRate();
+    const Case cases[] = {
+        {"no target: the display's rate, 60 when unknown", 0, display > 0 ? display : 60.0},
+        {"a target of 30", 30, 30.0},
+        {"a target of 144", 144, 144.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->runtime.setTargetFrameRate(c.target);
+        EXPECT_EQ(frontend->frameRate(engine->runtime), static_cast<int>(c.rate));
+        sleeps.clear();
+        const double before = engine->clock->realtime();
+        EXPECT_EQ(frontend->run(engine->runtime, 20, sleep), 20);
+        // The first frame of a run sets the schedule; each one after waits a period.
+        ASSERT_EQ(sleeps.size(), 19u);
+        for (const double s : sleeps)
+            EXPECT_NEAR(s, 1.0 / c.rate, 1e-9);
+        EXPECT_NEAR(engine->clock->realtime() - before, 19.0 / c.rate, 1e-9);
+    }
     engine.reset();
 }
 

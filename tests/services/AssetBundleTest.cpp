@@ -4,7 +4,9 @@
 
 #include "engine/Log.h"
 #include "services/AssetBundle.h"
+#include "services/AssetbundleLoader.h"
 #include "services/BundleManifest.h"
+#include "services/BundleSceneLoader.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -13,7 +15,10 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -155,41 +160,118 @@ TEST(AssetBundleTest, ASmallArchiveInflatingPastTheCapIsRefused)
     EXPECT_NE(error.find("more than the allowed unpacked size"), std::string::npos) << error;
 }
 
-TEST(AssetBundleTest, OpensOnManyThreadsStayWithinTheBound)
+constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+
+// Puts the bound on the bytes in flight back when the test ends.
+struct BoundInFlight {
+    explicit BoundInFlight(std::uint64_t bytes) : saved(AssetBundle::SetMaxBytesInFlight(bytes)) {}
+    ~BoundInFlight() { AssetBundle::SetMaxBytesInFlight(saved); }
+    BoundInFlight(const BoundInFlight&) = delete;
+    BoundInFlight& operator=(const BoundInFlight&) = delete;
+    std::uint64_t saved;
+};
+
+// `bytes` bytes that do not compress, from `alphabet` (all 256 byte values
+// when empty).
+std::string noise(std::size_t bytes, std::uint64_t seed, std::string_view alphabet = {})
 {
-    constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
-    struct Bound {
-        std::uint64_t saved = AssetBundle::SetMaxBytesInFlight(4 * kMiB);
-        ~Bound() { AssetBundle::SetMaxBytesInFlight(saved); }
-    } bound;
-    // Two entries of 3 MiB that do not compress.
-    std::string noise(3 * kMiB, '\0');
-    std::uint64_t x = 88172645463325252u;
-    for (char& c : noise) {
+    std::string out(bytes, '\0');
+    std::uint64_t x = seed;
+    for (char& c : out) {
         x ^= x << 13, x ^= x >> 7, x ^= x << 17;
-        c = static_cast<char>(x);
+        c = alphabet.empty() ? static_cast<char>(x) : alphabet[x % alphabet.size()];
     }
+    return out;
+}
+
+// Eight threads open a bundle of two 3 MiB entries at once, from memory and
+// from its file. However the threads run, the opens together never hold more
+// than the bound (each reserves its share before holding any of it), and each
+// open whose share fits the bound alone completes: opens wait their turn and
+// none waits on another.
+TEST(AssetBundleTest, OpensOnEightThreadsNeverPassTheBound)
+{
     ServicesTest::TempDir dir;
     std::string error;
-    ASSERT_TRUE(BundlePack::writeBundle(dir.file("b"), {{"one.bin", noise}, {"two.bin", noise}}, error)) << error;
+    ASSERT_TRUE(BundlePack::writeBundle(
+        dir.file("b"),
+        {{"one.bin", noise(3 * kMiB, 88172645463325252u)}, {"two.bin", noise(3 * kMiB, 1181783497276652981u)}}, error))
+        << error;
     const std::string bytes = ServicesTest::readFile(dir.file("b"));
+    struct Case {
+        const char* name;
+        std::uint64_t bound;
+    };
+    const Case cases[] = {
+        {"room for one open", 8 * kMiB},
+        {"room for two", 13 * kMiB},
+        {"room for all", 64 * kMiB},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoundInFlight bound(c.bound);
+        AssetBundle::ResetPeakBytesInFlight();
+        std::atomic<int> opened{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 8; ++i)
+            threads.emplace_back([&, fromFile = i % 2 == 1] {
+                std::string e;
+                auto bundle =
+                    fromFile ? AssetBundle::LoadFromFile(dir.file("b"), e) : AssetBundle::LoadFromMemory(bytes, "b", e);
+                if (bundle && bundle->assets().size() == 2 && bundle->assets()[1].bytes.size() == 3 * kMiB)
+                    ++opened;
+            });
+        for (std::thread& t : threads)
+            t.join();
+        EXPECT_EQ(opened.load(), 8);
+        EXPECT_LE(AssetBundle::PeakBytesInFlight(), c.bound);
+        EXPECT_GE(AssetBundle::PeakBytesInFlight(), 6 * kMiB);
+    }
 
+    // An open whose share alone passes the bound is refused, not started.
+    BoundInFlight bound(5 * kMiB);
     AssetBundle::ResetPeakBytesInFlight();
-    std::vector<std::thread> threads;
-    std::atomic<int> opened{0};
-    for (int i = 0; i < 8; ++i)
-        threads.emplace_back([&] {
-            std::string e;
-            if (auto bundle = AssetBundle::LoadFromMemory(bytes, "b", e); bundle && bundle->assets().size() == 2)
-                ++opened;
+    EXPECT_FALSE(AssetBundle::LoadFromMemory(bytes, "b", error));
+    EXPECT_NE(error.find("do not fit the bytes bundle opens may hold"), std::string::npos) << error;
+    EXPECT_FALSE(AssetBundle::LoadFromFile(dir.file("b"), error));
+    EXPECT_NE(error.find("do not fit the bytes bundle opens may hold"), std::string::npos) << error;
+    EXPECT_EQ(AssetBundle::PeakBytesInFlight(), 0u);
+}
+
+// The same for the loaders' fetches, which read the file into memory and then
+// unpack it: eight scene bundles fetched at once on the pool threads, the
+// file and the entries of each counted as one share.
+TEST(AssetBundleTest, FetchesOnThePoolThreadsNeverPassTheBound)
+{
+    Engine::SteppedRuntime engine;
+    ServicesTest::TempDir root;
+    ServicesTest::Restore<std::string> rootPath(AssetbundleLoader::ROOT_PATH);
+    AssetbundleLoader::ROOT_PATH = root.path();
+    // A scene description padded with 3 MiB of text that packs to about 2.3 MiB.
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::vector<std::string> names;
+    for (int i = 0; i < 8; ++i) {
+        names.push_back("HeavyScene" + std::to_string(i));
+        const std::string description = R"({"objects": [], "pad": ")" + noise(3 * kMiB, 7919u + i, alphabet) + "\"}";
+        const std::string key = AssetbundleLoader::ToLower(BundleSceneLoader::ScenePath(names.back()));
+        std::string error;
+        ASSERT_TRUE(BundlePack::writeBundle(root.file(key), {{names.back() + ".scene", description}}, error)) << error;
+        AssetbundleLoader::RemoveAssetBundle(key);
+    }
+    BoundInFlight bound(7 * kMiB); // one fetch at a time
+    AssetBundle::ResetPeakBytesInFlight();
+    BundleSceneLoader loader;
+    int described = 0;
+    for (const std::string& name : names)
+        loader.load(name, [&](std::optional<nlohmann::json> description) {
+            if (description && description->contains("pad"))
+                ++described;
         });
-    for (std::thread& t : threads)
-        t.join();
-    EXPECT_EQ(opened.load(), 8);
-    // The bound, passed by at most the one open that never waits: its first
-    // entry whole, the second's pieces and their joined copy.
-    EXPECT_LE(AssetBundle::PeakBytesInFlight(), 4 * kMiB + 9 * kMiB);
-    EXPECT_GE(AssetBundle::PeakBytesInFlight(), 6 * kMiB);
+    EXPECT_TRUE(ServicesTest::stepUntil(engine, [&] { return described == 8; }));
+    EXPECT_LE(AssetBundle::PeakBytesInFlight(), 7 * kMiB);
+    EXPECT_GE(AssetBundle::PeakBytesInFlight(), 5 * kMiB);
+    for (const std::string& name : names)
+        AssetbundleLoader::RemoveAssetBundle(AssetbundleLoader::ToLower(BundleSceneLoader::ScenePath(name)));
 }
 
 TEST(AssetBundleTest, BuiltManifestListsDependenciesFirst)

@@ -117,4 +117,41 @@ TEST_F(JsonLocalManageTest, DamagedFileIsMovedAsideAndANewArrayBegins)
     }
 }
 
+// JSON holds only UTF-8: a record whose texts are not is refused with a log
+// line and leaves the file as it was; the error text, stored as Base64 of its
+// bytes, may hold any bytes.
+TEST_F(JsonLocalManageTest, TextThatIsNotUtf8IsRefusedAndTheFileKept)
+{
+    ASSERT_TRUE(records().Change("first", "tip one", "cmd.login"));
+    const std::string before = records().GetJsonToString();
+    struct Case {
+        const char* name;
+        std::string tips, command, appVersion;
+        const char* field;
+    };
+    const std::vector<Case> cases = {
+        {"a stray byte in the tips", "tip \xff", "cmd.room", "1.38", "\"tips\""},
+        {"an overlong slash in the command", "tip", "cmd\xc0\xaf", "1.38", "\"command\""},
+        {"a multi-byte character cut short", "\xe8\xb6", "cmd.room", "1.38", "\"tips\""},
+        {"a surrogate in the version", "tip", "cmd.room", "1.\xed\xa0\x80", "\"app_version\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VersionConfig::app_version = c.appVersion;
+        Engine::LogCapture capture;
+        bool appended = true;
+        EXPECT_NO_THROW(appended = records().Change("e", c.tips, c.command));
+        EXPECT_FALSE(appended);
+        EXPECT_EQ(capture.count(Engine::LogLevel::Error, "is not UTF-8"), 1);
+        EXPECT_EQ(capture.count(Engine::LogLevel::Error, c.field), 1);
+        EXPECT_EQ(records().GetJsonToString(), before);
+    }
+    VersionConfig::app_version = "1.38";
+    ASSERT_TRUE(records().Change("\xff\xfe raw", "超时", "cmd.room"));
+    const nlohmann::json now = nlohmann::json::parse(records().GetJsonToString());
+    ASSERT_EQ(now.size(), 2u);
+    EXPECT_EQ(now[1]["error"], "//4gcmF3");
+    EXPECT_EQ(now[1]["tips"], "超时");
+}
+
 } // namespace

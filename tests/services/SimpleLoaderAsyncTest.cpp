@@ -161,6 +161,81 @@ TEST_F(SimpleLoaderAsyncTest, MissingSceneBundleClosesItsWait)
     overlay.close("AlertScene");
 }
 
+// A scene bundle without its scene, or with a damaged one, brings no scene to
+// close the overlay's wait either: the failed load closes it (the scene loader
+// logs the fault), so a later show is not ignored. Another request's wait
+// stays.
+TEST_F(SimpleLoaderAsyncTest, SceneAbsentOrDamagedInItsBundleClosesItsWait)
+{
+    LoadingManager& overlay = LoadingManager::Instance();
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return overlay.canvas() != nullptr; }));
+    ServicesTest::TempDir root;
+    struct Case {
+        const char* name;
+        const char* scene;
+        BundlePack::Entry entry; // the bundle's one entry
+        const char* logged;
+        std::optional<std::string> before; // a wait shown before the load
+    };
+    const Case cases[] = {
+        {"a bundle without its scene",
+         "HollowScene",
+         {"HollowScene.txt", "a text, no scene"},
+         "holds no scene HollowScene",
+         std::nullopt},
+        {"a scene cut short",
+         "CutScene",
+         {"CutScene.scene", R"({"objects": [{"name": "Ca)"},
+         "is not a scene description",
+         std::nullopt},
+        {"a scene whose objects are no array",
+         "BrokenScene",
+         {"BrokenScene.scene", R"({"objects": 5})"},
+         "objects: missing or not an array",
+         std::nullopt},
+        {"the wait for another scene",
+         "HiddenScene",
+         {"HiddenScene.txt", "a text, no scene"},
+         "holds no scene HiddenScene",
+         "MainScene"},
+    };
+    for (const Case& c : cases) {
+        const std::string key = AssetbundleLoader::ToLower(BundleSceneLoader::ScenePath(c.scene));
+        std::string error;
+        ASSERT_TRUE(BundlePack::writeBundle(root.file(key), {c.entry}, error)) << error;
+        AssetbundleLoader::RemoveAssetBundle(key);
+    }
+    AssetbundleLoader::ROOT_PATH = root.path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.before)
+            overlay.show("", c.before);
+        Engine::LogCapture capture;
+        bool called = false;
+        SimpleLoader::LoadSceneAsync(
+            c.scene, [&](bool) { called = true; }, Engine::LoadSceneMode::Additive, true);
+        EXPECT_TRUE(overlay.Show());
+        ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return called; }));
+        engine.steps(3); // the scene would have arrived
+        EXPECT_EQ(engine.runtime.scenes().sceneByName(c.scene), nullptr);
+        EXPECT_EQ(capture.count(Engine::LogLevel::Error, c.logged), 1);
+        EXPECT_EQ(overlay.Show(), c.before.has_value());
+        if (c.before) {
+            EXPECT_EQ(overlay.waitKey(), c.before);
+            overlay.close(c.before);
+        }
+        EXPECT_FALSE(overlay.Show());
+        overlay.show("later", "AlertScene");
+        EXPECT_TRUE(overlay.Show());
+        EXPECT_EQ(overlay.loadTipStr, "later") << "a later show is not ignored";
+        EXPECT_EQ(overlay.waitKey(), std::optional<std::string>("AlertScene"));
+        overlay.close("AlertScene");
+        overlay.loadTipStr.clear();
+    }
+    for (const Case& c : cases)
+        AssetbundleLoader::RemoveAssetBundle(AssetbundleLoader::ToLower(BundleSceneLoader::ScenePath(c.scene)));
+}
+
 TEST_F(SimpleLoaderAsyncTest, NamedBundleLoadsCallBackOnlyForPresentRequesters)
 {
     Engine::GameObject* requester = engine.runtime.createObject("Widget");

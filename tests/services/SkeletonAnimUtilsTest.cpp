@@ -99,6 +99,10 @@ TEST_F(SkeletonAnimUtilsTest, SynchronousAttachments)
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(&added->gameObject(), tower);
     EXPECT_EQ(tower->name(), "tower");
+    for (const Engine::SkeletonAnimation* a : {made, added}) {
+        EXPECT_FALSE(a->castShadows);
+        EXPECT_FALSE(a->receiveShadows);
+    }
 
     Engine::GameObject* panel = engine.runtime.createObject("panel");
     Engine::SkeletonGraphic* graphic = SkeletonAnimUtils::AddToUI(panel, "Ani/", "footman");
@@ -141,6 +145,10 @@ TEST_F(SkeletonAnimUtilsTest, AsynchronousDataAndAnimations)
                                              [&](Engine::SkeletonAnimation* a) { added = a; });
     ASSERT_TRUE(stepUntil([&] { return added != nullptr; }));
     EXPECT_EQ(&added->gameObject(), target);
+    for (const Engine::SkeletonAnimation* a : {created, added}) {
+        EXPECT_FALSE(a->castShadows); // as the synchronous forms
+        EXPECT_FALSE(a->receiveShadows);
+    }
 
     // A missing asset hands on none, with the loader's error line.
     Engine::LogCapture capture;

@@ -1,5 +1,6 @@
 #include "PackPlan.h"
 
+#include "AssemblyWriter.h"
 #include "BundleWriter.h"
 
 #include "lockstep/Hex.h"
@@ -279,6 +280,13 @@ bool pack(const std::string& dataDir, const std::string& outDir, PackResult& res
                 return false;
             ++result.bundles;
         }
+    }
+
+    // The hot-fix assembly, when data/ has its sources.
+    if (fs::is_directory(data / "hotfix") && !fs::is_symlink(data / "hotfix")) {
+        if (!writeAssembly((data / "hotfix").string(), (fs::path(outDir) / "hotfix" / "HotFix_Common.dll").string(),
+                           error))
+            return false;
     }
 
     const std::string manifestName = plan["manifestBundle"].get<std::string>();

@@ -10,7 +10,9 @@
 //       named by its whole path in lower case ("Res/Json/a.json" ->
 //       "res/json/a.json"), holding the file under its own name.
 // The manifest bundle gets the JSON asset "BundleManifest" listing the named
-// bundles and their direct dependencies.
+// bundles and their direct dependencies. The Lua sources of data/hotfix, when
+// there, become the hot-fix assembly "hotfix/HotFix_Common.dll"
+// (AssemblyWriter.h).
 
 #include <string>
 

@@ -42,6 +42,11 @@ std::shared_ptr<Texture> Texture::FromEncoded(std::string name, std::string_view
         Log::error("texture " + name + " has an invalid size");
         return nullptr;
     }
+    if (std::int64_t{width} * height > kMaxDecodedPixels) {
+        Log::error("texture " + name + ": " + std::to_string(width) + "x" + std::to_string(height) +
+                   " pixels, more than the " + std::to_string(kMaxDecodedPixels) + " an image may decode to");
+        return nullptr;
+    }
     stbi_uc* decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                              static_cast<int>(bytes.size()), &width, &height, &channels, 4);
     if (decoded == nullptr) {

@@ -21,9 +21,14 @@ public:
     Texture(std::string name, int width, int height);
 
     static constexpr int kMaxSize = 16384;
+    // Most pixels a decoded image may have (64 MiB of RGBA8). Its header is
+    // read first: a few kilobytes may declare a gigapixel image, and decoding
+    // it would hold the main thread for seconds and gigabytes.
+    static constexpr std::int64_t kMaxDecodedPixels = std::int64_t{4096} * 4096;
 
     // Decodes a PNG image (stb_image). None, with one logged error naming
-    // `name`, when the bytes are not a PNG image of a valid size.
+    // `name`, when the bytes are not a PNG image of a valid size or declare
+    // more than kMaxDecodedPixels pixels (refused before decoding).
     [[nodiscard]] static std::shared_ptr<Texture> FromEncoded(std::string name, std::string_view bytes);
     // The visible stand-in for a missing texture: 8 x 8 magenta and black squares.
     [[nodiscard]] static std::shared_ptr<const Texture> Placeholder();

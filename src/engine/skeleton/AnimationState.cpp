@@ -16,6 +16,22 @@ namespace {
 // huge step (a paused client resuming) cannot stall the frame.
 constexpr double kMaxPassesPerUpdate = 64.0;
 
+// The largest speed of a track (the state's time scale times the entry's).
+// Views play at an attack speed times the battle's presentation speed, a few
+// times normal at most; larger factors come only from bad data and would
+// leave float track times no precision.
+constexpr float kMaxTimeScale = 1000.0f;
+
+// The track time one update adds: the speed brought into 0..kMaxTimeScale
+// (one that is not a number counts as 0), and a step that is not finite is
+// none, so every track time stays finite.
+float boundedStep(float deltaTime, float scale)
+{
+    scale = scale >= 0.0f ? std::min(scale, kMaxTimeScale) : 0.0f;
+    const float step = deltaTime * scale;
+    return std::isfinite(step) ? step : 0.0f;
+}
+
 template <class Key>
 std::size_t keyAfter(const std::vector<Key>& keys, float t)
 {
@@ -221,7 +237,7 @@ void AnimationState::update(float deltaTime)
         const std::shared_ptr<TrackEntry> entry = m_tracks[t];
         if (!entry)
             continue;
-        const float delta = deltaTime * timeScale * entry->timeScale;
+        const float delta = boundedStep(deltaTime, timeScale * entry->timeScale);
         advance(*entry, delta);
         if (m_tracks[t] != entry)
             continue; // a listener replaced or cleared the track
@@ -270,8 +286,13 @@ void AnimationState::advance(TrackEntry& entry, float delta)
     // Events whose place on the track lies in (lo, now], the first update from lo itself.
     const double last = entry.loop ? std::floor(now / window) : 0.0;
     const double firstPass = entry.loop ? std::max(std::floor(lo / window), last - kMaxPassesPerUpdate) : 0.0;
+    // Counted, never stepped by adding 1.0: past 2^53 passes an added pass is
+    // lost and such a loop would never end.
+    const double span = last - firstPass;
+    const int passes = span >= 0.0 && span <= kMaxPassesPerUpdate ? static_cast<int>(span) + 1 : 0;
     const Animation& animation = *entry.animation;
-    for (double pass = firstPass; pass <= last; pass += 1.0)
+    for (int i = 0; i < passes; ++i) {
+        const double pass = firstPass + i;
         for (const Animation::EventKey& key : animation.events) {
             if (key.time < entry.animationStart || key.time > entry.animationEnd)
                 continue;
@@ -284,6 +305,7 @@ void AnimationState::advance(TrackEntry& entry, float delta)
             if (!stillCurrent())
                 return;
         }
+    }
     if (entry.loop) {
         if (std::floor(now / window) > std::floor(lo / window))
             fireComplete(entry);

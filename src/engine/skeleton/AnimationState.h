@@ -87,7 +87,10 @@ public:
     void clearTracks();
     [[nodiscard]] TrackEntry* current(int track) const;
 
-    // Advances every track by `deltaTime` × timeScale × the entry's timeScale.
+    // Advances every track by `deltaTime` × timeScale × the entry's timeScale,
+    // that product held within 0 to 1000 (not a number: 0); a step that is
+    // not finite advances nothing. One update reports the events of at most
+    // the last 65 passes of a looping entry.
     void update(float deltaTime);
     // Poses `skeleton` (bones and slot colours from their set-up values, then each track).
     void apply(Skeleton& skeleton) const;

@@ -133,15 +133,28 @@ bool EventSystem::isPointerOverGameObject(int pointerId) const
     return !hits.empty() && hits.front().isUi;
 }
 
+bool EventSystem::isCurrent() const noexcept { return gameObject().runtime().currentEventSystem() == this; }
+
 void EventSystem::update()
 {
+    // Another scene's system dispatches, or did this frame: a click reaches its handlers once.
+    Runtime& runtime = gameObject().runtime();
+    if (!isCurrent() || runtime.m_pointerFrame == runtime.time().frameCount)
+        return;
+    runtime.m_pointerFrame = runtime.time().frameCount;
     // Copied: a handler may change the scene, never the input of this frame.
-    const std::vector<Pointer> pointers = gameObject().runtime().input().pointers();
+    const std::vector<Pointer> pointers = runtime.input().pointers();
     for (const Pointer& p : pointers)
         process(p.id, {p.x, p.y}, p.downThisFrame, p.upThisFrame);
 }
 
-void EventSystem::onDisable() { m_pointers.clear(); }
+void EventSystem::onEnable() { gameObject().runtime().m_eventSystems.push_back(this); }
+
+void EventSystem::onDisable()
+{
+    std::erase(gameObject().runtime().m_eventSystems, this);
+    m_pointers.clear();
+}
 
 void EventSystem::process(int pointerId, Vector2 position, bool down, bool up)
 {

@@ -8,8 +8,11 @@
 // Events go to the first component on the hit object or above it that
 // handles them: press, release, click (released over the object it was
 // pressed on, without a drag), drag begin once the pointer moved the drag
-// threshold from its press, drag, drag end. One per scene; runs in update,
-// so input (the frame's first step) is already read. Main thread only.
+// threshold from its press, drag, drag end. Each scene may bring one (an
+// additive screen brings its own), but only the runtime's current one, the
+// first of them enabled, dispatches; the others wait until it is disabled or
+// destroyed. Runs in update, so input (the frame's first step) is already
+// read. Main thread only.
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -91,9 +94,12 @@ public:
     [[nodiscard]] std::vector<RaycastResult> raycastAll(Vector2 screen) const;
     // Whether the pointer's last ray cast hit a UI graphic.
     [[nodiscard]] bool isPointerOverGameObject(int pointerId) const;
+    // Whether this is the runtime's current event system, the one that dispatches.
+    [[nodiscard]] bool isCurrent() const noexcept;
 
 protected:
     void update() override;
+    void onEnable() override;
     void onDisable() override;
 
 private:

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
-#include <set>
 
 namespace ServicesDetail {
 
@@ -14,10 +14,13 @@ namespace {
 struct State {
     std::mutex mutex;
     std::condition_variable changed;
+    std::uint64_t limit = AssetBundle::kMaxBytesInFlight;
     std::uint64_t used = 0;
     std::uint64_t peak = 0;
-    std::uint64_t nextId = 0;
-    std::set<std::uint64_t> active; // opens running, oldest first
+    // Tickets in the order opens asked: only the oldest waiting one may take
+    // room, so a large share is not passed over for ever by small ones.
+    std::uint64_t nextTicket = 0;
+    std::uint64_t serving = 0;
 };
 
 State& state()
@@ -27,59 +30,77 @@ State& state()
     return *s;
 }
 
-thread_local std::uint64_t t_open = 0; // this thread's open, 0 outside one
+// This thread's open: whether it holds a share, and what the share left for
+// later reservations.
+thread_local bool t_hasShare = false;
+thread_local std::uint64_t t_spare = 0;
+
+// Waits for room for `bytes`, holding nothing; false when they pass the bound on their own.
+bool admit(std::uint64_t bytes)
+{
+    State& s = state();
+    std::unique_lock lock(s.mutex);
+    if (bytes > s.limit)
+        return false;
+    const std::uint64_t ticket = s.nextTicket++;
+    s.changed.wait(lock, [&] { return s.serving == ticket && (s.used + bytes <= s.limit || bytes > s.limit); });
+    ++s.serving;
+    const bool fits = bytes <= s.limit;
+    if (fits) {
+        s.used += bytes;
+        s.peak = std::max(s.peak, s.used);
+    }
+    lock.unlock();
+    s.changed.notify_all(); // the next ticket's turn
+    return fits;
+}
 
 } // namespace
 
-std::atomic<std::uint64_t> BundleBudget::limit{AssetBundle::kMaxBytesInFlight};
-
-BundleBudget::Scope::Scope()
+std::uint64_t BundleBudget::setLimit(std::uint64_t bytes) noexcept
 {
-    if (t_open != 0)
-        return;
     State& s = state();
-    std::lock_guard lock(s.mutex);
-    t_open = ++s.nextId;
-    s.active.insert(t_open);
-    m_outer = true;
+    std::uint64_t previous = 0;
+    {
+        std::lock_guard lock(s.mutex);
+        previous = s.limit;
+        s.limit = bytes;
+    }
+    s.changed.notify_all();
+    return previous;
+}
+
+bool BundleBudget::Scope::reserve(std::uint64_t bytes, std::uint64_t forInner)
+{
+    if (t_hasShare) {
+        if (bytes > t_spare)
+            return false;
+        t_spare -= bytes;
+        m_drawn += bytes;
+        return true;
+    }
+    if (forInner > std::numeric_limits<std::uint64_t>::max() - bytes || !admit(bytes + forInner))
+        return false;
+    m_share = bytes + forInner;
+    m_holdsShare = true;
+    t_hasShare = true;
+    t_spare = forInner;
+    return true;
 }
 
 BundleBudget::Scope::~Scope()
 {
-    give(m_held);
-    if (!m_outer)
+    if (m_drawn > 0)
+        t_spare += m_drawn;
+    if (!m_holdsShare)
         return;
+    t_hasShare = false;
+    t_spare = 0;
     State& s = state();
     {
         std::lock_guard lock(s.mutex);
-        s.active.erase(t_open);
+        s.used -= m_share;
     }
-    t_open = 0;
-    s.changed.notify_all();
-}
-
-void BundleBudget::Scope::take(std::uint64_t bytes)
-{
-    State& s = state();
-    std::unique_lock lock(s.mutex);
-    s.changed.wait(
-        lock, [&] { return s.used + bytes <= limit.load(std::memory_order_relaxed) || *s.active.begin() == t_open; });
-    s.used += bytes;
-    s.peak = std::max(s.peak, s.used);
-    m_held += bytes;
-}
-
-void BundleBudget::Scope::give(std::uint64_t bytes) noexcept
-{
-    bytes = std::min(bytes, m_held);
-    if (bytes == 0)
-        return;
-    State& s = state();
-    {
-        std::lock_guard lock(s.mutex);
-        s.used -= bytes;
-    }
-    m_held -= bytes;
     s.changed.notify_all();
 }
 

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace ServicesDetail {
 
@@ -45,20 +47,29 @@ void BundleFetch::run(const std::shared_ptr<BundleFetch>& fetch)
     int code = 200;
     std::string error;
     std::shared_ptr<const AssetBundle> bundle;
-    // The file's bytes and then its unpacked entries count as one open.
+    // The file's bytes and then its unpacked entries count as one open, whose
+    // share is reserved whole before the file is read: its size and what the
+    // archive's directory declares. The unpacking draws on that share; an
+    // archive that declares more once read has changed meanwhile and fails.
     BundleBudget::Scope budget;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     std::error_code ec;
     const std::uint64_t size = file ? std::filesystem::file_size(path, ec) : 0;
+    std::optional<std::uint64_t> declared;
     if (!file) {
         code = 404;
         error = "no bundle file at " + path;
     } else if (ec || size > AssetBundle::kMaxUnpackedBytes) {
         code = 500;
         error = "bundle " + path + (ec ? ": " + ec.message() : std::string(": larger than any bundle may be"));
+    } else if (declared = AssetBundle::DeclaredUnpackedBytes(path, error); !declared) {
+        code = 500;
+    } else if (!budget.reserve(size, *declared)) {
+        code = 500;
+        error = "bundle " + path + ": its " + std::to_string(size + *declared) +
+            " bytes do not fit the bytes bundle opens may hold";
     } else {
         fetch->m_size.store(static_cast<std::int64_t>(size), std::memory_order_relaxed);
-        budget.take(size);
         std::string bytes;
         bytes.reserve(static_cast<std::size_t>(size));
         char buffer[1 << 16];

@@ -1,0 +1,402 @@
+#include "hotfix/LuaBindings.h"
+#include "hotfix/LuaInterpreterDomain.h"
+#include "hotfix/detail/LuaCore.h"
+#include "hotfix/detail/LuaHandles.h"
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "services/EngineTools.h"
+#include "services/VersionConfig.h"
+
+#include <array>
+
+namespace {
+
+using namespace HotfixDetail;
+
+Engine::Runtime& runtime()
+{
+    Engine::Runtime* runtime = Engine::Runtime::current();
+    if (runtime == nullptr)
+        throw ScriptError("no engine runs");
+    return *runtime;
+}
+
+void pushText(lua_State* L, const std::string& text) { lua_pushlstring(L, text.data(), text.size()); }
+
+Engine::Color colorAt(lua_State* L, int first)
+{
+    Engine::Color c;
+    c.r = static_cast<float>(checkNumber(L, first, "colour red"));
+    c.g = static_cast<float>(checkNumber(L, first + 1, "colour green"));
+    c.b = static_cast<float>(checkNumber(L, first + 2, "colour blue"));
+    c.a = lua_isnoneornil(L, first + 3) ? 1.0f : static_cast<float>(checkNumber(L, first + 3, "colour alpha"));
+    return c;
+}
+
+Engine::Vector2 pairAt(lua_State* L, int first, const char* what)
+{
+    return {static_cast<float>(checkNumber(L, first, what)), static_cast<float>(checkNumber(L, first + 1, what))};
+}
+
+// --- Engine ------------------------------------------------------------------------
+
+int gameObjectNew(lua_State* L)
+{
+    Engine::Transform* parent = nullptr;
+    if (!lua_isnoneornil(L, 2))
+        parent = &checkHandle<Engine::GameObject>(L, 2, "GameObject.New: the parent").transform();
+    pushHandle(L, runtime().createObject(checkText(L, 1, "GameObject.New: the name"), parent));
+    return 1;
+}
+
+int gameObjectFind(lua_State* L)
+{
+    pushHandle(L, runtime().findObject(checkText(L, 1, "GameObject.Find: the name")));
+    return 1;
+}
+
+int screenWidth(lua_State* L)
+{
+    lua_pushinteger(L, runtime().screen().width());
+    return 1;
+}
+
+int screenHeight(lua_State* L)
+{
+    lua_pushinteger(L, runtime().screen().height());
+    return 1;
+}
+
+int timeTime(lua_State* L)
+{
+    lua_pushnumber(L, runtime().time().time);
+    return 1;
+}
+
+int timeDelta(lua_State* L)
+{
+    lua_pushnumber(L, runtime().time().deltaTime);
+    return 1;
+}
+
+int isMainThread(lua_State* L)
+{
+    lua_pushboolean(L, runtime().isMainThread());
+    return 1;
+}
+
+void openEngine(lua_State* L)
+{
+    lua_newtable(L);
+    static const luaL_Reg gameObject[] = {{"New", guarded<gameObjectNew>}, {"Find", guarded<gameObjectFind>}, {}};
+    luaL_newlib(L, gameObject);
+    lua_setfield(L, -2, "GameObject");
+    static const luaL_Reg screen[] = {{"Width", guarded<screenWidth>}, {"Height", guarded<screenHeight>}, {}};
+    luaL_newlib(L, screen);
+    lua_setfield(L, -2, "Screen");
+    static const luaL_Reg time[] = {{"time", guarded<timeTime>}, {"deltaTime", guarded<timeDelta>}, {}};
+    luaL_newlib(L, time);
+    lua_setfield(L, -2, "Time");
+    lua_pushcfunction(L, guarded<isMainThread>);
+    lua_setfield(L, -2, "IsMainThread");
+    lua_setglobal(L, "Engine");
+}
+
+// --- scene objects -------------------------------------------------------------------
+
+Engine::GameObject& go(lua_State* L, const char* what) { return checkHandle<Engine::GameObject>(L, 1, what); }
+
+int goGetName(lua_State* L)
+{
+    pushText(L, go(L, "GameObject:GetName").name());
+    return 1;
+}
+
+int goSetName(lua_State* L)
+{
+    go(L, "GameObject:SetName").setName(checkText(L, 2, "GameObject:SetName: the name"));
+    return 0;
+}
+
+int goGetActive(lua_State* L)
+{
+    lua_pushboolean(L, go(L, "GameObject:GetActive").activeSelf());
+    return 1;
+}
+
+int goSetActive(lua_State* L)
+{
+    go(L, "GameObject:SetActive").setActive(lua_toboolean(L, 2) != 0);
+    return 0;
+}
+
+int goGetParent(lua_State* L)
+{
+    pushHandle(L, go(L, "GameObject:GetParent").parent());
+    return 1;
+}
+
+int goGetChild(lua_State* L)
+{
+    Engine::GameObject& self = go(L, "GameObject:GetChild");
+    const lua_Integer index = checkInteger(L, 2, "GameObject:GetChild: the index");
+    pushHandle(L, index >= 0 ? self.child(static_cast<std::size_t>(index)) : nullptr);
+    return 1;
+}
+
+int goGetChildCount(lua_State* L)
+{
+    lua_pushinteger(L, static_cast<lua_Integer>(go(L, "GameObject:GetChildCount").childCount()));
+    return 1;
+}
+
+int goFindChild(lua_State* L)
+{
+    Engine::GameObject& self = go(L, "GameObject:FindChild");
+    const std::string name = checkText(L, 2, "GameObject:FindChild: the name");
+    Engine::GameObject* found = nullptr;
+    for (std::size_t i = 0; i < self.childCount() && !found; ++i)
+        if (self.child(i)->name() == name)
+            found = self.child(i);
+    pushHandle(L, found);
+    return 1;
+}
+
+int goDestroy(lua_State* L)
+{
+    go(L, "GameObject:Destroy").destroy();
+    return 0;
+}
+
+int goInstanceId(lua_State* L)
+{
+    lua_pushinteger(L, static_cast<lua_Integer>(go(L, "GameObject:GetInstanceID").instanceId()));
+    return 1;
+}
+
+void openGameObject(lua_State* L)
+{
+    static const luaL_Reg methods[] = {{"GetName", guarded<goGetName>},
+                                       {"SetName", guarded<goSetName>},
+                                       {"GetActive", guarded<goGetActive>},
+                                       {"SetActive", guarded<goSetActive>},
+                                       {"GetParent", guarded<goGetParent>},
+                                       {"GetChild", guarded<goGetChild>},
+                                       {"GetChildCount", guarded<goGetChildCount>},
+                                       {"FindChild", guarded<goFindChild>},
+                                       {"Destroy", guarded<goDestroy>},
+                                       {"GetInstanceID", guarded<goInstanceId>},
+                                       {}};
+    addHandleMethods(L, accepts<Engine::GameObject>, methods);
+}
+
+// --- components ---------------------------------------------------------------------
+
+template <class T>
+T& self(lua_State* L, const char* what)
+{
+    return checkHandle<T>(L, 1, what);
+}
+
+int componentGameObject(lua_State* L)
+{
+    pushHandle(L, &self<Engine::Component>(L, "Component:GetGameObject").gameObject());
+    return 1;
+}
+
+int componentGetEnabled(lua_State* L)
+{
+    lua_pushboolean(L, self<Engine::Component>(L, "Component:GetEnabled").enabled());
+    return 1;
+}
+
+int componentSetEnabled(lua_State* L)
+{
+    self<Engine::Component>(L, "Component:SetEnabled").setEnabled(lua_toboolean(L, 2) != 0);
+    return 0;
+}
+
+int componentDestroy(lua_State* L)
+{
+    self<Engine::Component>(L, "Component:Destroy").destroy();
+    return 0;
+}
+
+int rectSetAnchors(lua_State* L)
+{
+    self<Engine::RectTransform>(L, "RectTransform:SetAnchors")
+        .setAnchors(pairAt(L, 2, "SetAnchors: the minimum"), pairAt(L, 4, "SetAnchors: the maximum"));
+    return 0;
+}
+
+int rectSetSizeDelta(lua_State* L)
+{
+    self<Engine::RectTransform>(L, "RectTransform:SetSizeDelta").setSizeDelta(pairAt(L, 2, "SetSizeDelta"));
+    return 0;
+}
+
+int rectSetAnchoredPosition(lua_State* L)
+{
+    self<Engine::RectTransform>(L, "RectTransform:SetAnchoredPosition")
+        .setAnchoredPosition(pairAt(L, 2, "SetAnchoredPosition"));
+    return 0;
+}
+
+int rectSetPivot(lua_State* L)
+{
+    self<Engine::RectTransform>(L, "RectTransform:SetPivot").setPivot(pairAt(L, 2, "SetPivot"));
+    return 0;
+}
+
+int textGet(lua_State* L)
+{
+    pushText(L, self<Engine::Text>(L, "Text:GetText").text());
+    return 1;
+}
+
+int textSet(lua_State* L)
+{
+    self<Engine::Text>(L, "Text:SetText").setText(checkText(L, 2, "Text:SetText: the text"));
+    return 0;
+}
+
+int textFontSize(lua_State* L)
+{
+    self<Engine::Text>(L, "Text:SetFontSize")
+        .setFontSize(static_cast<int>(checkInteger(L, 2, "Text:SetFontSize: the size")));
+    return 0;
+}
+
+int textAlignment(lua_State* L)
+{
+    static constexpr std::array<std::pair<std::string_view, Engine::TextAnchor>, 9> kAnchors = {{
+        {"UpperLeft", Engine::TextAnchor::UpperLeft},
+        {"UpperCenter", Engine::TextAnchor::UpperCenter},
+        {"UpperRight", Engine::TextAnchor::UpperRight},
+        {"MiddleLeft", Engine::TextAnchor::MiddleLeft},
+        {"MiddleCenter", Engine::TextAnchor::MiddleCenter},
+        {"MiddleRight", Engine::TextAnchor::MiddleRight},
+        {"LowerLeft", Engine::TextAnchor::LowerLeft},
+        {"LowerCenter", Engine::TextAnchor::LowerCenter},
+        {"LowerRight", Engine::TextAnchor::LowerRight},
+    }};
+    Engine::Text& text = self<Engine::Text>(L, "Text:SetAlignment");
+    const std::string name = checkText(L, 2, "Text:SetAlignment: the anchor");
+    for (const auto& [anchorName, anchor] : kAnchors)
+        if (anchorName == name) {
+            text.setAlignment(anchor);
+            return 0;
+        }
+    throw ScriptError("Text:SetAlignment: no text anchor is named " + name);
+}
+
+int graphicColor(lua_State* L)
+{
+    self<Engine::Graphic>(L, "Graphic:SetColor").setColor(colorAt(L, 2));
+    return 0;
+}
+
+int cameraBackground(lua_State* L)
+{
+    self<Engine::Camera>(L, "Camera:SetBackgroundColor").setBackgroundColor(colorAt(L, 2));
+    return 0;
+}
+
+int cameraOrthographic(lua_State* L)
+{
+    self<Engine::Camera>(L, "Camera:SetOrthographic").setOrthographic(lua_toboolean(L, 2) != 0);
+    return 0;
+}
+
+int scalerMatch(lua_State* L)
+{
+    lua_pushnumber(L, self<Engine::CanvasScaler>(L, "CanvasScaler:GetMatchWidthOrHeight").matchWidthOrHeight());
+    return 1;
+}
+
+void openComponents(lua_State* L)
+{
+    static const luaL_Reg rect[] = {{"SetAnchors", guarded<rectSetAnchors>},
+                                    {"SetSizeDelta", guarded<rectSetSizeDelta>},
+                                    {"SetAnchoredPosition", guarded<rectSetAnchoredPosition>},
+                                    {"SetPivot", guarded<rectSetPivot>},
+                                    {}};
+    addHandleMethods(L, accepts<Engine::RectTransform>, rect);
+    static const luaL_Reg text[] = {{"GetText", guarded<textGet>},
+                                    {"SetText", guarded<textSet>},
+                                    {"SetFontSize", guarded<textFontSize>},
+                                    {"SetAlignment", guarded<textAlignment>},
+                                    {}};
+    addHandleMethods(L, accepts<Engine::Text>, text);
+    static const luaL_Reg graphic[] = {{"SetColor", guarded<graphicColor>}, {}};
+    addHandleMethods(L, accepts<Engine::Graphic>, graphic);
+    static const luaL_Reg camera[] = {
+        {"SetBackgroundColor", guarded<cameraBackground>}, {"SetOrthographic", guarded<cameraOrthographic>}, {}};
+    addHandleMethods(L, accepts<Engine::Camera>, camera);
+    static const luaL_Reg scaler[] = {{"GetMatchWidthOrHeight", guarded<scalerMatch>}, {}};
+    addHandleMethods(L, accepts<Engine::CanvasScaler>, scaler);
+    static const luaL_Reg component[] = {{"GetGameObject", guarded<componentGameObject>},
+                                         {"GetEnabled", guarded<componentGetEnabled>},
+                                         {"SetEnabled", guarded<componentSetEnabled>},
+                                         {"Destroy", guarded<componentDestroy>},
+                                         {}};
+    addHandleMethods(L, accepts<Engine::Component>, component);
+}
+
+// --- services ----------------------------------------------------------------------
+
+int toolsLog(lua_State* L)
+{
+    EngineTools::Log(checkText(L, 1, "EngineTools.Log: the message"));
+    return 0;
+}
+
+int toolsLogError(lua_State* L)
+{
+    EngineTools::LogError(checkText(L, 1, "EngineTools.LogError: the message"));
+    return 0;
+}
+
+void openEngineTools(lua_State* L)
+{
+    static const luaL_Reg tools[] = {{"Log", guarded<toolsLog>}, {"LogError", guarded<toolsLogError>}, {}};
+    luaL_newlib(L, tools);
+    lua_setglobal(L, "EngineTools");
+}
+
+int appVersion(lua_State* L)
+{
+    pushText(L, VersionConfig::app_version);
+    return 1;
+}
+
+int resVersion(lua_State* L)
+{
+    pushText(L, VersionConfig::res_version);
+    return 1;
+}
+
+void openVersionConfig(lua_State* L)
+{
+    static const luaL_Reg version[] = {{"app_version", guarded<appVersion>}, {"res_version", guarded<resVersion>}, {}};
+    luaL_newlib(L, version);
+    lua_setglobal(L, "VersionConfig");
+}
+
+} // namespace
+
+void LuaBindings::Register(LuaInterpreterDomain& domain)
+{
+    domain.registerBinding("Engine", openEngine);
+    domain.registerBinding("Engine.GameObject", openGameObject);
+    domain.registerBinding("Engine.Component", openComponents);
+    domain.registerBinding("EngineTools", openEngineTools);
+    domain.registerBinding("VersionConfig", openVersionConfig);
+}

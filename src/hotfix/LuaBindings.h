@@ -1,0 +1,25 @@
+#pragma once
+// The bindings of native classes the hot-fix assembly calls directly, one
+// registration per class, grown as the hot-fix screens need them:
+//   Engine.GameObject.New(name [, parent]), Engine.GameObject.Find(name),
+//   Engine.Screen.Width(), Engine.Screen.Height(), Engine.Time.time(),
+//   Engine.Time.deltaTime(), Engine.IsMainThread();
+//   scene objects: GetName, SetName, GetActive, SetActive, GetParent,
+//   GetChild(i), GetChildCount, FindChild(name), Destroy, GetInstanceID;
+//   components: GetGameObject, GetEnabled, SetEnabled, Destroy;
+//   RectTransform: SetAnchors, SetSizeDelta, SetAnchoredPosition, SetPivot;
+//   Text: GetText, SetText, SetFontSize, SetColor, SetAlignment;
+//   graphics (Image, Text, ...): SetColor; Camera: SetBackgroundColor,
+//   SetOrthographic; CanvasScaler: GetMatchWidthOrHeight;
+//   EngineTools.Log, EngineTools.LogError;
+//   VersionConfig.app_version(), VersionConfig.res_version().
+// Scene objects and components are handles: using one whose object is gone
+// raises "null reference".
+
+#include "hotfix/Fwd.h"
+
+namespace LuaBindings {
+
+void Register(LuaInterpreterDomain& domain);
+
+} // namespace LuaBindings
