@@ -262,8 +262,9 @@ struct ScriptResult {
 // script places hand cards around the heroes (now and then at a tower's
 // accept point or off the map), changes and draws cards, sends operations
 // for an id that plays no part and a surrender; every frame record goes
-// through BattleLogic::frameLockLogic as the loop would run it.
-inline ScriptResult RunScriptedBattle(std::int32_t frames)
+// through BattleLogic::frameLockLogic as the loop would run it. `views`:
+// the view set the battle is shown with (none: headless).
+inline ScriptResult RunScriptedBattle(std::int32_t frames, const BattleViewSet& views = {})
 {
     static_cast<void>(LoadScenarioTables());
     Lcg lcg{0x5EED5EEDULL};
@@ -287,6 +288,7 @@ inline ScriptResult RunScriptedBattle(std::int32_t frames)
         }
     }
     BattleSession session;
+    session.InstallViews(views);
     BattleSession::Content content = ScenarioContent();
     // The treasure team and its two arsenal towers come before the seats.
     content.beforeSeats = [] {

@@ -2,7 +2,8 @@
 // The one door through which a battle is run: every caller (the headless
 // runner, the battle scene, the card preview, the test bench, the tests)
 // starts a battle from a start packet and its content through a session,
-// installs one view set, steps it, takes its digest and resets it. Start
+// installs one view set, steps it, takes its digest (BattleDigest) and resets
+// it. Start
 // runs the set-up in the one order every battle has: the battle globals
 // reset, the network manager given the start packet, the map made and its
 // level loaded (the map size and centre from its grid), the battle logic
@@ -11,6 +12,7 @@
 // battle logic; the battle globals are the session's from Start to Reset,
 // so one session runs at a time. Main thread only.
 
+#include "battle/loop/BattleDigest.h"
 #include "battle/view/BattleViews.h"
 
 #include "lockstep/FixVector2.h"
@@ -107,6 +109,13 @@ public:
     // record (BattleLogic::frameLockLogic), then the frame number and the
     // logic time one frame on: a caller that feeds its own records.
     void RunFrame(const Packet::SingleFramePacket& frame);
+
+    // The digest of the battle's state (BattleDigest): whole, or the named
+    // subset a caller needs.
+    [[nodiscard]] std::uint64_t Digest(DigestParts parts = BattleDigest::kWhole) const
+    {
+        return BattleDigest::Of(parts);
+    }
 
     // The battle globals back to an empty battle: the logic gone, the teams
     // (and with them the local player, which leaves the network manager),
