@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <system_error>
 
@@ -236,6 +237,17 @@ TEST(BattleRunnerCommand, BadRecordingsExitWithTwoAndSayWhy)
          "frame record"},
         {"a frame missing", edited([](auto& p) { p.mutable_frames()->erase(p.mutable_frames()->begin() + 5); }),
          "frame record 5 carries frame"},
+        // The battle's first frame is 2: the frame counter starts at 1 and a
+        // record carries the frame it advances to.
+        {"the first record another frame", edited([](auto& p) { p.mutable_frames(1)->set_frame(5); }),
+         "frame record 1 carries frame 5, not the battle's first frame 2"},
+        {"the first record at the largest frame",
+         edited([](auto& p) { p.mutable_frames(1)->set_frame(std::numeric_limits<std::int32_t>::max()); }),
+         "frame record 1 carries frame 2147483647"},
+        {"the last record one beyond the largest frame", edited([](auto& p) {
+             p.mutable_frames(p.frames_size() - 1)->set_frame(std::numeric_limits<std::int32_t>::min());
+         }),
+         "carries frame -2147483648 after frame"},
         {"a map that is not shipped", edited([](auto& p) { p.set_map(7); }), "MapLevel7"},
         {"a room the runner does not play", edited([](auto& p) { p.set_gametype(static_cast<Packet::RoomType>(9)); }),
          "room type 9"},
@@ -376,6 +388,35 @@ TEST(BattleRunnerCommand, ASurrenderInTheRecordingEndsTheBattleThere)
                              "  player 1002: loss, units killed 0\n"),
               std::string::npos)
         << out.str();
+}
+
+// ---- The record file ---------------------------------------------------------------
+
+// A link planted at the record file's temporary name, or at its own name, is
+// replaced, never written through: the file it points at keeps its bytes.
+TEST(BattleRunnerRecord, ALinkAtTheRecordFileOrItsTemporaryNameIsNeverWrittenThrough)
+{
+    for (const bool atTemporary : {true, false}) {
+        SCOPED_TRACE(atTemporary ? "link at the temporary name" : "link at the file");
+        TempFile folder("runner-record-link");
+        std::filesystem::create_directories(folder.path());
+        const std::string victim = folder.path() + "/victim";
+        std::ofstream(victim) << "keep me";
+        const std::string target = folder.path() + "/battle.replay";
+        std::filesystem::create_symlink(victim, atTemporary ? target + ".tmp" : target);
+        const CommandRun r = Command({"--max-time", "5", "--quiet", "--record", target});
+        ASSERT_EQ(r.code, BattleRunner::kExitOk) << r.err;
+        std::ifstream in(victim, std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == "keep me")
+            << "the linked file was written through";
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(target)));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target + ".tmp")));
+        std::ifstream recorded(target, std::ios::binary);
+        std::string error;
+        EXPECT_TRUE(BattleRunner::DecodeReplay(
+            std::string(std::istreambuf_iterator<char>(recorded), std::istreambuf_iterator<char>()), error))
+            << error;
+    }
 }
 
 } // namespace
