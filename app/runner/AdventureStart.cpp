@@ -2,6 +2,7 @@
 #include "battle/core/GameData.h"
 #include "battle/core/MapCatalog.h"
 #include "battle/core/MapInfo.h"
+#include "battle/core/MapObject.h"
 #include "battle/core/MapRespawnList.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/troop/Troop.h"
@@ -15,6 +16,7 @@
 #include "lockstep/CardType.h"
 #include "lockstep/Fix64.h"
 #include "runner/BattleContent.h"
+#include "services/MapSelectCardsUtils.h"
 
 #include <nlohmann/json.hpp>
 
@@ -156,7 +158,18 @@ bool FillAdventureInfo(const Packet::GameInitPacket& start, HotFix_Common::MapIn
 bool AdventureBetweenFrames(std::int64_t rendered)
 {
     if (GameData::g_bPause) {
-        HotFix_Common::NavHelpUtils::Instance().Update();
+        HotFix_Common::NavHelpUtils& pages = HotFix_Common::NavHelpUtils::Instance();
+        pages.Update();
+        // The card pick of a catalog-5 map holds the battle once its pages
+        // are over; its screen needs engine frames, which a headless run does
+        // not run, so the stand-in closes it after a page turn's wait, with
+        // no card picked.
+        HotFix_Common::MapObject* map = GameData::g_map.get();
+        if (map && map->Catalog == HotFix_Common::MapCatalog::AdventureCardSelect && !pages.Busy() &&
+            rendered % kPageTurnFrames == kPageTurnFrames - 1) {
+            MapSelectCardsUtils::Instance().ListSelectCard.clear();
+            map->OnCardSelectionClosed();
+        }
         return true;
     }
     if (rendered % kPageTurnFrames == kPageTurnFrames - 1)

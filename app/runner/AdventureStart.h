@@ -3,7 +3,8 @@
 // packets (room type ROOM_ADVENTURE, the map id in the packet's map field),
 // their map descriptor from the adventure table, and what runs between logic
 // frames in place of a player at the screen: the guidance pages turn through
-// the stand-in facade, and in the tutorial the player's part of each lesson
+// the stand-in facade, the card pick of a catalog-5 map closes with no card
+// picked, and in the tutorial the player's part of each lesson
 // (walking to the marked points, the spell on the lone enemy, a soldier) is
 // done when the step asks for it.
 

@@ -2,6 +2,8 @@
 // table and the tutorial map load with their level, markers and grid, and
 // the runner's adventure options.
 
+#include "BundleWriter.h"
+
 #include "NetPacket.pb.h"
 #include "battle/core/MapCatalog.h"
 #include "battle/core/MapInfo.h"
@@ -18,11 +20,13 @@
 #include "runner/AdventureStart.h"
 #include "runner/BattleContent.h"
 #include "runner/BattleRunner.h"
+#include "services/AssetbundleLoader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -167,6 +171,47 @@ TEST(AdventureOptions, AnAdventureReplaysToItsStatesAndATutorialRecordingIsRefus
         }
     }
     std::remove(file.c_str());
+}
+
+// An adventure of catalog 5: after its dialogue the card pick holds the
+// battle; its screen needs engine frames, which a headless run has none of,
+// so the runner's stand-in closes it, as it turns the pages, and the battle
+// runs to its end.
+TEST(AdventureOptions, ACardPickAdventureRunsToItsEnd)
+{
+    const std::string assets = ::testing::TempDir() + "adventure-card-pick-" + std::to_string(::getpid());
+    std::filesystem::copy(CLIENT_STREAMING_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    // The shipped rows and one more: map 2005, catalog 5, with 2001's dialogue.
+    const std::string table = R"([
+  [2001, "Swift springs", 2, 0, 0, "[[2, 300]]", 0, "", 1, 1, []],
+  [2005, "Pick and fight", 5, 0, 0, "[[2, 120]]", 0, "", 0, 1, [
+    [3, 1, [
+      [1, 1, "3001", 1, 1, "", 1, 1, 1001, []],
+      [1, 2, "3002", 2, 2, "", 1, 1, 1002, []]
+    ], []]]]
+])";
+    std::string error;
+    ASSERT_TRUE(
+        BundlePack::writeBundle(assets + "/res/json/basic_adventure.json", {{"basic_adventure.json", table}}, error))
+        << error;
+    const std::string saved = AssetbundleLoader::ROOT_PATH;
+    AssetbundleLoader::RemoveAssetBundle("res/json/basic_adventure.json");
+    AssetbundleLoader::ROOT_PATH = assets;
+    BattleRunner::Options options;
+    options.quiet = true;
+    options.adventure = 2005;
+    std::ostringstream out;
+    std::ostringstream err;
+    BattleRunner::BattleReport report;
+    const int code = BattleRunner::RunBattle(options, out, err, &report);
+    AssetbundleLoader::ROOT_PATH = saved;
+    AssetbundleLoader::RemoveAssetBundle("res/json/basic_adventure.json");
+    std::error_code ec;
+    std::filesystem::remove_all(assets, ec);
+    ASSERT_EQ(code, BattleRunner::kExitOk) << err.str();
+    EXPECT_TRUE(report.ended) << out.str();
+    EXPECT_GT(report.frames, 100) << "the battle went on after the pick";
+    EXPECT_NE(report.result, nullptr);
 }
 
 } // namespace
