@@ -33,7 +33,7 @@ inline constexpr std::int32_t kPageTurnFrames = 20;
 
 // The start packet of adventure map `mapId` (a row of the adventure table) or
 // of the tutorial: the local player 1001 and, where the map does not make its
-// own enemy, the computer-free side-2 player 1002.
+// own enemy, the side-2 computer player 1002.
 // The adventure table must be loaded; none (with `error`) for a map id
 // without a row.
 [[nodiscard]] std::optional<Packet::GameInitPacket> MakeAdventureStartPacket(std::int32_t mapId, std::uint32_t seed,
