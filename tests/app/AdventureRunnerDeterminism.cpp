@@ -4,6 +4,7 @@
 
 #include "PinnedState.h"
 
+#include "engine/Log.h"
 #include "runner/BattleRunner.h"
 
 #include <gtest/gtest.h>
@@ -63,8 +64,12 @@ TEST(AdventureRunnerDeterminism, EveryShippedAdventureAndTheTutorialRunToTheirEn
         std::ostringstream out;
         std::ostringstream err;
         BattleReport report;
+        // The battle's faults go to the engine log, not to `err`: both are read.
+        Engine::LogCapture log;
         ASSERT_EQ(BattleRunner::RunBattle(options, out, err, &report), BattleRunner::kExitOk) << err.str();
         EXPECT_EQ(err.str(), "");
+        for (const Engine::LogCapture::Line& line : log.lines())
+            EXPECT_TRUE(line.level == Engine::LogLevel::Print) << "logged: " << line.text;
         EXPECT_EQ(report.ended, p.ends) << "the map ends it before the time limit";
         EXPECT_EQ(report.result != nullptr, p.adventure != 0 && p.ends)
             << "an adventure has a result, the tutorial none";

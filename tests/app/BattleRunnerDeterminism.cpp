@@ -5,6 +5,7 @@
 
 #include "PinnedState.h"
 
+#include "engine/Log.h"
 #include "runner/BattleRunner.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +46,12 @@ TEST(BattleRunnerDeterminism, TheShippedBattleReachesThePinnedState)
     std::ostringstream out;
     std::ostringstream err;
     BattleReport report;
+    // The battle's faults go to the engine log, not to `err`: both are read.
+    Engine::LogCapture log;
     ASSERT_EQ(BattleRunner::RunBattle(ShippedBattle(), out, err, &report), BattleRunner::kExitOk) << err.str();
     EXPECT_EQ(err.str(), "");
+    for (const Engine::LogCapture::Line& line : log.lines())
+        EXPECT_TRUE(line.level == Engine::LogLevel::Print) << "logged: " << line.text;
     // The map's rules end it (a team lost its hero) before the time limit.
     EXPECT_TRUE(report.ended);
     EXPECT_EQ(report.frames, 3649);
