@@ -2,6 +2,7 @@
 #include "battle/core/GameData.h"
 #include "battle/core/MapCatalog.h"
 #include "battle/core/MapInfo.h"
+#include "battle/core/MapObject.h"
 #include "battle/core/MapRespawnList.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/troop/Troop.h"
@@ -15,6 +16,7 @@
 #include "lockstep/CardType.h"
 #include "lockstep/Fix64.h"
 #include "runner/BattleContent.h"
+#include "services/MapSelectCardsUtils.h"
 
 #include <nlohmann/json.hpp>
 
@@ -88,10 +90,10 @@ std::optional<Packet::GameInitPacket> MakeAdventureStartPacket(std::int32_t mapI
     start.set_gametype(Packet::ROOM_ADVENTURE);
     start.set_map(mapId);
     start.set_randomseed(seed);
-    // Computer players on both seats; the tutorial's own player stays the runner's.
-    MakeComputerPlayer(
-        AddSeat(start, kLocalPlayer, 1, 1, "Blue",
-                {{1001, 1}, {1002, 1}, {2001, 1}, {5001, 1}, {5003, 1}, {1006, 1}, {1005, 1}, {2005, 1}}));
+    // The local player, played from outside the battle (LocalSeat.h), and a
+    // computer player on side 2.
+    AddSeat(start, kLocalPlayer, 1, 1, "Blue",
+            {{1001, 1}, {1002, 1}, {2001, 1}, {5001, 1}, {5003, 1}, {1006, 1}, {1005, 1}, {2005, 1}});
     // The tower-defence map makes its own side-2 player for its waves.
     if (row->Catalog != static_cast<std::int32_t>(HotFix_Common::MapCatalog::AdventureTD))
         MakeComputerPlayer(
@@ -156,7 +158,18 @@ bool FillAdventureInfo(const Packet::GameInitPacket& start, HotFix_Common::MapIn
 bool AdventureBetweenFrames(std::int64_t rendered)
 {
     if (GameData::g_bPause) {
-        HotFix_Common::NavHelpUtils::Instance().Update();
+        HotFix_Common::NavHelpUtils& pages = HotFix_Common::NavHelpUtils::Instance();
+        pages.Update();
+        // The card pick of a catalog-5 map holds the battle once its pages
+        // are over; its screen needs engine frames, which a headless run does
+        // not run, so the stand-in closes it after a page turn's wait, with
+        // no card picked.
+        HotFix_Common::MapObject* map = GameData::g_map.get();
+        if (map && map->Catalog == HotFix_Common::MapCatalog::AdventureCardSelect && !pages.Busy() &&
+            rendered % kPageTurnFrames == kPageTurnFrames - 1) {
+            MapSelectCardsUtils::Instance().ListSelectCard.clear();
+            map->OnCardSelectionClosed();
+        }
         return true;
     }
     if (rendered % kPageTurnFrames == kPageTurnFrames - 1)

@@ -3,7 +3,8 @@
 // packets (room type ROOM_ADVENTURE, the map id in the packet's map field),
 // their map descriptor from the adventure table, and what runs between logic
 // frames in place of a player at the screen: the guidance pages turn through
-// the stand-in facade, and in the tutorial the player's part of each lesson
+// the stand-in facade, the card pick of a catalog-5 map closes with no card
+// picked, and in the tutorial the player's part of each lesson
 // (walking to the marked points, the spell on the lone enemy, a soldier) is
 // done when the step asks for it.
 
@@ -32,7 +33,7 @@ inline constexpr std::int32_t kPageTurnFrames = 20;
 
 // The start packet of adventure map `mapId` (a row of the adventure table) or
 // of the tutorial: the local player 1001 and, where the map does not make its
-// own enemy, the computer-free side-2 player 1002.
+// own enemy, the side-2 computer player 1002.
 // The adventure table must be loaded; none (with `error`) for a map id
 // without a row.
 [[nodiscard]] std::optional<Packet::GameInitPacket> MakeAdventureStartPacket(std::int32_t mapId, std::uint32_t seed,

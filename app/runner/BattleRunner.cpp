@@ -2,6 +2,7 @@
 #include "runner/BattleRunner.h"
 #include "battle/core/GameData.h"
 #include "battle/core/MapInfo.h"
+#include "battle/core/MapObject.h"
 #include "battle/loop/BattleSession.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardData.h"
@@ -11,12 +12,15 @@
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitHero.h"
+#include "battle/modes/PlayerFactory.h"
 #include "battle/net/UDPManager.h"
 #include "engine/Runtime.h"
 #include "lockstep/SRandom.h"
 #include "lockstep/StateHasher.h"
 #include "runner/AdventureStart.h"
 #include "runner/BattleContent.h"
+#include "runner/HumanScript.h"
+#include "runner/LocalSeat.h"
 #include "runner/ReplayFile.h"
 
 #include <charconv>
@@ -24,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <system_error>
 
 namespace BattleRunner {
@@ -51,7 +56,7 @@ bool ParseSeconds(const std::string& text, double& seconds)
 
 // ---- Start packet ---------------------------------------------------------------
 
-constexpr std::int32_t kBluePlayer = 1001;
+constexpr std::int32_t kBluePlayer = kLocalPlayerId;
 constexpr std::int32_t kRedPlayer = 1002;
 
 // A seat of a computer player (BattleContent's AddSeat and MakeComputerPlayer).
@@ -148,33 +153,57 @@ std::string Seconds(Fix64 time)
     return text;
 }
 
-// "t=30.0s  hero 1001 1480/1500  hero 1002 1700/1700  units 3/2  energy 7/4"
+std::string HitPoints(const HotFix_Common::BattleUnitObject& unit)
+{
+    return std::to_string(static_cast<std::int32_t>(unit.m_fixHp)) + "/" +
+        std::to_string(static_cast<std::int32_t>(unit.m_fixOrignalHp));
+}
+
+// "t=30.0s  hero 1001 1480/1500  hero 1002 1700/1700  units 3/2  energy 7/4",
+// the players of the start data in team order; then, in the crystal modes,
+// each team's crystal ("crystal 1 8000/9000", or "crystal 1 down"), and the
+// living units of the map's own players (crystal owners, the tower-defence
+// rounds), which have no hero or energy. Crystals are no units of the count.
 std::string ProgressLine()
 {
+    const HotFix_Common::MapObject* map = GameData::g_map.get();
+    const auto crystal = [&](const HotFix_Common::BattleUnitObject& u) {
+        return map && (&u == map->m_Crystal1.get() || &u == map->m_Crystal2.get());
+    };
     std::string heroes;
     std::string units;
     std::string energy;
+    std::int32_t mapUnits = 0;
+    bool mapPlayers = false;
     for (const HotFix_Common::Troop* troop : GameData::g_troopManager->listTroops()) {
         if (troop->troopId() == HotFix_Common::TroopManager::TreasureTroopId)
             continue;
         for (const auto& p : troop->listPlayer()) {
-            heroes += "  hero " + std::to_string(p->m_nPlayerId) + " ";
-            if (p->m_hero && !p->m_hero->m_bKilled)
-                heroes += std::to_string(static_cast<std::int32_t>(p->m_hero->m_fixHp)) + "/" +
-                    std::to_string(static_cast<std::int32_t>(p->m_hero->m_fixOrignalHp));
-            else
-                heroes += "dead";
             std::int32_t alive = 0;
             for (const auto& u : p->m_listUnits)
-                alive += u->m_bKilled ? 0 : 1;
+                alive += u->m_bKilled || crystal(*u) ? 0 : 1;
+            if (!p->m_bFromStartData) {
+                mapPlayers = true;
+                mapUnits += alive;
+                continue;
+            }
+            heroes += "  hero " + std::to_string(p->m_nPlayerId) + " ";
+            heroes += p->m_hero && !p->m_hero->m_bKilled ? HitPoints(*p->m_hero) : "dead";
             units += (units.empty() ? "" : "/") + std::to_string(alive);
             energy += (energy.empty() ? "" : "/") + std::to_string(p->Energy());
         }
     }
-    return "t=" + Seconds(GameData::g_fixGameLogicTime) + "s" + heroes + "  units " + units + "  energy " + energy;
+    std::string crystals;
+    if (map)
+        for (const auto& [team, unit] : {std::pair{1, map->m_Crystal1.get()}, std::pair{2, map->m_Crystal2.get()}})
+            if (unit)
+                crystals += "  crystal " + std::to_string(team) + " " + (unit->m_bKilled ? "down" : HitPoints(*unit));
+    return "t=" + Seconds(GameData::g_fixGameLogicTime) + "s" + heroes + "  units " + units + "  energy " + energy +
+        crystals + (mapPlayers ? "  map units " + std::to_string(mapUnits) : "");
 }
 
-// `stop`: why a battle without a result stopped.
+// `stop`: why a battle without a result stopped. In tower defence the seats
+// all defend: when none of them won, the rounds did.
 void PrintResult(std::ostream& out, const Packet::GameResultPacket* result, const std::string& stop)
 {
     if (!result) {
@@ -185,11 +214,54 @@ void PrintResult(std::ostream& out, const Packet::GameResultPacket* result, cons
     for (const auto& s : result->scores())
         if (s.win() == 1)
             winners += (winners.empty() ? "" : ", ") + std::to_string(s.playerid());
-    out << "result: " << (winners.empty() ? "no winner" : "won by player " + winners) << ", battle score "
-        << result->score() << "\n";
+    const char* nobody = GameData::g_GameType.load() == Packet::ROOM_TD ? "the rounds won" : "no winner";
+    out << "result: " << (winners.empty() ? nobody : "won by player " + winners) << ", battle score " << result->score()
+        << "\n";
     for (const auto& s : result->scores())
         out << "  player " << s.playerid() << ": " << (s.win() == 1 ? "win" : "loss") << ", units killed "
             << s.killunitamount() << "\n";
+}
+
+// Logic frames in `seconds` of battle (273/4096 s each), rounded up.
+std::int32_t FramesOf(double seconds) { return static_cast<std::int32_t>(std::ceil(seconds * 4096.0 / 273.0)); }
+
+// A record file goes into an existing folder and is no folder itself.
+std::optional<std::string> CheckRecordTarget(const std::string& path)
+{
+    const std::filesystem::path target(path);
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        return "--record " + path + ": the folder \"" + folder.string() + "\" does not exist";
+    if (std::filesystem::is_directory(target, ec))
+        return "--record " + path + ": a folder, not a file";
+    return std::nullopt;
+}
+
+// A --mode given with a replay names the recording's own mode.
+std::optional<std::string> CheckReplayMode(const Packet::GameInitPacket& start, const std::optional<std::string>& mode)
+{
+    if (!mode)
+        return std::nullopt;
+    const Mode* recorded = nullptr;
+    for (const Mode& m : kModes)
+        if (start.gametype() == m.room && start.map() == m.map)
+            recorded = &m;
+    if (recorded && *mode == recorded->name)
+        return std::nullopt;
+    return "--mode " + *mode + ": the recording is " +
+        (recorded
+             ? std::string("a ") + recorded->name + " battle"
+             : "a battle of room type " + std::to_string(start.gametype()) + " on map " + std::to_string(start.map()));
+}
+
+// The local seat of a recording: its first seat without a computer player; -1 for none.
+int RecordedLocalSeat(const Packet::GameInitPacket& start)
+{
+    for (int i = 0; i < start.players_size(); ++i)
+        if (start.players(i).aiopen() != 1)
+            return i;
+    return -1;
 }
 
 } // namespace
@@ -208,6 +280,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             into = args[++i];
             return true;
         };
+        // A file name: never empty.
+        const auto file = [&](std::string& into) {
+            if (!value(into))
+                return false;
+            if (into.empty()) {
+                error = a + " needs a file name, not an empty one";
+                return false;
+            }
+            return true;
+        };
         std::string v;
         if (a == "--headless") {
             options.headless = true;
@@ -224,17 +306,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--max-time") {
             if (!value(v))
                 return std::nullopt;
-            if (!ParseSeconds(v, options.maxTime)) {
+            double seconds = 0.0;
+            if (!ParseSeconds(v, seconds)) {
                 error = "--max-time " + v + ": not a number of seconds above 0 and at most 3600";
                 return std::nullopt;
             }
+            options.maxTime = seconds;
         } else if (a == "--mode") {
-            if (!value(options.mode))
+            if (!value(v))
                 return std::nullopt;
-            if (!FindMode(options.mode)) {
-                error = "--mode " + options.mode + ": not one of 1v1, 2v2, 3v3, 3v3-treasure, td";
+            if (!FindMode(v)) {
+                error = "--mode " + v + ": not one of 1v1, 2v2, 3v3, 3v3-treasure, td";
                 return std::nullopt;
             }
+            options.mode = v;
         } else if (a == "--adventure") {
             std::uint32_t id = 0;
             if (!value(v))
@@ -247,30 +332,40 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--tutorial") {
             options.tutorial = true;
         } else if (a == "--record") {
-            if (!value(options.recordFile))
+            if (!file(options.recordFile))
                 return std::nullopt;
         } else if (a == "--replay") {
-            if (!value(options.replayFile))
+            if (!file(options.replayFile))
+                return std::nullopt;
+        } else if (a == "--human-script") {
+            if (!file(options.humanScript))
                 return std::nullopt;
         } else {
             error = "unknown option: " + a;
             return std::nullopt;
         }
     }
-    if (!options.replayFile.empty() && !options.recordFile.empty()) {
+    const bool replay = !options.replayFile.empty();
+    if (replay && !options.recordFile.empty()) {
         error = "--record and --replay do not go together";
         return std::nullopt;
     }
-    if (!options.replayFile.empty() && options.mode != "1v1") {
-        error = "--mode does not go with --replay: the recording carries its mode";
-        return std::nullopt;
-    }
     if ((options.adventure != 0 || options.tutorial) &&
-        (options.mode != "1v1" || !options.replayFile.empty() || (options.adventure != 0 && options.tutorial))) {
+        (options.mode || replay || (options.adventure != 0 && options.tutorial))) {
         error = "--adventure and --tutorial go with none of each other, --mode and --replay";
         return std::nullopt;
     }
-    if (!options.replayFile.empty() && seedGiven) {
+    if (options.tutorial && !options.recordFile.empty()) {
+        error = "--record does not go with --tutorial: the runner plays the tutorial's lessons in its place, which a "
+                "replay cannot repeat";
+        return std::nullopt;
+    }
+    if (!options.humanScript.empty() && (replay || options.tutorial)) {
+        error = replay ? "--human-script does not go with --replay: the recording carries the operations"
+                       : "--human-script does not go with --tutorial: the runner plays the tutorial's lessons";
+        return std::nullopt;
+    }
+    if (replay && seedGiven) {
         error = "--seed does not go with --replay: the recording carries its seed";
         return std::nullopt;
     }
@@ -280,17 +375,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 std::string Usage()
 {
     return "usage: client battle [--headless] [--mode M] [--seed N] [--max-time S] [--adventure ID | --tutorial] "
-           "[--record FILE | --replay FILE] "
-           "[--quiet]\n"
-           "  --headless     run without a window (the only mode so far)\n"
-           "  --mode M       1v1 (default), 2v2, 3v3, 3v3-treasure or td, each with computer players\n"
-           "  --adventure ID the adventure map ID of the adventure table, to its end\n"
-           "  --tutorial     the tutorial battle, its pages turned and its lessons played, to its end\n"
-           "  --seed N       random seed of the battle (default 1)\n"
-           "  --max-time S   stop after S seconds of battle time (default 600, at most 3600)\n"
-           "  --record FILE  write the battle (start packet and frame records) to FILE\n"
-           "  --replay FILE  replay a battle written by --record\n"
-           "  --quiet        no progress lines\n";
+           "[--human-script FILE] [--record FILE | --replay FILE] [--quiet]\n"
+           "  --headless           run without a window (the only mode so far)\n"
+           "  --mode M             1v1 (default), 2v2, 3v3, 3v3-treasure or td; with --replay, the recording's\n"
+           "  --adventure ID       the adventure map ID of the adventure table, to its end\n"
+           "  --tutorial           the tutorial battle, its pages turned and its lessons played, to its end\n"
+           "  --seed N             random seed of the battle (default 1)\n"
+           "  --max-time S         stop after S seconds of battle time (at most 3600; default 600, a replay's\n"
+           "                       whole recording)\n"
+           "  --human-script FILE  the local player 1001 plays the timed operations of FILE instead of the\n"
+           "                       runner's computer player (README.md describes the format)\n"
+           "  --record FILE        write the battle (start packet and frame records) to FILE\n"
+           "  --replay FILE        replay a battle written by --record\n"
+           "  --quiet              no progress lines\n"
+           "exit: 0 the battle ran; 1 a replay stopped before its recording's end; 2 bad input\n";
 }
 
 Packet::GameInitPacket MakeStartPacket(std::uint32_t seed, const std::string& mode)
@@ -302,8 +400,10 @@ Packet::GameInitPacket MakeStartPacket(std::uint32_t seed, const std::string& mo
     start.set_randomseed(seed);
     // In tower defence both seats defend; the rounds attack.
     const std::int32_t redTeam = m.room == Packet::ROOM_TD ? 1 : 2;
-    AddPlayer(start, kBluePlayer, 1, 1, "Blue",
-              {{1001, 2}, {1002, 2}, {2001, 1}, {5001, 2}, {5003, 1}, {1006, 1}, {1005, 3}, {2005, 1}});
+    // The local seat: played from outside the battle (LocalSeat.h), so its
+    // operations travel in the frame records.
+    AddSeat(start, kBluePlayer, 1, 1, "Blue",
+            {{1001, 2}, {1002, 2}, {2001, 1}, {5001, 2}, {5003, 1}, {1006, 1}, {1005, 3}, {2005, 1}});
     AddPlayer(start, kRedPlayer, redTeam, 2, "Red",
               {{1003, 2}, {1004, 2}, {2004, 2}, {5002, 1}, {5004, 1}, {5005, 1}, {1001, 3}, {1002, 1}})
         .set_base(2);
@@ -329,82 +429,105 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     const auto wallStart = std::chrono::steady_clock::now();
     const bool replay = !options.replayFile.empty();
     std::string error;
+    const auto refuse = [&](const std::string& why) {
+        err << "client battle: " << why << "\n";
+        return kExitBadInput;
+    };
+    // What can be known wrong is refused before anything is simulated.
+    if (!options.recordFile.empty())
+        if (std::optional<std::string> fault = CheckRecordTarget(options.recordFile))
+            return refuse(*fault);
+    std::optional<std::vector<ScriptLine>> script;
+    if (!options.humanScript.empty()) {
+        script = ReadHumanScript(options.humanScript, error);
+        if (!script)
+            return refuse(error);
+    }
     Packet::GameInitPacket start;
     if (replay) {
         std::optional<Packet::GameInitPacket> recorded = ReadReplayFile(options.replayFile, error);
-        if (!recorded) {
-            err << "client battle: " << error << "\n";
-            return kExitBadInput;
-        }
+        if (!recorded)
+            return refuse(error);
         start = std::move(*recorded);
+        if (std::optional<std::string> fault = CheckReplayMode(start, options.mode))
+            return refuse(options.replayFile + ": " + *fault);
+        if (start.frames_size() - 1 > FramesOf(kMaxBattleSeconds))
+            return refuse(options.replayFile + ": " + std::to_string(start.frames_size() - 1) +
+                          " frame records, more than the hour of battle this client replays");
     } else {
-        start = MakeStartPacket(options.seed, options.mode);
+        start = MakeStartPacket(options.seed, options.mode.value_or("1v1"));
     }
 
     std::unique_ptr<Engine::Runtime> runtime;
     try {
         runtime = std::make_unique<Engine::Runtime>();
     } catch (const std::exception& e) {
-        err << "client battle: no engine runtime: " << e.what() << "\n";
-        return kExitBadInput;
+        return refuse(std::string("no engine runtime: ") + e.what());
     }
     // After the runtime, so the battle (and the map's objects in the runtime)
     // is reset before the runtime goes.
     HotFix_Common::BattleSession session;
-    if (std::optional<std::string> fault = LoadTables()) {
-        err << "client battle: " << *fault << "\n";
-        return kExitBadInput;
-    }
+    if (std::optional<std::string> fault = LoadTables())
+        return refuse(*fault);
+    if (script)
+        if (std::optional<std::string> fault = CheckScriptCards(*script, options.humanScript))
+            return refuse(*fault);
     const AdventureCleanup adventureCleanup;
     if (IsAdventureRoom(start) || options.adventure != 0 || options.tutorial) {
-        if (std::optional<std::string> fault = LoadAdventureTable()) {
-            err << "client battle: " << *fault << "\n";
-            return kExitBadInput;
-        }
-        if (replay && start.map() == kTutorialMapId) {
-            err << "client battle: " << options.replayFile
-                << ": a tutorial recording does not replay (the tutorial follows the local player, and a replay has "
-                   "none)\n";
-            return kExitBadInput;
-        }
+        if (std::optional<std::string> fault = LoadAdventureTable())
+            return refuse(*fault);
+        if (replay && start.map() == kTutorialMapId)
+            return refuse(options.replayFile +
+                          ": a tutorial recording does not replay (the runner plays the tutorial's lessons in the "
+                          "local player's place, which a replay cannot repeat)");
         if (options.tutorial)
             start = MakeTutorialStartPacket(options.seed);
         if (options.adventure != 0) {
             std::optional<Packet::GameInitPacket> made =
                 MakeAdventureStartPacket(options.adventure, options.seed, error);
-            if (!made) {
-                err << "client battle: " << error << "\n";
-                return kExitBadInput;
-            }
+            if (!made)
+                return refuse(error);
             start = std::move(*made);
         }
     }
     const bool adventure = IsAdventureRoom(start);
-    if (std::optional<std::string> fault = HotFix_Common::BattleSession::CheckStart(start)) {
-        err << "client battle: " << *fault << "\n";
-        return kExitBadInput;
-    }
-    if (start.players_size() < (adventure ? 1 : 2)) {
-        err << "client battle: the start packet has " << start.players_size() << " players, a battle needs "
-            << (adventure ? 1 : 2) << "\n";
-        return kExitBadInput;
-    }
+    const bool tutorial = adventure && start.map() == kTutorialMapId;
+    if (std::optional<std::string> fault = HotFix_Common::BattleSession::CheckStart(start))
+        return refuse(*fault);
+    if (start.players_size() < (adventure ? 1 : 2))
+        return refuse("the start packet has " + std::to_string(start.players_size()) + " players, a battle needs " +
+                      std::to_string(adventure ? 1 : 2));
 
     HotFix_Common::BattleSession::Content content;
-    content.localPlayerId = replay ? 0 : kBluePlayer;
+    content.localPlayerId = replay ? 0 : kLocalPlayerId;
     content.info = HotFix_Common::BattleSession::DefaultMapInfo(start);
-    if (adventure && !FillAdventureInfo(start, *content.info, error)) {
-        err << "client battle: " << error << "\n";
-        return kExitBadInput;
-    }
-    if (std::optional<std::string> fault = session.Start(start, std::move(content), runtime.get())) {
-        err << "client battle: " << *fault << "\n";
-        return kExitBadInput;
-    }
+    if (adventure && !FillAdventureInfo(start, *content.info, error))
+        return refuse(error);
+    // A replay seats the recording's local player as the local player too
+    // (sending nothing in replay mode), so the map's rules that serve the
+    // local player (its dialogue units, its card pick) replay as recorded.
+    const int recordedLocal = replay ? RecordedLocalSeat(start) : -1;
+    content.makeSeat = [recordedLocal](const Packet::PlayerPacket& p, HotFix_Common::Troop& troop, std::int32_t i,
+                                       HotFix_Common::UDPManager& net) -> HotFix_Common::Player* {
+        if (i != recordedLocal)
+            return HotFix_Common::PlayerFactory::create(&p, troop, i, &net);
+        HotFix_Common::Player* me =
+            troop.addPlayer(std::make_unique<HotFix_Common::PlayerLocal>(p.playerid(), i, &net));
+        me->init(&p);
+        return me;
+    };
+    if (std::optional<std::string> fault = session.Start(start, std::move(content), runtime.get()))
+        return refuse(*fault);
     HotFix_Common::UDPManager& net = session.Net();
 
-    // Every seat is a computer player deciding inside the simulation, so the
-    // frame records stay empty; a recording keeps them for the replay.
+    // Who plays the local seat of a new battle: the human script or the
+    // runner's computer player (the runner itself plays the tutorial's lessons).
+    std::unique_ptr<LocalSeat> seat;
+    if (!replay && !tutorial)
+        seat = script ? MakeScriptSeat(std::move(*script), options.humanScript) : MakeComputerSeat(options.seed);
+
+    // The computer players decide inside the simulation and the local seat's
+    // operations travel in the frame records; a recording keeps them for the replay.
     Packet::GameInitPacket recording = start;
     recording.clear_frames();
     recording.clear_gameresult();
@@ -413,26 +536,29 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
         net.SetLocalFrameFiller([&](Packet::SingleFramePacket& frame) { *recording.add_frames() = frame; });
 
     const std::int32_t recordedFrames = replay ? start.frames_size() - 1 : 0;
-    const auto maxFrames = static_cast<std::int32_t>(std::ceil(options.maxTime * 4096.0 / 273.0));
+    const std::int32_t maxFrames = options.maxTime ? FramesOf(*options.maxTime)
+        : replay                                   ? recordedFrames
+                                                   : FramesOf(kDefaultMaxSeconds);
     Fix64 nextProgress(30);
     BattleReport local;
     BattleReport& r = report ? *report : local;
     r = BattleReport{};
     // A rendered frame runs at most one logic frame here; the bound only
     // guards against a loop that stopped taking frame records.
-    // Pages on screen hold the tutorial without a logic frame: they get turns of their own.
+    // Pages on screen hold an adventure without a logic frame: they get turns of their own.
     const std::int64_t maxRenderedFrames = std::int64_t{maxFrames} + 16 + (adventure ? 100000 : 0);
     for (std::int64_t rendered = 0;; ++rendered) {
         r.frames = GameData::g_uGameLogicFrame - 1;
         if (GameData::g_bBattleEnd.load() || r.frames >= maxFrames || (replay && r.frames >= recordedFrames) ||
             AdventureFinished())
             break;
-        if (rendered > maxRenderedFrames) {
-            err << "client battle: the lockstep loop stopped running frames at frame " << r.frames << "\n";
-            return kExitBadInput;
-        }
+        if (rendered > maxRenderedFrames)
+            return refuse("the lockstep loop stopped running frames at frame " + std::to_string(r.frames));
         if (adventure && AdventureBetweenFrames(rendered))
             continue;
+        if (seat)
+            if (HotFix_Common::PlayerLocal* me = net.Player())
+                seat->BeforeFrame(*me, net, out);
         session.Step();
         if (GameData::g_fixGameLogicTime >= nextProgress) {
             nextProgress = nextProgress + Fix64(30);
@@ -442,21 +568,37 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
         }
     }
     r.ended = GameData::g_bBattleEnd.load() || AdventureFinished();
+    r.localPlayer = net.Player() ? net.Player()->m_nPlayerId : 0;
     r.hash = StateHash();
     r.result = net.GameResult();
     net.SetLocalFrameFiller(nullptr);
 
+    // A replay that stops short of its recording's end never shows the
+    // recorded result as its own: the battle did not get there.
+    const bool recordingDone = replay && r.frames >= recordedFrames;
+    r.stoppedEarly = replay && !r.ended && (!recordingDone || start.gameresult_size() > 0);
     std::string stop;
-    if (r.ended) {
+    char text[160];
+    if (r.ended && tutorial) {
+        stop = "the tutorial is over (a tutorial gives no result)";
+    } else if (r.ended) {
         stop = "the map ended the battle without a result";
-    } else if (replay && r.frames >= recordedFrames) {
+    } else if (r.stoppedEarly && !recordingDone) {
+        std::snprintf(text, sizeof text,
+                      "stopped at the time limit of %.1f s, before the recording's end (frame %d of %d)",
+                      *options.maxTime, r.frames, recordedFrames);
+        stop = text;
+    } else if (r.stoppedEarly) {
+        stop =
+            "the recording ends at frame " + std::to_string(recordedFrames) + " without the end of battle it records";
+    } else if (recordingDone) {
         stop = "the recording ends here";
     } else {
-        char text[64];
-        std::snprintf(text, sizeof text, "stopped at the time limit of %.1f s", options.maxTime);
+        std::snprintf(text, sizeof text, "stopped at the time limit of %.1f s",
+                      options.maxTime.value_or(kDefaultMaxSeconds));
         stop = text;
     }
-    PrintResult(out, r.result.get(), stop);
+    PrintResult(out, r.stoppedEarly ? nullptr : r.result.get(), stop);
     char hash[48];
     std::snprintf(hash, sizeof hash, "state hash 0x%016llx", static_cast<unsigned long long>(r.hash));
     out << hash << " after " << r.frames << " logic frames\n";
@@ -464,10 +606,8 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     if (!options.recordFile.empty()) {
         if (r.result)
             *recording.add_gameresult() = *r.result;
-        if (!WriteReplayFile(options.recordFile, recording, error)) {
-            err << "client battle: " << error << "\n";
-            return kExitBadInput;
-        }
+        if (!WriteReplayFile(options.recordFile, recording, error))
+            return refuse(error);
         out << "recorded " << recording.frames_size() - 1 << " frame records to " << options.recordFile << "\n";
     }
 
@@ -477,7 +617,7 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     std::snprintf(last, sizeof last, "simulated %.1f s of battle in %.2f s of wall time (%.0fx)", battle, wall,
                   wall > 0.0 ? battle / wall : 0.0);
     out << last << "\n";
-    return kExitOk;
+    return r.stoppedEarly ? kExitStoppedEarly : kExitOk;
 }
 
 int BattleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)

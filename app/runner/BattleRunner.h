@@ -1,12 +1,14 @@
 #pragma once
 // The headless battle runner behind `client battle`: builds a start packet
-// from the shipped content (room type 1, map 1, two computer players with
-// decks, a seed), or reads a recorded battle, and runs it through the
-// client's own path (the battle session: UDPManager in local or replay mode,
-// BattleLogic and its lockstep loop, the computer players inside it, the
-// map's rules) as fast as the machine allows. It prints a progress line every 30 s of battle time,
-// the result and the final state hash, and last how much battle time it
-// simulated in how much wall time.
+// from the shipped content (room type 1, map 1, a seed, the local player
+// 1001 and computer players with decks), or reads a recorded battle, and
+// runs it through the client's own path (the battle session: UDPManager in
+// local or replay mode, BattleLogic and its lockstep loop, the computer
+// players inside it, the map's rules) as fast as the machine allows. The
+// local seat is a PlayerLocal played through its own input (LocalSeat.h): by
+// the runner's computer player, or by a human script. It prints a progress
+// line every 30 s of battle time, the result and the final state hash, and
+// last how much battle time it simulated in how much wall time.
 // Main thread only; one battle at a time (the battle globals are the run's).
 
 #include "NetPacket.pb.h"
@@ -20,28 +22,43 @@
 
 namespace BattleRunner {
 
-// Exit codes: 0 a battle ran; 2 bad options, a missing table or map, a bad
-// recording (nothing was simulated or written).
+// Exit codes: 0 a battle ran (to its end, its time limit, or a replay to its
+// recording's end); 1 a replay stopped before its recording's end (its
+// --max-time came first, or the recording ends without the end of battle it
+// records); 2 bad options, a missing table or map, a bad recording or human
+// script, an unwritable record file (nothing was simulated or written).
 inline constexpr int kExitOk = 0;
+inline constexpr int kExitStoppedEarly = 1;
 inline constexpr int kExitBadInput = 2;
+
+// A new battle's time limit when none is given.
+inline constexpr double kDefaultMaxSeconds = 600.0;
 
 struct Options {
     bool headless = true;   // the only mode until the battle window exists
     std::uint32_t seed = 1; // the battle's random seed
-    double maxTime = 600.0; // battle seconds after which the run stops
+    // Battle seconds after which the run stops; none: 600 for a new battle,
+    // the whole recording for a replay.
+    std::optional<double> maxTime;
     std::string recordFile; // write the battle here (start packet and frames)
     std::string replayFile; // replay this recorded battle instead
     bool quiet = false;     // no progress lines
-    // The battle mode: "1v1" (default), "2v2", "3v3", "3v3-treasure" or "td".
-    std::string mode = "1v1";
+    // The battle mode: "1v1", "2v2", "3v3", "3v3-treasure" or "td"; none:
+    // 1v1, or for a replay the recording's (given, it must be the recording's).
+    std::optional<std::string> mode;
     // An adventure map by its table id, or the tutorial, instead of a mode.
     std::int32_t adventure = 0;
     bool tutorial = false;
+    // The local seat plays this human script (HumanScript.h) instead of the
+    // runner's computer player.
+    std::string humanScript;
 };
 
 // Longest battle a run may ask for: the loop's float clock counts frames
 // exactly for about an hour.
 inline constexpr double kMaxBattleSeconds = 3600.0;
+// The local seat of every new battle.
+inline constexpr std::int32_t kLocalPlayerId = 1001;
 
 // The options after "battle"; none with `error` for an unknown option, a
 // missing or bad value, or options that do not go together.
@@ -49,7 +66,9 @@ inline constexpr double kMaxBattleSeconds = 3600.0;
 [[nodiscard]] std::string Usage();
 
 // The start packet of a new battle with seed `seed` in `mode` (see Options):
-// every seat a computer player of the shipped tables.
+// the local seat 1001 (no computer player in the battle: the runner plays it
+// from outside, see LocalSeat.h) and on every other seat a computer player
+// of the shipped tables.
 [[nodiscard]] Packet::GameInitPacket MakeStartPacket(std::uint32_t seed, const std::string& mode = "1v1");
 
 struct BattleReport {
@@ -57,6 +76,8 @@ struct BattleReport {
     std::vector<std::uint64_t> checkpoints; // the state hash at each progress line
     std::int32_t frames = 0;                // logic frames simulated
     bool ended = false;                     // the map ended the battle (else the time limit stopped it)
+    bool stoppedEarly = false;              // a replay stopped before its recording's end
+    std::int32_t localPlayer = 0;           // the id of the battle's local player (PlayerLocal), 0 for none
     std::shared_ptr<const Packet::GameResultPacket> result;
 };
 

@@ -1,5 +1,6 @@
 #include "runner/ReplayFile.h"
 #include "lockstep/StateHasher.h"
+#include "services/detail/AtomicFile.h"
 
 #include <filesystem>
 #include <fstream>
@@ -78,33 +79,32 @@ std::optional<Packet::GameInitPacket> DecodeReplay(const std::string& bytes, std
         error = "no leading frame record 0";
         return std::nullopt;
     }
-    for (int i = 2; i < packet.frames_size(); ++i)
-        if (packet.frames(i).frame() != packet.frames(i - 1).frame() + 1) {
-            error = "frame record " + std::to_string(i) + " carries frame " + std::to_string(packet.frames(i).frame()) +
-                " after frame " + std::to_string(packet.frames(i - 1).frame());
+    // Every record after the leading one is checked, the first against the
+    // battle's first frame, each later one against its predecessor; in 64
+    // bits, so no recorded number overflows the sum.
+    for (int i = 1; i < packet.frames_size(); ++i) {
+        const std::int64_t frame = packet.frames(i).frame();
+        const std::int64_t expected = i == 1 ? kFirstRecordedFrame : std::int64_t{packet.frames(i - 1).frame()} + 1;
+        if (frame != expected) {
+            error = "frame record " + std::to_string(i) + " carries frame " + std::to_string(frame) +
+                (i == 1 ? ", not the battle's first frame " + std::to_string(kFirstRecordedFrame)
+                        : " after frame " + std::to_string(expected - 1));
             return std::nullopt;
         }
+    }
     return packet;
 }
 
 bool WriteReplayFile(const std::string& path, const Packet::GameInitPacket& packet, std::string& error)
 {
-    const std::string bytes = EncodeReplay(packet);
-    // Written beside the target and renamed over it: never a cut file.
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            error = "cannot write \"" + temporary + "\"";
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        error = "cannot write \"" + path + "\"";
+    // The atomic writer of the hot update: a fresh temporary file beside the
+    // target (never written through a link planted there), flushed and
+    // renamed over it, so the file is whole or absent.
+    ServicesDetail::AtomicWriteOptions options;
+    options.createFolders = false;
+    std::string fault;
+    if (!ServicesDetail::writeFileAtomically(path, EncodeReplay(packet), fault, options)) {
+        error = "cannot write \"" + path + "\": " + fault;
         return false;
     }
     return true;

@@ -7,7 +7,9 @@
 // 64-bit length of the packet, the 64-bit FNV-1a digest of the packet, then
 // the packet (a serialised GameInitPacket). Its first frame record is frame 0
 // without operations (replay mode skips the first recorded frame), then the
-// frame records the battle ran, with consecutive frame numbers.
+// frame records the battle ran: frame 2 first (the battle's frame counter
+// starts at 1 and a record carries the frame it advances to), then
+// consecutive frame numbers.
 
 #include "NetPacket.pb.h"
 
@@ -18,6 +20,8 @@
 namespace BattleRunner {
 
 inline constexpr std::uint32_t kReplayVersion = 1;
+// The frame of the first record a battle runs (frame record 1).
+inline constexpr std::int32_t kFirstRecordedFrame = 2;
 // Larger files come from something else: about 20 minutes of busy frames fit
 // many times over.
 inline constexpr std::uint64_t kMaxReplayBytes = std::uint64_t{64} << 20;

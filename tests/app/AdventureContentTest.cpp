@@ -2,6 +2,8 @@
 // table and the tutorial map load with their level, markers and grid, and
 // the runner's adventure options.
 
+#include "BundleWriter.h"
+
 #include "NetPacket.pb.h"
 #include "battle/core/MapCatalog.h"
 #include "battle/core/MapInfo.h"
@@ -18,11 +20,13 @@
 #include "runner/AdventureStart.h"
 #include "runner/BattleContent.h"
 #include "runner/BattleRunner.h"
+#include "services/AssetbundleLoader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -110,6 +114,8 @@ TEST(AdventureOptions, TheAdventureOptionsParseAndRefuseWhatDoesNotGoTogether)
         {{"--adventure", "2001", "--tutorial"}, false},
         {{"--adventure", "2001", "--mode", "3v3"}, false},
         {{"--tutorial", "--replay", "f"}, false},
+        {{"--tutorial", "--record", "f"}, false},
+        {{"--adventure", "2002", "--record", "f", "--human-script", "s"}, true},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -137,15 +143,17 @@ TEST(AdventureOptions, AnUnknownAdventureMapIsABadInputExit)
     EXPECT_EQ(out.str(), "");
 }
 
-TEST(AdventureOptions, AnAdventureReplaysToItsStatesAndATutorialRecordingIsRefused)
+// Adventure recordings replay to their states, 2002's with the dialogue unit
+// the map makes for the local player; a tutorial is not recorded (the runner
+// plays its lessons in the local player's place, which a replay cannot repeat).
+TEST(AdventureOptions, AnAdventureReplaysToItsStatesAndATutorialIsNotRecorded)
 {
     const std::string file = ::testing::TempDir() + "adventure-replay-" + std::to_string(::getpid()) + ".replay";
-    for (const bool tutorial : {false, true}) {
-        SCOPED_TRACE(tutorial ? "tutorial" : "adventure 2001");
+    for (const std::int32_t id : {2001, 2002}) {
+        SCOPED_TRACE(id);
         BattleRunner::Options record;
         record.quiet = true;
-        record.adventure = tutorial ? 0 : 2001;
-        record.tutorial = tutorial;
+        record.adventure = id;
         record.recordFile = file;
         std::ostringstream out;
         std::ostringstream err;
@@ -156,17 +164,86 @@ TEST(AdventureOptions, AnAdventureReplaysToItsStatesAndATutorialRecordingIsRefus
         replay.replayFile = file;
         BattleRunner::BattleReport replayed;
         std::ostringstream replayErr;
-        const int code = BattleRunner::RunBattle(replay, out, replayErr, &replayed);
-        if (tutorial) {
-            EXPECT_EQ(code, BattleRunner::kExitBadInput);
-            EXPECT_NE(replayErr.str().find("tutorial recording does not replay"), std::string::npos);
-        } else {
-            ASSERT_EQ(code, BattleRunner::kExitOk) << replayErr.str();
-            EXPECT_EQ(replayed.checkpoints, recorded.checkpoints);
-            EXPECT_EQ(replayed.hash, recorded.hash);
-        }
+        Engine::LogCapture log;
+        ASSERT_EQ(BattleRunner::RunBattle(replay, out, replayErr, &replayed), BattleRunner::kExitOk) << replayErr.str();
+        EXPECT_EQ(log.count(LogLevel::Error), 0);
+        EXPECT_EQ(replayed.frames, recorded.frames);
+        EXPECT_EQ(replayed.checkpoints, recorded.checkpoints);
+        EXPECT_EQ(replayed.hash, recorded.hash);
     }
     std::remove(file.c_str());
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(BattleRunner::BattleCommand({"--tutorial", "--record", file}, out, err), BattleRunner::kExitBadInput);
+    EXPECT_EQ(out.str(), "") << "nothing is simulated";
+    EXPECT_NE(err.str().find("--record does not go with --tutorial"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// Adventure 2002's dialogue makes a footman for the local player (player id
+// 0 in its row): the local seat is the local player, so it is made.
+TEST(AdventureOptions, TheDialogueUnitOfTheLocalPlayerIsMade)
+{
+    BattleRunner::Options options;
+    options.quiet = true;
+    options.adventure = 2002;
+    std::ostringstream out;
+    std::ostringstream err;
+    Engine::LogCapture log;
+    ASSERT_EQ(BattleRunner::RunBattle(options, out, err), BattleRunner::kExitOk) << err.str();
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+    EXPECT_EQ(log.count(LogLevel::Error, "is null"), 0);
+}
+
+TEST(AdventureOptions, AFinishedTutorialSaysSo)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(BattleRunner::BattleCommand({"--tutorial", "--quiet"}, out, err), BattleRunner::kExitOk) << err.str();
+    EXPECT_NE(out.str().find("result: none, the tutorial is over (a tutorial gives no result)\n"), std::string::npos)
+        << out.str();
+    EXPECT_EQ(out.str().find("without a result"), std::string::npos) << out.str();
+}
+
+// An adventure of catalog 5: after its dialogue the card pick holds the
+// battle; its screen needs engine frames, which a headless run has none of,
+// so the runner's stand-in closes it, as it turns the pages, and the battle
+// runs to its end.
+TEST(AdventureOptions, ACardPickAdventureRunsToItsEnd)
+{
+    const std::string assets = ::testing::TempDir() + "adventure-card-pick-" + std::to_string(::getpid());
+    std::filesystem::copy(CLIENT_STREAMING_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    // The shipped rows and one more: map 2005, catalog 5, with 2001's dialogue.
+    const std::string table = R"([
+  [2001, "Swift springs", 2, 0, 0, "[[2, 300]]", 0, "", 1, 1, []],
+  [2005, "Pick and fight", 5, 0, 0, "[[2, 120]]", 0, "", 0, 1, [
+    [3, 1, [
+      [1, 1, "3001", 1, 1, "", 1, 1, 1001, []],
+      [1, 2, "3002", 2, 2, "", 1, 1, 1002, []]
+    ], []]]]
+])";
+    std::string error;
+    ASSERT_TRUE(
+        BundlePack::writeBundle(assets + "/res/json/basic_adventure.json", {{"basic_adventure.json", table}}, error))
+        << error;
+    const std::string saved = AssetbundleLoader::ROOT_PATH;
+    AssetbundleLoader::RemoveAssetBundle("res/json/basic_adventure.json");
+    AssetbundleLoader::ROOT_PATH = assets;
+    BattleRunner::Options options;
+    options.quiet = true;
+    options.adventure = 2005;
+    std::ostringstream out;
+    std::ostringstream err;
+    BattleRunner::BattleReport report;
+    const int code = BattleRunner::RunBattle(options, out, err, &report);
+    AssetbundleLoader::ROOT_PATH = saved;
+    AssetbundleLoader::RemoveAssetBundle("res/json/basic_adventure.json");
+    std::error_code ec;
+    std::filesystem::remove_all(assets, ec);
+    ASSERT_EQ(code, BattleRunner::kExitOk) << err.str();
+    EXPECT_TRUE(report.ended) << out.str();
+    EXPECT_GT(report.frames, 100) << "the battle went on after the pick";
+    EXPECT_NE(report.result, nullptr);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "PinnedState.h"
 
+#include "engine/Log.h"
 #include "runner/BattleRunner.h"
 
 #include <gtest/gtest.h>
@@ -31,23 +32,24 @@ struct Pinned {
 const Pinned kPinned[] = {
     {2001,
      true,
-     3261,
-     0xae46acb3b5321173ULL,
-     {0x9703079da749ff49ULL, 0xa87b29711826ccdfULL, 0x6c5278b208ec2d3aULL, 0x0ee3380a00fc4a5fULL, 0xbc702bb20f401030ULL,
-      0xc91828b7a05fdf75ULL, 0xa18a4dbb8d9291e1ULL}},
-    {2002, true, 1003, 0xd170773fcaf90d18ULL, {0x0f3ab5190433e6dfULL, 0xd48f8abd16ef8685ULL}},
+     3819,
+     0x898d3b0e76469488ULL,
+     {0xe70faa32403cbbecULL, 0x4e1bd4428f448450ULL, 0x023a6f5f6219a21bULL, 0x9c62dce19ee07f37ULL, 0xaf15914649bcf3d6ULL,
+      0xd2fce8a6ec61f77fULL, 0xe1afe4a4e22a2f12ULL, 0x064da5674a60a6b5ULL}},
+    {2002, true, 984, 0x1367a7f8e02e7226ULL, {0x8ea625ec36a39423ULL, 0x915f6e10aa79c186ULL}},
     {2003,
      true,
-     3055,
-     0xaea17ab7912437a0ULL,
-     {0x76453e5aa4e03724ULL, 0x28ba565646781b4dULL, 0x2ce730922c8fcac0ULL, 0x49ed8f2671ce8981ULL, 0xb554f13f4c68af6dULL,
-      0x34548c2bc6fa6bf5ULL}},
+     3352,
+     0xe8bd459d014c7078ULL,
+     {0x38e38ee5738c3d79ULL, 0x1e57a87a4441df4cULL, 0xef3bc837c7c05155ULL, 0xf9a0088cdd7a56d4ULL, 0x005c4b7ab00ab18aULL,
+      0x700debe769aed6fdULL, 0xf574bb0fb6365ea0ULL}},
     {2004,
      true,
-     3194,
-     0x70a890df53713c12ULL,
-     {0x4532bd0b2eda01cdULL, 0x7c87e1d82e91f4c0ULL, 0x123140ab70033733ULL, 0xed1e175d4179275bULL, 0x0d332e55a40aa065ULL,
-      0xf414303195a39177ULL, 0x25d68a378a21ca7dULL}},
+     5511,
+     0x6f16cf87639e442aULL,
+     {0x5ba53b7d7a18b825ULL, 0x004c54d2ca1d8ae6ULL, 0xc7c5bda564a9bdb5ULL, 0x31422b3ddc5a52aeULL, 0xebc194f300546af7ULL,
+      0x58b01067bc0aceabULL, 0xa37444d2099fb2d1ULL, 0xac73a4a19c261cf5ULL, 0x6a35bc2da9366a9aULL, 0xd95e8dd29a2055ebULL,
+      0x1f181f591173aaf9ULL, 0x199da6054624fdf9ULL}},
     {0, true, 675, 0xd407216e2743b7deULL, {0x26b66769b9ece728ULL}},
 };
 
@@ -63,8 +65,12 @@ TEST(AdventureRunnerDeterminism, EveryShippedAdventureAndTheTutorialRunToTheirEn
         std::ostringstream out;
         std::ostringstream err;
         BattleReport report;
+        // The battle's faults go to the engine log, not to `err`: both are read.
+        Engine::LogCapture log;
         ASSERT_EQ(BattleRunner::RunBattle(options, out, err, &report), BattleRunner::kExitOk) << err.str();
         EXPECT_EQ(err.str(), "");
+        for (const Engine::LogCapture::Line& line : log.lines())
+            EXPECT_TRUE(line.level == Engine::LogLevel::Print) << "logged: " << line.text;
         EXPECT_EQ(report.ended, p.ends) << "the map ends it before the time limit";
         EXPECT_EQ(report.result != nullptr, p.adventure != 0 && p.ends)
             << "an adventure has a result, the tutorial none";

@@ -1,10 +1,12 @@
-// The runner's battle from the shipped content, computer players of the
-// shipped tables on both seats, seed 1, at most two minutes of battle time: its final state hash and the hash at each progress line must
-// equal the pinned constants with every compiler and build type, and the
-// battle it records must replay to the same states.
+// The runner's battle from the shipped content, seed 1: the local player
+// played by the runner's computer player against a computer player of the
+// shipped tables, to its end. Its final state hash and the hash at each
+// progress line must equal the pinned constants with every compiler and
+// build type, and the battle it records must replay to the same states.
 
 #include "PinnedState.h"
 
+#include "engine/Log.h"
 #include "runner/BattleRunner.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +22,9 @@ namespace {
 using BattleRunner::BattleReport;
 using BattleRunner::Options;
 
-constexpr std::uint64_t kPinnedHash = 0xd964df82dade7902ULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints = {
-    0x7b83439246f3e3c3ULL, 0xd5fdd3dd9ec0edf9ULL, 0x31ba327fcfcf8c67ULL, 0x9f71faa36c94374eULL,
-    0x6428dc4a51bf3a80ULL, 0xf78dca19b55aa8d5ULL, 0x31054525f595e144ULL, 0x6e5bb3574b9f1c80ULL};
+constexpr std::uint64_t kPinnedHash = 0xa44d139b4913760cULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints = {0x516d55653f4cffd5ULL, 0x8885228cb19eeaacULL,
+                                                       0x1d6f70194a93f4d5ULL};
 // A progress line (and a checkpoint) every 30 s: about 450 logic frames.
 constexpr int kFramesPerCheckpoint = 450;
 
@@ -45,11 +46,15 @@ TEST(BattleRunnerDeterminism, TheShippedBattleReachesThePinnedState)
     std::ostringstream out;
     std::ostringstream err;
     BattleReport report;
+    // The battle's faults go to the engine log, not to `err`: both are read.
+    Engine::LogCapture log;
     ASSERT_EQ(BattleRunner::RunBattle(ShippedBattle(), out, err, &report), BattleRunner::kExitOk) << err.str();
     EXPECT_EQ(err.str(), "");
+    for (const Engine::LogCapture::Line& line : log.lines())
+        EXPECT_TRUE(line.level == Engine::LogLevel::Print) << "logged: " << line.text;
     // The map's rules end it (a team lost its hero) before the time limit.
     EXPECT_TRUE(report.ended);
-    EXPECT_EQ(report.frames, 3649);
+    EXPECT_EQ(report.frames, 1358);
     TestCommon::ExpectPinnedState(report.hash, report.checkpoints, kPinnedHash, kPinnedCheckpoints,
                                   kFramesPerCheckpoint);
 }
@@ -79,8 +84,8 @@ TEST(BattleRunnerDeterminism, TheRecordedBattleReplaysToTheSameStates)
                                   kFramesPerCheckpoint);
 }
 
-// Each mode's runner battle, computer players on every seat, seed 1, to its
-// end: the final state hash and the hash at each progress line are pinned,
+// Each mode's runner battle, computer players on every seat but the local
+// one, seed 1, to its end: the final state hash and the hash at each progress line are pinned,
 // and its recording replays to the same states.
 TEST(BattleRunnerDeterminism, EachModesBattleReachesItsPinnedState)
 {
@@ -92,18 +97,18 @@ TEST(BattleRunnerDeterminism, EachModesBattleReachesItsPinnedState)
     };
     const std::vector<Case> cases = {
         {"2v2",
-         2354,
-         0xeb0a409e72aa06fbULL,
-         {0xcbf5b1cda99dd817ULL, 0x59c5dba30135a83cULL, 0x8b349f92040ad824ULL, 0x34e7a60bd3b602caULL,
-          0xeb69abe3d3099a5cULL}},
-        {"3v3", 308, 0xb059522d6a084ab5ULL, {}},
+         3265,
+         0x255a5134c4f59dd6ULL,
+         {0x8d0545e54c2d6ea9ULL, 0x9719a91f95e2272bULL, 0x59fdc12f995ff3d0ULL, 0x9a809830d6273adbULL,
+          0xcc241e60e1e78e76ULL, 0x995e72a0be323130ULL, 0xdb2602091ebffe45ULL}},
+        {"3v3", 328, 0x5cd7dbfc60db12d8ULL, {}},
         {"3v3-treasure",
-         4532,
-         0x9b9f72bc14819893ULL,
-         {0x29328e5ef2ee3f1bULL, 0x9d613655ed443631ULL, 0xa94fdaf3175f1752ULL, 0x63d9006b8de0d2efULL,
-          0x2f25cc87d84fe351ULL, 0x758a8cde116a8131ULL, 0x1ce1d5a7436f0813ULL, 0xe6a0b3699ec3f225ULL,
-          0xe92b2f76d4ef0310ULL, 0x3d5630f01e21b0d4ULL}},
-        {"td", 648, 0x6d0f909591d759dbULL, {0xc506e802ac7a828cULL}},
+         4635,
+         0x380c3ed8ba518303ULL,
+         {0x6233ab5ca10b287dULL, 0xc42208a501b52d35ULL, 0x202401b77fef151cULL, 0x0ecabf3e1117e5f9ULL,
+          0x5ee53dd0d9a53a2bULL, 0x646de689318dcc60ULL, 0x54f0378271ea6bd7ULL, 0xe4c3004e31dcc448ULL,
+          0x83a509863f18c10aULL, 0x8ef6fa5db5432213ULL}},
+        {"td", 648, 0x12c4e24f2a154a23ULL, {0xddfe5fc740935678ULL}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);

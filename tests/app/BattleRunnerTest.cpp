@@ -19,9 +19,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <system_error>
 
@@ -107,6 +110,8 @@ TEST(BattleRunnerOptions, AreReadOrRefusedWithTheReason)
         {"time beyond an hour", {"--max-time", "3601"}, "--max-time 3601"},
         {"time not finite", {"--max-time", "inf"}, "--max-time inf"},
         {"record without file", {"--record"}, "--record needs a value"},
+        {"record to an empty name", {"--record", ""}, "--record needs a file name"},
+        {"replay of an empty name", {"--replay", ""}, "--replay needs a file name"},
         {"record and replay", {"--record", "a", "--replay", "b"}, "do not go together"},
         {"seed with replay", {"--replay", "b", "--seed", "3"}, "--seed does not go with --replay"},
         {"each mode",
@@ -114,7 +119,13 @@ TEST(BattleRunnerOptions, AreReadOrRefusedWithTheReason)
          nullptr},
         {"an unknown mode", {"--mode", "5v5"}, "--mode 5v5: not one of"},
         {"mode without value", {"--mode"}, "--mode needs a value"},
-        {"mode with replay", {"--replay", "b", "--mode", "td"}, "--mode does not go with --replay"},
+        // The recording decides whether the mode is its own (RunBattle).
+        {"mode with replay", {"--replay", "b", "--mode", "td"}, nullptr},
+        {"tutorial recorded", {"--tutorial", "--record", "f"}, "--record does not go with --tutorial"},
+        {"human script", {"--human-script", "s", "--mode", "2v2", "--record", "f"}, nullptr},
+        {"human script of an empty name", {"--human-script", ""}, "--human-script needs a file name"},
+        {"human script with replay", {"--human-script", "s", "--replay", "b"}, "does not go with --replay"},
+        {"human script with tutorial", {"--human-script", "s", "--tutorial"}, "does not go with --tutorial"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,7 +142,7 @@ TEST(BattleRunnerOptions, AreReadOrRefusedWithTheReason)
     const auto all = BattleRunner::ParseOptions(cases[1].args, error);
     ASSERT_TRUE(all);
     EXPECT_EQ(all->seed, 42U);
-    EXPECT_EQ(all->maxTime, 90.5);
+    EXPECT_EQ(all->maxTime, std::optional<double>(90.5));
     EXPECT_EQ(all->recordFile, "f");
     EXPECT_TRUE(all->quiet);
 }
@@ -166,10 +177,11 @@ TEST(BattleRunnerCommand, PrintsProgressResultHashAndSpeed)
     EXPECT_EQ(other.out.find(lines[2]), std::string::npos) << "another seed, another battle";
 }
 
-// Every seat of every mode is a computer player of the shipped tables: its
-// card-choice rows, its counter group, its relation rule and a placement row
-// for each card of its deck exist.
-TEST(BattleRunnerCommand, EverySeatIsAComputerPlayerOfTheShippedTables)
+// Every seat of every mode but the local one is a computer player of the
+// shipped tables: its card-choice rows, its counter group, its relation rule
+// and a placement row for each card of its deck exist. The local seat 1001
+// is none: it is played from outside the battle.
+TEST(BattleRunnerCommand, EverySeatButTheLocalOneIsAComputerPlayerOfTheShippedTables)
 {
     ASSERT_EQ(BattleRunner::LoadTables(), std::nullopt);
     const HotFix_Common::AIManager& ai = HotFix_Common::AIManager::Instance();
@@ -177,8 +189,12 @@ TEST(BattleRunnerCommand, EverySeatIsAComputerPlayerOfTheShippedTables)
         SCOPED_TRACE(mode);
         const Packet::GameInitPacket start = BattleRunner::MakeStartPacket(1, mode);
         ASSERT_GE(start.players_size(), 2);
+        EXPECT_EQ(start.players(0).playerid(), BattleRunner::kLocalPlayerId);
+        EXPECT_EQ(start.players(0).aiopen(), 0);
         for (const Packet::PlayerPacket& p : start.players()) {
             SCOPED_TRACE(p.playerid());
+            if (p.playerid() == BattleRunner::kLocalPlayerId)
+                continue;
             EXPECT_EQ(p.aiopen(), 1);
             EXPECT_GT(p.aitime(), 0);
             EXPECT_FALSE(ai.getAISelectCard(p.aitype(), p.race()).empty());
@@ -235,6 +251,22 @@ TEST(BattleRunnerCommand, BadRecordingsExitWithTwoAndSayWhy)
          "frame record"},
         {"a frame missing", edited([](auto& p) { p.mutable_frames()->erase(p.mutable_frames()->begin() + 5); }),
          "frame record 5 carries frame"},
+        // The battle's first frame is 2: the frame counter starts at 1 and a
+        // record carries the frame it advances to.
+        {"the first record another frame", edited([](auto& p) { p.mutable_frames(1)->set_frame(5); }),
+         "frame record 1 carries frame 5, not the battle's first frame 2"},
+        {"the first record at the largest frame",
+         edited([](auto& p) { p.mutable_frames(1)->set_frame(std::numeric_limits<std::int32_t>::max()); }),
+         "frame record 1 carries frame 2147483647"},
+        {"the last record one beyond the largest frame", edited([](auto& p) {
+             p.mutable_frames(p.frames_size() - 1)->set_frame(std::numeric_limits<std::int32_t>::min());
+         }),
+         "carries frame -2147483648 after frame"},
+        {"longer than an hour", edited([](auto& p) {
+             for (std::int32_t f = p.frames(p.frames_size() - 1).frame() + 1, n = 0; n < 54100; ++f, ++n)
+                 p.add_frames()->set_frame(f);
+         }),
+         "more than the hour of battle this client replays"},
         {"a map that is not shipped", edited([](auto& p) { p.set_map(7); }), "MapLevel7"},
         {"a room the runner does not play", edited([](auto& p) { p.set_gametype(static_cast<Packet::RoomType>(9)); }),
          "room type 9"},
@@ -375,6 +407,210 @@ TEST(BattleRunnerCommand, ASurrenderInTheRecordingEndsTheBattleThere)
                              "  player 1002: loss, units killed 0\n"),
               std::string::npos)
         << out.str();
+}
+
+// ---- The record file ---------------------------------------------------------------
+
+// A link planted at the record file's temporary name, or at its own name, is
+// replaced, never written through: the file it points at keeps its bytes.
+TEST(BattleRunnerRecord, ALinkAtTheRecordFileOrItsTemporaryNameIsNeverWrittenThrough)
+{
+    for (const bool atTemporary : {true, false}) {
+        SCOPED_TRACE(atTemporary ? "link at the temporary name" : "link at the file");
+        TempFile folder("runner-record-link");
+        std::filesystem::create_directories(folder.path());
+        const std::string victim = folder.path() + "/victim";
+        std::ofstream(victim) << "keep me";
+        const std::string target = folder.path() + "/battle.replay";
+        std::filesystem::create_symlink(victim, atTemporary ? target + ".tmp" : target);
+        const CommandRun r = Command({"--max-time", "5", "--quiet", "--record", target});
+        ASSERT_EQ(r.code, BattleRunner::kExitOk) << r.err;
+        std::ifstream in(victim, std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == "keep me")
+            << "the linked file was written through";
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(target)));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target + ".tmp")));
+        std::ifstream recorded(target, std::ios::binary);
+        std::string error;
+        EXPECT_TRUE(BattleRunner::DecodeReplay(
+            std::string(std::istreambuf_iterator<char>(recorded), std::istreambuf_iterator<char>()), error))
+            << error;
+    }
+}
+
+TEST(BattleRunnerRecord, ARecordIntoAMissingFolderOrOntoAFolderIsRefusedBeforeTheBattle)
+{
+    TempFile folder("runner-record-missing");
+    std::filesystem::create_directories(folder.path() + "/a-folder");
+    for (const std::string& target : {folder.path() + "/no/such/battle.replay", folder.path() + "/a-folder"}) {
+        SCOPED_TRACE(target);
+        const CommandRun r = Command({"--max-time", "5", "--quiet", "--record", target});
+        EXPECT_EQ(r.code, BattleRunner::kExitBadInput);
+        EXPECT_EQ(r.out, "") << "nothing is simulated";
+        EXPECT_EQ(r.err.rfind("client battle: --record " + target + ": ", 0), 0U) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() + "/no"));
+}
+
+// ---- Replays -------------------------------------------------------------------------
+
+TEST(BattleRunnerReplay, AModeGivenWithAReplayMustBeTheRecordingsOwn)
+{
+    TempFile file("runner-replay-mode");
+    ASSERT_EQ(Command({"--mode", "td", "--max-time", "10", "--quiet", "--record", file.path()}).code,
+              BattleRunner::kExitOk);
+    const CommandRun same = Command({"--replay", file.path(), "--mode", "td", "--quiet"});
+    EXPECT_EQ(same.code, BattleRunner::kExitOk) << same.err;
+    EXPECT_NE(same.out.find("result: none, the recording ends here"), std::string::npos) << same.out;
+    for (const char* other : {"1v1", "2v2", "3v3"}) {
+        SCOPED_TRACE(other);
+        const CommandRun r = Command({"--replay", file.path(), "--mode", other, "--quiet"});
+        EXPECT_EQ(r.code, BattleRunner::kExitBadInput);
+        EXPECT_EQ(r.out, "") << "nothing is simulated";
+        EXPECT_NE(r.err.find(std::string("--mode ") + other + ": the recording is a td battle"), std::string::npos)
+            << r.err;
+    }
+}
+
+// A recording of `seconds` of a treasure battle that nobody plays (no
+// computer player, no operations): nothing in it ends the battle.
+std::string IdleRecording(double seconds)
+{
+    Packet::GameInitPacket packet = BattleRunner::MakeStartPacket(1, "3v3-treasure");
+    for (auto& p : *packet.mutable_players())
+        p.set_aiopen(0);
+    packet.add_frames()->set_frame(0);
+    const auto frames = static_cast<std::int32_t>(std::ceil(seconds * 4096.0 / 273.0));
+    for (std::int32_t i = 0; i < frames; ++i)
+        packet.add_frames()->set_frame(BattleRunner::kFirstRecordedFrame + i);
+    return BattleRunner::EncodeReplay(packet);
+}
+
+TEST(BattleRunnerReplay, AReplayRunsToItsRecordingsEndWithoutAMaxTime)
+{
+    TempFile file("runner-replay-long");
+    file.write(IdleRecording(700));
+    Options options;
+    options.replayFile = file.path();
+    options.quiet = true;
+    std::ostringstream out;
+    std::ostringstream err;
+    BattleReport report;
+    ASSERT_EQ(BattleRunner::RunBattle(options, out, err, &report), BattleRunner::kExitOk) << err.str();
+    EXPECT_FALSE(report.ended) << "nobody plays: nothing ends the battle";
+    EXPECT_FALSE(report.stoppedEarly);
+    EXPECT_EQ(report.frames, static_cast<std::int32_t>(std::ceil(700 * 4096.0 / 273.0)));
+    EXPECT_NE(out.str().find("result: none, the recording ends here\n"), std::string::npos) << out.str();
+}
+
+TEST(BattleRunnerReplay, AReplayThatStopsBeforeItsRecordingsEndSaysSoAndExitsOne)
+{
+    // The whole seed-1 battle, to its end and its result.
+    TempFile file("runner-replay-cut");
+    const CommandRun recorded = Command({"--quiet", "--record", file.path()});
+    ASSERT_EQ(recorded.code, BattleRunner::kExitOk) << recorded.err;
+    ASSERT_NE(recorded.out.find("result: won by player"), std::string::npos) << recorded.out;
+
+    Options options;
+    options.replayFile = file.path();
+    options.quiet = true;
+    options.maxTime = 30;
+    std::ostringstream out;
+    std::ostringstream err;
+    BattleReport report;
+    EXPECT_EQ(BattleRunner::RunBattle(options, out, err, &report), BattleRunner::kExitStoppedEarly) << err.str();
+    EXPECT_TRUE(report.stoppedEarly);
+    EXPECT_FALSE(report.ended);
+    EXPECT_EQ(out.str().find("won by"), std::string::npos) << "the recorded result is not this run's: " << out.str();
+    EXPECT_NE(out.str().find("result: none, stopped at the time limit of 30.0 s, before the recording's end (frame " +
+                             std::to_string(report.frames) + " of "),
+              std::string::npos)
+        << out.str();
+
+    // A recording cut short of the end of battle it records.
+    std::string error;
+    std::optional<Packet::GameInitPacket> packet = BattleRunner::DecodeReplay(file.read(), error);
+    ASSERT_TRUE(packet) << error;
+    ASSERT_GT(packet->gameresult_size(), 0);
+    for (int i = 0; i < 100; ++i)
+        packet->mutable_frames()->RemoveLast();
+    TempFile cut("runner-replay-cut-short");
+    cut.write(BattleRunner::EncodeReplay(*packet));
+    const CommandRun r = Command({"--replay", cut.path(), "--quiet"});
+    EXPECT_EQ(r.code, BattleRunner::kExitStoppedEarly) << r.err;
+    EXPECT_EQ(r.out.find("won by"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("result: none, the recording ends at frame " + std::to_string(packet->frames_size() - 1) +
+                         " without the end of battle it records"),
+              std::string::npos)
+        << r.out;
+}
+
+// ---- The local seat --------------------------------------------------------------------
+
+// The seat the battle calls local (1001) is the local player in every battle
+// the runner makes, and a replay seats the recording's local player again.
+TEST(BattleRunnerLocalSeat, TheLocalSeatIsTheLocalPlayerOfEveryBattleAndOfItsReplay)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> mode;
+        std::int32_t adventure;
+    };
+    const Case cases[] = {{"1v1", "1v1", 0},
+                          {"2v2", "2v2", 0},
+                          {"3v3", "3v3", 0},
+                          {"td", "td", 0},
+                          {"3v3-treasure", "3v3-treasure", 0},
+                          {"adventure 2001", std::nullopt, 2001},
+                          {"adventure 2002", std::nullopt, 2002},
+                          {"adventure 2004", std::nullopt, 2004}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFile file("runner-local-seat");
+        Options options;
+        options.mode = c.mode;
+        options.adventure = c.adventure;
+        options.maxTime = 8;
+        options.quiet = true;
+        options.recordFile = file.path();
+        std::ostringstream out;
+        std::ostringstream err;
+        BattleReport report;
+        ASSERT_EQ(BattleRunner::RunBattle(options, out, err, &report), BattleRunner::kExitOk) << err.str();
+        EXPECT_EQ(report.localPlayer, BattleRunner::kLocalPlayerId);
+        Options replay;
+        replay.replayFile = file.path();
+        replay.quiet = true;
+        BattleReport replayed;
+        ASSERT_EQ(BattleRunner::RunBattle(replay, out, err, &replayed), BattleRunner::kExitOk) << err.str();
+        EXPECT_EQ(replayed.localPlayer, BattleRunner::kLocalPlayerId);
+        EXPECT_EQ(replayed.hash, report.hash);
+    }
+}
+
+// ---- What the lines say ------------------------------------------------------------------
+
+// In tower defence both seats defend the crystal: when it falls, the rounds
+// won. The map's own players (the crystal's owner, the rounds') have no hero:
+// the progress lines show the crystal and their units instead.
+TEST(BattleRunnerLines, TowerDefenceNamesTheRoundsAndTheMapsOwnPlayersHaveNoHero)
+{
+    Options options;
+    options.mode = "td";
+    std::ostringstream out;
+    std::ostringstream err;
+    BattleReport report;
+    ASSERT_EQ(BattleRunner::RunBattle(options, out, err, &report), BattleRunner::kExitOk) << err.str();
+    ASSERT_TRUE(report.ended);
+    ASSERT_NE(report.result, nullptr);
+    for (const auto& s : report.result->scores())
+        ASSERT_EQ(s.win(), 0) << "seed 1: the rounds take the crystal";
+    EXPECT_NE(out.str().find("result: the rounds won, battle score "), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("no winner"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("hero 10001"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("  crystal 1 "), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("  map units "), std::string::npos) << out.str();
 }
 
 } // namespace

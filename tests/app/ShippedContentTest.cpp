@@ -153,6 +153,24 @@ TEST(ShippedContent, TheTablesHoldEveryKindTheBattleKnows)
     EXPECT_TRUE(splitOnHit);
 }
 
+// A spell's unit is cast at a point, never at a unit: none of its nodes may
+// need one (a line needs the unit it was cast at for its direction, a fan the
+// locked unit), or the spell hits nothing and the battle logs it.
+TEST(ShippedContent, NoSpellNeedsAUnitToAimAt)
+{
+    ASSERT_EQ(BattleRunner::LoadTables(), std::nullopt);
+    for (const auto& unit : AllUnits()) {
+        if (unit->m_unitType != CardType::Magic)
+            continue;
+        SCOPED_TRACE(unit->m_id);
+        for (const auto& skill : unit->m_unitSkills)
+            for (const SkillTargetBase& node : skill->skillTargets()) {
+                EXPECT_TRUE(node.targetPos() != TargetPosType::Line) << "a line in skill " << skill->skillId();
+                EXPECT_TRUE(node.targetPos() != TargetPosType::Fan) << "a fan in skill " << skill->skillId();
+            }
+    }
+}
+
 // Map 1 as the battle loads it: through the map of its room and the headless map loader.
 class ShippedMap : public ::testing::Test {
 protected:

@@ -412,6 +412,26 @@ TEST_F(AICounterStepTest, TheBaseMapsCardChangeHasTheComputerEnemyRebuildItsHand
     EXPECT_EQ(ai->m_nChangeCardTimes, 1);
 }
 
+TEST_F(AICounterStepTest, APendingRelationIsDroppedWhenItsFirstUnitChangesOwner)
+{
+    // The computer player placed 101 and waits to place 102 beside it.
+    const std::shared_ptr<CardData> partner = HandCard(102);
+    ASSERT_TRUE(partner);
+    BattleUnitObject* first = Add(*ai, ai->m_hero->m_fixv3LogicPosition, 101);
+    BattleUnitObject* other = Add(*ai, ai->m_hero->m_fixv3LogicPosition, 103);
+    auto relation = std::make_shared<AICardRelationData>(nullptr, first, partner, 0, 0);
+    partner->m_cardRelationData = relation;
+    ai->SetAICardRelationData(relation);
+    other->SetPlayer(human, false, false);
+    EXPECT_EQ(ai->GetAICardRelationData(), relation) << "another unit leaves";
+    first->SetPlayer(ai, false, false);
+    EXPECT_EQ(ai->GetAICardRelationData(), relation) << "the same owner: no change";
+    first->SetPlayer(human, false, false);
+    EXPECT_EQ(ai->GetAICardRelationData(), nullptr);
+    EXPECT_EQ(partner->m_cardRelationData, nullptr);
+    EXPECT_EQ(first->m_player, human);
+}
+
 TEST_F(AICounterStepTest, APendingRelationTakesTheFrameAndIsPlacedByTheCardsRule)
 {
     Packet::GameOpToClient op;

@@ -88,6 +88,54 @@ TEST_F(BattleLogicTest, BulletsRunInListOrderAndKilledOnesGo)
     EXPECT_TRUE(BulletFactory::g_listBullets.empty());
 }
 
+TEST_F(BattleLogicTest, AStepsFaultIsLoggedOncePerBattleWhateverIsThrownAndTheFrameGoesOn)
+{
+    // A bullet and the map's rules throw what is no standard exception, a
+    // player's update a standard one; each is caught where its step is.
+    struct Thrower : BulletObject {
+        void OnLogic(LockStep::Fix64) override { throw 7; }
+    };
+    struct FailingPlayer : Player {
+        FailingPlayer() : Player(1001, 0) {}
+        void updateLogic(LockStep::Fix64) override { throw std::runtime_error("no deck"); }
+    };
+    struct Rules : MapObject {
+        Rules() { IsGameStartNeedWait = false; }
+        void OnLogic() override
+        {
+            ++runs;
+            throw runs;
+        }
+        int runs = 0;
+    };
+    auto rules = std::make_shared<Rules>();
+    GameData::g_map = rules;
+    BulletFactory::g_listBullets.push_back(std::make_unique<Thrower>());
+    GameData::g_troopManager->addTroop(std::make_unique<Troop>(1))->addPlayer(std::make_unique<FailingPlayer>());
+    BattleLogic logic(&net);
+    Engine::LogCapture capture;
+    Packet::SingleFramePacket frame;
+    for (int i = 0; i < 3; ++i) {
+        GameData::g_uGameLogicFrame = static_cast<std::uint32_t>(10 + i);
+        logic.frameLockLogic(frame);
+    }
+    EXPECT_EQ(rules->runs, 3) << "the map's rules run in every frame";
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error), 3) << "one line per fault, in the frame it first came";
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "frame 10: bullets"), 1);
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "frame 10: no deck"), 1);
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "frame 10: map rules"), 1);
+    logic.stopBattle();
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "3 times in this battle"), 3);
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error), 6);
+    // The next battle writes its first fault again.
+    logic.frameLockLogic(frame);
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "bullets"), 3);
+    logic.stopBattle();
+    GameData::g_map.reset();
+    GameData::g_bulletFactory->Clear();
+    GameData::g_troopManager->Clear();
+}
+
 TEST_F(BattleLogicTest, FirstEntryOfAPlayerIsItsOperation)
 {
     Trace trace;

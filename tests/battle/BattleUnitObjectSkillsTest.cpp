@@ -21,17 +21,15 @@ using SkillRows::Skill;
 
 class UnitSkillsTest : public ::testing::Test {
 protected:
-    // Skills: 0 a normal attack; 1 a buff node with the given overlay, overlay
-    // id 3 and attributes (3, 4) and (41, 1); node 2 of it an effect store node.
+    // Skills: 0 a normal attack; 1 a buff node with the given overlay and
+    // overlay id 3; node 2 of it an effect store node.
     BattleUnitObject& make(int overlay = 0, std::int32_t skill0Id = 1, int trigger = 2)
     {
         UnitSetup setup = NamedUnit("u");
-        setup.skills = {
-            Skill(skill0Id, json::array({Node({{20, 1}})}), {{3, trigger}, {9, 750}}),
-            Skill(80,
-                  json::array(
-                      {Node({{0, 2}, {17, overlay}, {18, 100}, {20, 1}, {22, 3}, {27, Effects({{3, 4}, {41, 1}})}}),
-                       Node({{17, overlay}, {20, 2}})}))};
+        setup.skills = {Skill(skill0Id, json::array({Node({{20, 1}})}), {{3, trigger}, {9, 750}}),
+                        Skill(80,
+                              json::array({Node({{0, 2}, {17, overlay}, {18, 100}, {20, 1}, {22, 3}}),
+                                           Node({{17, overlay}, {20, 2}})}))};
         return world.unit(world.team1(), At(0, 0), setup);
     }
     World world;
@@ -193,22 +191,66 @@ TEST_F(UnitSkillsTest, AKnockBackSlidesHalvingItsSpeedAndHoldsTheClock)
     EXPECT_FALSE(v.m_beatBackData.has_value());
 }
 
-TEST_F(UnitSkillsTest, ANewLockEndsTheLastBuffThatHoldsWhileLocked)
+TEST_F(UnitSkillsTest, ANewLockDropsTheLastBuffThatHoldsExtraDamage)
 {
-    BattleUnitObject& u = make(1);
+    // Skill 80's buffs (overlay 1: each application a buff of its own): node 1
+    // holds extra damage, effect 41 beside effect 3, so 5 for id 3; node 2
+    // holds effect 3 = 2 and gives 41 only as an attribute on its hits, which
+    // no buff holds.
+    UnitSetup setup = NamedUnit("u");
+    setup.skills = {
+        Skill(1, json::array({Node({{20, 1}})}), {{3, 2}, {9, 750}}),
+        Skill(80,
+              json::array(
+                  {Node({{0, 2}, {5, Effects({{3, 4}, {41, 1}})}, {17, 1}, {20, 1}, {22, 3}}),
+                   Node({{0, 2}, {5, Effects({{3, 2}})}, {17, 1}, {20, 2}, {22, 4}, {27, Effects({{41, 1}})}})}))};
+    BattleUnitObject& u = world.unit(world.team1(), At(0, 0), setup);
     BattleUnitObject& a = world.unit(world.team2(), At(2, 0), NamedUnit("a"));
     BattleUnitObject& b = world.unit(world.team2(), At(3, 0), NamedUnit("b"));
-    SkillTargetData& buffNode = *u.m_listSkills[1]->getMainTarget();
+    SkillTargetData& extra = *u.m_listSkills[1]->SkillTargets()[0];
+    SkillTargetData& plain = *u.m_listSkills[1]->SkillTargets()[1];
     u.SetLockedAttackUnit(&a);
-    u.addBuff(buffNode);
-    u.addBuff(buffNode);
+    u.addBuff(extra);
+    u.addBuff(extra);
+    u.addBuff(plain);
+    ASSERT_EQ(u.m_listBuff.size(), 3u);
+    EXPECT_EQ(u.GetBuffEffectValue(3), Fix64(12));
     u.SetLockedAttackUnit(&a);
-    EXPECT_FALSE(u.m_listBuff[1]->m_bIsEnd) << "the same unit";
+    EXPECT_EQ(u.GetBuffEffectValue(3), Fix64(12)) << "the same unit keeps every buff";
     u.SetLockedAttackUnit(&b);
     EXPECT_FALSE(u.m_listBuff[0]->m_bIsEnd);
-    EXPECT_TRUE(u.m_listBuff[1]->m_bIsEnd);
+    EXPECT_TRUE(u.m_listBuff[1]->m_bIsEnd) << "the last buff holding 41";
+    EXPECT_FALSE(u.m_listBuff[2]->m_bIsEnd) << "41 only among its attributes";
+    EXPECT_EQ(u.GetBuffEffectValue(3), Fix64(7));
+    EXPECT_EQ(u.m_lockedAttackUnit, &b);
+    u.SetLockedAttackUnit(nullptr);
+    EXPECT_TRUE(u.m_listBuff[0]->m_bIsEnd) << "the dropped one is off the list: the next goes";
+    EXPECT_EQ(u.GetBuffEffectValue(3), Fix64(2));
+    u.SetLockedAttackUnit(&a);
+    EXPECT_FALSE(u.m_listBuff[2]->m_bIsEnd) << "no buff holds 41 any more";
     u.SetLockedAttackUnit(&u);
     EXPECT_EQ(u.m_lockedAttackUnit, nullptr);
+    u.UpdateBuffs(GameData::g_fixFrameLen);
+    EXPECT_EQ(u.m_listBuff.size(), 1u) << "dropped buffs leave at the end of the step";
+}
+
+TEST_F(UnitSkillsTest, ABuffThatRanOutInTheStepIsStillTheOneANewLockDrops)
+{
+    // Two buffs holding 41; the later one has ended (stopped) in this step but
+    // is on the list until the step ends, so it is the one a new lock takes.
+    UnitSetup setup = NamedUnit("u");
+    setup.skills = {
+        Skill(1, json::array({Node({{20, 1}})}), {{3, 2}, {9, 750}}),
+        Skill(80, json::array({Node({{0, 2}, {5, Effects({{3, 4}, {41, 1}})}, {17, 1}, {20, 1}, {22, 3}})}))};
+    BattleUnitObject& u = world.unit(world.team1(), At(0, 0), setup);
+    BattleUnitObject& a = world.unit(world.team2(), At(2, 0), NamedUnit("a"));
+    SkillTargetData& extra = *u.m_listSkills[1]->SkillTargets()[0];
+    u.addBuff(extra);
+    u.addBuff(extra);
+    u.m_listBuff[1]->Stop();
+    u.SetLockedAttackUnit(&a);
+    EXPECT_FALSE(u.m_listBuff[0]->m_bIsEnd);
+    EXPECT_EQ(u.GetBuffEffectValue(3), Fix64(5));
 }
 
 TEST_F(UnitSkillsTest, ReleaseNeedsTheTriggerAndATargetInReach)

@@ -69,11 +69,14 @@ TEST(CardManager, AFailedLoadKeepsThePreviousTableAndNamesTheRow)
         {"short row", "[" + Row(2, 1, 0, 1) + ",[3,0,1]]",
          "Json/basic_cards.json: row 1, column 3: card row has 3 cells, needs at least 15"},
         {"kind outside 1 to 4", "[" + Row(4, 5, 0, 1) + "]",
-         "Json/basic_cards.json: row 0, column 2: kind 5 is not 1 to 4"},
+         "Json/basic_cards.json: row 0 (id 4), column 2: kind 5 is not 1 to 4"},
         {"energy not an integer", R"([[5,0,1,0,0,"x",0,0,"",1,0,0,[],"",""]])",
-         "Json/basic_cards.json: row 0, column 5: cell must be an integer, got the text \"x\""},
+         "Json/basic_cards.json: row 0 (id 5), column 5: cell must be an integer, got the text \"x\""},
         {"level entry too short", R"([[6,0,1,0,0,1,0,0,"",1,0,0,[[1]],"",""]])",
-         "Json/basic_cards.json: row 0, column 12: level entry 0 has 1 elements, needs at least 3"},
+         "Json/basic_cards.json: row 0 (id 6), column 12: level entry 0 has 1 elements, needs at least 3"},
+        // Placing it would give energy.
+        {"a negative energy cost", "[" + Row(1, 1, 0, 1) + "," + Row(7, 1, 0, -1) + "]",
+         "Json/basic_cards.json: row 1 (id 7), column 5: energy cost -1 is below 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

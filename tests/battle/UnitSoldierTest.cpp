@@ -6,7 +6,9 @@
 #include "UnitKindsSupport.h"
 
 #include "battle/core/MapPath.h"
+#include "battle/detail/LogOnce.h"
 #include "battle/model/unit/UnitCrystal.h"
+#include "engine/Log.h"
 
 #include <functional>
 
@@ -58,6 +60,34 @@ TEST(UnitSoldier, OnlyTheFirstCreationSkillStartsAndOnlyOnce)
     s.m_currentSkill = nullptr;
     s.PlaceInBattle();
     EXPECT_EQ(s.m_currentSkill, nullptr) << "creation skills run once";
+}
+
+TEST(UnitSoldier, CreationSkillsStartedInsideCreationSkillsStopAtTheNestingBound)
+{
+    KindsWorld world;
+    // Row 16 copies the unit it hits (effect 29); its creation skill hits the
+    // unit itself, so each copy is made inside the creation of the one before
+    // and starts the same skill. No make-unit row names a unit: the table
+    // cannot see the loop. The copy keeps the table's row of what it copies.
+    json table = json::parse(kMadeUnitsTable);
+    json mirror = table[0];
+    mirror[0] = 16;
+    mirror[25] = json::array({Skill(1, json::array({Node()})),
+                              Skill(60, json::array({Node({{1, 3}, {5, json::parse("[[29, 40]]")}})}), {{3, 4}})});
+    table.push_back(mirror);
+    ASSERT_EQ(UnitManager::Instance().InitAsync(table.dump()), std::nullopt);
+    Engine::LogCapture capture;
+    UnitCreateParams ucp(16, CardType::Soldier);
+    world.team1().createUnit(ucp, 1, nullptr, nullptr, 0);
+    // The unit and four copies nested in it; the fourth copy's creation skill
+    // does not start.
+    EXPECT_EQ(world.team1().m_listUnits.size(), 5u);
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "on-create"), 1);
+    world.team1().createUnit(ucp, 1, nullptr, nullptr, 0);
+    EXPECT_EQ(world.team1().m_listUnits.size(), 10u);
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "on-create"), 1) << "once per battle";
+    detail::LogOnce::EndBattle();
+    EXPECT_EQ(capture.count(Engine::LogLevel::Error, "2 times in this battle"), 1);
 }
 
 TEST(UnitSoldier, EnteringTheBattleStartsDelayCoolDownsUpToTheFirstEnterSkill)

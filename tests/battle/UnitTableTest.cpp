@@ -54,6 +54,12 @@ json Row(std::int32_t id, std::initializer_list<std::pair<int, json>> cells = {}
     return row;
 }
 
+// Skill `id` of the given trigger with one node (id 3) making `makeRows`.
+json makes(std::int32_t id, int trigger, const char* makeRows)
+{
+    return SkillRows::Skill(id, json::array({SkillRows::Node({{6, json::parse(makeRows)}, {20, 3}})}), {{3, trigger}});
+}
+
 std::string Table(std::initializer_list<json> rows)
 {
     json table = json::array();
@@ -169,6 +175,29 @@ TEST_F(UnitTableTest, AMalformedTableIsRefusedWholeAndKeepsThePreviousOne)
         {"a JSON text cell that does not parse", Table({good, Row(102, {{25, "[[1, 2"}})}),
          "Json/basic_cards_unit.json: row 1 (id 102), column 25: "},
         {"a row text that does not parse", Table({good, "[103, \"s\""}), "Json/basic_cards_unit.json: row 1: "},
+        // Rows that cannot play: no hit points, a reach below 0.
+        {"hit points of 0", Table({good, Row(102, {{6, 0}})}),
+         "Json/basic_cards_unit.json: row 1 (id 102), column 6: hit points 0 are not above 0"},
+        {"negative hit points", Table({good, Row(102, {{6, -5}})}),
+         "Json/basic_cards_unit.json: row 1 (id 102), column 6: hit points -5 are not above 0"},
+        {"a negative attack reach", Table({good, Row(102, {{5, -1}})}),
+         "Json/basic_cards_unit.json: row 1 (id 102), column 5: reach -1 is below 0"},
+        {"a negative skill reach",
+         Table({good, Row(102, {{25, json::array({SkillRows::Skill(4, json::array(), {{9, -75}})})}})}),
+         "Json/basic_cards_unit.json: row 1 (id 102), skill 4, column 9: reach -75 is below 0"},
+        {"a negative node reach",
+         Table({good,
+                Row(102,
+                    {{25, json::array({SkillRows::Skill(4, json::array({SkillRows::Node({{11, -1}, {20, 3}})}))})}})}),
+         "Json/basic_cards_unit.json: row 1 (id 102), skill 4, node 0 (id 3), column 11: reach -1 is below 0"},
+        // A made unit without a row would stop the world step of every frame
+        // the skill fires in; a card made into a deck is a unit its hits make.
+        {"a made unit without a row",
+         Table({good, Row(102, {{25, json::array({makes(4, 2, "[[1, 101, 1], [1, 999, 2]]")})}})}),
+         "Json/basic_cards_unit.json: row 1 (id 102), skill 4, node 0 (id 3), column 6: made unit 999 has no row"},
+        {"a deck card without a unit row",
+         Table({good, Row(102, {{25, json::array({makes(4, 2, "[[2, 998, 1, 1]]")})}})}),
+         "Json/basic_cards_unit.json: row 1 (id 102), skill 4, node 0 (id 3), column 6: made unit 998 has no row"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,8 +211,68 @@ TEST_F(UnitTableTest, AMalformedTableIsRefusedWholeAndKeepsThePreviousOne)
         EXPECT_FALSE(UnitManager::Instance().getUnitBaseById(101)) << "nothing of the refused table";
         EXPECT_TRUE(UnitManager::Instance().Inited());
     }
-    // The ids at the edges of the range load.
+    // The ids at the edges of the range load, as do 1 hit point, reaches of
+    // 0 and unit ids 0 (nothing made) and of the table's rows.
     EXPECT_EQ(UnitManager::Instance().InitAsync(Table({Row(101, {{21, "[[0, 1], [44, 1], [99, 2]]"}})})), std::nullopt);
+    EXPECT_EQ(
+        UnitManager::Instance().InitAsync(Table(
+            {Row(101, {{5, 0}, {6, 1}, {25, json::array({makes(4, 2, "[[1, 0, 1], [1, 102, 1], [2, 101, 1, 1]]")})}}),
+             Row(102)})),
+        std::nullopt);
+}
+
+TEST_F(UnitTableTest, OnCreateSkillsThatMakeEachOtherWithoutEndAreRefused)
+{
+    // Skill 50 starts when its unit is made (trigger 4) and makes three of `id`.
+    const auto onCreate = [](std::int32_t id) {
+        return json::array({makes(50, 4, ("[[1, " + std::to_string(id) + ", 3]]").c_str())});
+    };
+    const struct {
+        const char* name;
+        std::string table;
+        const char* error;
+    } refused[]{
+        {"a row that makes itself", Table({Row(101), Row(102, {{25, onCreate(102)}})}),
+         "Json/basic_cards_unit.json: row 1 (id 102), skill 50, node 0 (id 3), column 6: on-create skills make units "
+         "without end: unit 102 (row 1) -> unit 102"},
+        {"two rows that make each other", Table({Row(101, {{25, onCreate(102)}}), Row(102, {{25, onCreate(101)}})}),
+         "Json/basic_cards_unit.json: row 0 (id 101), skill 50, node 0 (id 3), column 6: on-create skills make units "
+         "without end: unit 101 (row 0) -> unit 102 (row 1) -> unit 101"},
+        {"a loop behind a chain",
+         Table({Row(101, {{25, onCreate(102)}}), Row(102, {{25, onCreate(103)}}), Row(103, {{25, onCreate(102)}})}),
+         "Json/basic_cards_unit.json: row 1 (id 102), skill 50, node 0 (id 3), column 6: on-create skills make units "
+         "without end: unit 102 (row 1) -> unit 103 (row 2) -> unit 102"},
+        {"a deck card, which the skill's hits make as a unit",
+         Table({Row(101, {{25, json::array({makes(50, 4, "[[2, 101, 1, 1]]")})}})}),
+         "Json/basic_cards_unit.json: row 0 (id 101), skill 50, node 0 (id 3), column 6: on-create skills make units "
+         "without end: unit 101 (row 0) -> unit 101"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(UnitManager::Instance().InitAsync(Table({Row(500)})), std::nullopt);
+        Engine::LogCapture capture;
+        const std::optional<std::string> error = UnitManager::Instance().InitAsync(c.table);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(*error, c.error);
+        EXPECT_EQ(capture.count(Engine::LogLevel::Error, *error), 1);
+        EXPECT_TRUE(UnitManager::Instance().getUnitBaseById(500)) << "the previous table stays";
+    }
+    const struct {
+        const char* name;
+        std::string table;
+    } loaded[]{
+        {"a chain that ends", Table({Row(101, {{25, onCreate(102)}}), Row(102, {{25, onCreate(103)}}), Row(103)})},
+        {"a row that makes itself in battle, not on creation",
+         Table({Row(101, {{25, json::array({makes(50, 2, "[[1, 101, 3]]")})}})})},
+        {"random units, which no table names",
+         Table({Row(101, {{25, json::array({makes(50, 4, "[[4, 0, 1, 1]]")})}})})},
+        {"the loop's row replaced by a later one of its id",
+         Table({Row(101, {{25, onCreate(102)}}), Row(102, {{25, onCreate(101)}}), Row(102)})},
+    };
+    for (const auto& c : loaded) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UnitManager::Instance().InitAsync(c.table), std::nullopt);
+    }
 }
 
 } // namespace

@@ -21,15 +21,26 @@ namespace {
 
 // Runs one step of the logic frame. The frame record is already taken from the
 // queue, so an error that left the frame would skip its count and put this
-// client one frame behind its peers: it is logged and the frame goes on.
+// client one frame behind its peers: whatever is thrown, standard or not, is
+// logged and the frame goes on. A fault that comes back every frame is written
+// once per battle; the battle's end writes how often it came back.
+void logStepFault(std::string_view name, std::string_view what)
+{
+    const std::string fault = std::string(name) + ": " + std::string(what) + "; the rest of that step skipped";
+    detail::LogOnce::Error("BattleLogic::frameLockLogic: " + fault,
+                           "BattleLogic::frameLockLogic: frame " + std::to_string(GameData::g_uGameLogicFrame) + ": " +
+                               fault);
+}
+
 template <class Step>
 void runStep(std::string_view name, Step&& step)
 {
     try {
         step();
     } catch (const std::exception& e) {
-        EngineTools::LogError("BattleLogic::frameLockLogic: frame " + std::to_string(GameData::g_uGameLogicFrame) +
-                              ": " + std::string(name) + ": " + e.what() + "; the rest of that step skipped");
+        logStepFault(name, e.what());
+    } catch (...) {
+        logStepFault(name, "an exception of no standard type");
     }
 }
 

@@ -85,6 +85,10 @@ public:
     SkillTargetData* m_skillTarget = nullptr;
     BattleUnitObject* m_target = nullptr;
     bool m_bIsEnd = false;
+    // Taken off the carrier's list by a new target lock (effect 41): ended
+    // but not stopped, it leaves with the ended buffs at the end of the
+    // carrier's step and is no longer on the list for a second lock change.
+    bool m_bDropped = false;
 
 protected:
     // The node's effects into the map, replacing or adding, then the restart.

@@ -19,16 +19,21 @@ CardBase::CardBase(std::string_view text)
         return TableCells::at(row, static_cast<std::size_t>(c), "card row");
     };
     const auto integer = [&](std::int32_t c) { return TableCells::integerOrText(cell(c), "cell"); };
+    bool idRead = false;
     try {
         if (row.size() < 15) {
             column = static_cast<std::int32_t>(row.size());
             throw TableCellError("card row has " + std::to_string(row.size()) + " cells, needs at least 15");
         }
         m_nCardId = integer(0);
+        idRead = true;
         m_cardType = static_cast<CardType>(integer(2));
         m_nCardColor = integer(3);
         m_RaceType = integer(4);
         m_nCardEnergy = integer(5);
+        // A negative cost would give energy for placing the card.
+        if (m_nCardEnergy < 0)
+            throw TableCellError("energy cost " + std::to_string(m_nCardEnergy) + " is below 0");
         m_nCardNumber = integer(6);
         m_sCardSkillDescription = TableCells::text(cell(8));
         m_bCardInList = integer(9) == 1;
@@ -56,6 +61,8 @@ CardBase::CardBase(std::string_view text)
     } catch (TableCellError& e) {
         if (column >= 0)
             e.setColumn(column);
+        if (idRead)
+            e.setRowId(m_nCardId);
         throw;
     }
 }

@@ -22,8 +22,9 @@ class UnitBase;
 
 class CardBase {
 public:
-    // Reads one row: a JSON array of at least 15 cells. A malformed row
-    // throws TableCellError naming the column.
+    // Reads one row: a JSON array of at least 15 cells. A malformed row, or
+    // an energy cost below 0, throws TableCellError naming the row id (once
+    // read) and the column.
     explicit CardBase(std::string_view text);
 
     // The level of a card level: none for level 0 or a card without levels;

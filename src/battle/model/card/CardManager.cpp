@@ -70,6 +70,7 @@ std::optional<std::string> CardManager::InitAsync(std::string_view dataJson)
                 if (kind < 1 || kind > 4) {
                     TableCellError e("kind " + std::to_string(kind) + " is not 1 to 4");
                     e.setColumn(2);
+                    e.setRowId(card->m_nCardId);
                     throw e;
                 }
                 sorted[static_cast<std::size_t>(kind - 1)].push_back(std::move(card));

@@ -54,6 +54,9 @@ SkillBase::SkillBase(detail::TableCell cellRow)
             m_skillAudio.emplace(audio);
         m_skillCoolDown = integer(7);
         m_skillCDType = static_cast<CDType>(integer(8));
+        // 0 means the unit's reach; below 0 the skill could never be released.
+        if (const std::int32_t reach = integer(9); reach < 0)
+            throw TableCellError("reach " + std::to_string(reach) + " is below 0");
         m_skillAtkDistance = Fix64(integer(9)) / Fix64(GameData::g_nDistanceRatio);
         m_skillBreakType = integer(10);
         m_skillBreakCD = static_cast<BreakCD>(integer(11));

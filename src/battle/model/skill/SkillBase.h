@@ -45,7 +45,8 @@ public:
 
     // Throws TableCellError naming the table, the skill, the node and the
     // column for a short row, a cell of the wrong kind, a nested row shorter
-    // than its layout, or a node whose parent id names no earlier node.
+    // than its layout, a reach (cell 9) below 0, or a node whose parent id
+    // names no earlier node.
     explicit SkillBase(std::string_view text);
     explicit SkillBase(detail::TableCell row);
 

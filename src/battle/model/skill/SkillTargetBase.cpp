@@ -82,6 +82,9 @@ SkillTargetBase::SkillTargetBase(std::int32_t id, detail::TableCell cellRow) : m
         m_stBulletSpeed = Fix64(integer(8) / GameData::g_nDistanceRatio);
         m_bulletSkin = HotFix_Common::BulletSkin(TableCells::text(cell(9)));
         m_stTargetPos = integer(10);
+        // A shape with a negative reach would never take a target.
+        if (const std::int32_t reach = integer(11); reach < 0)
+            throw TableCellError("reach " + std::to_string(reach) + " is below 0");
         m_stTargetDistance = Fix64(integer(11)) / ratio;
         // A fan's cell is its full angle in degrees; other shapes give a radius.
         m_stTargetExplode = m_stTargetPos == static_cast<std::int32_t>(TargetPosType::Fan) ? Fix64(integer(12)) / 2.0f

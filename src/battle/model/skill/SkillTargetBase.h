@@ -36,7 +36,8 @@ public:
 
     // `id` is the owning skill's id. Throws TableCellError (naming the node id
     // when cell 20 was read, and the column) for a row shorter than 28 cells,
-    // a cell of the wrong kind or a nested row shorter than its layout.
+    // a cell of the wrong kind, a nested row shorter than its layout or a
+    // reach (cell 11) below 0.
     SkillTargetBase(std::int32_t id, std::string_view text);
     SkillTargetBase(std::int32_t id, detail::TableCell row);
 

@@ -20,6 +20,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace HotFix_Common {
 
@@ -69,6 +70,14 @@ void TroopManager::updateLogic(Fix64 dt, const Packet::SingleFramePacket* packet
             }
         }
     }
+    // The rest of the world step is skipped for this frame; the map's rules
+    // still run and the frame still counts.
+    const auto stepFault = [this](std::string_view what) {
+        EndSpatialIndex();
+        detail::LogOnce::Error(std::string("TroopManager::updateLogic: ") + std::string(what),
+                               std::string("TroopManager::updateLogic: frame ") +
+                                   std::to_string(GameData::g_uGameLogicFrame) + ": " + std::string(what));
+    };
     BeginSpatialIndex();
     try {
         for (const auto& troop : m_listTroops)
@@ -82,12 +91,9 @@ void TroopManager::updateLogic(Fix64 dt, const Packet::SingleFramePacket* packet
             troop->LogicOnEnd(dt);
         EndSpatialIndex();
     } catch (const std::exception& e) {
-        EndSpatialIndex();
-        // The rest of the world step is skipped for this frame; the map's rules
-        // still run and the frame still counts.
-        detail::LogOnce::Error(std::string("TroopManager::updateLogic: ") + e.what(),
-                               std::string("TroopManager::updateLogic: frame ") +
-                                   std::to_string(GameData::g_uGameLogicFrame) + ": " + e.what());
+        stepFault(e.what());
+    } catch (...) {
+        stepFault("an exception of no standard type");
     }
 }
 

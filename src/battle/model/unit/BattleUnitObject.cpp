@@ -391,8 +391,11 @@ void BattleUnitObject::SetPlayer(Player* player, bool, bool)
     // keep it among the removed ones.
     const std::shared_ptr<BattleUnitObject> self = shared_from_this();
     m_againstCardDataList.clear();
-    if (m_player)
+    if (m_player) {
+        // A computer player waiting to place a card beside this unit lets go.
+        m_player->RemoveRelationCardData(this);
         m_player->TakeUnit(*this);
+    }
     m_fixActuallyDuration = Fix64::Zero;
     m_fixDuration = Fix64::Zero;
     // A running skill ends with the old side, except the one that runs through.

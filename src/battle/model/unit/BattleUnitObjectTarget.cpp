@@ -106,20 +106,19 @@ void BattleUnitObject::SetLockedAttackUnit(BattleUnitObject* unit)
     if (unit == this)
         unit = nullptr;
     if (unit != m_lockedAttackUnit) {
-        // The last buff that holds only while the lock lasts goes, not stopped.
-        // Flagged rather than erased: the buff list may be walked further up
-        // the stack (a buff's own hit); flagged buffs leave at the end of the
-        // unit's frame and count as gone until then.
+        // The last buff that holds extra damage (effect 41) while the lock
+        // lasts goes, not stopped. Flagged rather than erased: the buff list
+        // may be walked further up the stack (a buff's own hit); flagged buffs
+        // leave at the end of the unit's frame and count as gone until then.
+        // A buff that ended in this step is still on the list and may be the
+        // one that goes.
         for (std::size_t i = m_listBuff.size(); i-- > 0;) {
             Buff& buff = *m_listBuff[i];
-            if (buff.m_bIsEnd || !buff.m_skillTarget)
+            if (buff.m_bDropped || !buff.ContainEffect(EffectId::kUnlocksOnNewTarget))
                 continue;
-            const auto& attributes = buff.m_skillTarget->Attributes();
-            if (std::any_of(attributes.begin(), attributes.end(),
-                            [](const HitEffect& e) { return e.id() == EffectId::kUnlocksOnNewTarget; })) {
-                buff.m_bIsEnd = true;
-                break;
-            }
+            buff.m_bIsEnd = true;
+            buff.m_bDropped = true;
+            break;
         }
     }
     m_lockedAttackUnit = unit;

@@ -83,9 +83,15 @@ UnitBase::UnitBase(std::string_view text)
         m_unitSkin = TableCells::text(cell(2));
         m_unitType = static_cast<CardType>(integer(3));
         m_unitAtkDescription = TableCells::text(cell(4));
+        // A unit without hit points would die on its first frame, one with a
+        // negative reach could never attack: neither can play.
+        if (const std::int32_t reach = integer(5); reach < 0)
+            throw TableCellError("reach " + std::to_string(reach) + " is below 0");
         m_unitAtkDistance = distance(5);
         m_unitAtkDistanceDescription = TableCells::numberOrText(cell(5), "cell");
         m_unitHp = integer(6);
+        if (m_unitHp <= 0)
+            throw TableCellError("hit points " + std::to_string(m_unitHp) + " are not above 0");
         m_unitAtkSpeed = Fix64(TableCells::numberOrText(cell(7), "cell"));
         m_unitMoveSpeed = distance(8);
         m_unitLiveDuration = integer(9);

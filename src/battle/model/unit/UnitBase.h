@@ -25,10 +25,11 @@ class UnitBase {
 public:
     // A row with every field at its default; the reader fills it.
     UnitBase() = default;
-    // Reads one row: a JSON array of 26 columns. A malformed row, or an effect
-    // id outside 0 to 44 and 99 in its attributes or its skills' hit lists,
-    // throws TableCellError naming the row id and the column (a skill's, for
-    // its rows).
+    // Reads one row: a JSON array of 26 columns. A malformed row, hit points
+    // not above 0, a reach below 0 (the unit's, a skill's or a node's), or an
+    // effect id outside 0 to 44 and 99 in its attributes or its skills' hit
+    // lists, throws TableCellError naming the row id and the column (a
+    // skill's, for its rows).
     explicit UnitBase(std::string_view text);
 
     std::int32_t m_id = 0;

@@ -23,9 +23,13 @@ public:
     // Loads the table from its text: a JSON array of rows (a row may also be a
     // string holding its JSON text); the last row of an id wins. Each row's
     // card row is looked up in the card table, so the card table loads first.
-    // On a malformed row nothing changes (the previous table stays) and the
-    // error, naming the table, row, row id and column, is returned (and
-    // logged); none on success.
+    // Once every row is read, each unit a skill makes must have a row, and no
+    // rows may make each other through skills that start when their unit is
+    // made (trigger OnCreate): such a loop would make units without end
+    // inside one creation. On a malformed row or either fault nothing changes
+    // (the previous table stays) and the error, naming the table, row, row id
+    // and column (and for a loop its rows), is returned (and logged); none on
+    // success.
     [[nodiscard]] std::optional<std::string> InitAsync(std::string_view dataJson);
 
     // The row of that id, or none.

@@ -3,6 +3,7 @@
 #include "battle/core/GameData.h"
 #include "battle/core/MapObject.h"
 #include "battle/core/MapPath.h"
+#include "battle/detail/LogOnce.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/skill/SkillData.h"
 #include "battle/model/troop/Troop.h"
@@ -39,6 +40,23 @@ BattleUnitObject* liveHero(const Player* player)
         return nullptr;
     return player->m_hero.get();
 }
+
+// On-create skills started inside another's start: a unit made by an
+// on-create skill starts its own on-create skill within that call. The unit
+// table refuses rows whose on-create skills make each other, but a copy or a
+// transform makes the row of whatever it hits, so a loop can still close at
+// run time and would recurse until the stack runs out. Past this depth the
+// skill does not start. The counter is back at 0 whenever no start runs.
+constexpr std::int32_t kMaxOnCreateDepth = 4;
+std::int32_t s_onCreateDepth = 0;
+
+class OnCreateDepth {
+public:
+    OnCreateDepth() noexcept { ++s_onCreateDepth; }
+    ~OnCreateDepth() { --s_onCreateDepth; }
+    OnCreateDepth(const OnCreateDepth&) = delete;
+    OnCreateDepth& operator=(const OnCreateDepth&) = delete;
+};
 
 } // namespace
 
@@ -79,6 +97,15 @@ void UnitSoldier::PlaceInBattle()
     m_bCreateSkillRelease = true;
     if (!m_player)
         return;
+    if (s_onCreateDepth >= kMaxOnCreateDepth) {
+        const std::string what = "on-create skills nested deeper than " + std::to_string(kMaxOnCreateDepth) +
+            " levels; the deeper ones do not start";
+        detail::LogOnce::Error("UnitSoldier: " + what,
+                               "UnitSoldier: frame " + std::to_string(GameData::g_uGameLogicFrame) + ": unit " +
+                                   std::to_string(m_unitBase ? m_unitBase->m_id : 0) + ": " + what);
+        return;
+    }
+    const OnCreateDepth depth;
     StartFirstSkillOf(SkillTriggerType::OnCreate);
 }
 

@@ -1,0 +1,264 @@
+// `client battle --human-script FILE`: the local seat kept on a file of timed
+// operations. Its lines are read or refused with file and line; the seat
+// moves, places, changes and surrenders when its lines say, its operations
+// travel in the frame records (a recording replays them), and what the
+// battle refuses at that moment is reported.
+
+#include "runner/HumanScript.h"
+#include "runner/BattleRunner.h"
+#include "runner/ReplayFile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+using BattleRunner::BattleReport;
+using BattleRunner::Options;
+using BattleRunner::ScriptLine;
+using LockStep::Fix64;
+
+class ScriptFile {
+public:
+    ScriptFile(const std::string& name, const std::string& text)
+        : m_path((std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".txt")).string())
+    {
+        std::ofstream(m_path, std::ios::binary | std::ios::trunc) << text;
+    }
+    ~ScriptFile()
+    {
+        std::error_code ec;
+        std::filesystem::remove(m_path, ec);
+    }
+    ScriptFile(const ScriptFile&) = delete;
+    ScriptFile& operator=(const ScriptFile&) = delete;
+    [[nodiscard]] const std::string& path() const noexcept { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+TEST(HumanScript, ItsLinesAreRead)
+{
+    std::string error;
+    const auto lines = BattleRunner::ParseHumanScript("# a person's battle\n"
+                                                      "\n"
+                                                      "0 move 1 0\n"
+                                                      "  2.5 move -0.5 0.25   # slower, up\n"
+                                                      "2.5 place 1001 -7 1.5\r\n"
+                                                      "10 change\n"
+                                                      "12 draw\n"
+                                                      "60 surrender\n",
+                                                      "s.txt", error);
+    ASSERT_TRUE(lines) << error;
+    ASSERT_EQ(lines->size(), 6U);
+    const ScriptLine& first = (*lines)[0];
+    EXPECT_EQ(first.line, 3);
+    EXPECT_EQ(first.time, Fix64::Zero);
+    EXPECT_EQ(first.kind, ScriptLine::Kind::Move);
+    EXPECT_EQ(first.x, 100);
+    EXPECT_EQ(first.y, 0);
+    const ScriptLine& slower = (*lines)[1];
+    EXPECT_EQ(slower.line, 4);
+    EXPECT_EQ(slower.time, Fix64::FromRaw(10240));
+    EXPECT_EQ(slower.x, -50);
+    EXPECT_EQ(slower.y, 25);
+    const ScriptLine& place = (*lines)[2];
+    EXPECT_EQ(place.kind, ScriptLine::Kind::Place);
+    EXPECT_EQ(place.card, 1001);
+    EXPECT_EQ(place.placeX, Fix64(-7));
+    EXPECT_EQ(place.placeZ, Fix64::FromRaw(6144));
+    EXPECT_EQ((*lines)[3].kind, ScriptLine::Kind::Change);
+    EXPECT_EQ((*lines)[4].kind, ScriptLine::Kind::Draw);
+    EXPECT_EQ((*lines)[5].kind, ScriptLine::Kind::Surrender);
+    EXPECT_EQ((*lines)[5].time, Fix64(60));
+}
+
+TEST(HumanScript, BadLinesAreRefusedWithFileAndLine)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"0 move 1 0\nsoon move 1 0\n", "s.txt:2: \"soon\" is no battle time"},
+        {"-1 move 1 0\n", "s.txt:1: \"-1\" is no battle time"},
+        {"3601 surrender\n", "s.txt:1: \"3601\" is no battle time"},
+        {"nan surrender\n", "s.txt:1: \"nan\" is no battle time"},
+        {"5 move 1 0\n4 move 0 0\n", "s.txt:2: time 4 lies before the line above"},
+        {"# only a time\n\n7\n", "s.txt:3: no operation after the time"},
+        {"1 jump\n", "s.txt:1: unknown operation \"jump\""},
+        {"1 move 1\n", "s.txt:1: \"move\" takes two numbers: move X Y"},
+        {"1 move 1 0 0\n", "s.txt:1: \"move\" takes two numbers"},
+        {"1 move 1.5 0\n", "s.txt:1: move 1.5 0: each of X and Y lies from -1 to 1"},
+        {"1 move x 0\n", "s.txt:1: move x 0"},
+        {"1 place 1001 0\n", "s.txt:1: \"place\" takes a card id and a point"},
+        {"1 place footman 0 0\n", "s.txt:1: place footman: not a card id"},
+        {"1 place -3 0 0\n", "s.txt:1: place -3: not a card id"},
+        {"1 place 1001 0 1e9\n", "s.txt:1: place 1001 0 1e9: not a map point"},
+        {"1 change now\n", "s.txt:1: \"change\" takes nothing after it"},
+        {"1 surrender 1002\n", "s.txt:1: \"surrender\" takes nothing after it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        EXPECT_FALSE(BattleRunner::ParseHumanScript(c.text, "s.txt", error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0U) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+    }
+}
+
+// Through the command: one line naming file and line, exit 2, no battle.
+TEST(HumanScript, ABadScriptExitsWithTwoBeforeTheBattle)
+{
+    const ScriptFile bad("human-script-bad", "0 move 1 0\n3 place 1001 0 0 0\n");
+    const ScriptFile unknownCard("human-script-card", "3 place 9999 0 0\n");
+    struct Case {
+        std::string file;
+        std::string error;
+    };
+    const Case cases[] = {
+        {bad.path(), bad.path() + ":2: \"place\" takes a card id and a point: place CARD X Z"},
+        {unknownCard.path(), unknownCard.path() + ":1: card 9999 is not in the card table"},
+        {bad.path() + ".missing", "human script \"" + bad.path() + ".missing\": cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(BattleRunner::BattleCommand({"--human-script", c.file, "--quiet"}, out, err),
+                  BattleRunner::kExitBadInput);
+        EXPECT_EQ(out.str(), "") << "nothing is simulated";
+        EXPECT_EQ(err.str(), "client battle: " + c.error + "\n");
+    }
+}
+
+Options Scripted(const std::string& file, double seconds)
+{
+    Options options;
+    options.humanScript = file;
+    options.maxTime = seconds;
+    options.quiet = true;
+    return options;
+}
+
+// The seat does what its lines say: it walks for 2 s, places a footman, and
+// gives up at 20 s, which ends the battle for the other seat; the recording of it
+// replays to the same states.
+TEST(HumanScript, TheSeatPlaysItsLinesAndItsRecordingReplays)
+{
+    // The battle takes operations from the end of its 3 s start wait on.
+    const ScriptFile script("human-script-play",
+                            "0 move 1 0\n"
+                            "5 move 0 0\n"
+                            "5.5 place 1001 -5 1\n"
+                            "20 surrender\n");
+    const std::string recording =
+        (std::filesystem::temp_directory_path() / ("human-script-" + std::to_string(::getpid()) + ".replay")).string();
+    Options options = Scripted(script.path(), 120);
+    options.recordFile = recording;
+    std::ostringstream out;
+    std::ostringstream err;
+    BattleReport report;
+    ASSERT_EQ(BattleRunner::RunBattle(options, out, err, &report), BattleRunner::kExitOk) << err.str();
+    EXPECT_EQ(err.str(), "");
+    EXPECT_TRUE(report.ended) << "the surrender ends it";
+    const auto surrenderFrame = static_cast<std::int32_t>(20 * 4096 / 273);
+    EXPECT_GE(report.frames, surrenderFrame);
+    EXPECT_LE(report.frames, surrenderFrame + 5);
+    ASSERT_NE(report.result, nullptr);
+    EXPECT_NE(out.str().find("result: won by player 1002,"), std::string::npos) << out.str();
+
+    std::string error;
+    std::ifstream in(recording, std::ios::binary);
+    const std::optional<Packet::GameInitPacket> packet = BattleRunner::DecodeReplay(
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), error);
+    ASSERT_TRUE(packet) << error;
+    // The seat's operations are in the frame records: the walk, the footman, the surrender.
+    bool walked = false;
+    bool placed = false;
+    bool surrendered = false;
+    for (const Packet::SingleFramePacket& frame : packet->frames())
+        for (const Packet::GameOpToClient& op : frame.ops()) {
+            if (op.playerid() != BattleRunner::kLocalPlayerId)
+                continue;
+            walked = walked || (op.x() == 100 && op.y() == 0);
+            placed = placed ||
+                (op.cardid() == 1001 && op.placecardx() == Fix64(-5).RawValue() &&
+                 op.placecardy() == Fix64(1).RawValue());
+            surrendered = surrendered || (op.command() & Packet::Surrender) != 0;
+        }
+    EXPECT_TRUE(walked);
+    EXPECT_TRUE(placed);
+    EXPECT_TRUE(surrendered);
+
+    Options replay;
+    replay.replayFile = recording;
+    replay.quiet = true;
+    BattleReport replayed;
+    ASSERT_EQ(BattleRunner::RunBattle(replay, out, err, &replayed), BattleRunner::kExitOk) << err.str();
+    std::error_code ec;
+    std::filesystem::remove(recording, ec);
+    EXPECT_EQ(replayed.frames, report.frames);
+    EXPECT_EQ(replayed.hash, report.hash);
+}
+
+// A line the battle refuses at its moment is reported, and the script goes on.
+TEST(HumanScript, WhatTheBattleRefusesIsReportedAndTheScriptGoesOn)
+{
+    // 5005 is not in the seat's deck; each card of the deck, placed far
+    // beyond the hero's reach once the hand is dealt, is either not in the
+    // hand or not placed.
+    const std::vector<std::int32_t> deck = {1001, 1002, 2001, 5001, 5003, 1006, 1005, 2005};
+    std::string text = "1 place 5005 0 0\n";
+    for (const std::int32_t card : deck)
+        text += "4 place " + std::to_string(card) + " 100 0\n";
+    text += "4 draw\n"   // the deck is not spent
+            "5 change\n" // the one change: made
+            "6 change\n" // none left
+            "7 surrender\n";
+    const ScriptFile script("human-script-refused", text);
+    std::ostringstream out;
+    std::ostringstream err;
+    BattleReport report;
+    ASSERT_EQ(BattleRunner::RunBattle(Scripted(script.path(), 30), out, err, &report), BattleRunner::kExitOk)
+        << err.str();
+    const std::string& f = script.path();
+    const std::string said = out.str();
+    EXPECT_NE(said.find("script " + f + ":1 at t=1.1s: card 5005 is not in the hand; nothing placed\n"),
+              std::string::npos)
+        << said;
+    int notPlaced = 0;
+    for (std::size_t i = 0; i < deck.size(); ++i) {
+        const std::string at =
+            "script " + f + ":" + std::to_string(i + 2) + " at t=4.1s: card " + std::to_string(deck[i]);
+        const std::size_t line = said.find(at);
+        ASSERT_NE(line, std::string::npos) << at << "\n" << said;
+        const std::string rest = said.substr(line + at.size(), said.find('\n', line) - line - at.size());
+        if (rest == " not placed: no living hero, too little energy or the point beyond its reach")
+            ++notPlaced;
+        else
+            EXPECT_EQ(rest, " is not in the hand; nothing placed");
+    }
+    EXPECT_GE(notPlaced, 1) << "the hand holds a card of the deck";
+    EXPECT_NE(said.find("script " + f +
+                        ":10 at t=4.1s: no card to draw (the deck is not spent, or the hand is full); "
+                        "nothing drawn\n"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find(":11 at"), std::string::npos) << "the first change is made: " << said;
+    EXPECT_NE(said.find("script " + f + ":12 at t=6.1s: no hand change left (or the deck is spent); the hand stays\n"),
+              std::string::npos)
+        << said;
+    EXPECT_TRUE(report.ended) << "the surrender after them still ends the battle";
+}
+
+} // namespace
