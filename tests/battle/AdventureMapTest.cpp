@@ -2,12 +2,17 @@
 // guidance pages' stand-in and the rules of the four adventure maps.
 
 #include "ModelTestSupport.h"
+#include "OpenGrid.h"
 
 #include "NetPacket.pb.h"
 #include "battle/core/MapInfo.h"
 #include "battle/model/unit/Status.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/model/unit/UnitTreasure.h"
+#include "battle/modes/ai/AIMap.h"
+#include "battle/modes/ai/AIStateManager.h"
+#include "battle/modes/ai/AIStateMoveToTreasure.h"
+#include "battle/modes/ai/PlayerAI.h"
 #include "battle/modes/maps/AdventureMapManager.h"
 #include "battle/modes/maps/MapAdventureEnergyFastRecovery.h"
 #include "battle/modes/maps/MapAdventureMagic.h"
@@ -788,6 +793,61 @@ TEST_F(AdventureMapsTest, TheNearestTreasureIsClaimedOnceAndAFullHandSkipsTheCar
     EXPECT_EQ(m.GetNearestTreasure(a), nullptr);
     a.m_hero->killSelf();
     EXPECT_EQ(m.GetNearestTreasure(a), nullptr) << "no live hero";
+}
+
+// A computer player on the treasure hunt looks for treasure: the map's state
+// list offers its slot state first, the slot state's builder takes the slot
+// the map's own nearest-treasure choice names, and its hero walks there and
+// opens the treasure.
+TEST_F(AdventureMapsTest, TheTreasureHuntsComputerPlayerGoesForTheNearestTreasureAndOpensIt)
+{
+    const PathTest::OpenGrid grid;
+    Engine::GameObject* level = engine.runtime.createObject("MapLevel");
+    Engine::GameObject* list = engine.runtime.createObject("TreasureList", &level->transform());
+    for (const float x : {6.0F, 3.0F}) {
+        Engine::GameObject* slot = engine.runtime.createObject("s", &list->transform());
+        auto* options = slot->addComponent<TreasureOptions>();
+        options->UnitId = 4001;
+        options->RespawnInterval = 40;
+        slot->transform().setLocalPosition({x, 0.0F, 0.0F});
+    }
+    auto& m = static_cast<MapAdventurePickTreasure&>(UseAdventureMap(MapCatalog::AdventurePickTreasure, 1));
+    m.Init(level);
+    Packet::PlayerPacket entry = Entry(1001, 1, 1, {101}, 10);
+    entry.set_aiopen(1);
+    entry.set_aitime(100);
+    auto& ai = dynamic_cast<PlayerAI&>(Make(entry));
+    m.OnBattleInited();
+    Frame();
+    ASSERT_TRUE(ai.m_hero);
+    ai.m_hero->m_fixv3LogicPosition = FixVector3::Zero;
+    ai.m_hero->m_fixVisionDistance = Fix64(8);
+    ASSERT_EQ(m.TreasureList().size(), 2U);
+    ASSERT_TRUE(m.TreasureList()[1]->Unit());
+    const UnitTreasure* nearest = m.TreasureList()[1]->Unit().get();
+
+    const std::unique_ptr<AIStateManager> states = AIMap::Current().CreateAIStateManager(ai);
+    ASSERT_FALSE(states->builders.empty());
+    EXPECT_EQ(states->builders.front(), &AIStateMoveToTreasure_BoxATPickTreasure::builder);
+
+    // The computer player's own frames (it acts on frame records): its slot
+    // state takes the box at x 3, nearer than the one at x 6, and its hero
+    // walks there and opens it.
+    const std::vector<Packet::GameOpToClient> none;
+    Step(&none);
+    m.OnLogic();
+    const AIState* current = ai.GetAIStateManager()->CurrentAiState();
+    ASSERT_NE(current, nullptr) << "the slot state's builder asks the treasure hunt for its slot";
+    ASSERT_EQ(current->className(), AIStateMoveToTreasure_BoxATPickTreasure::kClassName);
+    const auto* state = static_cast<const AIStateMoveToTreasure_BoxATPickTreasure*>(current);
+    ASSERT_NE(state->m_lockBox, nullptr);
+    EXPECT_EQ(state->m_lockBox->Unit().get(), nearest);
+    EXPECT_EQ(state->m_lockBox->OrderPlayer, &ai);
+    for (int i = 0; i < 300 && !nearest->bKilled(); ++i) {
+        Step(&none);
+        m.OnLogic();
+    }
+    EXPECT_TRUE(nearest->bKilled()) << "the hero opened the nearest box";
 }
 
 // ---- The shipped table ----------------------------------------------------------------
