@@ -10,6 +10,7 @@
 // Main thread only; one battle at a time (the battle globals are the run's).
 
 #include "NetPacket.pb.h"
+#include "battle/modes/maps/ModeOutcome.h"
 
 #include <cstdint>
 #include <memory>
@@ -57,6 +58,7 @@ struct BattleReport {
     std::vector<std::uint64_t> checkpoints; // the state hash at each progress line
     std::int32_t frames = 0;                // logic frames simulated
     bool ended = false;                     // the map ended the battle (else the time limit stopped it)
+    HotFix_Common::ModeOutcome outcome;     // what the mode's rules came to (waves, crystals, dialogue units)
     std::shared_ptr<const Packet::GameResultPacket> result;
 };
 

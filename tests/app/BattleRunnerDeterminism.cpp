@@ -79,31 +79,52 @@ TEST(BattleRunnerDeterminism, TheRecordedBattleReplaysToTheSameStates)
                                   kFramesPerCheckpoint);
 }
 
+// The players the result names winners, in result order.
+std::vector<std::int32_t> Winners(const BattleReport& report)
+{
+    std::vector<std::int32_t> ids;
+    if (report.result)
+        for (const auto& s : report.result->scores())
+            if (s.win() == 1)
+                ids.push_back(s.playerid());
+    return ids;
+}
+
 // Each mode's runner battle, computer players on every seat, seed 1, to its
-// end: the final state hash and the hash at each progress line are pinned,
-// and its recording replays to the same states.
+// end: what its rules came to (the waves or rounds sent, the crystals and
+// towers felled by damage, the winners), the final state hash and the hash at
+// each progress line are pinned, and its recording replays to the same states.
 TEST(BattleRunnerDeterminism, EachModesBattleReachesItsPinnedState)
 {
+    struct Outcome {
+        std::int32_t waves;
+        std::int32_t crystalsKilledByDamage;
+        std::int32_t towersKilledByDamage;
+        std::vector<std::int32_t> winners;
+    };
     struct Case {
         const char* mode;
+        Outcome outcome;
         std::int32_t frames;
         std::uint64_t hash;
         std::vector<std::uint64_t> checkpoints;
     };
     const std::vector<Case> cases = {
         {"2v2",
+         {0, 0, 0, {1001, 1003}},
          2354,
          0xeb0a409e72aa06fbULL,
          {0xcbf5b1cda99dd817ULL, 0x59c5dba30135a83cULL, 0x8b349f92040ad824ULL, 0x34e7a60bd3b602caULL,
           0xeb69abe3d3099a5cULL}},
-        {"3v3", 308, 0xb059522d6a084ab5ULL, {}},
+        {"3v3", {2, 1, 4, {1001, 1003, 1005}}, 308, 0xb059522d6a084ab5ULL, {}},
         {"3v3-treasure",
+         {0, 0, 0, {1002, 1004, 1006}},
          4532,
          0x9b9f72bc14819893ULL,
          {0x29328e5ef2ee3f1bULL, 0x9d613655ed443631ULL, 0xa94fdaf3175f1752ULL, 0x63d9006b8de0d2efULL,
           0x2f25cc87d84fe351ULL, 0x758a8cde116a8131ULL, 0x1ce1d5a7436f0813ULL, 0xe6a0b3699ec3f225ULL,
           0xe92b2f76d4ef0310ULL, 0x3d5630f01e21b0d4ULL}},
-        {"td", 648, 0x6d0f909591d759dbULL, {0xc506e802ac7a828cULL}},
+        {"td", {6, 0, 0, {1001, 1002}}, 648, 0x6d0f909591d759dbULL, {0xc506e802ac7a828cULL}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -116,6 +137,11 @@ TEST(BattleRunnerDeterminism, EachModesBattleReachesItsPinnedState)
         BattleReport report;
         ASSERT_EQ(BattleRunner::RunBattle(options, out, err, &report), BattleRunner::kExitOk) << err.str();
         EXPECT_TRUE(report.ended) << "the battle ends by its mode's rules";
+        EXPECT_EQ(report.outcome.waves, c.outcome.waves);
+        EXPECT_EQ(report.outcome.crystalsKilledByDamage, c.outcome.crystalsKilledByDamage);
+        EXPECT_EQ(report.outcome.towersKilledByDamage, c.outcome.towersKilledByDamage);
+        EXPECT_EQ(report.outcome.dialogueUnits, 0);
+        EXPECT_EQ(Winners(report), c.outcome.winners);
         EXPECT_EQ(report.frames, c.frames);
         TestCommon::ExpectPinnedState(report.hash, report.checkpoints, c.hash, c.checkpoints, kFramesPerCheckpoint);
 

@@ -309,6 +309,52 @@ TEST_F(AdventureTest, TheDialogueRunsItsPagesUnitsAndActionsAndClosesOnce)
     EXPECT_EQ(m.m_listDialogue.size(), 1U) << "the trigger runs once per battle";
 }
 
+// A dialogue unit of player 0 belongs to the local player. When a computer
+// player sits in the local seat (no local player object, as in the headless
+// runner), the player with the local id owns it; without a local id (a
+// replay) nobody does, and the unit is not made.
+class LocalDialogueUnitTest : public AdventureTest {
+protected:
+    // Map 104's dialogue unit 1 (row 101 of player 0 at x -2.5, made at the
+    // start) with `localId` as the battle's local id and a computer player 1001.
+    const BattleUnitObject* MadeUnit(std::int32_t localId)
+    {
+        AdventureMapManager::Instance().InitAsync(R"([
+ [104, "x", 1, 0, 0, "", 0, "", 0, 0, [
+   [3, 14, [[5, 1, "npc", 1, 1, "", 0, 0, 1, []]], [[1, 101, 0, 0, -2.5, 1, 0, 1, 0]]]]]
+])");
+        const Packet::GameInitPacket start;
+        net.Init(localId, &start, nullptr);
+        MapObject& m = UseAdventureMap(MapCatalog::AdventureBattle, 104);
+        Packet::PlayerPacket seat = Entry(1001, 1, 1, {101});
+        seat.set_aiopen(1);
+        seat.set_aitime(100);
+        seatPlayer = &Make(seat);
+        Make(Entry(1002, 2, 2, {101}));
+        EXPECT_EQ(net.Player(), nullptr) << "the local seat is a computer player";
+        m.InitAdventureMapDialogue();
+        return Dialogue(104).GetUnitById(1);
+    }
+    Player* seatPlayer = nullptr;
+};
+
+TEST_F(LocalDialogueUnitTest, GoesToTheSeatWithTheLocalIdWhenTheComputerPlaysIt)
+{
+    Engine::LogCapture log;
+    const BattleUnitObject* unit = MadeUnit(1001);
+    ASSERT_NE(unit, nullptr) << "made at the start for the seat with the local id";
+    EXPECT_EQ(unit->m_player, seatPlayer);
+    EXPECT_EQ(unit->m_fixv3LogicPosition.x, Fix64(-2.5F));
+    EXPECT_EQ(log.count(Engine::LogLevel::Error), 0);
+}
+
+TEST_F(LocalDialogueUnitTest, IsNotMadeWithoutALocalId)
+{
+    Engine::LogCapture log;
+    EXPECT_EQ(MadeUnit(0), nullptr);
+    EXPECT_EQ(log.count(Engine::LogLevel::Error, "player 0 is null"), 1);
+}
+
 TEST_F(AdventureTest, AChangeActionMakesANewHeroThatTheDialogueFollows)
 {
     AdventureMapManager::Instance().InitAsync(

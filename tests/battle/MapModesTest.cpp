@@ -19,6 +19,7 @@
 #include "battle/modes/maps/MapFactory.h"
 #include "battle/modes/maps/MapMultipleTD.h"
 #include "battle/modes/maps/MapTreasure.h"
+#include "battle/modes/maps/ModeOutcome.h"
 
 #include <gtest/gtest.h>
 
@@ -381,6 +382,26 @@ TEST_F(Map3V3Test, AFallenCrystalEndsTheBattleForTheOtherTeam)
     ASSERT_TRUE(net.GetPlayerScore(1001).has_value());
     EXPECT_EQ(net.GetPlayerScore(1001)->win(), 1);
     EXPECT_EQ(net.GetPlayerScore(2001)->win(), 0);
+}
+
+// What the battle came to: the waves that came, and only the crystals that
+// fell to damage (a crystal killed with hit points left fell to something else).
+TEST_F(Map3V3Test, TheOutcomeCountsTheWavesThatCameAndTheCrystalsThatFellToDamage)
+{
+    Hero(1001, 1);
+    Hero(2001, 2);
+    m->OnBattleInited();
+    ASSERT_EQ(Map3V3TroopManager::Instance().InitAsync(R"([[0, 2, [[101, 0]]], [0, 3, [[101, 0]]]])"), std::nullopt);
+    while (GameData::g_fixGameLogicTime < Fix64(4))
+        Tick();
+    EXPECT_EQ(ModeOutcome::Of(*m).waves, 1) << "due at 2 s; the next at 5 s";
+    EXPECT_EQ(ModeOutcome::Of(*m).crystalsKilledByDamage, 0);
+    m->m_Crystal1->m_bKilled = true;
+    EXPECT_EQ(ModeOutcome::Of(*m).crystalsKilledByDamage, 0) << "killed with its hit points";
+    m->m_Crystal2->m_fixHp = Fix64::Zero;
+    m->m_Crystal2->m_bKilled = true;
+    EXPECT_EQ(ModeOutcome::Of(*m).crystalsKilledByDamage, 1);
+    EXPECT_EQ(ModeOutcome::Of(*m).dialogueUnits, 0);
 }
 
 TEST_F(Map3V3Test, AComputerHeroMarchesAlongARouteOfItsTeamThenAttacksTheEnemyCrystal)

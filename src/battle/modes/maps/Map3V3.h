@@ -71,6 +71,9 @@ public:
     void MapAILogic();
 
     [[nodiscard]] const std::optional<std::string>& LoadError() const noexcept { return m_loadError; }
+    // Waves that came with their lanes, and lane towers that fell to damage.
+    [[nodiscard]] std::int32_t WavesSpawned() const noexcept { return m_nWavesSpawned; }
+    [[nodiscard]] std::int32_t TowersKilledByDamage() const noexcept { return m_nTowersKilledByDamage; }
 
     std::vector<HotFix_Common::MapPath> m_listPath1, m_listPath2;
     std::vector<LockStep::FixVector3> m_listRespawn; // entry troop id - 1
@@ -85,6 +88,8 @@ private:
     void LogicTreasureOrders();
 
     std::optional<std::string> m_loadError;
+    std::int32_t m_nWavesSpawned = 0;
+    std::int32_t m_nTowersKilledByDamage = 0;
 };
 
 } // namespace HotFix_Common

@@ -138,6 +138,7 @@ void MapAdventureMagic::RespawnSide(std::vector<MapRespawnList>& list, const std
         EngineTools::LogError("MapAdventureMagic: a wave is due on a side without respawn markers; not made");
         return;
     }
+    ++m_nWavesSpawned;
     for (std::size_t j = 0; j < wave.List.size(); ++j) {
         const std::size_t m = j % k;
         UnitCreateParams ucp(wave.List[j].UnitId, CardType::Building);

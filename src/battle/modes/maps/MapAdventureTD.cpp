@@ -83,6 +83,7 @@ void MapAdventureTD::OnLogic()
     if (!m_respawnListEnemy.empty() && now >= m_respawnListEnemy.front().time && m_tdPlayer) {
         const MapRespawnList wave = m_respawnListEnemy.front();
         m_respawnListEnemy.erase(m_respawnListEnemy.begin());
+        ++m_nWavesSpawned;
         for (std::size_t j = 0; j < wave.List.size(); ++j) {
             UnitCreateParams ucp(wave.List[j].UnitId, CardType::Building);
             ucp.position = GetHeroRespawnPosition(0, m_tdPlayer->m_troop ? m_tdPlayer->m_troop->m_troopId : 2,
