@@ -219,6 +219,7 @@ TEST_F(ShippedMap, MapOneLoadsWithItsMarkersAndGrid)
 // cell of its grid, so that the marches arrive and the waves reach the towers.
 TEST_F(ShippedMap, TheThreeAgainstThreeMarkersStandOnWalkableCells)
 {
+    ASSERT_EQ(BattleRunner::LoadTables(), std::nullopt);
     Engine::LogCapture log;
     Map3V3 map(MapInfo{}, &net);
     ASSERT_EQ(map.LoadError(), std::nullopt);

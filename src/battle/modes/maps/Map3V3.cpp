@@ -54,7 +54,10 @@ Map3V3::Map3V3(const MapInfo& info, UDPManager* net) : MapObject(info, net)
     m_bShowDrawCard = false;
     m_bCanDrawCard = false;
     m_nPlayerUnitAmountMax = kUnitLimit;
-    m_loadError = Map3V3TroopManager::Instance().Init();
+    if (const std::optional<std::string> error = Map3V3TroopManager::Instance().Init())
+        AddLoadError(*error);
+    else
+        CheckWaveUnits(Map3V3TroopManager::Table(), Map3V3TroopManager::kTablePath);
 }
 
 std::int32_t Map3V3::MapTreasureUseEnergy(std::int32_t /*unitId*/) { return 0; }

@@ -73,6 +73,8 @@ MapAdventureMagic::MapAdventureMagic(const MapInfo& info, UDPManager* net) : Map
         m_cardList1 = *info.CardList1;
     if (info.CardList2)
         m_cardList2 = *info.CardList2;
+    CheckWaveUnits(m_respawnList1, "the side-1 waves of adventure map " + std::to_string(m_nId));
+    CheckWaveUnits(m_respawnList2, "the side-2 waves of adventure map " + std::to_string(m_nId));
 }
 
 void MapAdventureMagic::OnBattleInit()

@@ -42,6 +42,8 @@ MapAdventureTD::MapAdventureTD(const MapInfo& info, UDPManager* net) : MapObject
         m_respawnListEnemy = *info.RespawnList1;
     if (info.RespawnList2)
         m_respawnListBuilding = *info.RespawnList2;
+    CheckWaveUnits(m_respawnListEnemy, "the enemy waves of adventure map " + std::to_string(m_nId));
+    CheckWaveUnits(m_respawnListBuilding, "the building waves of adventure map " + std::to_string(m_nId));
 }
 
 void MapAdventureTD::OnBattleInit() { MapObject::OnBattleInit(); }
