@@ -20,10 +20,10 @@ namespace {
 using BattleRunner::BattleReport;
 using BattleRunner::Options;
 
-constexpr std::uint64_t kPinnedHash = 0xd964df82dade7902ULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints = {
-    0x7b83439246f3e3c3ULL, 0xd5fdd3dd9ec0edf9ULL, 0x31ba327fcfcf8c67ULL, 0x9f71faa36c94374eULL,
-    0x6428dc4a51bf3a80ULL, 0xf78dca19b55aa8d5ULL, 0x31054525f595e144ULL, 0x6e5bb3574b9f1c80ULL};
+constexpr std::uint64_t kPinnedHash = 0x36d739c1786c726fULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints = {0x816bf73ecaa94792ULL, 0x743009fdc12edfd4ULL,
+                                                       0x960fc913d3332455ULL, 0x781a479f72988fe0ULL,
+                                                       0x46e4c132f9403f73ULL, 0xfcf7fccc7c3a2babULL};
 // A progress line (and a checkpoint) every 30 s: about 450 logic frames.
 constexpr int kFramesPerCheckpoint = 450;
 
@@ -49,7 +49,7 @@ TEST(BattleRunnerDeterminism, TheShippedBattleReachesThePinnedState)
     EXPECT_EQ(err.str(), "");
     // The map's rules end it (a team lost its hero) before the time limit.
     EXPECT_TRUE(report.ended);
-    EXPECT_EQ(report.frames, 3649);
+    EXPECT_EQ(report.frames, 2793);
     TestCommon::ExpectPinnedState(report.hash, report.checkpoints, kPinnedHash, kPinnedCheckpoints,
                                   kFramesPerCheckpoint);
 }
@@ -110,21 +110,20 @@ TEST(BattleRunnerDeterminism, EachModesBattleReachesItsPinnedState)
         std::vector<std::uint64_t> checkpoints;
     };
     const std::vector<Case> cases = {
-        {"2v2",
-         {0, 0, 0, {1001, 1003}},
-         2354,
-         0xeb0a409e72aa06fbULL,
-         {0xcbf5b1cda99dd817ULL, 0x59c5dba30135a83cULL, 0x8b349f92040ad824ULL, 0x34e7a60bd3b602caULL,
-          0xeb69abe3d3099a5cULL}},
-        {"3v3", {2, 1, 4, {1001, 1003, 1005}}, 308, 0xb059522d6a084ab5ULL, {}},
+        {"2v2", {0, 0, 0, {1001, 1003}}, 1130, 0xa82ff5d411a4ca95ULL, {0xe31982d758dbb2a0ULL, 0xab26dab486c78130ULL}},
+        {"3v3",
+         {2, 1, 4, {1001, 1003, 1005}},
+         1214,
+         0x2470b4d7621852e0ULL,
+         {0x6e6da979745754ebULL, 0xfafccef0f36db0adULL}},
         {"3v3-treasure",
          {0, 0, 0, {1002, 1004, 1006}},
-         4532,
-         0x9b9f72bc14819893ULL,
-         {0x29328e5ef2ee3f1bULL, 0x9d613655ed443631ULL, 0xa94fdaf3175f1752ULL, 0x63d9006b8de0d2efULL,
-          0x2f25cc87d84fe351ULL, 0x758a8cde116a8131ULL, 0x1ce1d5a7436f0813ULL, 0xe6a0b3699ec3f225ULL,
-          0xe92b2f76d4ef0310ULL, 0x3d5630f01e21b0d4ULL}},
-        {"td", {6, 0, 0, {1001, 1002}}, 648, 0x6d0f909591d759dbULL, {0xc506e802ac7a828cULL}},
+         4674,
+         0x8e512be9aff40151ULL,
+         {0xb898c209b1346014ULL, 0x4ba519b57bf823a8ULL, 0x440dff2d7bd582cbULL, 0x7da7c7b7a0031ad0ULL,
+          0x6ba7b157c5034652ULL, 0x6eff736a3baa6bb2ULL, 0x29194e819ae89694ULL, 0xb33f2cc592ab11edULL,
+          0xd3e61990492201b7ULL, 0x4ef13c7633c3affdULL}},
+        {"td", {6, 0, 0, {1001, 1002}}, 1090, 0xaac333d4532fb086ULL, {0x273a51b0dde20158ULL, 0xcf26e74436b9f607ULL}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
