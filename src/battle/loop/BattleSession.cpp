@@ -25,9 +25,9 @@
 #include "lockstep/Fix64.h"
 #include "lockstep/SRandom.h"
 
-#include <cmath>
 #include <exception>
 #include <utility>
+#include <vector>
 
 namespace HotFix_Common {
 
@@ -125,23 +125,29 @@ std::optional<std::string> BattleSession::MakeMap(const Packet::GameInitPacket& 
     MapLoader::RegisterComponents(runtime->componentRegistry());
     std::optional<MapLoader::Loaded> loaded;
     std::string fault = "no reason given";
+    std::vector<Engine::LogCapture::Line> lines;
     {
         // The loader names what is missing in a log line: that line becomes the message.
         Engine::LogCapture log;
         loaded = MapLoader::LoadNow(*map);
-        for (const Engine::LogCapture::Line& line : log.lines())
-            if (line.level == Engine::LogLevel::Error)
-                fault = line.text;
+        lines = log.lines();
+    }
+    for (const Engine::LogCapture::Line& line : lines) {
+        if (line.level == Engine::LogLevel::Error)
+            fault = line.text;
+        // A map that loads with flaws (a gap in a marker list, a missing lane
+        // list) plays; its warnings and errors are shown all the same.
+        if (loaded && line.level != Engine::LogLevel::Print)
+            Engine::Log::write(line.level, line.text);
     }
     if (!loaded)
         return "map " + std::to_string(m_net->MapInfo()->MapSkin) + " does not load: " + fault;
     const Terrain& grid = *loaded->terrain;
     GameData::g_v2MapSize = {grid.gridWidth, grid.gridHeight};
-    // The grid object's position is the grid's centre; markers go to fixed
-    // point by truncation of each coordinate times 4096.
+    // The grid object's position is the grid's centre, through Fix64's own
+    // conversion (each coordinate times 4096 truncated, the range guarded).
     const Engine::Vector3& centre = loaded->grid->transform().localPosition();
-    const auto raw = [](float v) { return Fix64::FromRaw(static_cast<std::int64_t>(std::trunc(v * 4096.0F))); };
-    GameData::g_v2MapCenter = {raw(centre.x), raw(centre.z)};
+    GameData::g_v2MapCenter = {Fix64(centre.x), Fix64(centre.z)};
     return std::nullopt;
 }
 
