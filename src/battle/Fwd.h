@@ -137,7 +137,10 @@ class MapTreasure;
 class MapTreasureInZone;
 
 // loop/
+class BattleDigest;
 class BattleLogic;
+class BattleSession;
 class LockStepLogic;
+struct DigestParts;
 
 } // namespace HotFix_Common
