@@ -1,11 +1,9 @@
-// Sections: options | start packet | state hash and progress | the battle
+// Sections: options | start packet | progress | the battle
 #include "runner/BattleRunner.h"
 #include "battle/core/GameData.h"
 #include "battle/core/MapInfo.h"
 #include "battle/core/MapObject.h"
 #include "battle/loop/BattleSession.h"
-#include "battle/model/card/CardBase.h"
-#include "battle/model/card/CardData.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/player/PlayerLocal.h"
 #include "battle/model/troop/Troop.h"
@@ -15,8 +13,6 @@
 #include "battle/modes/PlayerFactory.h"
 #include "battle/net/UDPManager.h"
 #include "engine/Runtime.h"
-#include "lockstep/SRandom.h"
-#include "lockstep/StateHasher.h"
 #include "runner/AdventureStart.h"
 #include "runner/BattleContent.h"
 #include "runner/HumanScript.h"
@@ -104,47 +100,7 @@ void AddTdRounds(Packet::GameInitPacket& start)
     }
 }
 
-// ---- State hash and progress ------------------------------------------------------
-
-// Frame, time, every team, player, card and unit in list order, the random stream.
-std::uint64_t StateHash()
-{
-    LockStep::StateHasher h;
-    h.add32(GameData::g_uGameLogicFrame);
-    h.addFix(GameData::g_fixGameLogicTime);
-    const auto card = [&](const std::shared_ptr<HotFix_Common::CardData>& c) {
-        h.add32(c ? c->m_nSlotId : -1);
-        h.add32(c && c->m_cardBase ? c->m_cardBase->m_nCardId : -1);
-    };
-    for (const HotFix_Common::Troop* troop : GameData::g_troopManager->listTroops()) {
-        h.add32(troop->troopId());
-        for (const auto& p : troop->listPlayer()) {
-            h.add32(p->m_nPlayerId);
-            h.add32(p->Energy());
-            h.add32(p->m_nTotalAddEnergy);
-            h.add32(p->m_nTotalDecEnergy);
-            h.add32(p->m_nCardSlotIndex);
-            h.add32(p->m_nKillUnitAmount);
-            for (const auto& c : p->m_cardsInHands.m_listNormalCard)
-                card(c);
-            h.add32(-2);
-            for (const auto& c : p->m_listDecks)
-                card(c);
-            h.add32(-3);
-            for (const auto& u : p->m_listUnits) {
-                h.addText(u->m_strUniqueId);
-                h.add32(static_cast<std::int32_t>(u->type()));
-                h.addFix(u->m_fixv3LogicPosition.x);
-                h.addFix(u->m_fixv3LogicPosition.y);
-                h.addFix(u->m_fixv3LogicPosition.z);
-                h.addFix(u->m_fixHp);
-                h.add32(u->m_bKilled ? 1 : 0);
-            }
-        }
-    }
-    h.add(LockStep::SRandom::randSeed, 8);
-    return h.value();
-}
+// ---- Progress -------------------------------------------------------------------
 
 std::string Seconds(Fix64 time)
 {
@@ -562,14 +518,14 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
         session.Step();
         if (GameData::g_fixGameLogicTime >= nextProgress) {
             nextProgress = nextProgress + Fix64(30);
-            r.checkpoints.push_back(StateHash());
+            r.checkpoints.push_back(session.Digest());
             if (!options.quiet)
                 out << ProgressLine() << "\n";
         }
     }
     r.ended = GameData::g_bBattleEnd.load() || AdventureFinished();
     r.localPlayer = net.Player() ? net.Player()->m_nPlayerId : 0;
-    r.hash = StateHash();
+    r.hash = session.Digest();
     r.outcome = HotFix_Common::ModeOutcome::Of(*GameData::g_map);
     r.result = net.GameResult();
     net.SetLocalFrameFiller(nullptr);

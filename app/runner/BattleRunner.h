@@ -7,8 +7,9 @@
 // players inside it, the map's rules) as fast as the machine allows. The
 // local seat is a PlayerLocal played through its own input (LocalSeat.h): by
 // the runner's computer player, or by a human script. It prints a progress
-// line every 30 s of battle time, the result and the final state hash, and
-// last how much battle time it simulated in how much wall time.
+// line every 30 s of battle time, the result and the final state hash (the
+// battle's digest, BattleDigest), and last how much battle time it simulated
+// in how much wall time.
 // Main thread only; one battle at a time (the battle globals are the run's).
 
 #include "NetPacket.pb.h"

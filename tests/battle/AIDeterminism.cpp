@@ -3,9 +3,10 @@
 // with holds, draws and changes, placement rows, the chase of its hero)
 // while the human's come from a seeded script through the frame records;
 // every unit fights by the scripted rule of battle. 900 logic frames through
-// BattleLogic::frameLockLogic; the state afterwards, hashed with FNV-1a over
-// fields written little-endian in a fixed order, must equal the pinned
-// constant with every compiler and build type, and two runs must agree. A
+// BattleLogic::frameLockLogic; the battle's digest (BattleDigest) and the
+// computer player's decision state beside it (its own, no state of the
+// battle) must equal the pinned constant with every compiler and build type,
+// and two runs must agree. A
 // second battle runs the same script on card-choice rows that count and
 // weigh units and cards, and placement rows of every point choice.
 
@@ -16,6 +17,7 @@
 #include "SkillRowsSupport.h"
 #include "StateHasher.h"
 
+#include "battle/loop/BattleDigest.h"
 #include "battle/model/ai/AIManager.h"
 #include "battle/modes/ai/PlayerAI.h"
 
@@ -95,10 +97,11 @@ struct Result {
     int chases = 0; // frames the computer hero moved
 };
 
+// The battle's digest, then what the computer player decided last.
 std::uint64_t Hash(const PlayerAI& ai)
 {
     TestCommon::StateHasher h;
-    h.add64(static_cast<std::int64_t>(ModelScenario::StateHash()));
+    BattleDigest::Add(h);
     h.addFix(ai.m_fixNextPlaceCard);
     h.add32(static_cast<std::int32_t>(ai.m_aiNextPlaceCardType));
     h.addText(ai.m_lockTarget ? ai.m_lockTarget->m_strUniqueId : "-");
@@ -209,10 +212,10 @@ Result RunBattle(const Options& options = {})
 }
 
 // Re-pinned only in a commit of its own that says why.
-constexpr std::uint64_t kPinnedHash = 0x4bf4cdd898e199b6ULL;
+constexpr std::uint64_t kPinnedHash = 0x76ec9fdc19e6ca18ULL;
 const std::vector<std::uint64_t> kPinnedCheckpoints{
-    0x6a94a4b03a119619ULL, 0x6cfe06d92fcc29e4ULL, 0x59a03e4cd862b5d9ULL, 0xaf425f7145a9e723ULL, 0x576d21db7e92f9a2ULL,
-    0xb15f4729c73bb763ULL, 0xc8253a2759360444ULL, 0x2016a5fa42aabe94ULL, 0x4bf4cdd898e199b6ULL};
+    0xe26c7939d6ac1d7bULL, 0x7ea27cfcdc7080cfULL, 0x42e478a724a37abdULL, 0xc01a09a7a66e9434ULL, 0x0aa217fb3e576438ULL,
+    0xc612769417e687b1ULL, 0x128bfbf7d1baa6d2ULL, 0x269a32cc0dc7c037ULL, 0x76ec9fdc19e6ca18ULL};
 
 TEST(AIDeterminism, AComputerPlayerAgainstAScriptedOneEndsInThePinnedState)
 {
@@ -231,10 +234,10 @@ TEST(AIDeterminism, AComputerPlayerAgainstAScriptedOneEndsInThePinnedState)
 namespace {
 
 // Re-pinned only in a commit of its own that says why.
-constexpr std::uint64_t kCountingPinnedHash = 0xcf57e99c3212b062ULL;
+constexpr std::uint64_t kCountingPinnedHash = 0x9630f5addbfb85ecULL;
 const std::vector<std::uint64_t> kCountingPinnedCheckpoints{
-    0xebbaf521e80d744eULL, 0x876ac0dee6d163a4ULL, 0x0b177dfdca5c3e64ULL, 0x99b1ca67b856f6dcULL, 0x54c728bfd6807104ULL,
-    0x78caea6793372c4aULL, 0xeaf80dd3e50eabb8ULL, 0xae2a77df908639faULL, 0xcf57e99c3212b062ULL};
+    0x3ac73c2de11db4aeULL, 0x7eca59c11cb63487ULL, 0x34b4d66560efb722ULL, 0xfd0ff118335ab634ULL, 0x8d09b66dc8cb21c2ULL,
+    0x8e9044132eb134f7ULL, 0x2e81fae46504c44fULL, 0x52b74799a3f48ee0ULL, 0x9630f5addbfb85ecULL};
 
 TEST(AIDeterminism, CountingRulesAndEveryPlacementKindEndInThePinnedState)
 {

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::uint64_t kPinnedHash = 0xe042a16f7336dc8fULL;
+constexpr std::uint64_t kPinnedHash = 0x74e15946e720717eULL;
 
 void PrintCheckpoints(const ModelScenario::ScriptResult& r)
 {

@@ -8,7 +8,6 @@
 // wave is beaten or the frame limit. Shared by the determinism binary.
 
 #include "ModelScenario.h"
-#include "StateHasher.h"
 
 #include "NetPacket.pb.h"
 #include "battle/core/MapInfo.h"
@@ -62,26 +61,6 @@ inline Engine::GameObject* MakeLevel(Engine::Runtime& runtime)
             ->transform()
             .setLocalPosition({12.0F, 0.0F, z[i]});
     return level;
-}
-
-inline std::uint64_t StateHash(const MapAdventureTD& map, const AdMapDialogue& dialogue)
-{
-    TestCommon::StateHasher h;
-    h.add64(static_cast<std::int64_t>(ModelScenario::StateHash()));
-    h.add32(static_cast<std::int32_t>(map.m_respawnListEnemy.size()));
-    h.add32(static_cast<std::int32_t>(map.m_respawnListBuilding.size()));
-    for (const MapRespawnList& w : map.m_respawnListEnemy)
-        h.addFix(w.time);
-    h.add32(map.AIStop ? 1 : 0);
-    h.add32(map.EnergyRecoveryStop ? 1 : 0);
-    h.add32(map.HasEnded() ? 1 : 0);
-    h.add32(dialogue.StartIndex());
-    h.add32(dialogue.EndIndex());
-    for (const AdMapDialogueUnit& u : dialogue.m_listDialogueUnit) {
-        h.add32(u.Id);
-        h.addText(u.Unit ? u.Unit->m_strUniqueId : "-");
-    }
-    return h.value();
 }
 
 struct Result {
@@ -169,9 +148,9 @@ inline Result RunAdventureBattle(std::uint32_t seed, std::int32_t maxFrames = 30
         }
         ++result.frames;
         if (result.frames % 250 == 0)
-            result.checkpoints.push_back(StateHash(map, dialogue));
+            result.checkpoints.push_back(session.Digest());
     }
-    result.hash = StateHash(map, dialogue);
+    result.hash = session.Digest();
     result.ended = map.HasEnded();
     result.enemyWavesLeft = static_cast<std::int32_t>(map.m_respawnListEnemy.size());
     for (const AdMapDialogueUnit& u : dialogue.m_listDialogueUnit)
@@ -225,19 +204,6 @@ struct TutorialResult {
     std::int32_t pausedTurns = 0;
     bool lastPage = false;
 };
-
-inline std::uint64_t TutorialHash(const MapNavHelp& map)
-{
-    TestCommon::StateHasher h;
-    h.add64(static_cast<std::int64_t>(ModelScenario::StateHash()));
-    h.add32(map.Step());
-    h.addFix(map.m_fixNextPoisonLogic);
-    h.add32(map.m_fixPoisonHurtTime);
-    h.addFix(map.m_poisonDelay);
-    h.add32(map.m_fDelayFrame);
-    h.add32(GameData::g_bPause ? 1 : 0);
-    return h.value();
-}
 
 // The tutorial through the lockstep path as a table of steps: a turn of the
 // loop runs a logic frame, or, while paused, turns a page instead; the
@@ -299,9 +265,9 @@ inline TutorialResult RunTutorial(std::uint32_t seed, std::int32_t turns = 2500)
         if (result.steps.back() != map.Step())
             result.steps.push_back(map.Step());
         if ((t + 1) % 100 == 0)
-            result.checkpoints.push_back(TutorialHash(map));
+            result.checkpoints.push_back(session.Digest());
     }
-    result.hash = TutorialHash(map);
+    result.hash = session.Digest();
     result.lastPage = map.WinScreenOpened();
     session.Reset();
     NavHelpUtils::Instance().Reset();

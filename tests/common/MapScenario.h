@@ -9,7 +9,6 @@
 // Shared by the map tests and the determinism binary.
 
 #include "ModelScenario.h"
-#include "StateHasher.h"
 
 #include "NetPacket.pb.h"
 #include "battle/core/MapInfo.h"
@@ -62,26 +61,6 @@ inline Engine::GameObject* MakeLevel(Engine::Runtime& runtime)
             .setLocalPosition({0.0F, 0.0F, -6.0F + 4.0F * static_cast<float>(i)});
     runtime.createObject("cfg-Energy", &positions->transform())->transform().setLocalPosition({0.5F, 0.0F, 0.25F});
     return level;
-}
-
-// The state hash of the model plus the map's own state.
-inline std::uint64_t StateHash(const MapObject& map)
-{
-    TestCommon::StateHasher h;
-    h.add64(static_cast<std::int64_t>(ModelScenario::StateHash()));
-    h.addFix(map.m_fixNextPoisonLogic);
-    h.add32(map.m_fixPoisonHurtTime);
-    h.add32(map.HasEnded() ? 1 : 0);
-    const auto treasure = [&h](const MapTreasure& t) {
-        h.add32(t.UnitId());
-        h.addFix(t.NextRespawn());
-        h.addText(t.Unit() ? t.Unit()->m_strUniqueId : "-");
-    };
-    if (map.m_mtCenterEnergyBox)
-        treasure(*map.m_mtCenterEnergyBox);
-    for (const auto& t : map.TreasureList())
-        treasure(*t);
-    return h.value();
 }
 
 struct Result {
@@ -178,9 +157,9 @@ inline Result RunMapRulesBattle(std::uint32_t seed, std::int32_t maxFrames = 800
         GameData::g_fixGameLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen;
         ++result.frames;
         if (result.frames % 500 == 0)
-            result.checkpoints.push_back(StateHash(map));
+            result.checkpoints.push_back(session.Digest());
     }
-    result.hash = StateHash(map);
+    result.hash = session.Digest();
     for (const std::int32_t id : {3001, 3002})
         if (const auto score = net.GetPlayerScore(id))
             result.wins.push_back(score->win());

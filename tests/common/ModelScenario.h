@@ -2,9 +2,7 @@
 // The seeded scenarios of the battle model, shared by its tests and its
 // benchmark: a small card and unit table, a map with the base rules, a world
 // of units in two teams, and a scripted battle of players placing, changing
-// and drawing cards whose state hash is pinned.
-
-#include "StateHasher.h"
+// and drawing cards whose digest is pinned.
 
 #include "battle/core/GameData.h"
 #include "battle/core/MapObject.h"
@@ -109,8 +107,6 @@ struct Lcg {
     std::int32_t below(std::int32_t n) { return static_cast<std::int32_t>(next() % static_cast<std::uint32_t>(n)); }
 };
 
-using TestCommon::StateHasher;
-
 // The energy and card constants of the scenarios (a battle reset keeps them).
 inline void SetScenarioConstants()
 {
@@ -193,68 +189,9 @@ inline void MakeWorld(std::int32_t count, std::uint64_t seed)
     }
 }
 
-// The hash of the simulated state: every team, player, card and unit in list
-// order, the weight list and the battle's random stream.
-inline std::uint64_t StateHash()
-{
-    StateHasher h;
-    const TroopManager& tm = *GameData::g_troopManager;
-    const auto card = [&](const std::shared_ptr<CardData>& c) {
-        h.add32(c ? c->m_nSlotId : -1);
-        h.add32(c ? c->m_cardBase->m_nCardId : -1);
-    };
-    for (const Troop* troop : tm.listTroops()) {
-        h.add32(troop->m_troopId);
-        for (const auto& p : troop->m_listPlayer) {
-            h.add32(p->m_nPlayerId);
-            h.add32(p->Energy());
-            h.add32(p->m_nTotalAddEnergy);
-            h.add32(p->m_nTotalDecEnergy);
-            h.addFix(p->m_nextAddEnergy);
-            h.add32(p->m_nChangeCardTimes);
-            h.add32(p->m_nPickBoxTimes);
-            h.add32(p->m_nCardSlotIndex);
-            h.add32(p->m_bHandleCard ? 1 : 0);
-            h.add32(p->m_nHandleCardLockedFrame);
-            h.add32(p->m_bSurrender ? 1 : 0);
-            h.add32(static_cast<std::int32_t>(p->m_queuePlaceCard.size()));
-            h.addFix(p->LastPlaceCardStamp);
-            for (const auto& c : p->m_cardsInHands.m_listNormalCard)
-                card(c);
-            h.add32(-2);
-            for (const auto& c : p->m_listDecks)
-                card(c);
-            h.add32(-3);
-            for (const auto& c : p->m_listNextRandomCard)
-                card(c);
-            for (const std::int32_t id : p->m_listPlacedCards)
-                h.add32(id);
-            h.add32(-4);
-            for (const auto& u : p->m_listUnits) {
-                h.addText(u->m_strUniqueId);
-                h.add32(static_cast<std::int32_t>(u->m_type));
-                h.addFix(u->m_fixv3LogicPosition.x);
-                h.addFix(u->m_fixv3LogicPosition.y);
-                h.addFix(u->m_fixv3LogicPosition.z);
-                h.addFix(u->m_fixHp);
-                h.addFix(u->m_fixActuallyDuration);
-                h.add32(u->m_bKilled ? 1 : 0);
-                h.add32(u->m_nDelayInBattle);
-                h.add32(u->m_bFixedWeight ? 1 : 0);
-                h.addText(u->m_toNearstInVision.m_target ? u->m_toNearstInVision.m_target->m_strUniqueId : "-");
-                h.addFix(u->m_toNearstInVision.m_distance);
-            }
-        }
-    }
-    for (const BattleUnitObject* u : tm.m_listUnitsOrderByWeight)
-        h.addText(u->m_strUniqueId);
-    h.add64(static_cast<std::int64_t>(LockStep::SRandom::randSeed));
-    return h.value();
-}
-
 struct ScriptResult {
     std::uint64_t hash = 0;
-    std::vector<std::uint64_t> checkpoints; // the state hash after every 50th frame
+    std::vector<std::uint64_t> checkpoints; // the digest after every 50th frame
 };
 
 // A battle of three human players and a computer player over two teams and
@@ -356,9 +293,9 @@ inline ScriptResult RunScriptedBattle(std::int32_t frames, const BattleViewSet& 
         }
         session.RunFrame(frame);
         if ((f + 1) % 50 == 0)
-            result.checkpoints.push_back(StateHash());
+            result.checkpoints.push_back(session.Digest());
     }
-    result.hash = StateHash();
+    result.hash = session.Digest();
     return result;
 }
 
