@@ -72,6 +72,18 @@ void TroopManager::EndSpatialIndex()
     m_bIndexLive = false;
 }
 
+bool TroopManager::SpatialIndexHoldsItsUnits() const
+{
+    if (!m_bIndexLive)
+        return true;
+    std::vector<BattleUnitObject*> units;
+    for (const Troop* troop : m_listTroopPtrs)
+        for (const auto& player : troop->m_listPlayer)
+            for (const auto& unit : player->m_listUnits)
+                units.push_back(unit.get());
+    return m_unitGrid.Holds(units);
+}
+
 void TroopManager::OnUnitMoved(BattleUnitObject& unit)
 {
     if (m_bIndexLive && unit.m_nGridCell != UnitGrid::kNotIndexed)

@@ -59,6 +59,11 @@ public:
     void Place(BattleUnitObject& unit);
     // Takes the unit out when it is indexed.
     void Remove(BattleUnitObject& unit);
+    // Whether the grid holds exactly `units`, each once, in the cell and list
+    // of its logic position and team, with its position copied and its cell
+    // and entry numbers pointing at its entry, and the occupied bits those
+    // of the non-empty lists. Walks every cell: for validation.
+    [[nodiscard]] bool Holds(std::span<BattleUnitObject* const> units) const;
 
     // Every coordinate of p below kIndexedRaw in magnitude.
     [[nodiscard]] static bool Indexable(const LockStep::FixVector3& p) noexcept
