@@ -76,12 +76,16 @@ bool TroopManager::SpatialIndexHoldsItsUnits() const
 {
     if (!m_bIndexLive)
         return true;
-    std::vector<BattleUnitObject*> units;
+    // Counted, not collected: validation allocates nothing in the frame.
+    std::size_t units = 0;
     for (const Troop* troop : m_listTroopPtrs)
         for (const auto& player : troop->m_listPlayer)
-            for (const auto& unit : player->m_listUnits)
-                units.push_back(unit.get());
-    return m_unitGrid.Holds(units);
+            for (const auto& unit : player->m_listUnits) {
+                if (!m_unitGrid.Holds(*unit))
+                    return false;
+                ++units;
+            }
+    return m_unitGrid.HoldsOnly(units);
 }
 
 void TroopManager::OnUnitMoved(BattleUnitObject& unit)

@@ -154,20 +154,32 @@ void UnitGrid::Remove(BattleUnitObject& unit)
         Erase(unit);
 }
 
-bool UnitGrid::Holds(std::span<BattleUnitObject* const> units) const
+bool UnitGrid::Holds(const BattleUnitObject& unit) const
+{
+    const std::int32_t cell = unit.m_nGridCell;
+    if (cell == kNotIndexed || cell != CellIndexOf(unit.m_fixv3LogicPosition))
+        return false;
+    if (cell == kOverflow)
+        return std::find(m_overflow.begin(), m_overflow.end(), &unit) != m_overflow.end();
+    const std::vector<Entry>& list = m_cells[static_cast<std::size_t>(cell * m_lists + ListFor(unit.m_nGridTeam))];
+    const std::int32_t at = unit.m_nGridEntry;
+    return at >= 0 && static_cast<std::size_t>(at) < list.size() && list[static_cast<std::size_t>(at)].unit == &unit;
+}
+
+bool UnitGrid::HoldsOnly(std::size_t units) const
 {
     std::size_t held = 0;
-    const auto cells = static_cast<std::size_t>(m_nx * m_nz);
+    const auto lists = static_cast<std::size_t>(m_nx * m_nz * m_lists);
     for (std::size_t i = 0; i < m_cells.size(); ++i) {
         const std::vector<Entry>& list = m_cells[i];
-        const auto cell = static_cast<std::int32_t>(i / static_cast<std::size_t>(m_lists));
-        const auto at = static_cast<std::int32_t>(i % static_cast<std::size_t>(m_lists));
         // Lists past the grid's cells are left empty by Clear.
-        if (i >= cells * static_cast<std::size_t>(m_lists)) {
+        if (i >= lists) {
             if (!list.empty())
                 return false;
             continue;
         }
+        const auto cell = static_cast<std::int32_t>(i / static_cast<std::size_t>(m_lists));
+        const auto at = static_cast<std::int32_t>(i % static_cast<std::size_t>(m_lists));
         const std::uint64_t bits = m_occupied[static_cast<std::size_t>(cell)];
         if ((at == 0 && (bits >> m_lists) != 0) || ((bits >> at & 1U) != 0) == list.empty())
             return false;
@@ -183,24 +195,7 @@ bool UnitGrid::Holds(std::span<BattleUnitObject* const> units) const
     for (const BattleUnitObject* u : m_overflow)
         if (u->m_nGridCell != kOverflow || CellIndexOf(u->m_fixv3LogicPosition) != kOverflow)
             return false;
-    held += m_overflow.size();
-    // Every entry points back at its own place, so no unit is held twice;
-    // with every unit found at its place, equal counts leave no stranger.
-    for (const BattleUnitObject* u : units) {
-        if (u->m_nGridCell == kNotIndexed || u->m_nGridCell != CellIndexOf(u->m_fixv3LogicPosition))
-            return false;
-        if (u->m_nGridCell == kOverflow) {
-            if (std::find(m_overflow.begin(), m_overflow.end(), u) == m_overflow.end())
-                return false;
-        } else {
-            const std::vector<Entry>& list =
-                m_cells[static_cast<std::size_t>(u->m_nGridCell * m_lists + ListFor(u->m_nGridTeam))];
-            if (u->m_nGridEntry < 0 || static_cast<std::size_t>(u->m_nGridEntry) >= list.size() ||
-                list[static_cast<std::size_t>(u->m_nGridEntry)].unit != u)
-                return false;
-        }
-    }
-    return held == units.size();
+    return held + m_overflow.size() == units;
 }
 
 } // namespace HotFix_Common
