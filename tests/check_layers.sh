@@ -19,9 +19,9 @@ if [ -z "$layers" ]; then
   exit 1
 fi
 
-# Layers that use fewer than every layer below them: the layer, then the
-# layers it may include. A layer without a row may include every layer
-# before it.
+# Layers that use fewer than every layer below them (the architecture's
+# layer table): the layer, then the layers it may include. A layer without a
+# row may include every layer before it.
 narrower=(
   "lockstep:"
   "packet:"
@@ -47,7 +47,7 @@ find src tests app bench tools -type f \( -name '*.h' -o -name '*.cpp' \) -print
         if (entries[i] == "")
           continue
         split(entries[i], parts, ":")
-        narrowed[parts[1]] = 1
+        narrowed[parts[1]] = parts[2]
         k = split(parts[2], uses, " ")
         for (j = 1; j <= k; ++j) may[parts[1], uses[j]] = 1
       }
@@ -93,7 +93,7 @@ find src tests app bench tools -type f \( -name '*.h' -o -name '*.cpp' \) -print
         print where ": " layer " is above " own " in CLIENT_LAYERS (" layers ")"
         bad = 1
       } else if (area == "src" && (own in narrowed) && !((own, layer) in may)) {
-        print where ": " own " does not use " layer
+        print where ": " own (narrowed[own] == "" ? " includes no other layer" : " includes of the other layers only " narrowed[own])
         bad = 1
       }
     }
