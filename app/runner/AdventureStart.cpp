@@ -93,7 +93,7 @@ std::optional<Packet::GameInitPacket> MakeAdventureStartPacket(std::int32_t mapI
     // The local player, played from outside the battle (LocalSeat.h), and a
     // computer player on side 2.
     AddSeat(start, kLocalPlayer, 1, 1, "Blue",
-            {{1001, 1}, {1002, 1}, {2001, 1}, {5001, 1}, {5003, 1}, {1006, 1}, {1005, 1}, {2005, 1}});
+            {{1001, 1}, {1002, 1}, {2006, 1}, {5001, 1}, {5003, 1}, {1006, 1}, {1005, 1}, {2005, 1}});
     // The tower-defence map makes its own side-2 player for its waves.
     if (row->Catalog != static_cast<std::int32_t>(HotFix_Common::MapCatalog::AdventureTD))
         MakeComputerPlayer(

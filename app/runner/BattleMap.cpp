@@ -10,7 +10,7 @@
 #include "engine/Transform.h"
 #include "lockstep/Fix64.h"
 
-#include <cmath>
+#include <vector>
 
 namespace BattleRunner {
 
@@ -32,13 +32,20 @@ std::shared_ptr<HotFix_Common::MapObject> MakeBattleMap(const Packet::GameInitPa
     HotFix_Common::MapLoader::RegisterComponents(runtime.componentRegistry());
     std::optional<HotFix_Common::MapLoader::Loaded> loaded;
     std::string fault = "no reason given";
+    std::vector<Engine::LogCapture::Line> lines;
     {
         // The loader names what is missing in a log line: that line becomes the runner's message.
         Engine::LogCapture log;
         loaded = HotFix_Common::MapLoader::LoadNow(*made.map);
-        for (const Engine::LogCapture::Line& line : log.lines())
-            if (line.level == Engine::LogLevel::Error)
-                fault = line.text;
+        lines = log.lines();
+    }
+    for (const Engine::LogCapture::Line& line : lines) {
+        if (line.level == Engine::LogLevel::Error)
+            fault = line.text;
+        // A map that loads with flaws (a gap in a marker list, a missing lane
+        // list) plays; its warnings and errors are shown all the same.
+        if (loaded && line.level != Engine::LogLevel::Print)
+            Engine::Log::write(line.level, line.text);
     }
     if (!loaded) {
         error = "map " + std::to_string(info.MapSkin) + " does not load: " + fault;
@@ -46,11 +53,10 @@ std::shared_ptr<HotFix_Common::MapObject> MakeBattleMap(const Packet::GameInitPa
     }
     const HotFix_Common::Terrain& grid = *loaded->terrain;
     GameData::g_v2MapSize = {grid.gridWidth, grid.gridHeight};
-    // The grid object's position is the grid's centre; markers go to fixed
-    // point by truncation of each coordinate times 4096.
+    // The grid object's position is the grid's centre, through Fix64's own
+    // conversion (each coordinate times 4096 truncated, the range guarded).
     const Engine::Vector3& centre = loaded->grid->transform().localPosition();
-    const auto raw = [](float v) { return Fix64::FromRaw(static_cast<std::int64_t>(std::trunc(v * 4096.0F))); };
-    GameData::g_v2MapCenter = {raw(centre.x), raw(centre.z)};
+    GameData::g_v2MapCenter = {Fix64(centre.x), Fix64(centre.z)};
     return made.map;
 }
 

@@ -418,7 +418,7 @@ Packet::GameInitPacket MakeStartPacket(std::uint32_t seed, const std::string& mo
     // The local seat: played from outside the battle (LocalSeat.h), so its
     // operations travel in the frame records.
     AddSeat(start, kBluePlayer, 1, 1, "Blue",
-            {{1001, 2}, {1002, 2}, {2001, 1}, {5001, 2}, {5003, 1}, {1006, 1}, {1005, 3}, {2005, 1}});
+            {{1001, 2}, {1002, 2}, {2006, 1}, {5001, 2}, {5003, 1}, {1006, 1}, {1005, 3}, {2005, 1}});
     AddPlayer(start, kRedPlayer, redTeam, 2, "Red",
               {{1003, 2}, {1004, 2}, {2004, 2}, {5002, 1}, {5004, 1}, {5005, 1}, {1001, 3}, {1002, 1}})
         .set_base(2);
@@ -604,6 +604,7 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     r.ended = GameData::g_bBattleEnd.load() || AdventureFinished();
     r.localPlayer = net.Player() ? net.Player()->m_nPlayerId : 0;
     r.hash = StateHash();
+    r.outcome = HotFix_Common::ModeOutcome::Of(*GameData::g_map);
     r.result = net.GameResult();
     net.SetLocalFrameFiller(nullptr);
 

@@ -12,6 +12,7 @@
 // Main thread only; one battle at a time (the battle globals are the run's).
 
 #include "NetPacket.pb.h"
+#include "battle/modes/maps/ModeOutcome.h"
 
 #include <cstdint>
 #include <memory>
@@ -78,6 +79,7 @@ struct BattleReport {
     bool ended = false;                     // the map ended the battle (else the time limit stopped it)
     bool stoppedEarly = false;              // a replay stopped before its recording's end
     std::int32_t localPlayer = 0;           // the id of the battle's local player (PlayerLocal), 0 for none
+    HotFix_Common::ModeOutcome outcome;     // what the mode's rules came to (waves, crystals, dialogue units)
     std::shared_ptr<const Packet::GameResultPacket> result;
 };
 

@@ -1,6 +1,8 @@
 // The runner's shipped adventure maps and tutorial, seed 1, each run to its
-// end: the final state hash and the hash at each progress line must equal the
-// pinned constants with every compiler and build type.
+// end: what the map's rules came to (waves sent, crystals felled by damage,
+// units its battle-entry dialogue made), the final state hash and the hash at
+// each progress line must equal the pinned constants with every compiler and
+// build type.
 
 #include "PinnedState.h"
 
@@ -24,6 +26,9 @@ constexpr int kFramesPerCheckpoint = 450;
 struct Pinned {
     std::int32_t adventure; // 0: the tutorial
     bool ends;              // by the map's rules; else the runner's time limit stops it
+    std::int32_t waves;
+    std::int32_t crystalsKilledByDamage;
+    std::int32_t dialogueUnits;
     std::int32_t frames;
     std::uint64_t hash;
     std::vector<std::uint64_t> checkpoints;
@@ -32,25 +37,34 @@ struct Pinned {
 const Pinned kPinned[] = {
     {2001,
      true,
+     0,
+     0,
+     0,
      3819,
-     0x898d3b0e76469488ULL,
-     {0xe70faa32403cbbecULL, 0x4e1bd4428f448450ULL, 0x023a6f5f6219a21bULL, 0x9c62dce19ee07f37ULL, 0xaf15914649bcf3d6ULL,
+     0xb62e480ff0e7c6dfULL,
+     {0x1aebf9c12d83cf63ULL, 0xa4c982c6989574dfULL, 0xb53ff902d5839c2cULL, 0xacf7179bbc976d56ULL, 0xaf15914649bcf3d6ULL,
       0xd2fce8a6ec61f77fULL, 0xe1afe4a4e22a2f12ULL, 0x064da5674a60a6b5ULL}},
-    {2002, true, 984, 0x1367a7f8e02e7226ULL, {0x8ea625ec36a39423ULL, 0x915f6e10aa79c186ULL}},
+    {2002, true, 3, 0, 1, 984, 0x414b3202b6be65edULL, {0x9b0b15bf97da2ddaULL, 0x62ae0c9f5bb4f0e9ULL}},
     {2003,
      true,
-     3352,
-     0xe8bd459d014c7078ULL,
-     {0x38e38ee5738c3d79ULL, 0x1e57a87a4441df4cULL, 0xef3bc837c7c05155ULL, 0xf9a0088cdd7a56d4ULL, 0x005c4b7ab00ab18aULL,
-      0x700debe769aed6fdULL, 0xf574bb0fb6365ea0ULL}},
+     0,
+     0,
+     0,
+     3301,
+     0xcfb0ac0f328392c2ULL,
+     {0x992c9cec84237dd6ULL, 0xd179adcd3233835bULL, 0x3fd820677d810584ULL, 0x9c9f7919889f8b31ULL, 0x7955bdc826e7100cULL,
+      0x492d57b05670305eULL, 0x5c89c953c9575669ULL}},
     {2004,
      true,
-     5511,
-     0x6f16cf87639e442aULL,
-     {0x5ba53b7d7a18b825ULL, 0x004c54d2ca1d8ae6ULL, 0xc7c5bda564a9bdb5ULL, 0x31422b3ddc5a52aeULL, 0xebc194f300546af7ULL,
-      0x58b01067bc0aceabULL, 0xa37444d2099fb2d1ULL, 0xac73a4a19c261cf5ULL, 0x6a35bc2da9366a9aULL, 0xd95e8dd29a2055ebULL,
-      0x1f181f591173aaf9ULL, 0x199da6054624fdf9ULL}},
-    {0, true, 675, 0xd407216e2743b7deULL, {0x26b66769b9ece728ULL}},
+     22,
+     1,
+     0,
+     4987,
+     0x13d282acb71b84a4ULL,
+     {0xea99e2a6998b1012ULL, 0x33bd6d490953c027ULL, 0xf5620cb1e574c175ULL, 0xb896289e0ae1cd71ULL, 0x3fdd5dbc270cfa19ULL,
+      0x66109dd365c8bc1bULL, 0xa594958c0f49fb37ULL, 0xfd1ac317723637dfULL, 0xdf7d38465cb7b755ULL, 0xd9b21634a1180d51ULL,
+      0x053752df81b954f5ULL}},
+    {0, true, 0, 0, 0, 675, 0xd407216e2743b7deULL, {0x26b66769b9ece728ULL}},
 };
 
 TEST(AdventureRunnerDeterminism, EveryShippedAdventureAndTheTutorialRunToTheirEndAndReachThePinnedState)
@@ -74,6 +88,9 @@ TEST(AdventureRunnerDeterminism, EveryShippedAdventureAndTheTutorialRunToTheirEn
         EXPECT_EQ(report.ended, p.ends) << "the map ends it before the time limit";
         EXPECT_EQ(report.result != nullptr, p.adventure != 0 && p.ends)
             << "an adventure has a result, the tutorial none";
+        EXPECT_EQ(report.outcome.waves, p.waves);
+        EXPECT_EQ(report.outcome.crystalsKilledByDamage, p.crystalsKilledByDamage);
+        EXPECT_EQ(report.outcome.dialogueUnits, p.dialogueUnits);
         EXPECT_EQ(report.frames, p.frames);
         TestCommon::ExpectPinnedState(report.hash, report.checkpoints, p.hash, p.checkpoints, kFramesPerCheckpoint);
     }

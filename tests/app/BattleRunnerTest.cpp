@@ -592,10 +592,10 @@ TEST(BattleRunnerLocalSeat, TheLocalSeatIsTheLocalPlayerOfEveryBattleAndOfItsRep
 
 // ---- What the lines say ------------------------------------------------------------------
 
-// In tower defence both seats defend the crystal: when it falls, the rounds
-// won. The map's own players (the crystal's owner, the rounds') have no hero:
+// In tower defence both seats defend the crystal and win together (when it
+// falls, the line says the rounds won, never "no winner"). The map's own players (the crystal's owner, the rounds') have no hero:
 // the progress lines show the crystal and their units instead.
-TEST(BattleRunnerLines, TowerDefenceNamesTheRoundsAndTheMapsOwnPlayersHaveNoHero)
+TEST(BattleRunnerLines, TowerDefenceNamesItsDefendersAndTheMapsOwnPlayersHaveNoHero)
 {
     Options options;
     options.mode = "td";
@@ -605,9 +605,10 @@ TEST(BattleRunnerLines, TowerDefenceNamesTheRoundsAndTheMapsOwnPlayersHaveNoHero
     ASSERT_EQ(BattleRunner::RunBattle(options, out, err, &report), BattleRunner::kExitOk) << err.str();
     ASSERT_TRUE(report.ended);
     ASSERT_NE(report.result, nullptr);
+    // Seed 1: both defenders hold the crystal through every round.
     for (const auto& s : report.result->scores())
-        ASSERT_EQ(s.win(), 0) << "seed 1: the rounds take the crystal";
-    EXPECT_NE(out.str().find("result: the rounds won, battle score "), std::string::npos) << out.str();
+        EXPECT_EQ(s.win(), 1) << s.playerid();
+    EXPECT_NE(out.str().find("result: won by player 1001, 1002, battle score "), std::string::npos) << out.str();
     EXPECT_EQ(out.str().find("no winner"), std::string::npos) << out.str();
     EXPECT_EQ(out.str().find("hero 10001"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("  crystal 1 "), std::string::npos) << out.str();

@@ -217,7 +217,7 @@ TEST(HumanScript, WhatTheBattleRefusesIsReportedAndTheScriptGoesOn)
     // 5005 is not in the seat's deck; each card of the deck, placed far
     // beyond the hero's reach once the hand is dealt, is either not in the
     // hand or not placed.
-    const std::vector<std::int32_t> deck = {1001, 1002, 2001, 5001, 5003, 1006, 1005, 2005};
+    const std::vector<std::int32_t> deck = {1001, 1002, 2006, 5001, 5003, 1006, 1005, 2005};
     std::string text = "1 place 5005 0 0\n";
     for (const std::int32_t card : deck)
         text += "4 place " + std::to_string(card) + " 100 0\n";

@@ -4,6 +4,7 @@
 
 #include "battle/core/MapInfo.h"
 #include "battle/core/MapObject.h"
+#include "battle/core/MapPath.h"
 #include "battle/loop/BattleWorld.h"
 #include "battle/model/ai/AIManager.h"
 #include "battle/model/card/CardBase.h"
@@ -14,7 +15,9 @@
 #include "battle/model/skill/SkillTargetBase.h"
 #include "battle/model/unit/UnitBase.h"
 #include "battle/model/unit/UnitManager.h"
+#include "battle/modes/maps/Map3V3.h"
 #include "battle/modes/maps/MapLoader.h"
+#include "battle/modes/maps/MapMultipleTD.h"
 #include "battle/net/UDPManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -103,7 +106,7 @@ TEST(ShippedContent, TheTablesHoldEveryKindTheBattleKnows)
         std::int32_t race;
     };
     const Row rows[] = {{3001, CardType::Hero, 1},     {3002, CardType::Hero, 2},         {3003, CardType::Hero, 3},
-                        {2003, CardType::Building, 0}, {7001, CardType::ArsenalTower, 0}, {9001, CardType::Crystal, 0}};
+                        {2003, CardType::Building, 0}, {7001, CardType::ArsenalTower, 0}, {2001, CardType::Crystal, 0}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.id);
         const auto unit = UnitManager::Instance().getUnitBaseById(r.id);
@@ -171,6 +174,26 @@ TEST(ShippedContent, NoSpellNeedsAUnitToAimAt)
     }
 }
 
+// The crystals the modes make (2001 for three against three and tower
+// defence, 2007 face to face) are crystals that only damage fells: no life
+// time. No card makes one; the arrow tower card is a building of its own.
+TEST(ShippedContent, TheModesCrystalsLiveUntilTheyAreDestroyed)
+{
+    ASSERT_EQ(BattleRunner::LoadTables(), std::nullopt);
+    for (const std::int32_t id : {Map3V3::kCrystalId, MapMultipleTD::kCrystalId, 2007}) {
+        SCOPED_TRACE(id);
+        const auto unit = UnitManager::Instance().getUnitBaseById(id);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->m_unitType, CardType::Crystal);
+        EXPECT_EQ(unit->m_unitLiveDuration, 0) << "a crystal has no life timer";
+        EXPECT_GE(unit->m_unitHp, 3000);
+        EXPECT_EQ(CardManager::Instance().getCardById(id), nullptr) << "no card places a crystal";
+    }
+    const auto tower = CardManager::Instance().getCardById(2006);
+    ASSERT_NE(tower, nullptr);
+    EXPECT_EQ(tower->m_cardType, CardType::Building);
+}
+
 // Map 1 as the battle loads it: through the map of its room and the headless map loader.
 class ShippedMap : public ::testing::Test {
 protected:
@@ -207,6 +230,38 @@ TEST_F(ShippedMap, MapOneLoadsWithItsMarkersAndGrid)
     EXPECT_FALSE(PathRequestManager::CheckWalkable(
         {Fix64(-5) + Fix64::FromRaw(2048), Fix64::Zero, Fix64(-4) + Fix64::FromRaw(2048)}));
     EXPECT_TRUE(PathRequestManager::CheckWalkable({Fix64::FromRaw(2048), Fix64::Zero, Fix64::Zero}));
+}
+
+// The three-against-three map: every lane point and route point a hero or a
+// soldier walks to, every respawn point and every tower stands on a walkable
+// cell of its grid, so that the marches arrive and the waves reach the towers.
+TEST_F(ShippedMap, TheThreeAgainstThreeMarkersStandOnWalkableCells)
+{
+    ASSERT_EQ(BattleRunner::LoadTables(), std::nullopt);
+    Engine::LogCapture log;
+    Map3V3 map(MapInfo{}, &net);
+    ASSERT_EQ(map.LoadError(), std::nullopt);
+    const std::optional<MapLoader::Loaded> loaded = MapLoader::LoadNow(map);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+    ASSERT_TRUE(loaded->terrain && loaded->terrain->IsGridBuilt());
+    ASSERT_EQ(map.m_listSoldierPath1.size(), 3U);
+    ASSERT_EQ(map.m_listSoldierPath2.size(), 3U);
+    ASSERT_FALSE(map.m_listPath1.empty());
+    ASSERT_FALSE(map.m_listPath2.empty());
+    std::vector<FixVector3> points = map.m_listRespawn;
+    for (const auto* routes : {&map.m_listPath1, &map.m_listPath2, &map.m_listSoldierPath1, &map.m_listSoldierPath2})
+        for (const HotFix_Common::MapPath& route : *routes)
+            points.insert(points.end(), route.ListPoint().begin(), route.ListPoint().end());
+    const Engine::Transform* towers = loaded->level->transform().findChild("Positions")->findChild("TowerList");
+    ASSERT_NE(towers, nullptr);
+    ASSERT_EQ(towers->childCount(), 4U);
+    for (std::size_t i = 0; i < towers->childCount(); ++i) {
+        const Engine::Vector3& p = towers->child(i)->localPosition();
+        points.push_back({Fix64(p.x), Fix64(p.y), Fix64(p.z)});
+    }
+    for (const FixVector3& p : points)
+        EXPECT_TRUE(PathRequestManager::CheckWalkable(p)) << p.ToString();
 }
 
 TEST_F(ShippedMap, AMapThatIsNotShippedIsNamedInTheError)

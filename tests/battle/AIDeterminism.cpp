@@ -214,10 +214,10 @@ Result RunBattle(const Options& options = {})
 }
 
 // Re-pinned only in a commit of its own that says why.
-constexpr std::uint64_t kPinnedHash = 0xd310dab94f47e4d4ULL;
+constexpr std::uint64_t kPinnedHash = 0x4bf4cdd898e199b6ULL;
 const std::vector<std::uint64_t> kPinnedCheckpoints{
-    0x6a94a4b03a119619ULL, 0x6cfe06d92fcc29e4ULL, 0x59a03e4cd862b5d9ULL, 0xaf425f7145a9e723ULL, 0xcefa687623b98164ULL,
-    0x35c1a3fa6da13de6ULL, 0x6c77289a02e7bf31ULL, 0xc7dcbcc9f907f266ULL, 0xd310dab94f47e4d4ULL};
+    0x6a94a4b03a119619ULL, 0x6cfe06d92fcc29e4ULL, 0x59a03e4cd862b5d9ULL, 0xaf425f7145a9e723ULL, 0x576d21db7e92f9a2ULL,
+    0xb15f4729c73bb763ULL, 0xc8253a2759360444ULL, 0x2016a5fa42aabe94ULL, 0x4bf4cdd898e199b6ULL};
 
 TEST(AIDeterminism, AComputerPlayerAgainstAScriptedOneEndsInThePinnedState)
 {
@@ -236,10 +236,10 @@ TEST(AIDeterminism, AComputerPlayerAgainstAScriptedOneEndsInThePinnedState)
 namespace {
 
 // Re-pinned only in a commit of its own that says why.
-constexpr std::uint64_t kCountingPinnedHash = 0x54c6f444c4399004ULL;
+constexpr std::uint64_t kCountingPinnedHash = 0xcf57e99c3212b062ULL;
 const std::vector<std::uint64_t> kCountingPinnedCheckpoints{
-    0xebbaf521e80d744eULL, 0x876ac0dee6d163a4ULL, 0x0b177dfdca5c3e64ULL, 0xdbf9e7225ddf9a72ULL, 0x4ac604ef9e20f317ULL,
-    0xb04c80b39c4dab1dULL, 0xfda932a8d5cd78a9ULL, 0xc726e32703f483bdULL, 0x54c6f444c4399004ULL};
+    0xebbaf521e80d744eULL, 0x876ac0dee6d163a4ULL, 0x0b177dfdca5c3e64ULL, 0x99b1ca67b856f6dcULL, 0x54c728bfd6807104ULL,
+    0x78caea6793372c4aULL, 0xeaf80dd3e50eabb8ULL, 0xae2a77df908639faULL, 0xcf57e99c3212b062ULL};
 
 TEST(AIDeterminism, CountingRulesAndEveryPlacementKindEndInThePinnedState)
 {

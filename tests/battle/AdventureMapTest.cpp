@@ -2,12 +2,17 @@
 // guidance pages' stand-in and the rules of the four adventure maps.
 
 #include "ModelTestSupport.h"
+#include "OpenGrid.h"
 
 #include "NetPacket.pb.h"
 #include "battle/core/MapInfo.h"
 #include "battle/model/unit/Status.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/model/unit/UnitTreasure.h"
+#include "battle/modes/ai/AIMap.h"
+#include "battle/modes/ai/AIStateManager.h"
+#include "battle/modes/ai/AIStateMoveToTreasure.h"
+#include "battle/modes/ai/PlayerAI.h"
 #include "battle/modes/maps/AdventureMapManager.h"
 #include "battle/modes/maps/MapAdventureEnergyFastRecovery.h"
 #include "battle/modes/maps/MapAdventureMagic.h"
@@ -302,6 +307,52 @@ TEST_F(AdventureTest, TheDialogueRunsItsPagesUnitsAndActionsAndClosesOnce)
     EXPECT_FALSE(NavHelpUtils::Instance().Busy());
     Tick();
     EXPECT_EQ(m.m_listDialogue.size(), 1U) << "the trigger runs once per battle";
+}
+
+// A dialogue unit of player 0 belongs to the local player. When a computer
+// player sits in the local seat (no local player object, as in the headless
+// runner), the player with the local id owns it; without a local id (a
+// replay) nobody does, and the unit is not made.
+class LocalDialogueUnitTest : public AdventureTest {
+protected:
+    // Map 104's dialogue unit 1 (row 101 of player 0 at x -2.5, made at the
+    // start) with `localId` as the battle's local id and a computer player 1001.
+    const BattleUnitObject* MadeUnit(std::int32_t localId)
+    {
+        AdventureMapManager::Instance().InitAsync(R"([
+ [104, "x", 1, 0, 0, "", 0, "", 0, 0, [
+   [3, 14, [[5, 1, "npc", 1, 1, "", 0, 0, 1, []]], [[1, 101, 0, 0, -2.5, 1, 0, 1, 0]]]]]
+])");
+        const Packet::GameInitPacket start;
+        net.Init(localId, &start, nullptr);
+        MapObject& m = UseAdventureMap(MapCatalog::AdventureBattle, 104);
+        Packet::PlayerPacket seat = Entry(1001, 1, 1, {101});
+        seat.set_aiopen(1);
+        seat.set_aitime(100);
+        seatPlayer = &Make(seat);
+        Make(Entry(1002, 2, 2, {101}));
+        EXPECT_EQ(net.Player(), nullptr) << "the local seat is a computer player";
+        m.InitAdventureMapDialogue();
+        return Dialogue(104).GetUnitById(1);
+    }
+    Player* seatPlayer = nullptr;
+};
+
+TEST_F(LocalDialogueUnitTest, GoesToTheSeatWithTheLocalIdWhenTheComputerPlaysIt)
+{
+    Engine::LogCapture log;
+    const BattleUnitObject* unit = MadeUnit(1001);
+    ASSERT_NE(unit, nullptr) << "made at the start for the seat with the local id";
+    EXPECT_EQ(unit->m_player, seatPlayer);
+    EXPECT_EQ(unit->m_fixv3LogicPosition.x, Fix64(-2.5F));
+    EXPECT_EQ(log.count(Engine::LogLevel::Error), 0);
+}
+
+TEST_F(LocalDialogueUnitTest, IsNotMadeWithoutALocalId)
+{
+    Engine::LogCapture log;
+    EXPECT_EQ(MadeUnit(0), nullptr);
+    EXPECT_EQ(log.count(Engine::LogLevel::Error, "player 0 is null"), 1);
 }
 
 TEST_F(AdventureTest, AChangeActionMakesANewHeroThatTheDialogueFollows)
@@ -788,6 +839,61 @@ TEST_F(AdventureMapsTest, TheNearestTreasureIsClaimedOnceAndAFullHandSkipsTheCar
     EXPECT_EQ(m.GetNearestTreasure(a), nullptr);
     a.m_hero->killSelf();
     EXPECT_EQ(m.GetNearestTreasure(a), nullptr) << "no live hero";
+}
+
+// A computer player on the treasure hunt looks for treasure: the map's state
+// list offers its slot state first, the slot state's builder takes the slot
+// the map's own nearest-treasure choice names, and its hero walks there and
+// opens the treasure.
+TEST_F(AdventureMapsTest, TheTreasureHuntsComputerPlayerGoesForTheNearestTreasureAndOpensIt)
+{
+    const PathTest::OpenGrid grid;
+    Engine::GameObject* level = engine.runtime.createObject("MapLevel");
+    Engine::GameObject* list = engine.runtime.createObject("TreasureList", &level->transform());
+    for (const float x : {6.0F, 3.0F}) {
+        Engine::GameObject* slot = engine.runtime.createObject("s", &list->transform());
+        auto* options = slot->addComponent<TreasureOptions>();
+        options->UnitId = 4001;
+        options->RespawnInterval = 40;
+        slot->transform().setLocalPosition({x, 0.0F, 0.0F});
+    }
+    auto& m = static_cast<MapAdventurePickTreasure&>(UseAdventureMap(MapCatalog::AdventurePickTreasure, 1));
+    m.Init(level);
+    Packet::PlayerPacket entry = Entry(1001, 1, 1, {101}, 10);
+    entry.set_aiopen(1);
+    entry.set_aitime(100);
+    auto& ai = dynamic_cast<PlayerAI&>(Make(entry));
+    m.OnBattleInited();
+    Frame();
+    ASSERT_TRUE(ai.m_hero);
+    ai.m_hero->m_fixv3LogicPosition = FixVector3::Zero;
+    ai.m_hero->m_fixVisionDistance = Fix64(8);
+    ASSERT_EQ(m.TreasureList().size(), 2U);
+    ASSERT_TRUE(m.TreasureList()[1]->Unit());
+    const UnitTreasure* nearest = m.TreasureList()[1]->Unit().get();
+
+    const std::unique_ptr<AIStateManager> states = AIMap::Current().CreateAIStateManager(ai);
+    ASSERT_FALSE(states->builders.empty());
+    EXPECT_EQ(states->builders.front(), &AIStateMoveToTreasure_BoxATPickTreasure::builder);
+
+    // The computer player's own frames (it acts on frame records): its slot
+    // state takes the box at x 3, nearer than the one at x 6, and its hero
+    // walks there and opens it.
+    const std::vector<Packet::GameOpToClient> none;
+    Step(&none);
+    m.OnLogic();
+    const AIState* current = ai.GetAIStateManager()->CurrentAiState();
+    ASSERT_NE(current, nullptr) << "the slot state's builder asks the treasure hunt for its slot";
+    ASSERT_EQ(current->className(), AIStateMoveToTreasure_BoxATPickTreasure::kClassName);
+    const auto* state = static_cast<const AIStateMoveToTreasure_BoxATPickTreasure*>(current);
+    ASSERT_NE(state->m_lockBox, nullptr);
+    EXPECT_EQ(state->m_lockBox->Unit().get(), nearest);
+    EXPECT_EQ(state->m_lockBox->OrderPlayer, &ai);
+    for (int i = 0; i < 300 && !nearest->bKilled(); ++i) {
+        Step(&none);
+        m.OnLogic();
+    }
+    EXPECT_TRUE(nearest->bKilled()) << "the hero opened the nearest box";
 }
 
 // ---- The shipped table ----------------------------------------------------------------

@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -45,6 +46,12 @@ const char* kPositionsTemplate = R"({"name": "Positions3", "children": [
     {"name": "BaseList", "children": [{"name": "2", "position": [4, 0, 0]}, {"name": "1", "position": [-4, 0, 0]}]},
     {"name": "TowerList", "children": [{"name": "1", "position": [0, 0, 2.5]}]},
     {"name": "cfg-Energy", "position": [0.25, 0, 0]}]})";
+// Skins 7 and 8: map 3 with one marker far outside its grid.
+const char* kFarBaseTemplate = R"({"name": "Positions7", "children": [
+    {"name": "BaseList", "children": [{"name": "1", "position": [-1e18, 0, 0]}, {"name": "2", "position": [4, 0, 0]}]}]})";
+const char* kFarTowerTemplate = R"({"name": "Positions8", "children": [
+    {"name": "BaseList", "children": [{"name": "1", "position": [-4, 0, 0]}]},
+    {"name": "TowerList", "children": [{"name": "1", "position": [0, 0, 1e16]}]}]})";
 
 class MapLoaderTest : public ::testing::Test {
 protected:
@@ -69,8 +76,8 @@ protected:
     {
         (void)CardManager::Instance().InitAsync("[]");
         (void)UnitManager::Instance().InitAsync("[]");
-        for (const char* file :
-             {"battle/map", "templates/battle", "res/level/map3/map3.bytes", "res/level/map5/map5.bytes"})
+        for (const char* file : {"battle/map", "templates/battle", "res/level/map3/map3.bytes",
+                                 "res/level/map5/map5.bytes", "res/level/map7/map7.bytes", "res/level/map8/map8.bytes"})
             AssetbundleLoader::RemoveAssetBundle(file);
         AssetbundleLoader::ROOT_PATH = m_savedRoot;
         std::filesystem::remove_all(root);
@@ -81,14 +88,16 @@ protected:
     void WriteBundles()
     {
         std::vector<BundlePack::Entry> entries = {{"Positions3.template", kPositionsTemplate},
-                                                  {"Positions6.template", kPositionsTemplate}};
-        for (const char* skin : {"3", "5", "6"}) {
+                                                  {"Positions6.template", kPositionsTemplate},
+                                                  {"Positions7.template", kFarBaseTemplate},
+                                                  {"Positions8.template", kFarTowerTemplate}};
+        for (const char* skin : {"3", "5", "6", "7", "8"}) {
             entries.push_back({std::string("MapLevel") + skin + ".template", kLevelTemplate});
             entries.push_back({std::string("AStarMap") + skin + ".template", kGridTemplate});
         }
         std::string error;
         ASSERT_TRUE(BundlePack::writeBundle((root / "battle/map").string(), entries, error)) << error;
-        for (const char* skin : {"3", "5"}) {
+        for (const char* skin : {"3", "5", "7", "8"}) {
             const std::string file = std::string("map") + skin + ".bytes";
             ASSERT_TRUE(BundlePack::writeBundle((root / (std::string("res/level/map") + skin) / file).string(),
                                                 {{file, kGridBytes}}, error))
@@ -200,6 +209,80 @@ TEST_F(MapLoaderTest, AMissingTemplateOrDataFileIsNamedAndReportedAsNoMap)
     Engine::LogCapture log;
     EXPECT_FALSE(LoadAndWait(other));
     EXPECT_EQ(log.count(Engine::LogLevel::Error, "level template \"MapLevel4\" of bundle \"battle/map\" not found"), 1);
+}
+
+// A marker far outside the map (a base at x = -1e18, a tower at z = 1e16) is
+// a load error naming it, on both loads; the battle never sees its position.
+TEST_F(MapLoaderTest, AMarkerFarOutsideTheMapIsALoadErrorNamingIt)
+{
+    struct Case {
+        int skin;
+        const char* marker;
+    };
+    for (const Case c : {Case{7, "marker \"BaseList/1\" stands at (-1e+18, 0, 0), far outside the map's grid of 4 x 2"},
+                         Case{8, "marker \"TowerList/1\" stands at (0, 0, 1e+16), far outside"}}) {
+        SCOPED_TRACE(c.skin);
+        MapInfo info;
+        info.MapSkin = c.skin;
+        {
+            MapObject map(info, &net);
+            Engine::LogCapture log;
+            EXPECT_FALSE(MapLoader::LoadNow(map));
+            EXPECT_EQ(log.count(Engine::LogLevel::Error, c.marker), 1);
+            EXPECT_EQ(log.count(Engine::LogLevel::Error, "map \"MapLevel" + std::to_string(c.skin) + "\""), 1);
+        }
+        MapObject map(info, &net);
+        Engine::LogCapture log;
+        EXPECT_FALSE(LoadAndWait(map));
+        EXPECT_EQ(log.count(Engine::LogLevel::Error, c.marker), 1);
+    }
+}
+
+// What a loaded map may not hold: a marker position that is not finite, one
+// beyond the grid's edge by more than the grid's larger side (on x, z or y),
+// and the map's own load fault. The bounds themselves pass.
+TEST_F(MapLoaderTest, TheLoadedMapsMarkersMustBePositionsNearItsGrid)
+{
+    Engine::GameObject* gridObject = engine.runtime.createObject("AStarMap3");
+    gridObject->transform().setLocalPosition({1.0F, 0.0F, -1.0F});
+    Terrain* terrain = gridObject->addComponent<Terrain>();
+    terrain->gridWorldSize = {4.0F, 2.0F};
+    terrain->nodeRadius = 0.5F;
+    ASSERT_EQ(MapLoader::BuildGrid(*gridObject, {3, 3, 3, 3, 3, 3, 3, 3}, "z.bytes"), terrain);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        Engine::Vector3 at;
+        bool fault;
+    };
+    // Grid 4 x 2 around (1, 0, -1): x may go to 1 +- (2 + 4), z to -1 +- (1 + 4), y to +- 4.
+    const Case cases[] = {
+        {"the corner of the bounds", {7.0F, 4.0F, -6.0F}, false},
+        {"beyond x", {-5.5F, 0.0F, 0.0F}, true},
+        {"beyond z", {0.0F, 0.0F, 4.5F}, true},
+        {"beyond y", {0.0F, -4.5F, 0.0F}, true},
+        {"not a number", {nan, 0.0F, 0.0F}, true},
+        {"infinite", {0.0F, 0.0F, inf}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::GameObject* level = engine.runtime.createObject("MapLevel3");
+        Engine::GameObject* positions = engine.runtime.createObject("Positions", &level->transform());
+        Engine::GameObject* list = engine.runtime.createObject("TowerList", &positions->transform());
+        engine.runtime.createObject("1", &list->transform())->transform().setLocalPosition(c.at);
+        MapObject map;
+        const std::optional<std::string> fault = MapLoader::CheckLoaded(map, level, terrain);
+        EXPECT_EQ(fault.has_value(), c.fault) << fault.value_or("");
+        if (fault) {
+            EXPECT_NE(fault->find("marker \"TowerList/1\" stands at"), std::string::npos) << *fault;
+        }
+        EXPECT_EQ(MapLoader::CheckLoaded(map, level, nullptr), std::nullopt) << "positions need the grid";
+        map.AddLoadError("a fault of its own");
+        map.AddLoadError("a later one");
+        EXPECT_EQ(MapLoader::CheckLoaded(map, level, terrain),
+                  std::optional<std::string>("map \"MapLevel0\": a fault of its own"));
+    }
 }
 
 TEST_F(MapLoaderTest, AGridObjectWithoutTerrainOrBytesGivesNoGrid)

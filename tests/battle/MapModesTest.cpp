@@ -19,9 +19,17 @@
 #include "battle/modes/maps/MapFactory.h"
 #include "battle/modes/maps/MapMultipleTD.h"
 #include "battle/modes/maps/MapTreasure.h"
+#include "battle/modes/maps/MarkerOptions.h"
+#include "battle/modes/maps/ModeMarkers.h"
+#include "battle/modes/maps/ModeOutcome.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Transform.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -383,6 +391,26 @@ TEST_F(Map3V3Test, AFallenCrystalEndsTheBattleForTheOtherTeam)
     EXPECT_EQ(net.GetPlayerScore(2001)->win(), 0);
 }
 
+// What the battle came to: the waves that came, and only the crystals that
+// fell to damage (a crystal killed with hit points left fell to something else).
+TEST_F(Map3V3Test, TheOutcomeCountsTheWavesThatCameAndTheCrystalsThatFellToDamage)
+{
+    Hero(1001, 1);
+    Hero(2001, 2);
+    m->OnBattleInited();
+    ASSERT_EQ(Map3V3TroopManager::Instance().InitAsync(R"([[0, 2, [[101, 0]]], [0, 3, [[101, 0]]]])"), std::nullopt);
+    while (GameData::g_fixGameLogicTime < Fix64(4))
+        Tick();
+    EXPECT_EQ(ModeOutcome::Of(*m).waves, 1) << "due at 2 s; the next at 5 s";
+    EXPECT_EQ(ModeOutcome::Of(*m).crystalsKilledByDamage, 0);
+    m->m_Crystal1->m_bKilled = true;
+    EXPECT_EQ(ModeOutcome::Of(*m).crystalsKilledByDamage, 0) << "killed with its hit points";
+    m->m_Crystal2->m_fixHp = Fix64::Zero;
+    m->m_Crystal2->m_bKilled = true;
+    EXPECT_EQ(ModeOutcome::Of(*m).crystalsKilledByDamage, 1);
+    EXPECT_EQ(ModeOutcome::Of(*m).dialogueUnits, 0);
+}
+
 TEST_F(Map3V3Test, AComputerHeroMarchesAlongARouteOfItsTeamThenAttacksTheEnemyCrystal)
 {
     m->m_listPath2 = {HotFix_Common::MapPath(std::vector<FixVector3>{At(5, 5), At(0, 5), At(-5, 5)})};
@@ -551,6 +579,71 @@ TEST_F(Map3V3TreasureTest, TheSettingsOfTheMode)
     EXPECT_FALSE(m->IsHeroEnableStrength());
 }
 
+// A treasure marker's x and z name its zone's column and row, 1 to 3, as
+// Fix64 truncates them to int; any other zone, or a treasure without a unit
+// row, is a load error of the map naming the marker (the slot could never be
+// filled).
+TEST_F(Map3V3TreasureTest, ATreasureZoneOutsideOneToThreeOrAUnitWithoutARowIsALoadError)
+{
+    struct Case {
+        const char* name;
+        Engine::Vector3 at;
+        std::int32_t unit;
+        const char* fault; // none: the map loads
+    };
+    const Case cases[] = {
+        {"column 3.9 and row 1 truncate to zone (3, 1)", {3.9F, 0.0F, 1.0F}, 4001, nullptr},
+        {"column 4", {4.0F, 0.0F, 2.0F}, 4001, "names zone column 4, row 2; both must be 1 to 3"},
+        {"column 0.5 truncates to 0", {0.5F, 0.0F, 2.0F}, 4001, "names zone column 0, row 2"},
+        {"row -1", {2.0F, 0.0F, -1.0F}, 4001, "names zone column 2, row -1"},
+        {"a zone far out", {1e16F, 0.0F, 2.0F}, 4001, "names zone column 2147483647, row 2"},
+        {"a treasure without a unit row", {2.0F, 0.0F, 2.0F}, 4999, "makes unit 4999, which has no row"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Runtime runtime;
+        runtime.componentRegistry().add<TreasureOptions>("TreasureOptions");
+        Engine::GameObject* level = runtime.createObject("MapLevel10");
+        Engine::GameObject* list = runtime.createObject("TreasureList", &level->transform());
+        Engine::GameObject* marker = runtime.createObject("t1", &list->transform());
+        marker->transform().setLocalPosition(c.at);
+        auto* options = marker->addComponent<TreasureOptions>();
+        options->UnitId = c.unit;
+        options->RespawnInterval = 30;
+        Map3V3Treasure map(MapInfo{}, &net);
+        map.Init(level);
+        ASSERT_EQ(map.TreasureList().size(), 1U);
+        if (!c.fault) {
+            EXPECT_EQ(map.LoadError(), std::nullopt);
+            const auto* zone = dynamic_cast<const MapTreasureInZone*>(map.TreasureList()[0].get());
+            ASSERT_NE(zone, nullptr);
+            EXPECT_EQ(zone->Col(), 3);
+            EXPECT_EQ(zone->Row(), 1);
+            continue;
+        }
+        ASSERT_TRUE(map.LoadError().has_value());
+        EXPECT_NE(map.LoadError()->find("treasure marker 0 (t1)"), std::string::npos) << *map.LoadError();
+        EXPECT_NE(map.LoadError()->find(c.fault), std::string::npos) << *map.LoadError();
+    }
+}
+
+// Every marker position reaches Fix64 through its own conversion (x 4096
+// truncated toward zero, the values beyond its range clamped), the same on
+// every machine: a bare cast of 1e16 x 4096 to a 64-bit integer is undefined.
+TEST(ModeMarkers, APositionReachesFix64ThroughItsGuardedConversion)
+{
+    Engine::Runtime runtime;
+    Engine::GameObject* marker = runtime.createObject("1");
+    marker->transform().setLocalPosition({1e16F, -1e18F, -2.5F});
+    const FixVector3 at = ModeMarkers::Position(marker->transform());
+    EXPECT_EQ(at.x.RawValue(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(at.y.RawValue(), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(at.z, Fix64(-2.5F));
+    marker->transform().setLocalPosition({0.000123F, -1.9999F, 3.0F});
+    EXPECT_EQ(ModeMarkers::Position(marker->transform()), FixVector3(Fix64(0.000123F), Fix64(-1.9999F), Fix64(3)));
+    EXPECT_EQ(ModeMarkers::Position(marker->transform()).y.RawValue(), -8191) << "truncated toward zero";
+}
+
 TEST_F(Map3V3TreasureTest, SlotsAreFilledAtTheFirstTickAndAgainAfterTheirIntervalFromAPick)
 {
     GameData::g_nInitEnergy = 2;
@@ -679,6 +772,53 @@ TEST(MapTdBase, RoundsComeOneByOneAndTheBaseIsClearAfterTheLast)
     MapTdBase empty(TdBase(1, {}));
     EXPECT_TRUE(empty.IsClear());
     EXPECT_EQ(empty.Respawn(), nullptr);
+}
+
+// Waves whose units have no unit row are a load error of the map when it is
+// made, naming the waves and the unit: the room table makes no map (a battle
+// would fail at every such wave). Waves of known units make the map.
+TEST_F(MapModesTest, AWaveUnitWithoutARowIsALoadErrorAndTheRoomTableMakesNoMap)
+{
+    {
+        MapInfo info;
+        info.MapSkin = 3;
+        info.TdBase.emplace_back(TdBase(1, {{5, "[[101, 0]]"}, {5, "[[101, 0], [9999, 1]]"}}));
+        Engine::LogCapture log;
+        const MapFactory::Made made = MapFactory::Create(Packet::ROOM_TD, info, &net);
+        EXPECT_EQ(made.map, nullptr);
+        EXPECT_NE(made.error.find("the rounds of tower-defence base 0: wave 1, unit 1: unit id 9999 has no row"),
+                  std::string::npos)
+            << made.error;
+        EXPECT_EQ(log.count(Engine::LogLevel::Error, "unit id 9999"), 1);
+        info.TdBase = {MapTdBase(TdBase(1, {{5, "[[101, 0]]"}}))};
+        EXPECT_NE(MapFactory::Create(Packet::ROOM_TD, info, &net).map, nullptr);
+    }
+    {
+        MapInfo info;
+        info.Catalog = MapCatalog::AdventureTD;
+        info.MapId = 7;
+        info.RespawnList2 = std::vector<MapRespawnList>{MapRespawnList{}};
+        info.RespawnList2->front().List.emplace_back(9998, 0);
+        const MapFactory::Made made = MapFactory::Create(Packet::ROOM_ADVENTURE, info, &net);
+        EXPECT_EQ(made.map, nullptr);
+        EXPECT_NE(made.error.find("the building waves of adventure map 7: wave 0, unit 0: unit id 9998"),
+                  std::string::npos)
+            << made.error;
+    }
+    {
+        // The check the three-against-three map makes of its wave table.
+        Map3V3TroopManager::Instance().Clear();
+        ASSERT_EQ(Map3V3TroopManager::Instance().InitAsync(R"([[0, 5, [[101, 0]]], [0, 5, [[102, 0], [9997, 0]]]])"),
+                  std::nullopt);
+        MapObject map;
+        map.CheckWaveUnits({Map3V3TroopManager::Table()[0]}, Map3V3TroopManager::kTablePath);
+        EXPECT_EQ(map.LoadError(), std::nullopt);
+        map.CheckWaveUnits(Map3V3TroopManager::Table(), Map3V3TroopManager::kTablePath);
+        ASSERT_TRUE(map.LoadError().has_value());
+        EXPECT_EQ(*map.LoadError(),
+                  "Json/basic_moba_troops.json: wave 1, unit 1: unit id 9997 has no row in the unit table");
+        Map3V3TroopManager::Instance().Clear();
+    }
 }
 
 class MapMultipleTDTest : public MapModesTest {

@@ -4,9 +4,12 @@
 // queries of the behaviour states.
 
 #include "AITestSupport.h"
+#include "PathfindingTestGrid.h"
 
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardData.h"
+#include "battle/model/nav/PathRequestManager.h"
+#include "battle/model/nav/Pathfinding.h"
 #include "battle/model/unit/UnitBase.h"
 #include "battle/modes/ai/AIOperator.h"
 #include "battle/modes/ai/AIStateMoveTo.h"
@@ -174,6 +177,94 @@ TEST_F(PlayerAITest, TheCardPassWaitsOrStopsWhereTheRulesSay)
         }
         GameData::g_troopManager->Clear();
         GameData::g_fixGameLogicTime = Fix64::Zero;
+    }
+}
+
+// A map of 24 by 16 cells of one unit centred on the origin (it ends at
+// z = 8), with a rock of 2 by 2 cells at x -6 to -4, z 3 to 5 (rows[0] is
+// the low-z edge), and the computer hero at (-5, 0, 0).
+const std::vector<std::string> kPlaceRows = [] {
+    std::vector<std::string> rows(16, std::string(24, '.'));
+    for (const int y : {11, 12})
+        for (const int x : {6, 7})
+            rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '#';
+    return rows;
+}();
+
+class PlayerAIPlacePointTest : public BattleTest::ModelTest {
+protected:
+    PlayerAIPlacePointTest() : terrain(PathTest::makeTerrain(kPlaceRows))
+    {
+        facade.SetPathfinding(std::make_unique<Pathfinding>(*terrain));
+    }
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        aiMap = std::make_shared<AITestMap>();
+        GameData::g_map = aiMap;
+        map = std::static_pointer_cast<BattleTest::TestMap>(aiMap);
+        AIManager::Instance().Clear();
+    }
+    void TearDown() override
+    {
+        AIManager::Instance().Clear();
+        ModelTest::TearDown();
+    }
+
+    std::unique_ptr<Terrain> terrain;
+    PathRequestManager facade;
+    std::shared_ptr<AITestMap> aiMap;
+};
+
+// The point a computer player writes passes a person's placement check: on
+// the map, on a walkable cell, within 10 of its live hero. A refused point
+// moves to the nearest allowed cell centre; with none, the card is held back.
+TEST_F(PlayerAIPlacePointTest, TheWrittenPointIsOneAPersonMayPlaceOn)
+{
+    ASSERT_EQ(PathRequestManager::Instance(), &facade);
+    struct Case {
+        const char* name;
+        float x, z;
+        bool ontoCell;
+        bool written;
+        float wantX, wantZ;
+        bool heroKilled = false;
+    };
+    const Case cases[] = {
+        {"a walkable cell: as chosen", -4.3F, 2.4F, true, true, -4.3F, 2.4F},
+        {"a rock: the nearest walkable cell centre", -5.3F, 3.6F, true, true, -5.5F, 2.5F},
+        {"beyond the map's edge: the nearest cell on it", -4.2F, 9.87F, true, true, -4.5F, 7.5F},
+        {"beyond the hero's reach of 10: the nearest cell within it", 9.0F, 0.0F, true, true, 4.5F, -0.5F},
+        {"into an arsenal tower: only the permit", -5.3F, 3.6F, false, true, -5.3F, 3.6F},
+        {"into an arsenal tower out of reach: held, not moved", 9.0F, 0.0F, false, false, 0, 0},
+        {"without a live hero nothing is allowed: held", -4.3F, 2.4F, true, false, 0, 0, true},
+    };
+    Packet::PlayerPacket entry = BattleTest::Entry(2001, 1, 1, {101}, 10);
+    entry.set_aiopen(1);
+    entry.set_aitime(100);
+    auto& p = dynamic_cast<PlayerAI&>(Make(entry));
+    StepEmpty();
+    ASSERT_TRUE(p.m_hero);
+    ASSERT_EQ(p.m_hero->m_fixv3LogicPosition, FixVector3(Fix64(-5), Fix64::Zero, Fix64::Zero));
+    ASSERT_FALSE(p.m_cardsInHands.m_listAllCard.empty());
+    const CardData& card = *p.m_cardsInHands.m_listAllCard.front();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.m_hero->m_bKilled = c.heroKilled;
+        p.m_bHandleCard = true;
+        p.m_fixNextPlaceCard = Fix64::Zero;
+        Packet::GameOpToClient op;
+        op.set_command(Packet::HandleCard);
+        EXPECT_EQ(p.HoldOrPlace(card, Fix64(c.x), Fix64(c.z), op, false, c.ontoCell), c.written);
+        EXPECT_EQ((op.command() & Packet::HandleCard) != 0, false) << "written or held back, the hold ends";
+        EXPECT_EQ(p.m_fixNextPlaceCard, GameData::g_fixGameLogicTime + p.AiTime());
+        if (!c.written) {
+            EXPECT_EQ(op.cardid(), 0);
+            continue;
+        }
+        EXPECT_EQ(op.cardid(), 101);
+        EXPECT_EQ(Fix64::FromRaw(op.placecardx()), Fix64(c.wantX));
+        EXPECT_EQ(Fix64::FromRaw(op.placecardy()), Fix64(c.wantZ));
     }
 }
 

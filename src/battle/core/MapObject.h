@@ -50,6 +50,7 @@ class CardData;
 class CardLevelEffect;
 class MapAIStates;
 class MapInfo;
+class MapRespawnList;
 class MapTreasure;
 class Player;
 class PlayerAI;
@@ -171,6 +172,18 @@ public:
     // The battle network manager the map reports to.
     [[nodiscard]] UDPManager& Net() const;
 
+    // ---- Load faults -------------------------------------------------------------
+    // A fault of the map's own data found while it is made or loaded (a wave
+    // unit without a unit row, a treasure zone outside 1 to 3): the map does
+    // not play. The map-by-room table makes no map with a fault from the
+    // construction, the map loader fails with one from the markers; both log
+    // it. The first fault is kept.
+    void AddLoadError(const std::string& text);
+    [[nodiscard]] const std::optional<std::string>& LoadError() const noexcept { return m_loadError; }
+    // Records a load fault for the first unit of `waves` whose id has no unit
+    // row, naming `source` and the wave and unit index.
+    void CheckWaveUnits(const std::vector<MapRespawnList>& waves, const std::string& source);
+
     // ---- Read-only properties ----------------------------------------------------
     [[nodiscard]] const std::string& MapPath() const noexcept { return m_strMapPath; }
     [[nodiscard]] const std::string& AbName() const noexcept { return m_strAbName; }
@@ -269,6 +282,7 @@ protected:
 
     UDPManager* m_net = nullptr;
     bool m_bGameEnded = false;
+    std::optional<std::string> m_loadError;
 };
 
 } // namespace HotFix_Common

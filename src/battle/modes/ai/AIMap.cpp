@@ -10,6 +10,7 @@
 #include "battle/modes/ai/AIStateMoveToTreasure.h"
 #include "battle/modes/ai/PlayerAI.h"
 #include "battle/modes/maps/Map3V3Treasure.h"
+#include "battle/modes/maps/MapAdventurePickTreasure.h"
 
 namespace HotFix_Common {
 
@@ -58,8 +59,12 @@ std::int32_t AIMap::TreasureUseEnergy(const UnitTreasure& treasure) { return tre
 
 MapTreasure* AIMap::GetNearestTreasure(PlayerAI& player)
 {
-    auto* map = dynamic_cast<Map3V3Treasure*>(GameData::g_map.get());
-    return map ? map->GetNearestTreasure(player) : nullptr;
+    MapObject* map = GameData::g_map.get();
+    if (auto* treasure3v3 = dynamic_cast<Map3V3Treasure*>(map))
+        return treasure3v3->GetNearestTreasure(player);
+    if (auto* hunt = dynamic_cast<MapAdventurePickTreasure*>(map))
+        return hunt->GetNearestTreasure(player);
+    return nullptr;
 }
 
 AIMap& AIMap::Current()

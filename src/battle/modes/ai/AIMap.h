@@ -7,9 +7,10 @@
 // (GameData::g_map: CreateAIStateManager's kind lists turned into the state
 // classes' builders, AIStop, GetEnemyUnit, ForceGetEnemy, GetPlaceRect,
 // CheckHasTreasureBox, the treasure-team player, CanPickupTreasure, the slot
-// of the three-against-three treasure map); without a map they give no state
-// lists, never stopped, no enemy, the full band and no treasure box. A map
-// class may also derive from AIMap beside MapObject to answer for itself.
+// the treasure three-against-three map or the adventure treasure hunt
+// chooses); without a map they give no state lists, never stopped, no enemy,
+// the full band and no treasure box. A map class may also derive from AIMap
+// beside MapObject to answer for itself.
 
 #include "lockstep/FixVector2.h"
 
@@ -50,7 +51,9 @@ public:
     // The energy opening `treasure` costs: the price the map gave the box
     // when it was made (0 where the mode charges none).
     [[nodiscard]] virtual std::int32_t TreasureUseEnergy(const UnitTreasure& treasure);
-    // The treasure slot of the treasure modes the computer player goes for, or none.
+    // The treasure slot the computer player goes for: the choice of the
+    // treasure three-against-three map or of the adventure treasure hunt
+    // (each its own GetNearestTreasure); none on other maps.
     [[nodiscard]] virtual MapTreasure* GetNearestTreasure(PlayerAI& player);
 
     // The current map's answers: its own when it derives from AIMap, else

@@ -27,6 +27,7 @@
 
 #include "NetPacket.pb.h"
 #include "lockstep/Fix64.h"
+#include "lockstep/FixVector2.h"
 #include "lockstep/FixVector3.h"
 
 #include <cstdint>
@@ -132,9 +133,31 @@ public:
                                                                   const std::vector<std::int32_t>* cardIds,
                                                                   const std::vector<std::int32_t>* orders);
     // The hold protocol with a chosen card and point: true when the card was
-    // written into `op`, false when the hold began.
+    // written into `op`, false when the hold began. The point written is one
+    // a person's placement may land on (PlacePointAllowed): the chosen point,
+    // else the nearest allowed cell centre (AllowedPlacePoint); with none the
+    // card is not written, the hold is dropped and the pass waits (false).
+    // `ontoCell` false (a card put into an arsenal tower, whose cells are
+    // blocked while it stands) asks only the person's permit, and never moves
+    // the point.
     bool HoldOrPlace(const CardData& card, LockStep::Fix64 x, LockStep::Fix64 z, Packet::GameOpToClient& op,
-                     bool fromSelect);
+                     bool fromSelect, bool ontoCell = true);
+    // A person's placement of `card` may land on (x, z): the permit of
+    // Player::CheckPlacePermit (a live hero, the energy, on the map, within 10
+    // of the hero), and with `ontoCell` the grid cell under the point: inside
+    // the grid and walkable; on catalog 6 maps also buildable and within the
+    // map's placement band (GetPlaceRect). Without a grid every cell passes
+    // but on catalog 6 maps, where none does.
+    [[nodiscard]] bool PlacePointAllowed(const CardData& card, LockStep::Fix64 x, LockStep::Fix64 z, bool ontoCell);
+    // (x, z) when allowed; else with `ontoCell` the allowed cell centre
+    // nearest to it within kPlaceSearchCells cells of the cell under the
+    // nearest point of the placeable area (the point drawn onto the map's
+    // rectangle, then into the hero's reach of 10, or on catalog 6 maps into
+    // the map's band); the first in row, then column order among equals;
+    // none when no cell is.
+    [[nodiscard]] std::optional<LockStep::FixVector2> AllowedPlacePoint(const CardData& card, LockStep::Fix64 x,
+                                                                        LockStep::Fix64 z, bool ontoCell);
+    static constexpr std::int32_t kPlaceSearchCells = 4;
     void AppendCommandToDeferred(std::int32_t cardId, std::int32_t slotId, std::int32_t energy, std::int64_t x,
                                  std::int64_t y, Packet::GameOpToClient& op);
     void AIPreCalculationPlaceCard() {}

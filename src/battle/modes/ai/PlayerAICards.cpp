@@ -9,6 +9,8 @@
 #include "battle/model/ai/AIManager.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardData.h"
+#include "battle/model/nav/Node.h"
+#include "battle/model/nav/PathRequestManager.h"
 #include "battle/model/skill/TargetObject.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
@@ -25,6 +27,7 @@
 namespace HotFix_Common {
 
 using LockStep::Fix64;
+using LockStep::FixVector2;
 using LockStep::FixVector3;
 using LockStep::SRandom;
 
@@ -63,17 +66,101 @@ std::optional<std::size_t> Pick(const std::vector<T>& candidates, const std::vec
 
 bool IsAdventureMagic() { return GameData::g_map && GameData::g_map->Catalog == MapCatalog::AdventureMagic; }
 
+// Coordinates beyond which a chosen point is too far out for a cell search.
+constexpr std::int32_t kFarCoordinate = 32768;
+// How far from its hero a placement may land (Player::CheckPlacePermit).
+constexpr std::int32_t kPermitReach = 10;
+
 } // namespace
 
 void PlayerAI::wait() { m_fixNextPlaceCard = GameData::g_fixGameLogicTime + m_fixAiTime; }
 
-bool PlayerAI::HoldOrPlace(const CardData& card, Fix64 x, Fix64 z, Packet::GameOpToClient& op, bool fromSelect)
+bool PlayerAI::PlacePointAllowed(const CardData& card, Fix64 x, Fix64 z, bool ontoCell)
+{
+    if (!CheckPlacePermit(&card, x, z))
+        return false;
+    if (!ontoCell)
+        return true;
+    const bool adventureMagic = IsAdventureMagic();
+    // The edge cell answers for points beyond the grid: such a point is off it.
+    const Node* cell = PathRequestManager::NodeFromWorldPoint(FixVector3{x, Fix64::Zero, z});
+    if (!cell)
+        return !adventureMagic;
+    const Fix64 r = PathRequestManager::GetNodeRadius();
+    if (Fix64::Abs(x - cell->worldPosition.x) > r || Fix64::Abs(z - cell->worldPosition.z) > r || !cell->walkable)
+        return false;
+    if (!adventureMagic)
+        return true;
+    const FixVector2 band = AIMap::Current().GetPlaceRect(*this);
+    return cell->buildable && x >= band.x && x <= band.y;
+}
+
+std::optional<FixVector2> PlayerAI::AllowedPlacePoint(const CardData& card, Fix64 x, Fix64 z, bool ontoCell)
+{
+    if (PlacePointAllowed(card, x, z, ontoCell))
+        return FixVector2{x, z};
+    // Points too far out to measure have no cell near them.
+    const Fix64 far(kFarCoordinate);
+    if (!ontoCell || Fix64::Abs(x) > far || Fix64::Abs(z) > far)
+        return std::nullopt;
+    // The search starts from the nearest point of the placeable area: drawn
+    // onto the map's rectangle, then into the map's band on catalog 6 maps,
+    // else into the hero's reach.
+    const FixVector2 wanted{x, z};
+    FixVector2 around = wanted;
+    if (const FixVector2 size = GameData::g_v2MapSize; size.x > Fix64::Zero && size.y > Fix64::Zero) {
+        const FixVector2 centre = GameData::g_v2MapCenter;
+        around.x = std::clamp(around.x, centre.x - size.x / 2, centre.x + size.x / 2);
+        around.y = std::clamp(around.y, centre.y - size.y / 2, centre.y + size.y / 2);
+    }
+    if (IsAdventureMagic()) {
+        const FixVector2 band = AIMap::Current().GetPlaceRect(*this);
+        around.x = std::clamp(around.x, band.x, std::max(band.x, band.y));
+    } else if (m_hero) {
+        const FixVector2 hero{m_hero->m_fixv3LogicPosition.x, m_hero->m_fixv3LogicPosition.z};
+        const FixVector2 out = around - hero;
+        const Fix64 length = out.magnitude();
+        const Fix64 reach(kPermitReach);
+        if (length > reach)
+            around = hero + out * (reach / length);
+    }
+    const Node* under = PathRequestManager::NodeFromWorldPoint(FixVector3{around.x, Fix64::Zero, around.y});
+    if (!under)
+        return std::nullopt;
+    std::optional<FixVector2> best;
+    Fix64 bestDistance;
+    for (std::int32_t dy = -kPlaceSearchCells; dy <= kPlaceSearchCells; ++dy)
+        for (std::int32_t dx = -kPlaceSearchCells; dx <= kPlaceSearchCells; ++dx) {
+            const Node* cell = PathRequestManager::NodeFormXY(under->gridX + dx, under->gridY + dy);
+            if (!cell)
+                continue;
+            const FixVector2 at{cell->worldPosition.x, cell->worldPosition.z};
+            if (!PlacePointAllowed(card, at.x, at.y, true))
+                continue;
+            const Fix64 d = FixVector2::Distance(at, wanted);
+            if (!best || d < bestDistance) {
+                best = at;
+                bestDistance = d;
+            }
+        }
+    return best;
+}
+
+bool PlayerAI::HoldOrPlace(const CardData& card, Fix64 x, Fix64 z, Packet::GameOpToClient& op, bool fromSelect,
+                           bool ontoCell)
 {
     if (HandleCard()) {
+        const std::optional<FixVector2> point = AllowedPlacePoint(card, x, z, ontoCell);
+        if (!point) {
+            // Nowhere near the chosen point may a card land: held.
+            SetHandleCardBit(op, false);
+            wait();
+            return false;
+        }
         op.set_cardid(card.m_cardBase->m_nCardId);
         op.set_slotid(card.m_nSlotId);
-        op.set_placecardx(x.RawValue());
-        op.set_placecardy(z.RawValue());
+        op.set_placecardx(point->x.RawValue());
+        op.set_placecardy(point->y.RawValue());
         SetHandleCardBit(op, false);
         m_fixNextPlaceCard = GameData::g_fixGameLogicTime + m_fixAiTime;
         return true;

@@ -177,7 +177,7 @@ bool PlayerAI::PlaceCardInArsenalTower(BattleUnitObject& tower)
             *soldiers[static_cast<std::size_t>(SRandom::Next(static_cast<std::int32_t>(soldiers.size())))];
         if (Energy() < card.m_cardBase->m_nCardEnergy + AiEnergyRemain())
             return false;
-        return HoldOrPlace(card, tower.m_fixv3LogicPosition.x, tower.m_fixv3LogicPosition.z, m_op, false);
+        return HoldOrPlace(card, tower.m_fixv3LogicPosition.x, tower.m_fixv3LogicPosition.z, m_op, false, false);
     }
     if (static_cast<std::int32_t>(slots.size()) == GameData::g_nMaxCards && !m_listDecks.empty()) {
         EngineTools::LogError("no card for arsenal tower");

@@ -53,6 +53,17 @@ Builder::NPCSkinColor Colour(std::int32_t v)
     return v == 2 ? Builder::NPCSkinColor::Red : Builder::NPCSkinColor::Blue;
 }
 
+// The battle's local player: the network manager's, else the player that
+// carries the local player's id (a seat the computer plays, as in the
+// headless runner). None in a replay, which has no local player.
+Player* LocalPlayer(TroopManager& tm)
+{
+    const UDPManager& net = GameData::g_map ? GameData::g_map->Net() : UDPManager::Instance();
+    if (Player* local = net.Player())
+        return local;
+    return net.PlayerId() > 0 ? tm.getPlayer(net.PlayerId()) : nullptr;
+}
+
 } // namespace
 
 std::string AdMapDialogueDetail::GetText() const
@@ -209,9 +220,7 @@ void AdMapDialogue::CreateUnit()
         AdMapDialogueUnit& entry = m_listDialogueUnit[i];
         if (entry.UnitId == 0 || entry.CreateAt != m_startIndex)
             continue;
-        Player* owner = entry.PlayerId == 0
-            ? static_cast<Player*>((GameData::g_map ? GameData::g_map->Net() : UDPManager::Instance()).Player())
-            : tm->getPlayer(entry.PlayerId);
+        Player* owner = entry.PlayerId == 0 ? LocalPlayer(*tm) : tm->getPlayer(entry.PlayerId);
         if (!owner) {
             EngineTools::LogError("player " + std::to_string(entry.PlayerId) + " is null");
             continue;

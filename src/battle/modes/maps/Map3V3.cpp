@@ -54,7 +54,10 @@ Map3V3::Map3V3(const MapInfo& info, UDPManager* net) : MapObject(info, net)
     m_bShowDrawCard = false;
     m_bCanDrawCard = false;
     m_nPlayerUnitAmountMax = kUnitLimit;
-    m_loadError = Map3V3TroopManager::Instance().Init();
+    if (const std::optional<std::string> error = Map3V3TroopManager::Instance().Init())
+        AddLoadError(*error);
+    else
+        CheckWaveUnits(Map3V3TroopManager::Table(), Map3V3TroopManager::kTablePath);
 }
 
 std::int32_t Map3V3::MapTreasureUseEnergy(std::int32_t /*unitId*/) { return 0; }
@@ -164,6 +167,7 @@ void Map3V3::LogicWaves()
         return;
     const bool lanes = m_listSoldierPath1.size() == kLanes && m_listSoldierPath2.size() == kLanes;
     if (lanes && player1 && player2) {
+        ++m_nWavesSpawned;
         for (const MapRespawnUnit& entry : wave->List) {
             std::shared_ptr<const CardLevelEffect> effect =
                 wave->Effect ? wave->Effect->Clone() : std::make_shared<CardLevelEffect>();
@@ -328,8 +332,11 @@ void Map3V3::OnHeroDie(UnitHero& hero)
 
 void Map3V3::OnBuildingDie(UnitBuilding& building)
 {
-    if (building.m_unitBase && building.m_unitBase->m_id == kTowerId)
-        CreateTreasureBox(building.m_fixv3LogicPosition);
+    if (!building.m_unitBase || building.m_unitBase->m_id != kTowerId)
+        return;
+    if (building.m_fixHp <= LockStep::Fix64::Zero)
+        ++m_nTowersKilledByDamage;
+    CreateTreasureBox(building.m_fixv3LogicPosition);
 }
 
 LockStep::FixVector3 Map3V3::GetHeroRespawnPosition(std::int32_t /*baseId*/, std::int32_t troopId, std::int32_t index)

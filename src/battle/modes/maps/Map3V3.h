@@ -24,8 +24,8 @@ public:
     static constexpr std::int32_t kLanes = 3;
     static constexpr std::int32_t kUnitLimit = 5;
 
-    // Reloads the wave table; a table that does not load leaves LoadError set
-    // (the room table then makes no map).
+    // Reloads the wave table; a table that does not load, or a wave unit
+    // without a unit row, is a load error (the room table then makes no map).
     explicit Map3V3(const MapInfo& info, UDPManager* net = nullptr);
 
     [[nodiscard]] std::int32_t MapTreasureUseEnergy(std::int32_t unitId) override;
@@ -70,7 +70,9 @@ public:
     // plain order first. No battle step calls it.
     void MapAILogic();
 
-    [[nodiscard]] const std::optional<std::string>& LoadError() const noexcept { return m_loadError; }
+    // Waves that came with their lanes, and lane towers that fell to damage.
+    [[nodiscard]] std::int32_t WavesSpawned() const noexcept { return m_nWavesSpawned; }
+    [[nodiscard]] std::int32_t TowersKilledByDamage() const noexcept { return m_nTowersKilledByDamage; }
 
     std::vector<HotFix_Common::MapPath> m_listPath1, m_listPath2;
     std::vector<LockStep::FixVector3> m_listRespawn; // entry troop id - 1
@@ -84,7 +86,8 @@ private:
     void LogicWaves();
     void LogicTreasureOrders();
 
-    std::optional<std::string> m_loadError;
+    std::int32_t m_nWavesSpawned = 0;
+    std::int32_t m_nTowersKilledByDamage = 0;
 };
 
 } // namespace HotFix_Common

@@ -1,4 +1,3 @@
-// sim-float: a treasure marker's local position (engine floats) gives its zone numbers
 #include "battle/modes/maps/Map3V3Treasure.h"
 
 #include "battle/core/GameData.h"
@@ -9,6 +8,7 @@
 #include "battle/model/unit/UnitBase.h"
 #include "battle/model/unit/UnitCreateParams.h"
 #include "battle/model/unit/UnitHero.h"
+#include "battle/model/unit/UnitManager.h"
 #include "battle/model/unit/UnitTreasure.h"
 #include "battle/modes/maps/Map2V2.h"
 #include "battle/modes/maps/MapTreasure.h"
@@ -22,6 +22,7 @@
 #include "services/ABManager.h"
 
 #include <algorithm>
+#include <string>
 
 namespace HotFix_Common {
 
@@ -55,12 +56,20 @@ void Map3V3Treasure::OnBattleInit()
         const auto* options = child->gameObject().getComponent<TreasureOptions>();
         if (!options)
             continue;
-        const Engine::Vector3& p = child->localPosition();
-        // Zone numbers: x gives the column, z the row (1 to 3).
-        const auto col = static_cast<std::int32_t>(p.x);
-        const auto row = static_cast<std::int32_t>(p.z);
-        m_listTreasure.push_back(std::make_shared<MapTreasureInZone>(options->UnitId, ModeMarkers::Position(*child),
-                                                                     options->RespawnInterval, row, col));
+        const LockStep::FixVector3 at = ModeMarkers::Position(*child);
+        // Zone numbers: x gives the column, z the row, each 1 to 3 (truncated
+        // toward zero, as Fix64 converts to int).
+        const auto col = static_cast<std::int32_t>(at.x);
+        const auto row = static_cast<std::int32_t>(at.z);
+        const std::string marker = "treasure marker " + std::to_string(i) + " (" + child->gameObject().name() + ")";
+        if (col < 1 || col > 3 || row < 1 || row > 3)
+            AddLoadError("TreasureList: " + marker + " names zone column " + std::to_string(col) + ", row " +
+                         std::to_string(row) + "; both must be 1 to 3");
+        else if (!UnitManager::Instance().getUnitBaseById(options->UnitId))
+            AddLoadError("TreasureList: " + marker + " makes unit " + std::to_string(options->UnitId) +
+                         ", which has no row in the unit table");
+        m_listTreasure.push_back(
+            std::make_shared<MapTreasureInZone>(options->UnitId, at, options->RespawnInterval, row, col));
     }
 }
 

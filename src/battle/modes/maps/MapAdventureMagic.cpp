@@ -73,6 +73,8 @@ MapAdventureMagic::MapAdventureMagic(const MapInfo& info, UDPManager* net) : Map
         m_cardList1 = *info.CardList1;
     if (info.CardList2)
         m_cardList2 = *info.CardList2;
+    CheckWaveUnits(m_respawnList1, "the side-1 waves of adventure map " + std::to_string(m_nId));
+    CheckWaveUnits(m_respawnList2, "the side-2 waves of adventure map " + std::to_string(m_nId));
 }
 
 void MapAdventureMagic::OnBattleInit()
@@ -138,6 +140,7 @@ void MapAdventureMagic::RespawnSide(std::vector<MapRespawnList>& list, const std
         EngineTools::LogError("MapAdventureMagic: a wave is due on a side without respawn markers; not made");
         return;
     }
+    ++m_nWavesSpawned;
     for (std::size_t j = 0; j < wave.List.size(); ++j) {
         const std::size_t m = j % k;
         UnitCreateParams ucp(wave.List[j].UnitId, CardType::Building);

@@ -28,6 +28,9 @@ public:
     void OnHeroDie(UnitHero& /*hero*/) override {}
     [[nodiscard]] LockStep::FixVector2 GetPlaceRect(const Player& player) override;
 
+    // Waves of both sides that came.
+    [[nodiscard]] std::int32_t WavesSpawned() const noexcept { return m_nWavesSpawned; }
+
     std::vector<LockStep::FixVector3> m_respawnPointList1;
     std::vector<LockStep::FixVector3> m_respawnPointList2;
     std::vector<MapRespawnList> m_respawnList1;
@@ -44,6 +47,8 @@ private:
                      const std::vector<std::shared_ptr<HotFix_Common::MapPath>>& paths, LockStep::Fix64 step,
                      Player* owner);
     static void GrantCards(std::vector<MapCardList>& list, Player* owner);
+
+    std::int32_t m_nWavesSpawned = 0;
 };
 
 } // namespace HotFix_Common

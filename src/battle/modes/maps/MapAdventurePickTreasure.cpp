@@ -8,6 +8,7 @@
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitBase.h"
 #include "battle/model/unit/UnitHero.h"
+#include "battle/model/unit/UnitManager.h"
 #include "battle/model/unit/UnitTreasure.h"
 #include "battle/modes/maps/AdventureMapSupport.h"
 #include "battle/modes/maps/MapTreasure.h"
@@ -16,6 +17,7 @@
 #include "services/ABManager.h"
 
 #include <algorithm>
+#include <string>
 
 namespace HotFix_Common {
 
@@ -40,6 +42,9 @@ void MapAdventurePickTreasure::OnBattleInit()
         const auto* options = child->gameObject().getComponent<TreasureOptions>();
         if (!options)
             continue;
+        if (!UnitManager::Instance().getUnitBaseById(options->UnitId))
+            AddLoadError("TreasureList: treasure marker " + std::to_string(i) + " (" + child->gameObject().name() +
+                         ") makes unit " + std::to_string(options->UnitId) + ", which has no row in the unit table");
         m_listTreasure.push_back(std::make_shared<MapTreasure>(options->UnitId, AdventureMapSupport::LocalPoint(*child),
                                                                options->RespawnInterval));
     }

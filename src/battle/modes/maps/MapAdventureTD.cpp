@@ -42,6 +42,8 @@ MapAdventureTD::MapAdventureTD(const MapInfo& info, UDPManager* net) : MapObject
         m_respawnListEnemy = *info.RespawnList1;
     if (info.RespawnList2)
         m_respawnListBuilding = *info.RespawnList2;
+    CheckWaveUnits(m_respawnListEnemy, "the enemy waves of adventure map " + std::to_string(m_nId));
+    CheckWaveUnits(m_respawnListBuilding, "the building waves of adventure map " + std::to_string(m_nId));
 }
 
 void MapAdventureTD::OnBattleInit() { MapObject::OnBattleInit(); }
@@ -83,6 +85,7 @@ void MapAdventureTD::OnLogic()
     if (!m_respawnListEnemy.empty() && now >= m_respawnListEnemy.front().time && m_tdPlayer) {
         const MapRespawnList wave = m_respawnListEnemy.front();
         m_respawnListEnemy.erase(m_respawnListEnemy.begin());
+        ++m_nWavesSpawned;
         for (std::size_t j = 0; j < wave.List.size(); ++j) {
             UnitCreateParams ucp(wave.List[j].UnitId, CardType::Building);
             ucp.position = GetHeroRespawnPosition(0, m_tdPlayer->m_troop ? m_tdPlayer->m_troop->m_troopId : 2,

@@ -26,9 +26,15 @@ public:
     // The building point of `index`; FixVector3::Infinity from 4 on.
     [[nodiscard]] static LockStep::FixVector3 GetBuildingRespawnPosition(std::int32_t index);
 
+    // Enemy waves that came.
+    [[nodiscard]] std::int32_t WavesSpawned() const noexcept { return m_nWavesSpawned; }
+
     std::vector<MapRespawnList> m_respawnListEnemy;    // consumed from the front
     std::vector<MapRespawnList> m_respawnListBuilding; // consumed from the front
     Player* m_tdPlayer = nullptr;                      // owner of the enemy units, in troop 2 (owned by the team)
+
+private:
+    std::int32_t m_nWavesSpawned = 0;
 };
 
 } // namespace HotFix_Common

@@ -28,21 +28,13 @@ constexpr std::int32_t kEnergyCap3V3 = 10;
 
 } // namespace
 
-MapFactory::Made MapFactory::Create(Packet::RoomType room, const MapInfo& info, UDPManager* net)
+MapFactory::Made MapFactory::MakeMap(Packet::RoomType room, const MapInfo& info, UDPManager* net)
 {
     switch (static_cast<int>(room)) {
     case Packet::ROOM_SINGLE:
         return {std::make_shared<MapObject>(info, net), kEnergyCap, {}};
-    case Packet::ROOM_3V3: {
-        auto map = std::make_shared<Map3V3>(info, net);
-        if (map->LoadError()) {
-            Made none;
-            none.error = "no three-against-three map: " + *map->LoadError();
-            EngineTools::LogError("MapFactory: " + none.error);
-            return none;
-        }
-        return {std::move(map), kEnergyCap3V3, {}};
-    }
+    case Packet::ROOM_3V3:
+        return {std::make_shared<Map3V3>(info, net), kEnergyCap3V3, {}};
     case Packet::ROOM_3V3_TREASURE:
         return {std::make_shared<Map3V3Treasure>(info, net), kEnergyCap, {}};
     case Packet::ROOM_ADVENTURE:
@@ -68,6 +60,18 @@ MapFactory::Made MapFactory::Create(Packet::RoomType room, const MapInfo& info, 
         EngineTools::LogError("错误的房间类型 " + std::to_string(static_cast<int>(room)));
         return {};
     }
+}
+
+MapFactory::Made MapFactory::Create(Packet::RoomType room, const MapInfo& info, UDPManager* net)
+{
+    Made made = MakeMap(room, info, net);
+    if (!made.map || !made.map->LoadError())
+        return made;
+    Made none;
+    none.error =
+        std::string(room == Packet::ROOM_3V3 ? "no three-against-three map" : "no map") + ": " + *made.map->LoadError();
+    EngineTools::LogError("MapFactory: " + none.error);
+    return none;
 }
 
 bool MapFactory::Install(Packet::RoomType room, const MapInfo& info, UDPManager* net)

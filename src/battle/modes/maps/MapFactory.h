@@ -28,7 +28,8 @@ public:
 
     // The map of `room` on `info` reporting to `net`. A room type outside the
     // table, or one whose mode this client does not play, gives no map and
-    // an error line naming it.
+    // an error line naming it; so does a map whose data is at fault when it
+    // is made (MapObject::LoadError: its wave table, the descriptor's waves).
     [[nodiscard]] static Made Create(Packet::RoomType room, const MapInfo& info, UDPManager* net);
 
     // Create, then GameData::g_map and GameData::g_nMaxEnergy. Without a map
@@ -36,6 +37,10 @@ public:
     // result goes to the network manager's end exchange, so the battle scene
     // closes instead of waiting for a map that never comes. False then.
     static bool Install(Packet::RoomType room, const MapInfo& info, UDPManager* net);
+
+private:
+    // The table itself, before the load-fault check.
+    [[nodiscard]] static Made MakeMap(Packet::RoomType room, const MapInfo& info, UDPManager* net);
 };
 
 } // namespace HotFix_Common

@@ -1,3 +1,4 @@
+// sim-float: a marker's local position (engine floats) is checked before it becomes a Fix64 point
 #include "battle/modes/maps/MapLoader.h"
 
 #include "battle/core/MapObject.h"
@@ -18,6 +19,9 @@
 #include "services/SimpleLoader.h"
 #include "services/TextAsset.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -29,6 +33,43 @@ void Fail(const MapLoader::Callback& done, const std::string& error)
 {
     EngineTools::LogError("MapLoader: " + error);
     done(std::nullopt);
+}
+
+std::string Coordinates(const Engine::Vector3& p)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "(%g, %g, %g)", static_cast<double>(p.x), static_cast<double>(p.y),
+                  static_cast<double>(p.z));
+    return text;
+}
+
+// The first marker at or below `marker` (its path from there in `path`)
+// whose local position is not finite or lies far outside the grid: beyond
+// its edge along x or z, or away from the ground along y, by more than the
+// grid's larger side; none. Checked in double precision, before the map's
+// positions are trusted as Fix64 points.
+std::optional<std::string> FarMarker(const Engine::Transform& marker, const std::string& path, const Terrain& grid)
+{
+    const Engine::Vector3& p = marker.localPosition();
+    const double width = static_cast<double>(grid.gridWidth.RawValue()) / 4096.0;
+    const double height = static_cast<double>(grid.gridHeight.RawValue()) / 4096.0;
+    const double x = p.x, y = p.y, z = p.z;
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+        return "marker \"" + path + "\" stands at " + Coordinates(p) + ", which is no position";
+    const double side = std::max(width, height);
+    if (std::abs(x - static_cast<double>(grid.position.x)) > width / 2 + side ||
+        std::abs(z - static_cast<double>(grid.position.z)) > height / 2 + side || std::abs(y) > side) {
+        char size[64];
+        std::snprintf(size, sizeof size, "%g x %g", width, height);
+        return "marker \"" + path + "\" stands at " + Coordinates(p) + ", far outside the map's grid of " + size +
+            " around " + Coordinates(grid.position);
+    }
+    for (std::size_t i = 0; i < marker.childCount(); ++i) {
+        const Engine::Transform& child = *marker.child(i);
+        if (std::optional<std::string> fault = FarMarker(child, path + "/" + child.gameObject().name(), grid))
+            return fault;
+    }
+    return std::nullopt;
 }
 
 void LoadGrid(MapObject& map, Engine::GameObject* level, MapLoader::Callback done)
@@ -46,11 +87,30 @@ void LoadGrid(MapObject& map, Engine::GameObject* level, MapLoader::Callback don
                 MapLoader::BuildGrid(*grid, std::vector<std::uint8_t>(text.begin(), text.end()), map.DataPath());
             if (!terrain)
                 return Fail(done, "no grid for map " + std::to_string(map.Id()));
+            if (std::optional<std::string> fault = MapLoader::CheckLoaded(map, level, terrain))
+                return Fail(done, *fault);
             done(MapLoader::Loaded{level, grid, terrain});
         });
 }
 
 } // namespace
+
+std::optional<std::string> MapLoader::CheckLoaded(const MapObject& map, Engine::GameObject* level, const Terrain* grid)
+{
+    const std::string which = "map \"" + map.MapPath() + "\": ";
+    if (map.LoadError())
+        return which + *map.LoadError();
+    if (!grid || !level)
+        return std::nullopt;
+    const Engine::Transform* positions = level->transform().findChild("Positions");
+    const Engine::Transform& root = positions ? *positions : level->transform();
+    for (std::size_t i = 0; i < root.childCount(); ++i) {
+        const Engine::Transform& child = *root.child(i);
+        if (std::optional<std::string> fault = FarMarker(child, child.gameObject().name(), *grid))
+            return which + *fault;
+    }
+    return std::nullopt;
+}
 
 void MapLoader::RegisterComponents(Engine::ComponentRegistry& registry)
 {
@@ -100,6 +160,10 @@ std::optional<MapLoader::Loaded> MapLoader::LoadNow(MapObject& map)
     Terrain* terrain = BuildGrid(*grid, std::vector<std::uint8_t>(text.begin(), text.end()), map.DataPath());
     if (!terrain)
         return std::nullopt;
+    if (std::optional<std::string> fault = MapLoader::CheckLoaded(map, level, terrain)) {
+        EngineTools::LogError("MapLoader: " + *fault);
+        return std::nullopt;
+    }
     return Loaded{level, grid, terrain};
 }
 

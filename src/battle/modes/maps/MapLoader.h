@@ -49,8 +49,11 @@ public:
     // Loads the level and (when the map names one) the positions, calls
     // map.Init(level), then loads the grid template and builds the grid from
     // the data file. `done` gets the objects, or none after an error line
-    // naming the missing template, component or file (the objects made so
-    // far stay, for the battle scene to close). `map` must outlive the loads.
+    // naming the missing template, component or file, the map's own load
+    // fault (MapObject::LoadError: a treasure zone outside 1 to 3, ...), or
+    // the first marker whose position is not finite or lies beyond the
+    // grid's edge by more than its larger side (the objects made so far stay,
+    // for the battle scene to close). `map` must outlive the loads.
     // Without a bundle manifest (ABManager::manifestFailed) the bundle loads
     // end without calling back: whoever waits watches that flag too.
     static void Load(MapObject& map, Callback done);
@@ -65,6 +68,16 @@ public:
     // rejects or with other than one byte per cell.
     static Terrain* BuildGrid(Engine::GameObject& gridObject, std::vector<std::uint8_t> bytes,
                               const std::string& source);
+
+    // The fault that keeps a loaded map from playing, naming the map: its own
+    // (MapObject::LoadError, found while its markers were read), else, with
+    // the grid, the first marker below the level's "Positions" (or the whole
+    // level without one) whose local position is not finite or lies beyond
+    // the grid's edge by more than the grid's larger side, or above or below
+    // the ground by more than that; none when all is well. Both loads ask it
+    // once the grid is built.
+    [[nodiscard]] static std::optional<std::string> CheckLoaded(const MapObject& map, Engine::GameObject* level,
+                                                                const Terrain* grid);
 };
 
 } // namespace HotFix_Common

@@ -64,6 +64,8 @@ MapMultipleTD::MapMultipleTD(const MapInfo& info, UDPManager* net) : MapObject(i
     m_strPositionPath = "Positions" + s;
     m_strDataPath = "Level/Map" + s + "/map" + s + ".bytes";
     m_TdBase = info.TdBase;
+    for (std::size_t i = 0; i < m_TdBase.size(); ++i)
+        CheckWaveUnits(m_TdBase[i].m_listRespawn, "the rounds of tower-defence base " + std::to_string(i));
     m_crystalId = kCrystalId;
     m_bCanDrawCard = true;
     m_bForceGetEnemy = true;

@@ -7,6 +7,7 @@
 #include "battle/core/GameData.h"
 #include "battle/core/MapInfo.h"
 #include "battle/core/MapPath.h"
+#include "battle/core/MapRespawnList.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardData.h"
 #include "battle/model/nav/PathRequestManager.h"
@@ -15,6 +16,7 @@
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitBase.h"
 #include "battle/model/unit/UnitHero.h"
+#include "battle/model/unit/UnitManager.h"
 #include "battle/model/unit/UnitTreasure.h"
 #include "battle/modes/ai/AICounterDeck.h"
 #include "battle/modes/ai/PlayerAI.h"
@@ -95,6 +97,25 @@ MapObject::MapObject(const MapInfo& info, UDPManager* net) : m_net(net)
 MapObject::~MapObject() = default;
 
 UDPManager& MapObject::Net() const { return m_net ? *m_net : UDPManager::Instance(); }
+
+void MapObject::AddLoadError(const std::string& text)
+{
+    if (!m_loadError)
+        m_loadError = text;
+}
+
+void MapObject::CheckWaveUnits(const std::vector<MapRespawnList>& waves, const std::string& source)
+{
+    for (std::size_t w = 0; w < waves.size(); ++w)
+        for (std::size_t u = 0; u < waves[w].List.size(); ++u) {
+            const std::int32_t id = waves[w].List[u].UnitId;
+            if (UnitManager::Instance().getUnitBaseById(id))
+                continue;
+            AddLoadError(source + ": wave " + std::to_string(w) + ", unit " + std::to_string(u) + ": unit id " +
+                         std::to_string(id) + " has no row in the unit table");
+            return;
+        }
+}
 
 void MapObject::Init(Engine::GameObject* level)
 {

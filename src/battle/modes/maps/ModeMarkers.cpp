@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
 #include <string>
 
 namespace HotFix_Common {
@@ -62,11 +61,10 @@ std::vector<MapPath> Routes(const Engine::Transform* list)
 
 LockStep::FixVector3 Position(const Engine::Transform& marker)
 {
+    // Fix64's own conversion: x 4096 truncated toward zero, with the values
+    // beyond its range clamped (a bare cast of those is undefined).
     const Engine::Vector3& p = marker.localPosition();
-    const auto raw = [](float v) {
-        return LockStep::Fix64::FromRaw(static_cast<std::int64_t>(std::trunc(static_cast<double>(v) * 4096.0)));
-    };
-    return {raw(p.x), raw(p.y), raw(p.z)};
+    return {LockStep::Fix64(p.x), LockStep::Fix64(p.y), LockStep::Fix64(p.z)};
 }
 
 } // namespace ModeMarkers
