@@ -14,6 +14,7 @@
 #include "battle/view/TroopViewBinder.h"
 #include "battle/view/UnitController.h"
 
+#include "NetPacket.pb.h"
 #include "lockstep/Assert.h"
 #include "services/EngineTools.h"
 

@@ -12,7 +12,7 @@
 // single answers come back by value. A nested query can therefore never
 // invalidate a caller's list.
 //
-// Index (the operations live in two sources):
+// Index (the operations live in three sources):
 //   TroopManager.cpp         the world step, teams and players, halos,
 //                            counters, weight list
 //   TroopManagerQueries.cpp  target queries
