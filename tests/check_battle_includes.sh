@@ -1,45 +1,61 @@
 #!/usr/bin/env bash
-# Fails when a file of src/battle includes a battle folder listed after its own,
-# or an engine drawing header (editor drawing lives in src/tools).
-# The folders, bottom to top; a folder may include itself and those before it.
+# check_battle_includes.sh <root>
+# Fails when a file of src/battle includes an engine header outside the
+# battle's allow-list. The battle reads scene objects (the grid and the map
+# are scene objects) but never draws: of the engine it may include the maths
+# types, scene objects with their transforms, components and handles,
+# routines, ray casts and JSON text, and in the sources of detail/ (the
+# engine adapter) the runtime, scene loading and the log (the battle session
+# holds a map load's lines back to name its fault); never a drawing, UI, effect,
+# audio, input or camera header. The order of the battle's own folders is
+# check_folder_order.sh's, the order of the layers check_layers.sh's.
 set -euo pipefail
 root=${1:-.}
 cd "$root"
-order=(view detail core model net modes loop)
-rank() {
-  local i
-  for i in "${!order[@]}"; do
-    [ "${order[$i]}" = "$1" ] && { echo "$i"; return; }
-  done
-  echo -1
-}
-bad=0
-while IFS= read -r f; do
-  rel=${f#src/battle/}
-  own=${rel%%/*}
-  [ "$own" = "$rel" ] && continue   # files at the top of the target (Fwd.h)
-  r_own=$(rank "$own")
-  if [ "$r_own" -lt 0 ]; then
-    echo "$f: folder '$own' is not in the battle folder order"
-    bad=1
-    continue
-  fi
-  while IFS= read -r inc; do
-    folder=${inc%%/*}
-    r_inc=$(rank "$folder")
-    if [ "$r_inc" -gt "$r_own" ] || [ "$r_inc" -lt 0 ]; then
-      echo "$f includes battle/$inc ($folder/ is above $own/)"
-      bad=1
-    fi
-  done < <(sed -nE 's|^\s*#\s*include\s+"battle/([^"]+)".*|\1|p' "$f")
-  while IFS= read -r inc; do
-    echo "$f includes engine/$inc, an engine drawing header"
-    bad=1
-  done < <(sed -nE 's%^\s*#\s*include\s+"engine/(Gizmos\.h|Renderer\.h|ui/[^"]+)".*%\1%p' "$f")
-done < <(find src/battle -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
-if [ "$bad" -ne 0 ]; then
-  echo "FAILED: battle folders include only themselves and the folders before them: ${order[*]};"
-  echo "        no engine drawing header (Gizmos.h, Renderer.h, ui/)"
+
+# Headers below src/engine, for every folder of the battle.
+allowed=(
+  Fwd.h
+  Vector2.h Vector3.h Quaternion.h Matrix4x4.h
+  Object.h GameObject.h Transform.h Component.h ComponentRegistry.h Handle.h
+  Routine.h
+  physics/RayCaster.h physics/RaycastHit.h physics/PhysicsMath.h
+  JsonText.h
+)
+# Headers that only the sources of the engine adapter (battle/detail/*.cpp)
+# may include: they pull in the whole runtime, its renderer and devices.
+adapter=(Runtime.h SceneManager.h Log.h)
+
+status=0
+find src/battle -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
+  xargs -0 -r awk -v allowed="${allowed[*]}" -v adapter="${adapter[*]}" '
+    function exists(path) { return (getline line < path) >= 0 ? (close(path) || 1) : 0 }
+    BEGIN {
+      n = split(allowed, list, " ")
+      for (i = 1; i <= n; ++i) ok[list[i]] = 1
+      n = split(adapter, list, " ")
+      for (i = 1; i <= n; ++i) ok_adapter[list[i]] = 1
+    }
+    # Quoted engine includes, and bracketed ones that name a file of it.
+    match($0, /^[ \t]*#[ \t]*include[ \t]*["<]engine\/[^">]+[">]/) {
+      text = substr($0, RSTART, RLENGTH)
+      sub(/^[ \t]*#[ \t]*include[ \t]*/, "", text)
+      inc = substr(text, 9, length(text) - 9)
+      if (substr(text, 1, 1) == "<" && !exists("src/engine/" inc))
+        next
+      if (inc in ok || (inc in ok_adapter && index(FILENAME, "src/battle/detail/") == 1 && FILENAME ~ /\.cpp$/))
+        next
+      if (inc in ok_adapter)
+        printf "%s:%d includes engine/%s, which only the sources of the engine adapter (battle/detail/*.cpp) may include\n", FILENAME, FNR, inc
+      else
+        printf "%s:%d includes engine/%s, which is not on the battle'\''s engine allow-list\n", FILENAME, FNR, inc
+      bad = 1
+    }
+    END { exit bad }
+  ' || status=$?
+
+if [ "$status" -ne 0 ]; then
+  echo "FAILED: src/battle includes of the engine only: ${allowed[*]}; in battle/detail/*.cpp also: ${adapter[*]}"
   exit 1
 fi
-echo "battle includes point one way"
+echo "src/battle includes only allowed engine headers"

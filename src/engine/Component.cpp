@@ -5,6 +5,8 @@
 #include "engine/Runtime.h"
 #include "engine/TypeName.h"
 
+#include "lockstep/Assert.h"
+
 #include <nlohmann/json.hpp>
 
 #include <typeinfo>
@@ -15,6 +17,9 @@ Component::Component() = default;
 
 Component::~Component()
 {
+    // Destroying a component stops its routines first: none may be left
+    // holding it as their host.
+    CLIENT_ASSERT(m_routineCount == 0, "a component is deleted while it hosts routines");
     if (m_gameObject)
         m_gameObject->runtime().unregisterComponent(*this);
 }

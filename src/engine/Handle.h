@@ -10,6 +10,8 @@
 // An object marked for destruction stays reachable until the end of the frame.
 // Main thread only (the object may be deleted at any main-thread step).
 
+#include "lockstep/Assert.h"
+
 #include <concepts>
 #include <memory>
 
@@ -32,8 +34,18 @@ public:
     [[nodiscard]] T* get() const noexcept { return m_life.expired() ? nullptr : m_object; }
     [[nodiscard]] bool alive() const noexcept { return m_object && !m_life.expired(); }
     explicit operator bool() const noexcept { return alive(); }
-    T* operator->() const noexcept { return get(); }
-    T& operator*() const noexcept { return *get(); }
+    // Reaching through a handle needs its object: check alive() (or take
+    // get()) where it may be gone.
+    T* operator->() const noexcept
+    {
+        CLIENT_ASSERT(alive(), "reached through a handle whose object is gone");
+        return m_object;
+    }
+    T& operator*() const noexcept
+    {
+        CLIENT_ASSERT(alive(), "reached through a handle whose object is gone");
+        return *m_object;
+    }
     void reset() noexcept
     {
         m_object = nullptr;

@@ -3,7 +3,7 @@
 #include "engine/AsyncOperation.h"
 #include "engine/RoutineScheduler.h"
 
-#include <cassert>
+#include "lockstep/Assert.h"
 
 namespace Engine {
 
@@ -28,21 +28,21 @@ using Awaiter = Routine::promise_type::Awaiter;
 
 Awaiter Routine::promise_type::await_transform(WaitForFrame) noexcept
 {
-    assert(m_scheduler);
+    CLIENT_ASSERT(m_scheduler, "a routine waits only once its scheduler started it");
     m_wait.what = RoutineWait::Frame{m_scheduler->frame()};
     return {false};
 }
 
 Awaiter Routine::promise_type::await_transform(WaitForSeconds wait) noexcept
 {
-    assert(m_scheduler);
+    CLIENT_ASSERT(m_scheduler, "a routine waits only once its scheduler started it");
     m_wait.what = RoutineWait::Seconds{m_scheduler->frame(), m_scheduler->time() + static_cast<double>(wait.seconds)};
     return {false};
 }
 
 Awaiter Routine::promise_type::await_transform(WaitForEndOfFrame) noexcept
 {
-    assert(m_scheduler);
+    CLIENT_ASSERT(m_scheduler, "a routine waits only once its scheduler started it");
     // Waiting from inside the end-of-frame pass means the end of the next frame.
     const std::uint64_t frame = m_scheduler->frame() + (m_scheduler->m_inEndOfFramePass ? 1 : 0);
     m_wait.what = RoutineWait::EndOfFrame{frame};
@@ -75,7 +75,7 @@ Awaiter Routine::promise_type::await_transform(const std::shared_ptr<AsyncOperat
 
 Awaiter Routine::promise_type::await_transform(Routine child)
 {
-    assert(m_scheduler && m_host);
+    CLIENT_ASSERT(m_scheduler && m_host, "a nested routine starts from a started routine");
     RoutineHandle handle = m_scheduler->start(std::move(child), *m_host);
     return await_transform(handle);
 }

@@ -5,7 +5,8 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 
-#include <cassert>
+#include "lockstep/Assert.h"
+
 #include <exception>
 #include <string>
 
@@ -56,7 +57,7 @@ void RoutineScheduler::finish(std::size_t index)
     entry.host = nullptr;
     ++m_dead;
     m_finishedInPass = true;
-    assert(host->m_routineCount > 0);
+    CLIENT_ASSERT(host->m_routineCount > 0, "a host's routine count never falls below zero");
     --host->m_routineCount;
     state->done = true;
 

@@ -34,8 +34,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
+#include "lockstep/Assert.h"
+
 #include <atomic>
-#include <cassert>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
@@ -119,6 +120,10 @@ Runtime::~Runtime()
     m_tweens.killAll();
     m_scenes->destroyAll();
     m_routines->destroyAll();
+    // Every object lives in a scene, every routine on a component of one:
+    // with the scenes empty, nothing may be left registered.
+    CLIENT_ASSERT(m_componentCount == 0, "a component outlives the scenes of its runtime");
+    CLIENT_ASSERT(m_routines->count() == 0, "a routine outlives the scenes of its runtime");
     m_pendingDestroy.clear();
     m_pendingStart.clear();
     if (m_preferences->dirty())
@@ -177,7 +182,7 @@ void Runtime::updateTime()
 
 void Runtime::frame()
 {
-    assert(isMainThread());
+    CLIENT_ASSERT(isMainThread(), "Runtime::frame runs on the main thread");
     m_input.beginFrame(*m_inputSource, &m_screen);
     updateTime();
     m_audio->update(m_time.realtimeSinceStartup);
@@ -247,7 +252,7 @@ GameObject* Runtime::createObject(std::string name, Transform* parent)
 
 GameObject* Runtime::createObjectIn(std::string name, GameObject* parent, Scene* scene)
 {
-    assert(isMainThread());
+    CLIENT_ASSERT(isMainThread(), "objects are made on the main thread");
     if (parent && parent->m_runtime != this)
         throw std::invalid_argument("Runtime::createObject: parent of another runtime");
     std::unique_ptr<GameObject> object(new GameObject(*this, std::move(name)));
@@ -258,7 +263,7 @@ GameObject* Runtime::createObjectIn(std::string name, GameObject* parent, Scene*
         parent->m_children.push_back(std::move(object));
     } else {
         Scene* target = scene ? scene : m_scenes->activeScene();
-        assert(target);
+        CLIENT_ASSERT(target, "a runtime always has an active scene");
         raw->m_scene = target;
         target->m_roots.push_back(std::move(object));
     }

@@ -2,6 +2,8 @@
 
 #include "engine/Log.h"
 
+#include "lockstep/Assert.h"
+
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -26,6 +28,8 @@ ThreadPool::~ThreadPool()
     m_wake.notify_all();
     for (std::thread& worker : m_workers)
         worker.join();
+    // A worker leaves only once stopping is asked and the queue is empty.
+    CLIENT_ASSERT(m_tasks.empty(), "tasks left in a joined thread pool");
 }
 
 ThreadPool& ThreadPool::shared()

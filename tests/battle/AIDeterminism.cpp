@@ -17,6 +17,7 @@
 #include "SkillRowsSupport.h"
 #include "StateHasher.h"
 
+#include "NetPacket.pb.h"
 #include "battle/loop/BattleDigest.h"
 #include "battle/model/ai/AIManager.h"
 #include "battle/modes/ai/PlayerAI.h"
@@ -106,7 +107,7 @@ std::uint64_t Hash(const PlayerAI& ai)
     h.add32(static_cast<std::int32_t>(ai.m_aiNextPlaceCardType));
     h.addText(ai.m_lockTarget ? ai.m_lockTarget->m_strUniqueId : "-");
     h.addText(ai.AIPlaceCardDebugText);
-    const Packet::GameOpToClient op = ai.m_lastOpt.value_or(Packet::GameOpToClient());
+    const Packet::GameOpToClient op = ai.m_lastOpt ? *ai.m_lastOpt : Packet::GameOpToClient();
     h.add32(op.cardid());
     h.add32(op.slotid());
     h.add64(op.placecardx());

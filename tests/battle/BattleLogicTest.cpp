@@ -1,5 +1,6 @@
 #include "BattleTestSupport.h"
 
+#include "NetPacket.pb.h"
 #include "battle/loop/BattleLogic.h"
 
 namespace BattleTest {
@@ -154,7 +155,7 @@ TEST_F(BattleLogicTest, FirstEntryOfAPlayerIsItsOperation)
     }
     GameData::g_troopManager->updateLogic(GameData::g_fixFrameLen, &frame);
     EXPECT_EQ(a->m_lastOpt->packetid(), 10);
-    EXPECT_FALSE(b->m_lastOpt.has_value());
+    EXPECT_EQ(b->m_lastOpt, nullptr);
     GameData::g_troopManager->Clear();
 }
 

@@ -1,4 +1,5 @@
 #include "battle/model/nav/Heap.h"
+#include "lockstep/Config.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,31 @@ TEST(Heap, ClearLeavesItemsAsRemovingThemWouldAndTheHeapReusable)
     heap.Add(&items[1]);
     EXPECT_EQ(drain(heap), "ba");
     EXPECT_EQ(heap.Capacity(), 3);
+}
+
+// With validation on, every change checks the whole heap: an item whose cost
+// changed without UpdateItem, or one added twice, stops at the next change.
+TEST(HeapDeathTest, ACostChangedWithoutUpdateItemStopsTheNextChange)
+{
+    if (!CLIENT_VALIDATION)
+        GTEST_SKIP() << "the heap checks its order only when validation is on";
+    std::vector<Item> items{{'a', 10, 0}, {'b', 20, 0}, {'c', 30, 0}};
+    Heap<Item> heap(4);
+    heap.Add(&items[0]);
+    heap.Add(&items[1]);
+    items[1].f = 5; // the heap is not told
+    EXPECT_DEATH(heap.Add(&items[2]), "heap order broken by Add");
+}
+
+TEST(HeapDeathTest, AnItemAddedTwiceStops)
+{
+    if (!CLIENT_VALIDATION)
+        GTEST_SKIP() << "the heap checks its items only when validation is on";
+    std::vector<Item> items{{'a', 10, 0}, {'b', 20, 0}};
+    Heap<Item> heap(4);
+    heap.Add(&items[0]);
+    heap.Add(&items[1]);
+    EXPECT_DEATH(heap.Add(&items[0]), "Add of an item already in the heap");
 }
 
 } // namespace

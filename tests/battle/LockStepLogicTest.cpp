@@ -1,5 +1,6 @@
 #include "BattleTestSupport.h"
 
+#include "NetPacket.pb.h"
 #include "battle/loop/LockStepLogic.h"
 #include "battle/view/UnitController.h"
 
@@ -392,7 +393,7 @@ TEST_F(LockStepLogicTest, ReplayRunsOneRecordedFramePerRenderedFrame)
     // The recording ran out: empty frame records follow and the battle runs on.
     EXPECT_EQ(GameData::g_uGameLogicFrame, 122);
     EXPECT_FALSE(GameData::g_bBattleEnd.load());
-    EXPECT_FALSE(remote->m_lastOpt.has_value());
+    EXPECT_EQ(remote->m_lastOpt, nullptr);
 }
 
 TEST_F(LockStepLogicTest, NothingDueAllocatesNothing)

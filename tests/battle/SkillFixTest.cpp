@@ -5,6 +5,7 @@
 #include "SkillTestWorld.h"
 #include "SkillViewsDouble.h"
 
+#include "NetPacket.pb.h"
 #include "battle/model/buff/HaloManager.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardData.h"

@@ -8,6 +8,7 @@
 #include "BattleRelay.h"
 #include "BattleTestSupport.h"
 
+#include "NetPacket.pb.h"
 #include "battle/core/MapInfo.h"
 #include "battle/net/UDPManager.h"
 #include "engine/testing/SteppedRuntime.h"
@@ -419,7 +420,7 @@ TEST_F(UDPManagerRelayTest, TheLoopRunsLiveOnTheRelay)
         lastApplied = id;
     }
     EXPECT_GT(lastApplied, 100);
-    EXPECT_EQ(local->m_lastOpt.value_or(Packet::GameOpToClient{}).x(), 100);
+    EXPECT_EQ((local->m_lastOpt ? local->m_lastOpt->x() : 0), 100);
     EXPECT_FALSE(NetErrorViewRequest::bIsOn.load());
     EXPECT_EQ(relay->EndpointChanges(1001), 0);
     EXPECT_TRUE(GameData::g_bCloseLoading);

@@ -4,10 +4,16 @@
 // a world step every unit's nearest enemy in vision and nearest target in
 // skill range, and every unit's list of targets in skill range, are the
 // plain scans' answers, also after units change sides or move inside it.
+// The grid's own account of its units notices every stale entry.
 
 #include "MovingBattle.h"
 
 #include "battle/model/unit/UnitBase.h"
+#include "lockstep/Config.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace MovingBattle {
 namespace {
@@ -130,6 +136,124 @@ TEST(UnitGrid, EveryNearestEnemyInVisionIsThePlainScansAnswer)
     EXPECT_LT(found, compared);
     EXPECT_GT(inRange, 0);
     EXPECT_GT(longest, 3U);
+}
+
+// The grid's own account of its units (UnitGrid::Holds), which the end of
+// every world step checks when validation is on: each unit of every player
+// once, where it stands, and every way an entry can go stale is noticed.
+TEST(UnitGrid, HoldsEachUnitWhereItStandsAndNoticesEveryStaleEntry)
+{
+    World world;
+    TroopManager& tm = *GameData::g_troopManager;
+    std::vector<BattleUnitObject*> units;
+    for (std::int32_t i = 0; i < 6; ++i) {
+        Player& owner = i % 2 == 0 ? world.team1() : world.team2();
+        units.push_back(
+            &world.unit(owner, FixVector3(Fix64(3 * i), Fix64::Zero, Fix64(i)), NamedUnit("g" + std::to_string(i))));
+    }
+    std::vector<FixVector3> start;
+    for (const BattleUnitObject* u : units)
+        start.push_back(u->m_fixv3LogicPosition);
+    EXPECT_TRUE(tm.SpatialIndexHoldsItsUnits()) << "outside a step there is no grid to check";
+
+    const FixVector3 step(Fix64(5), Fix64::Zero, Fix64::Zero);
+    const FixVector3 far(Fix64(50000), Fix64::Zero, Fix64::Zero);
+    struct Case {
+        const char* what;
+        std::function<void(BattleUnitObject&)> change;
+        bool holds;
+    };
+    const std::vector<Case> cases{
+        {"nothing changed", [](BattleUnitObject&) {}, true},
+        {"moved to another cell through SetLogicPosition",
+         [&](BattleUnitObject& u) { u.SetLogicPosition(u.m_fixv3LogicPosition + step, false); }, true},
+        {"moved out of the grid's area through SetLogicPosition",
+         [&](BattleUnitObject& u) { u.SetLogicPosition(far, false); }, true},
+        {"moved to another cell behind the grid's back",
+         [&](BattleUnitObject& u) { u.m_fixv3LogicPosition = u.m_fixv3LogicPosition + step; }, false},
+        {"moved inside its cell behind the grid's back",
+         [](BattleUnitObject& u) { u.m_fixv3LogicPosition.x = u.m_fixv3LogicPosition.x + Fix64::FromRaw(1); }, false},
+        {"moved out of the grid's area behind its back", [&](BattleUnitObject& u) { u.m_fixv3LogicPosition = far; },
+         false},
+        {"filed under another team", [](BattleUnitObject& u) { u.m_nGridTeam = u.m_nGridTeam == 1 ? 2 : 1; }, false},
+        {"pointing at another entry", [](BattleUnitObject& u) { u.m_nGridEntry = u.m_nGridEntry + 1; }, false},
+        {"taken out of the grid while in its player's list", [&](BattleUnitObject& u) { tm.OnUnitLeft(u); }, false},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t which : {std::size_t{0}, std::size_t{3}}) {
+            SCOPED_TRACE(std::string(c.what) + ", unit " + std::to_string(which));
+            tm.BeginSpatialIndex();
+            ASSERT_TRUE(tm.SpatialIndexHoldsItsUnits());
+            c.change(*units[which]);
+            EXPECT_EQ(tm.SpatialIndexHoldsItsUnits(), c.holds);
+            tm.EndSpatialIndex();
+            for (std::size_t i = 0; i < units.size(); ++i)
+                units[i]->m_fixv3LogicPosition = start[i];
+        }
+    }
+}
+
+// Units that move in their step: through SetLogicPosition, which the grid
+// follows, or by writing their position, which it cannot see. `back` puts a
+// jumper where it was before its step ends.
+class Mover : public UnitSoldier {
+public:
+    void OnLogic(Fix64) override
+    {
+        const FixVector3 from = m_fixv3LogicPosition;
+        const FixVector3 to = from + FixVector3(Fix64(9), Fix64::Zero, Fix64::Zero);
+        if (m_jump)
+            m_fixv3LogicPosition = to;
+        else
+            SetLogicPosition(to, false);
+        m_held.push_back(GameData::g_troopManager->SpatialIndexHoldsItsUnits());
+        if (m_jump && m_back)
+            m_fixv3LogicPosition = from;
+    }
+    bool m_jump = false;
+    bool m_back = true;
+    std::vector<bool> m_held;
+};
+
+struct Movers {
+    World world;
+    Mover& walker =
+        world.unit<Mover>(world.team1(), FixVector3(Fix64(-3), Fix64::Zero, Fix64::Zero), NamedUnit("walker"));
+    Mover& jumper =
+        world.unit<Mover>(world.team2(), FixVector3(Fix64(3), Fix64::Zero, Fix64::Zero), NamedUnit("jumper"));
+    Movers() { jumper.m_jump = true; }
+    void Frames(int n)
+    {
+        for (int f = 0; f < n; ++f)
+            GameData::g_troopManager->updateLogic(GameData::g_fixFrameLen, nullptr);
+    }
+};
+
+TEST(UnitGrid, AStepFollowsEveryMoveThroughSetLogicPositionAndNoWrittenOne)
+{
+    Movers movers;
+    movers.Frames(4);
+    ASSERT_FALSE(movers.walker.m_held.empty()) << "the units stepped";
+    ASSERT_EQ(movers.jumper.m_held.size(), movers.walker.m_held.size());
+    // The jumper steps after the walker, so the walker sees the grid before
+    // the jump and the jumper after it.
+    for (std::size_t f = 0; f < movers.walker.m_held.size(); ++f) {
+        EXPECT_TRUE(movers.walker.m_held[f]) << "frame " << f;
+        EXPECT_FALSE(movers.jumper.m_held[f]) << "frame " << f;
+    }
+}
+
+TEST(UnitGridDeathTest, AWorldStepThatLeavesTheGridBehindAUnitStops)
+{
+    if (!CLIENT_VALIDATION)
+        GTEST_SKIP() << "the end of a world step checks the grid only when validation is on";
+    EXPECT_DEATH(
+        {
+            Movers movers;
+            movers.jumper.m_back = false;
+            movers.Frames(4);
+        },
+        "the unit grid lost track of a unit in the world step");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ModelTestSupport.h"
 #include "UnitKindsSupport.h"
 
+#include "NetPacket.pb.h"
 #include "battle/model/ai/AIAgainstCard.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/model/unit/UnitTreasure.h"
@@ -183,7 +184,7 @@ UnitHero& StrongHero(KindsWorld& world)
     UnitCreateParams ucp(0, CardType::Hero);
     ucp.EnableStrength = true;
     UnitHero& hero = world.make<UnitHero>(&world.team1(), At(0, 0), HeroRow(), ucp);
-    world.team1().m_lastOpt = Packet::GameOpToClient();
+    world.team1().m_lastOpt = std::make_unique<Packet::GameOpToClient>();
     return hero;
 }
 

@@ -8,6 +8,7 @@
 
 #include "SkillRowsSupport.h"
 
+#include "NetPacket.pb.h"
 #include "battle/core/GameData.h"
 #include "battle/loop/BattleWorld.h"
 #include "battle/model/bullet/BulletFactory.h"

@@ -129,6 +129,22 @@ TEST_F(ComponentTest, DisabledComponentIsAwakeButNotUpdated)
     EXPECT_FALSE(recorder->isActiveAndEnabled());
 }
 
+// A handle gives null once its object is gone; reaching through it then is a
+// broken invariant of the caller, stopped where it happens.
+using ComponentDeathTest = ComponentTest;
+
+TEST_F(ComponentDeathTest, ReachingThroughTheHandleOfADeletedObjectStops)
+{
+    Engine::GameObject* object = make("Gone");
+    Engine::Handle<Engine::GameObject> handle(object);
+    EXPECT_EQ(handle->name(), "Gone");
+    object->destroy();
+    engine.step(0.0);
+    ASSERT_EQ(handle.get(), nullptr);
+    EXPECT_DEATH(static_cast<void>(handle->name()), "reached through a handle whose object is gone");
+    EXPECT_DEATH(static_cast<void>((*handle).name()), "reached through a handle whose object is gone");
+}
+
 TEST_F(ComponentTest, DestroyingAParentDestroysChildrenWithCallbacks)
 {
     Engine::GameObject* parent = make("P");

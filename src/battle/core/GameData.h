@@ -5,6 +5,12 @@
 // the effect-kind table. A static class: the simulation, the lockstep loop, the
 // battle network manager and the views read and write the fields directly.
 //
+// Index (the operations live in two sources):
+//   GameData.cpp          the fields, the effect-kind table, the game
+//                         configuration, Clear
+//   loop/BattleWorld.cpp  g_troopManager, g_bulletFactory and ClearTeams,
+//                         beside the instances the loop owns
+//
 // Threads: main thread, except g_GameType and g_bBattleEnd, which the battle
 // network manager's receive thread also writes; those two are atomic.
 

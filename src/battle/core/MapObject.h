@@ -9,6 +9,13 @@
 // with the modes (modes/maps/MapObject*.cpp), which see every type the rules
 // need. The map-by-room table is modes/maps/MapFactory.
 //
+// Index (the operations live in three sources, in modes/maps/):
+//   MapObject.cpp       construction, the two set-up steps, the hooks' base
+//                       behaviour, other operations
+//   MapObjectLogic.cpp  the per-frame rules, the nearest free treasure, the
+//                       battle-entry dialogue step
+//   MapObjectEnd.cpp    the end of the battle, the result list, the score
+//
 // Sections: types | construction and set-up | hooks in slot order | other
 // operations | fields. Main thread only: construction and Init while the
 // battle loads, the hooks and OnLogic inside the logic frame.

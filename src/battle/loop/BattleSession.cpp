@@ -5,6 +5,7 @@
 #include "battle/core/GameData.h"
 #include "battle/core/MapInfo.h"
 #include "battle/core/MapObject.h"
+#include "battle/detail/BattleHost.h"
 #include "battle/loop/BattleLogic.h"
 #include "battle/loop/BattleWorld.h"
 #include "battle/loop/LockStepLogic.h"
@@ -18,8 +19,6 @@
 
 #include "NetPacket.pb.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "lockstep/Assert.h"
 #include "lockstep/Fix64.h"
@@ -122,23 +121,18 @@ std::optional<std::string> BattleSession::MakeMap(const Packet::GameInitPacket& 
         break;
     }
     CLIENT_ASSERT(runtime, "a map loaded from its bundle needs the runtime that holds its objects");
-    MapLoader::RegisterComponents(runtime->componentRegistry());
+    MapLoader::RegisterComponents(detail::ComponentsOf(*runtime));
     std::optional<MapLoader::Loaded> loaded;
     std::string fault = "no reason given";
-    std::vector<Engine::LogCapture::Line> lines;
-    {
-        // The loader names what is missing in a log line: that line becomes the message.
-        Engine::LogCapture log;
-        loaded = MapLoader::LoadNow(*map);
-        lines = log.lines();
-    }
-    for (const Engine::LogCapture::Line& line : lines) {
-        if (line.level == Engine::LogLevel::Error)
+    // The loader names what is missing in a log line: that line becomes the message.
+    const std::vector<detail::HeldLogLine> lines = detail::HoldLogLines([&] { loaded = MapLoader::LoadNow(*map); });
+    for (const detail::HeldLogLine& line : lines) {
+        if (line.error)
             fault = line.text;
         // A map that loads with flaws (a gap in a marker list, a missing lane
         // list) plays; its warnings and errors are shown all the same.
-        if (loaded && line.level != Engine::LogLevel::Print)
-            Engine::Log::write(line.level, line.text);
+        if (loaded && line.shown)
+            detail::WriteHeldLine(line);
     }
     if (!loaded)
         return "map " + std::to_string(m_net->MapInfo()->MapSkin) + " does not load: " + fault;

@@ -46,6 +46,7 @@ public:
     void Add(T* item)
     {
         CLIENT_ASSERT(currentItemCount < Capacity(), "heap is full");
+        CLIENT_VALIDATE(!Contains(item), "Add of an item already in the heap");
         item->heapIndex = currentItemCount;
         items[static_cast<std::size_t>(currentItemCount)] = {item->HeapKey(), item};
         SortUp(item->heapIndex);
@@ -160,12 +161,14 @@ private:
         place(i, moving);
     }
 
-    // No slot holds a key below its parent's, and every item knows its slot.
+    // No slot holds a key below its parent's, every item knows its slot, and
+    // every slot's key is its item's (a cost change goes through UpdateItem).
     [[nodiscard]] bool IsOrdered() const noexcept
     {
         for (std::int32_t i = 0; i < currentItemCount; ++i) {
             const Slot& s = items[static_cast<std::size_t>(i)];
-            if (s.item->heapIndex != i || (i > 0 && s.key < items[static_cast<std::size_t>((i - 1) / 2)].key))
+            if (s.item->heapIndex != i || s.key != s.item->HeapKey() ||
+                (i > 0 && s.key < items[static_cast<std::size_t>((i - 1) / 2)].key))
                 return false;
         }
         return true;

@@ -228,10 +228,12 @@ bool Player::IsInsideMap(Fix64 x, Fix64 y) noexcept
 
 void Player::SetLastLogicOpt(const Packet::GameOpToClient* op)
 {
-    if (op)
-        m_lastOpt = *op;
-    else
+    if (!op)
         m_lastOpt.reset();
+    else if (m_lastOpt)
+        *m_lastOpt = *op;
+    else
+        m_lastOpt = std::make_unique<Packet::GameOpToClient>(*op);
     if (m_hero)
         m_hero->SetLogicLastDirection(op);
 }

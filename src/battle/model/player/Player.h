@@ -21,17 +21,16 @@
 #include "battle/model/unit/RaceType.h"
 #include "battle/view/RenderFraction.h"
 
-#include "NetPacket.pb.h"
 #include "lockstep/CardType.h"
 #include "lockstep/Fix64.h"
 #include "lockstep/FixVector3.h"
+#include "packet/Fwd.h"
 
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -278,7 +277,7 @@ public:
     std::int32_t m_nCardSlotIndex = 1;
     std::vector<std::shared_ptr<BattleUnitObject>> m_listUnits; // creation order, hero included
     bool m_bLocal = false;
-    std::optional<Packet::GameOpToClient> m_lastOpt;
+    std::unique_ptr<Packet::GameOpToClient> m_lastOpt; // the operation of the last frame, if it had one
     bool m_bVipMonthCard = false;
     bool m_bIsGetEnergy = false;
     std::int32_t m_nKillTimes = 0;

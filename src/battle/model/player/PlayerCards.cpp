@@ -26,6 +26,7 @@
 #include "battle/view/BattleViews.h"
 #include "battle/view/UnitController.h"
 
+#include "NetPacket.pb.h"
 #include "engine/Vector3.h"
 #include "lockstep/SRandom.h"
 #include "services/EngineTools.h"

@@ -10,6 +10,7 @@
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitHero.h"
 
+#include "NetPacket.pb.h"
 #include "services/FrameRateCounter.h"
 #include "services/VersionConfig.h"
 

@@ -19,6 +19,7 @@
 #include "battle/model/unit/UnitTreasure.h"
 #include "battle/view/UnitController.h"
 
+#include "NetPacket.pb.h"
 #include "lockstep/SRandom.h"
 #include "lockstep/UnitWidthUtils.h"
 #include "services/EngineTools.h"

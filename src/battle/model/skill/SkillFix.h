@@ -11,6 +11,11 @@
 // 4 modify hurts; 44 rides in the hurt object. Any other id is stored on the
 // target (BattleUnitObject::reckonEffect).
 //
+// Index (the operations live in two sources):
+//   SkillFix.cpp             target choice, bullets, buffs, hurts, halos,
+//                            made units and cards, the node's children
+//   SkillFixUnitChanges.cpp  effects 27, 29, 31 and skill 138's conversion
+//
 // Actions reach far: they move and make units, hand units to other players
 // and stop the caster's running skill. Every list walked here is walked by
 // index over a list no action changes, or over a snapshot.

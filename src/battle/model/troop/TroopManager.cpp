@@ -14,6 +14,8 @@
 #include "battle/view/TroopViewBinder.h"
 #include "battle/view/UnitController.h"
 
+#include "NetPacket.pb.h"
+#include "lockstep/Assert.h"
 #include "services/EngineTools.h"
 
 #include <algorithm>
@@ -89,6 +91,7 @@ void TroopManager::updateLogic(Fix64 dt, const Packet::SingleFramePacket* packet
             m_listUnitsOrderByWeight[i]->AdjustPositionMove();
         for (const auto& troop : m_listTroops)
             troop->LogicOnEnd(dt);
+        CLIENT_VALIDATE(SpatialIndexHoldsItsUnits(), "the unit grid lost track of a unit in the world step");
         EndSpatialIndex();
     } catch (const std::exception& e) {
         stepFault(e.what());

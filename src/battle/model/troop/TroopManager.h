@@ -12,7 +12,7 @@
 // single answers come back by value. A nested query can therefore never
 // invalidate a caller's list.
 //
-// Index (the operations live in two sources):
+// Index (the operations live in three sources):
 //   TroopManager.cpp         the world step, teams and players, halos,
 //                            counters, weight list
 //   TroopManagerQueries.cpp  target queries
@@ -184,6 +184,10 @@ public:
     void BeginSpatialIndex();
     void EndSpatialIndex();
     [[nodiscard]] bool SpatialIndexLive() const noexcept { return m_bIndexLive; }
+    // While the grid is live: whether it holds every unit of every player,
+    // each where it stands (UnitGrid::Holds, HoldsOnly); true when it is not
+    // live. Checked at the end of every world step when validation is on.
+    [[nodiscard]] bool SpatialIndexHoldsItsUnits() const;
     // The first separation pass: AdjustPositionPrepare of every unit of the
     // weight list in order but buildings and crystals.
     void AdjustPositionPrepareAll();

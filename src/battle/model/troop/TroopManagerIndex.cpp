@@ -72,6 +72,22 @@ void TroopManager::EndSpatialIndex()
     m_bIndexLive = false;
 }
 
+bool TroopManager::SpatialIndexHoldsItsUnits() const
+{
+    if (!m_bIndexLive)
+        return true;
+    // Counted, not collected: validation allocates nothing in the frame.
+    std::size_t units = 0;
+    for (const Troop* troop : m_listTroopPtrs)
+        for (const auto& player : troop->m_listPlayer)
+            for (const auto& unit : player->m_listUnits) {
+                if (!m_unitGrid.Holds(*unit))
+                    return false;
+                ++units;
+            }
+    return m_unitGrid.HoldsOnly(units);
+}
+
 void TroopManager::OnUnitMoved(BattleUnitObject& unit)
 {
     if (m_bIndexLive && unit.m_nGridCell != UnitGrid::kNotIndexed)

@@ -154,4 +154,48 @@ void UnitGrid::Remove(BattleUnitObject& unit)
         Erase(unit);
 }
 
+bool UnitGrid::Holds(const BattleUnitObject& unit) const
+{
+    const std::int32_t cell = unit.m_nGridCell;
+    if (cell == kNotIndexed || cell != CellIndexOf(unit.m_fixv3LogicPosition))
+        return false;
+    if (cell == kOverflow)
+        return std::find(m_overflow.begin(), m_overflow.end(), &unit) != m_overflow.end();
+    const std::vector<Entry>& list = m_cells[static_cast<std::size_t>(cell * m_lists + ListFor(unit.m_nGridTeam))];
+    const std::int32_t at = unit.m_nGridEntry;
+    return at >= 0 && static_cast<std::size_t>(at) < list.size() && list[static_cast<std::size_t>(at)].unit == &unit;
+}
+
+bool UnitGrid::HoldsOnly(std::size_t units) const
+{
+    std::size_t held = 0;
+    const auto lists = static_cast<std::size_t>(m_nx * m_nz * m_lists);
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        const std::vector<Entry>& list = m_cells[i];
+        // Lists past the grid's cells are left empty by Clear.
+        if (i >= lists) {
+            if (!list.empty())
+                return false;
+            continue;
+        }
+        const auto cell = static_cast<std::int32_t>(i / static_cast<std::size_t>(m_lists));
+        const auto at = static_cast<std::int32_t>(i % static_cast<std::size_t>(m_lists));
+        const std::uint64_t bits = m_occupied[static_cast<std::size_t>(cell)];
+        if ((at == 0 && (bits >> m_lists) != 0) || ((bits >> at & 1U) != 0) == list.empty())
+            return false;
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            const BattleUnitObject& u = *list[k].unit;
+            if (u.m_nGridCell != cell || u.m_nGridEntry != static_cast<std::int32_t>(k) ||
+                ListFor(u.m_nGridTeam) != at || list[k].position != u.m_fixv3LogicPosition ||
+                CellIndexOf(u.m_fixv3LogicPosition) != cell)
+                return false;
+        }
+        held += list.size();
+    }
+    for (const BattleUnitObject* u : m_overflow)
+        if (u->m_nGridCell != kOverflow || CellIndexOf(u->m_fixv3LogicPosition) != kOverflow)
+            return false;
+    return held + m_overflow.size() == units;
+}
+
 } // namespace HotFix_Common

@@ -59,6 +59,15 @@ public:
     void Place(BattleUnitObject& unit);
     // Takes the unit out when it is indexed.
     void Remove(BattleUnitObject& unit);
+    // For validation, which walks every cell. Holds: the unit is indexed in
+    // the cell of its logic position and the list of its team, at its entry.
+    // HoldsOnly: every entry points back at its own place (so no unit is held
+    // twice), carries its unit's position, lies in that position's cell and
+    // its team's list; the occupied bits are those of the non-empty lists;
+    // and `units` entries are held in all. Together, over every unit: the
+    // grid holds exactly those units, each where it stands.
+    [[nodiscard]] bool Holds(const BattleUnitObject& unit) const;
+    [[nodiscard]] bool HoldsOnly(std::size_t units) const;
 
     // Every coordinate of p below kIndexedRaw in magnitude.
     [[nodiscard]] static bool Indexable(const LockStep::FixVector3& p) noexcept

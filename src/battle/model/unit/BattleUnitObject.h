@@ -9,6 +9,17 @@
 // The simulation reads only logic positions and table values; a view's
 // positions, hit point and loaded animations serve the view alone.
 //
+// Index (the operations live in five sources):
+//   BattleUnitObject.cpp         creation, the frame step, position, death,
+//                                attacker lists, status, templates, logging
+//   BattleUnitObjectMove.cpp     speed, walk requests and path following,
+//                                separation, knock-back
+//   BattleUnitObjectTarget.cpp   attack permission, the nearest-unit search,
+//                                the target lock, skill choice and release
+//   BattleUnitObjectSkills.cpp   skills and their schedule, effects, buffs
+//                                and halos
+//   BattleUnitObjectHurt.cpp     taking a hit, hit point changes, death counts
+//
 // Main thread, inside the logic frame; views read it between frames.
 
 #include "battle/model/buff/Buff.h"

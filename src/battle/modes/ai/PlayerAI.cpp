@@ -114,7 +114,13 @@ void PlayerAI::OnInit()
 
 // ---- Overrides -----------------------------------------------------------------
 
-void PlayerAI::SetLastLogicOpt(const Packet::GameOpToClient*) { m_lastOpt = logicAI(); }
+void PlayerAI::SetLastLogicOpt(const Packet::GameOpToClient*)
+{
+    if (m_lastOpt)
+        *m_lastOpt = logicAI();
+    else
+        m_lastOpt = std::make_unique<Packet::GameOpToClient>(logicAI());
+}
 
 void PlayerAI::OnEnemyHeroMoveInVision()
 {

@@ -10,10 +10,12 @@
 // fills the card fields of the operation, then the first queued order, or
 // else the hero's attack, or a chase of the lock target.
 //
-// Index (the operations live in three sources):
-//   PlayerAI.cpp         construction, set-up, logicAI, orders, overrides
-//   PlayerAICards.cpp    the card pass, card choice, hand change, hold protocol
-//   PlayerAIQueries.cpp  the queries of the behaviour states
+// Index (the operations live in four sources):
+//   PlayerAI.cpp          construction, set-up, logicAI, orders, overrides
+//   PlayerAICards.cpp     the card pass, card choice, hand change, hold protocol
+//   PlayerAICounters.cpp  counter and relation cards, the hand rebuilt
+//                         around the counter cards
+//   PlayerAIQueries.cpp   the queries of the behaviour states
 //
 // Main thread, inside the logic frame.
 

@@ -1,6 +1,9 @@
 // sim-float: a camera-move action's delay is a float of the view; the bubble's drawing order is a view value
 // AdMapDialogue at run time: the page chain, the page actions, the scripted
-// units, freezing and releasing the battle's units, the speech bubble.
+// units, freezing and releasing the battle's units, the speech bubble, the
+// page texts.
+#include "battle/modes/maps/AdMapDialogue.h"
+
 #include "battle/core/GameData.h"
 #include "battle/core/MapObject.h"
 #include "battle/model/card/CardBase.h"
@@ -13,13 +16,14 @@
 #include "battle/model/unit/Status.h"
 #include "battle/model/unit/UnitCreateParams.h"
 #include "battle/model/unit/UnitHero.h"
-#include "battle/modes/maps/AdventureMapManager.h"
 #include "battle/net/UDPManager.h"
 #include "battle/view/BattleViews.h"
 
 #include "services/EngineTools.h"
+#include "services/LocaleManager.h"
 
 #include <cmath>
+#include <string>
 
 namespace HotFix_Common {
 
@@ -61,6 +65,12 @@ Player* LocalPlayer(TroopManager& tm)
 }
 
 } // namespace
+
+std::string AdMapDialogueDetail::GetText() const
+{
+    return LocaleManager::GetStringById("mapdialoguedesc", std::to_string(Dialogue_id), std::to_string(Sort))
+        .value_or(std::string());
+}
 
 void AdMapDialogue::Clear()
 {

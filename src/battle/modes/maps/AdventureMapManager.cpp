@@ -6,7 +6,6 @@
 #include "battle/detail/TableCells.h"
 
 #include "services/EngineTools.h"
-#include "services/LocaleManager.h"
 #include "services/SimpleLoader.h"
 
 #include <nlohmann/json.hpp>
@@ -171,12 +170,6 @@ std::shared_ptr<AdventureMapBase> BuildRow(const Json& r, std::size_t index)
 }
 
 } // namespace
-
-std::string AdMapDialogueDetail::GetText() const
-{
-    return LocaleManager::GetStringById("mapdialoguedesc", std::to_string(Dialogue_id), std::to_string(Sort))
-        .value_or(std::string());
-}
 
 AdMapDialogue* AdventureMapBase::GetDialogueByTrigger(std::int32_t trigger) const
 {
