@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,12 @@ TEST_F(BattleSessionTest, ABattleThatCannotStartSaysWhy)
         EXPECT_NE(fault->find(c.reason), std::string::npos) << *fault;
     }
     EXPECT_EQ(GameData::g_map, nullptr) << "each session's reset left no map";
+
+    // A map loaded from its bundle without the runtime to hold it is the caller's fault.
+    BattleSession session;
+    BattleSession::Content content = ModelScenario::ScenarioContent(nullptr);
+    content.level = BattleSession::Level::Bundle;
+    EXPECT_THROW(static_cast<void>(session.Start(TwoSeats(), std::move(content), nullptr)), std::invalid_argument);
 }
 
 } // namespace

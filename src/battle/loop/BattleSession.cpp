@@ -25,6 +25,7 @@
 #include "lockstep/SRandom.h"
 
 #include <exception>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -120,7 +121,9 @@ std::optional<std::string> BattleSession::MakeMap(const Packet::GameInitPacket& 
     case Level::Bundle:
         break;
     }
-    CLIENT_ASSERT(runtime, "a map loaded from its bundle needs the runtime that holds its objects");
+    if (!runtime)
+        throw std::invalid_argument("BattleSession::Start: a map loaded from its bundle needs the runtime that holds "
+                                    "its objects, and none was given");
     MapLoader::RegisterComponents(detail::ComponentsOf(*runtime));
     std::optional<MapLoader::Loaded> loaded;
     std::string fault = "no reason given";

@@ -3,14 +3,13 @@
 // runner, the battle scene, the card preview, the test bench, the tests)
 // starts a battle from a start packet and its content through a session,
 // installs one view set, steps it, takes its digest (BattleDigest) and resets
-// it. Start
-// runs the set-up in the one order every battle has: the battle globals
-// reset, the network manager given the start packet, the map made and its
-// level loaded (the map size and centre from its grid), the battle logic
+// it. Start runs the set-up in the one order every battle has: the battle
+// globals reset, the network manager given the start packet, the map made and
+// its level loaded (the map size and centre from its grid), the battle logic
 // started, the random stream seeded, one player per seat, the map's
 // battle-ready step. The session owns the battle's network manager and its
-// battle logic; the battle globals are the session's from Start to Reset,
-// so one session runs at a time. Main thread only.
+// battle logic; the battle globals are the session's from Start to Reset, so
+// one session runs at a time. Main thread only.
 
 #include "battle/loop/BattleDigest.h"
 #include "battle/view/BattleViews.h"
@@ -92,9 +91,10 @@ public:
 
     // Starts the battle of `start` (kept by the network manager) on
     // `content`; `runtime` holds the map's objects and must outlive the
-    // battle (required with Level::Bundle). None when it started; else why
-    // not (a seat that does not check, a room without a map this client
-    // plays, a map that does not load), and the battle is left to Reset.
+    // battle (required with Level::Bundle: std::invalid_argument without
+    // one). None when it started; else why not (a seat that does not check,
+    // a room without a map this client plays, a map that does not load), and
+    // the battle is left to Reset.
     [[nodiscard]] std::optional<std::string> Start(const Packet::GameInitPacket& start, Content content,
                                                    Engine::Runtime* runtime);
 
