@@ -35,7 +35,10 @@ TEST(BattleViews, WithoutASetEveryViewIsTheNullOneAndMakesNothing)
 {
     World world; // its reset cleared the set
     EXPECT_FALSE(BattleViews::AnyInstalled());
-    BattleUnitObject& u = world.unit(world.team1(), At(0, 0));
+    UnitSetup setup = NamedUnit("u");
+    setup.skills = {SkillRows::Skill(21, json::array({SkillRows::Node({{1, 3}, {2, 0.5}, {3, 0}})}))};
+    BattleUnitObject& u = world.unit(world.team1(), At(0, 0), setup);
+    ASSERT_NE(u.m_normalAttack, nullptr);
     EXPECT_FALSE(BattleViews::Units().ShowsUnits());
     const UnitViews::Made made =
         BattleViews::Units().CreateUnitView(u, "u", UnitViews::Component::SoldierController, true);
