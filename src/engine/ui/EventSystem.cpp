@@ -144,8 +144,11 @@ void EventSystem::update()
     runtime.m_pointerFrame = runtime.time().frameCount;
     // Copied: a handler may change the scene, never the input of this frame.
     const std::vector<Pointer> pointers = runtime.input().pointers();
-    for (const Pointer& p : pointers)
+    for (const Pointer& p : pointers) {
+        if (!isCurrent())
+            break; // a handler switched this system off
         process(p.id, {p.x, p.y}, p.downThisFrame, p.upThisFrame);
+    }
 }
 
 void EventSystem::onEnable() { gameObject().runtime().m_eventSystems.push_back(this); }
@@ -154,13 +157,16 @@ void EventSystem::onDisable()
 {
     std::erase(gameObject().runtime().m_eventSystems, this);
     m_pointers.clear();
+    ++m_pointerDrops;
 }
 
 void EventSystem::process(int pointerId, Vector2 position, bool down, bool up)
 {
     if (!down && m_pointers.find(pointerId) == m_pointers.end())
         return; // pressed while the system was off
-    PointerEventData& d = m_pointers[pointerId];
+    // Worked on a copy: a handler may switch this system off, which drops its pointers.
+    PointerEventData d = m_pointers[pointerId];
+    const std::uint64_t drops = m_pointerDrops;
     d.pointerId = pointerId;
     d.delta = down ? Vector2{} : position - d.position;
     d.position = position;
@@ -206,8 +212,13 @@ void EventSystem::process(int pointerId, Vector2 position, bool down, bool up)
             if (GameObject* drag = d.pointerDrag.get())
                 if (auto* h = findEventHandler<EndDragHandler>(drag))
                     h->onEndDrag(d);
-        m_pointers.erase(pointerId);
     }
+    if (drops != m_pointerDrops)
+        return;
+    if (up)
+        m_pointers.erase(pointerId);
+    else
+        m_pointers[pointerId] = d;
 }
 
 } // namespace Engine

@@ -106,6 +106,9 @@ private:
     void process(int pointerId, Vector2 position, bool down, bool up);
 
     std::map<int, PointerEventData> m_pointers;
+    // Counts the times the pointers were dropped (the system switched off),
+    // so a press handled while a handler switches it off is not written back.
+    std::uint64_t m_pointerDrops = 0;
     std::uint32_t m_worldMask = 0xFFFFFFFFu;
     float m_dragThreshold = 10.0f;
 };
