@@ -6,14 +6,14 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/ScriptedInput.h"
-#include "services/ABManager.h"
-#include "services/AssetbundleLoader.h"
-#include "services/AudioManager.h"
-#include "services/DownloadConfig.h"
-#include "services/LocaleManager.h"
-#include "services/SDKBase.h"
-#include "services/SDKManager.h"
-#include "services/XMLManage.h"
+#include "services/assets/ABManager.h"
+#include "services/assets/AssetbundleLoader.h"
+#include "services/config/XMLManage.h"
+#include "services/locale/LocaleManager.h"
+#include "services/media/AudioManager.h"
+#include "services/sdk/SDKBase.h"
+#include "services/sdk/SDKManager.h"
+#include "services/update/DownloadConfig.h"
 
 #include <gtest/gtest.h>
 
