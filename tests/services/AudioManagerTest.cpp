@@ -5,7 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/input/ScriptedInput.h"
+#include "engine/testing/ScriptedInput.h"
 #include "services/assets/ABManager.h"
 #include "services/assets/AssetbundleLoader.h"
 #include "services/config/XMLManage.h"

@@ -1,4 +1,4 @@
-#include "engine/MemorySceneLoader.h"
+#include "engine/testing/MemorySceneLoader.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "engine/physics/FakeRayCaster.h"
+#include "engine/testing/FakeRayCaster.h"
 
 namespace Engine {
 
