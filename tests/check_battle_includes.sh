@@ -5,7 +5,8 @@
 # are scene objects) but never draws: of the engine it may include the maths
 # types, scene objects with their transforms, components and handles,
 # routines, ray casts and JSON text, and in the sources of detail/ (the
-# engine adapter) the runtime and scene loading; never a drawing, UI, effect,
+# engine adapter) the runtime, scene loading and the log (the battle session
+# holds a map load's lines back to name its fault); never a drawing, UI, effect,
 # audio, input or camera header. The order of the battle's own folders is
 # check_folder_order.sh's, the order of the layers check_layers.sh's.
 set -euo pipefail
@@ -23,7 +24,7 @@ allowed=(
 )
 # Headers that only the sources of the engine adapter (battle/detail/*.cpp)
 # may include: they pull in the whole runtime, its renderer and devices.
-adapter=(Runtime.h SceneManager.h)
+adapter=(Runtime.h SceneManager.h Log.h)
 
 status=0
 find src/battle -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |

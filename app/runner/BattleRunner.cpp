@@ -1,12 +1,9 @@
-// Sections: options | start packet | state hash and progress | the battle
+// Sections: options | start packet | progress | the battle
 #include "runner/BattleRunner.h"
 #include "battle/core/GameData.h"
 #include "battle/core/MapInfo.h"
 #include "battle/core/MapObject.h"
-#include "battle/loop/BattleLogic.h"
-#include "battle/loop/BattleWorld.h"
-#include "battle/model/card/CardBase.h"
-#include "battle/model/card/CardData.h"
+#include "battle/loop/BattleSession.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/player/PlayerLocal.h"
 #include "battle/model/troop/Troop.h"
@@ -16,11 +13,8 @@
 #include "battle/modes/PlayerFactory.h"
 #include "battle/net/UDPManager.h"
 #include "engine/Runtime.h"
-#include "lockstep/SRandom.h"
-#include "lockstep/StateHasher.h"
 #include "runner/AdventureStart.h"
 #include "runner/BattleContent.h"
-#include "runner/BattleMap.h"
 #include "runner/HumanScript.h"
 #include "runner/LocalSeat.h"
 #include "runner/ReplayFile.h"
@@ -106,47 +100,7 @@ void AddTdRounds(Packet::GameInitPacket& start)
     }
 }
 
-// ---- State hash and progress ------------------------------------------------------
-
-// Frame, time, every team, player, card and unit in list order, the random stream.
-std::uint64_t StateHash()
-{
-    LockStep::StateHasher h;
-    h.add32(GameData::g_uGameLogicFrame);
-    h.addFix(GameData::g_fixGameLogicTime);
-    const auto card = [&](const std::shared_ptr<HotFix_Common::CardData>& c) {
-        h.add32(c ? c->m_nSlotId : -1);
-        h.add32(c && c->m_cardBase ? c->m_cardBase->m_nCardId : -1);
-    };
-    for (const HotFix_Common::Troop* troop : GameData::g_troopManager->listTroops()) {
-        h.add32(troop->troopId());
-        for (const auto& p : troop->listPlayer()) {
-            h.add32(p->m_nPlayerId);
-            h.add32(p->Energy());
-            h.add32(p->m_nTotalAddEnergy);
-            h.add32(p->m_nTotalDecEnergy);
-            h.add32(p->m_nCardSlotIndex);
-            h.add32(p->m_nKillUnitAmount);
-            for (const auto& c : p->m_cardsInHands.m_listNormalCard)
-                card(c);
-            h.add32(-2);
-            for (const auto& c : p->m_listDecks)
-                card(c);
-            h.add32(-3);
-            for (const auto& u : p->m_listUnits) {
-                h.addText(u->m_strUniqueId);
-                h.add32(static_cast<std::int32_t>(u->type()));
-                h.addFix(u->m_fixv3LogicPosition.x);
-                h.addFix(u->m_fixv3LogicPosition.y);
-                h.addFix(u->m_fixv3LogicPosition.z);
-                h.addFix(u->m_fixHp);
-                h.add32(u->m_bKilled ? 1 : 0);
-            }
-        }
-    }
-    h.add(LockStep::SRandom::randSeed, 8);
-    return h.value();
-}
+// ---- Progress -------------------------------------------------------------------
 
 std::string Seconds(Fix64 time)
 {
@@ -223,19 +177,6 @@ void PrintResult(std::ostream& out, const Packet::GameResultPacket* result, cons
         out << "  player " << s.playerid() << ": " << (s.win() == 1 ? "win" : "loss") << ", units killed "
             << s.killunitamount() << "\n";
 }
-
-// The battle globals back to an empty battle whatever way a run ends: the
-// teams (and with them the local player, which leaves the network manager)
-// and the map, before the manager and the runtime that holds the map's
-// objects go.
-struct BattleCleanup {
-    ~BattleCleanup()
-    {
-        HotFix_Common::UDPManager::g_gameMatchedPacket = nullptr;
-        HotFix_Common::ResetBattle(Packet::ROOM_SINGLE);
-        GameData::g_map.reset();
-    }
-};
 
 // Logic frames in `seconds` of battle (273/4096 s each), rounded up.
 std::int32_t FramesOf(double seconds) { return static_cast<std::int32_t>(std::ceil(seconds * 4096.0 / 273.0)); }
@@ -479,10 +420,9 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     } catch (const std::exception& e) {
         return refuse(std::string("no engine runtime: ") + e.what());
     }
-    // Declared before the cleanup, so the teams (and the local player that
-    // registered with it) are gone before the manager.
-    HotFix_Common::UDPManager net;
-    const BattleCleanup cleanup;
+    // After the runtime, so the battle (and the map's objects in the runtime)
+    // is reset before the runtime goes.
+    HotFix_Common::BattleSession session;
     if (std::optional<std::string> fault = LoadTables())
         return refuse(*fault);
     if (script)
@@ -508,50 +448,33 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     }
     const bool adventure = IsAdventureRoom(start);
     const bool tutorial = adventure && start.map() == kTutorialMapId;
-    for (const Packet::PlayerPacket& p : start.players())
-        if (std::optional<std::string> fault = HotFix_Common::PlayerFactory::CheckStartData(p))
-            return refuse(*fault);
+    if (std::optional<std::string> fault = HotFix_Common::BattleSession::CheckStart(start))
+        return refuse(*fault);
     if (start.players_size() < (adventure ? 1 : 2))
         return refuse("the start packet has " + std::to_string(start.players_size()) + " players, a battle needs " +
                       std::to_string(adventure ? 1 : 2));
 
-    HotFix_Common::ResetBattle(start.gametype());
-    HotFix_Common::UDPManager::g_gameMatchedPacket = nullptr;
-    // The descriptor: the map skin, and a tower-defence battle's bases.
-    auto info = std::make_shared<HotFix_Common::MapInfo>();
-    info->MapSkin = start.map();
-    if (start.has_mapdata())
-        info->SetTdMapData(&start.mapdata());
-    if (adventure && !FillAdventureInfo(start, *info, error))
+    HotFix_Common::BattleSession::Content content;
+    content.localPlayerId = replay ? 0 : kLocalPlayerId;
+    content.info = HotFix_Common::BattleSession::DefaultMapInfo(start);
+    if (adventure && !FillAdventureInfo(start, *content.info, error))
         return refuse(error);
-    net.Init(replay ? 0 : kLocalPlayerId, &start, info);
-    GameData::g_map = MakeBattleMap(start, *net.MapInfo(), *runtime, net, error);
-    if (!GameData::g_map)
-        return refuse(error);
-    HotFix_Common::BattleLogic logic(&net);
-    logic.init();
-    logic.startBattle();
-    LockStep::SRandom::seed(static_cast<std::uint32_t>(start.randomseed()));
     // A replay seats the recording's local player as the local player too
     // (sending nothing in replay mode), so the map's rules that serve the
     // local player (its dialogue units, its card pick) replay as recorded.
     const int recordedLocal = replay ? RecordedLocalSeat(start) : -1;
-    try {
-        for (int i = 0; i < start.players_size(); ++i) {
-            const Packet::PlayerPacket& p = start.players(i);
-            HotFix_Common::TroopManager& teams = *GameData::g_troopManager;
-            HotFix_Common::Troop* troop = teams.getTroop(p.team());
-            if (!troop)
-                troop = teams.addTroop(std::make_unique<HotFix_Common::Troop>(p.team()));
-            if (i == recordedLocal)
-                troop->addPlayer(std::make_unique<HotFix_Common::PlayerLocal>(p.playerid(), i, &net))->init(&p);
-            else
-                HotFix_Common::PlayerFactory::create(&p, *troop, i, &net);
-        }
-    } catch (const std::exception& e) {
-        return refuse(e.what());
-    }
-    OnPlayersMade(*GameData::g_map);
+    content.makeSeat = [recordedLocal](const Packet::PlayerPacket& p, HotFix_Common::Troop& troop, std::int32_t i,
+                                       HotFix_Common::UDPManager& net) -> HotFix_Common::Player* {
+        if (i != recordedLocal)
+            return HotFix_Common::PlayerFactory::create(&p, troop, i, &net);
+        HotFix_Common::Player* me =
+            troop.addPlayer(std::make_unique<HotFix_Common::PlayerLocal>(p.playerid(), i, &net));
+        me->init(&p);
+        return me;
+    };
+    if (std::optional<std::string> fault = session.Start(start, std::move(content), runtime.get()))
+        return refuse(*fault);
+    HotFix_Common::UDPManager& net = session.Net();
 
     // Who plays the local seat of a new battle: the human script or the
     // runner's computer player (the runner itself plays the tutorial's lessons).
@@ -572,7 +495,6 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     const std::int32_t maxFrames = options.maxTime ? FramesOf(*options.maxTime)
         : replay                                   ? recordedFrames
                                                    : FramesOf(kDefaultMaxSeconds);
-    const float frameLen = logic.lockStepLogic()->FrameLen();
     Fix64 nextProgress(30);
     BattleReport local;
     BattleReport& r = report ? *report : local;
@@ -593,17 +515,17 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
         if (seat)
             if (HotFix_Common::PlayerLocal* me = net.Player())
                 seat->BeforeFrame(*me, net, out);
-        logic.lockStepLogic()->updateLogic(frameLen);
+        session.Step();
         if (GameData::g_fixGameLogicTime >= nextProgress) {
             nextProgress = nextProgress + Fix64(30);
-            r.checkpoints.push_back(StateHash());
+            r.checkpoints.push_back(session.Digest());
             if (!options.quiet)
                 out << ProgressLine() << "\n";
         }
     }
     r.ended = GameData::g_bBattleEnd.load() || AdventureFinished();
     r.localPlayer = net.Player() ? net.Player()->m_nPlayerId : 0;
-    r.hash = StateHash();
+    r.hash = session.Digest();
     r.outcome = HotFix_Common::ModeOutcome::Of(*GameData::g_map);
     r.result = net.GameResult();
     net.SetLocalFrameFiller(nullptr);

@@ -2,13 +2,14 @@
 // The headless battle runner behind `client battle`: builds a start packet
 // from the shipped content (room type 1, map 1, a seed, the local player
 // 1001 and computer players with decks), or reads a recorded battle, and
-// runs it through the client's own path (UDPManager in local or replay mode,
-// BattleLogic and its lockstep loop, the computer players inside it, the
-// map's rules) as fast as the machine allows. The local seat is a
-// PlayerLocal played through its own input (LocalSeat.h): by the runner's
-// computer player, or by a human script. It prints a progress line every
-// 30 s of battle time, the result and the final state hash, and last how
-// much battle time it simulated in how much wall time.
+// runs it through the client's own path (the battle session: UDPManager in
+// local or replay mode, BattleLogic and its lockstep loop, the computer
+// players inside it, the map's rules) as fast as the machine allows. The
+// local seat is a PlayerLocal played through its own input (LocalSeat.h): by
+// the runner's computer player, or by a human script. It prints a progress
+// line every 30 s of battle time, the result and the final state hash (the
+// battle's digest, BattleDigest), and last how much battle time it simulated
+// in how much wall time.
 // Main thread only; one battle at a time (the battle globals are the run's).
 
 #include "NetPacket.pb.h"

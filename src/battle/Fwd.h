@@ -6,15 +6,24 @@
 namespace HotFix_Common {
 
 // view/
+class AdventureDialogueView;
 class BattlePlayerStatusViewBase;
 class BattleSceneViews;
+class BattleViews;
+struct BattleViewSet;
 class BuffView;
+class BuffViews;
+class BulletController;
+class BulletViewManager;
 class FogWar;
 class PlayerView;
+class PlayerViews;
 class SkillController;
 class SkillViews;
 class TroopViewBinder;
+class TutorialView;
 class UnitController;
+class UnitViews;
 
 // core/
 class AIHeroHurt;
@@ -128,7 +137,10 @@ class MapTreasure;
 class MapTreasureInZone;
 
 // loop/
+class BattleDigest;
 class BattleLogic;
+class BattleSession;
 class LockStepLogic;
+struct DigestParts;
 
 } // namespace HotFix_Common

@@ -1,16 +1,16 @@
-// The runner's map: a map that loads with flaws in its markers plays, and the
-// warnings and errors of its load are shown, not swallowed.
+// The runner's map, as the battle session loads it: a map that loads with
+// flaws in its markers plays, and the warnings and errors of its load are
+// shown, not swallowed.
 
 #include "BundleWriter.h"
 
 #include "NetPacket.pb.h"
-#include "battle/core/MapInfo.h"
+#include "battle/loop/BattleSession.h"
 #include "battle/loop/BattleWorld.h"
-#include "battle/net/UDPManager.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "runner/BattleContent.h"
-#include "runner/BattleMap.h"
+#include "runner/BattleRunner.h"
 #include "services/AssetbundleLoader.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +76,7 @@ private:
     std::string m_saved = AssetbundleLoader::ROOT_PATH;
 };
 
-TEST(BattleMap, AMapThatLoadsWithFlawedMarkersPlaysAndItsLoadLinesAreShown)
+TEST(RunnerMap, AMapThatLoadsWithFlawedMarkersPlaysAndItsLoadLinesAreShown)
 {
     const OwnAssets assets;
     const std::filesystem::path& root = assets.root;
@@ -93,22 +93,18 @@ TEST(BattleMap, AMapThatLoadsWithFlawedMarkersPlaysAndItsLoadLinesAreShown)
     AssetbundleLoader::ROOT_PATH = root.string();
     ASSERT_EQ(BattleRunner::LoadTables(), std::nullopt);
 
-    Packet::GameInitPacket start;
-    start.set_gametype(Packet::ROOM_3V3);
-    start.set_map(1);
-    HotFix_Common::MapInfo info;
-    info.MapSkin = 1;
+    const Packet::GameInitPacket start = BattleRunner::MakeStartPacket(1, "3v3");
     Engine::Runtime runtime;
-    HotFix_Common::UDPManager net;
-    std::shared_ptr<HotFix_Common::MapObject> map;
+    HotFix_Common::BattleSession session;
+    std::optional<std::string> fault;
     {
         Engine::LogCapture log;
-        map = BattleRunner::MakeBattleMap(start, info, runtime, net, error);
+        fault = session.Start(start, {}, &runtime);
         EXPECT_EQ(log.count(Engine::LogLevel::Error, "错误：小兵的移动路径数量!=3"), 1);
         EXPECT_EQ(log.count(Engine::LogLevel::Error, "marker BaseList has no child \"2\""), 1);
     }
-    EXPECT_NE(map, nullptr) << error << " (the flaws do not stop the map)";
-    map.reset();
+    EXPECT_EQ(fault, std::nullopt) << "the flaws do not stop the map";
+    session.Reset();
 }
 
 } // namespace

@@ -22,9 +22,9 @@ namespace {
 using BattleRunner::BattleReport;
 using BattleRunner::Options;
 
-constexpr std::uint64_t kPinnedHash = 0xa44d139b4913760cULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints = {0x1330a97c8b15c7f6ULL, 0x005c0e419657b6b1ULL,
-                                                       0x1d6f70194a93f4d5ULL};
+constexpr std::uint64_t kPinnedHash = 0x6d82adc07b7f774dULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints = {0xa2610c79abe6a457ULL, 0x8f96fc6ec889fe19ULL,
+                                                       0x601f368ebe76a934ULL};
 // A progress line (and a checkpoint) every 30 s: about 450 logic frames.
 constexpr int kFramesPerCheckpoint = 450;
 
@@ -118,23 +118,23 @@ TEST(BattleRunnerDeterminism, EachModesBattleReachesItsPinnedState)
         {"2v2",
          {0, 0, 0, {1002, 1004}},
          3265,
-         0xd38ecf996b8f8631ULL,
-         {0xec7d15265ce81bdeULL, 0x60d12606e2c38598ULL, 0x1825f6def94899fdULL, 0x47833343e61668b6ULL,
-          0x7699cf1bf471ea1dULL, 0xbf6e895b50951347ULL, 0x3da2ee9c13115beeULL}},
+         0xea2bc5a5462d092fULL,
+         {0x0c0551c080909632ULL, 0x3cdf014fd562df00ULL, 0x446ea74bdd1f2a8dULL, 0x1461035e97e99f81ULL,
+          0x188a50e5cce53f0bULL, 0x90748b092c6794ccULL, 0x7e0760a47d16a337ULL}},
         {"3v3",
          {5, 1, 4, {1002, 1004, 1006}},
          2486,
-         0x02a7bf7097b6c105ULL,
-         {0x972f478c7bc7a19aULL, 0x84168ece807c2032ULL, 0x16e5f5214c15d280ULL, 0xde007e23bc250298ULL,
-          0x4f23f2dfba80b04bULL}},
+         0xe16550c46f4cb577ULL,
+         {0xdeb51cbbc5a16906ULL, 0xdd72470f3f1a8ba2ULL, 0xf71151f10f9075d3ULL, 0xac8858448ef87696ULL,
+          0x0a2ddb5aac33c7abULL}},
         {"3v3-treasure",
          {0, 0, 0, {1002, 1004, 1006}},
          4713,
-         0x06044411e9d344faULL,
-         {0x8447a1870ad2fac2ULL, 0x2b5b8d3c46c3d63eULL, 0x6f9942a6b347e434ULL, 0x4851d1261092b89eULL,
-          0x0feff2af979cadb0ULL, 0xd844457c52895721ULL, 0x79fc95f1b235322cULL, 0x37e4301f1adbd5d0ULL,
-          0x60bc1caa96c8b4b0ULL, 0xf3a94f32e3e2d519ULL}},
-        {"td", {6, 0, 0, {1001, 1002}}, 1096, 0x2001a1b31f6e6d92ULL, {0x102db825bf10d5eeULL, 0x1579242169e499acULL}},
+         0xce5e2d059563b8a4ULL,
+         {0xc7549905f5ac3d92ULL, 0x6705d1cbffc3ff37ULL, 0x5f509417f69e0399ULL, 0x796f4432f5fc525fULL,
+          0x43db3b79ccf6747cULL, 0xd459a36270c021f6ULL, 0x85982eff184ce5bdULL, 0xb32faa1689d86c7aULL,
+          0x5e331524077be17aULL, 0x3adcf501edb6d763ULL}},
+        {"td", {6, 0, 0, {1001, 1002}}, 1096, 0x6706ebeef7959e5fULL, {0xdeffcac282e3ab93ULL, 0xb34e88faace5b228ULL}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);

@@ -12,7 +12,6 @@
 #include "battle/model/unit/UnitHero.h"
 #include "battle/modes/PlayerFactory.h"
 #include "runner/BattleContent.h"
-#include "runner/BattleMap.h"
 #include "runner/BattleRunner.h"
 #include "runner/ReplayFile.h"
 #include "services/AssetbundleLoader.h"

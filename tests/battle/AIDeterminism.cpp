@@ -3,9 +3,10 @@
 // with holds, draws and changes, placement rows, the chase of its hero)
 // while the human's come from a seeded script through the frame records;
 // every unit fights by the scripted rule of battle. 900 logic frames through
-// BattleLogic::frameLockLogic; the state afterwards, hashed with FNV-1a over
-// fields written little-endian in a fixed order, must equal the pinned
-// constant with every compiler and build type, and two runs must agree. A
+// BattleLogic::frameLockLogic; the battle's digest (BattleDigest) and the
+// computer player's decision state beside it (its own, no state of the
+// battle) must equal the pinned constant with every compiler and build type,
+// and two runs must agree. A
 // second battle runs the same script on card-choice rows that count and
 // weigh units and cards, and placement rows of every point choice.
 
@@ -17,6 +18,7 @@
 #include "StateHasher.h"
 
 #include "NetPacket.pb.h"
+#include "battle/loop/BattleDigest.h"
 #include "battle/model/ai/AIManager.h"
 #include "battle/modes/ai/PlayerAI.h"
 
@@ -96,10 +98,11 @@ struct Result {
     int chases = 0; // frames the computer hero moved
 };
 
+// The battle's digest, then what the computer player decided last.
 std::uint64_t Hash(const PlayerAI& ai)
 {
     TestCommon::StateHasher h;
-    h.add64(static_cast<std::int64_t>(ModelScenario::StateHash()));
+    BattleDigest::Add(h);
     h.addFix(ai.m_fixNextPlaceCard);
     h.add32(static_cast<std::int32_t>(ai.m_aiNextPlaceCardType));
     h.addText(ai.m_lockTarget ? ai.m_lockTarget->m_strUniqueId : "-");
@@ -116,7 +119,6 @@ std::uint64_t Hash(const PlayerAI& ai)
 
 Result RunBattle(const Options& options = {})
 {
-    ModelScenario::ResetScenarioBattle(Packet::ROOM_SINGLE);
     // The computer hero walks its chases on an open grid.
     const PathTest::OpenGrid grid;
     EXPECT_EQ(CardManager::Instance().InitAsync(ModelScenario::kCardTable), std::nullopt);
@@ -127,13 +129,12 @@ Result RunBattle(const Options& options = {})
     EXPECT_EQ(tables.Init2(options.placementRows), std::nullopt);
     EXPECT_EQ(tables.Init3("{}"), std::nullopt);
     EXPECT_EQ(tables.Init4("{}"), std::nullopt);
-    ModelScenario::SingleRoomLoop loop;
-    LockStep::SRandom::seed(20261229u);
     ModelScenario::Lcg lcg{0xA1A1A1A1ULL};
 
     const std::int32_t pool[] = {101, 102, 103, 104, 201, 301};
-    const auto entry = [&](std::int32_t id, std::int32_t team, std::int32_t race) {
-        Packet::PlayerPacket p;
+    Packet::GameInitPacket start = ModelScenario::ScenarioStart(Packet::ROOM_SINGLE, 20261229u);
+    const auto entry = [&](std::int32_t id, std::int32_t team, std::int32_t race) -> Packet::PlayerPacket& {
+        Packet::PlayerPacket& p = *start.add_players();
         p.set_playerid(id);
         p.set_team(team);
         p.set_race(race);
@@ -147,14 +148,15 @@ Result RunBattle(const Options& options = {})
         }
         return p;
     };
-    Packet::PlayerPacket computer = entry(3001, 1, 1);
+    Packet::PlayerPacket& computer = entry(3001, 1, 1);
     computer.set_aiopen(1);
     computer.set_aitime(150);
     computer.set_aienergyremain("0 1");
-    auto& ai = dynamic_cast<PlayerAI&>(*PlayerFactory::create(&computer, ModelScenario::TeamOf(1), 0, &loop.net));
-    const Packet::PlayerPacket human = entry(3002, 2, 2);
-    Player& scripted = *PlayerFactory::create(&human, ModelScenario::TeamOf(2), 1, &loop.net);
-    GameData::g_troopManager->OnMapInited();
+    entry(3002, 2, 2);
+    BattleSession session;
+    ModelScenario::StartOrThrow(session, start, ModelScenario::ScenarioContent());
+    auto& ai = dynamic_cast<PlayerAI&>(*session.Seats()[0]);
+    Player& scripted = *session.Seats()[1];
 
     Result result;
     for (std::int32_t f = 0; f < 900; ++f) {
@@ -186,9 +188,7 @@ Result RunBattle(const Options& options = {})
         }
         *frame.add_ops() = op;
         const FixVector3 heroBefore = ai.m_hero ? ai.m_hero->m_fixv3LogicPosition : FixVector3::Zero;
-        loop.logic.frameLockLogic(frame);
-        ++GameData::g_uGameLogicFrame;
-        GameData::g_fixGameLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen;
+        session.RunFrame(frame);
         if (ai.m_lastOpt) {
             const Packet::GameOpToClient& mine = *ai.m_lastOpt;
             result.placements += mine.cardid() > 0 ? 1 : 0;
@@ -207,17 +207,16 @@ Result RunBattle(const Options& options = {})
             result.checkpoints.push_back(Hash(ai));
     }
     result.hash = Hash(ai);
-    GameData::g_troopManager->Clear();
-    GameData::g_map.reset();
+    session.Reset();
     tables.Clear();
     return result;
 }
 
 // Re-pinned only in a commit of its own that says why.
-constexpr std::uint64_t kPinnedHash = 0x4bf4cdd898e199b6ULL;
+constexpr std::uint64_t kPinnedHash = 0x76ec9fdc19e6ca18ULL;
 const std::vector<std::uint64_t> kPinnedCheckpoints{
-    0x6a94a4b03a119619ULL, 0x6cfe06d92fcc29e4ULL, 0x59a03e4cd862b5d9ULL, 0xaf425f7145a9e723ULL, 0x576d21db7e92f9a2ULL,
-    0xb15f4729c73bb763ULL, 0xc8253a2759360444ULL, 0x2016a5fa42aabe94ULL, 0x4bf4cdd898e199b6ULL};
+    0xe26c7939d6ac1d7bULL, 0x7ea27cfcdc7080cfULL, 0x42e478a724a37abdULL, 0xc01a09a7a66e9434ULL, 0x0aa217fb3e576438ULL,
+    0xc612769417e687b1ULL, 0x128bfbf7d1baa6d2ULL, 0x269a32cc0dc7c037ULL, 0x76ec9fdc19e6ca18ULL};
 
 TEST(AIDeterminism, AComputerPlayerAgainstAScriptedOneEndsInThePinnedState)
 {
@@ -236,10 +235,10 @@ TEST(AIDeterminism, AComputerPlayerAgainstAScriptedOneEndsInThePinnedState)
 namespace {
 
 // Re-pinned only in a commit of its own that says why.
-constexpr std::uint64_t kCountingPinnedHash = 0xcf57e99c3212b062ULL;
+constexpr std::uint64_t kCountingPinnedHash = 0x9630f5addbfb85ecULL;
 const std::vector<std::uint64_t> kCountingPinnedCheckpoints{
-    0xebbaf521e80d744eULL, 0x876ac0dee6d163a4ULL, 0x0b177dfdca5c3e64ULL, 0x99b1ca67b856f6dcULL, 0x54c728bfd6807104ULL,
-    0x78caea6793372c4aULL, 0xeaf80dd3e50eabb8ULL, 0xae2a77df908639faULL, 0xcf57e99c3212b062ULL};
+    0x3ac73c2de11db4aeULL, 0x7eca59c11cb63487ULL, 0x34b4d66560efb722ULL, 0xfd0ff118335ab634ULL, 0x8d09b66dc8cb21c2ULL,
+    0x8e9044132eb134f7ULL, 0x2e81fae46504c44fULL, 0x52b74799a3f48ee0ULL, 0x9630f5addbfb85ecULL};
 
 TEST(AIDeterminism, CountingRulesAndEveryPlacementKindEndInThePinnedState)
 {

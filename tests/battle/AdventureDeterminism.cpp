@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr std::uint64_t kPinnedHash = 0xb01145dae4b8b0ffULL;
+constexpr std::uint64_t kPinnedHash = 0x65043c59a2d15450ULL;
 const std::vector<std::uint64_t> kPinnedCheckpoints = {
-    0xd828bca84f37cc33ULL, 0x909b1a67eec302baULL, 0x414ce62c53afa095ULL, 0x7fb708123db414c6ULL,
-    0x5ca67e16c1dba674ULL, 0xd355e417616dcc8bULL, 0x5f9a8f352737c843ULL, 0xc4d491c03f737900ULL,
-    0xc98b854d7050888dULL, 0x3067a8e52bec9ca4ULL, 0xff2ea809916d209fULL, 0xb01145dae4b8b0ffULL};
+    0x8a96500ee13a0eaeULL, 0xac92cd4b7c202433ULL, 0xd61b3d9436e07a39ULL, 0xe05600228d24d339ULL,
+    0x7ede2b8e683d052aULL, 0x1e47d41a19443dd1ULL, 0xb349e1e307c32638ULL, 0x0170b31e7f660dc2ULL,
+    0x669b615c61cf109aULL, 0x6397c4838cb53937ULL, 0xdb17502c56fa39b5ULL, 0x65043c59a2d15450ULL};
 
 TEST(AdventureDeterminism, TheAdventureBattleHashIsPinned)
 {
@@ -36,9 +36,9 @@ TEST(AdventureDeterminism, TheDialogueHoldsTheBattleForItsPagesAndTheSameSeedRep
     EXPECT_EQ(a.enemyWavesLeft, 0) << "the waves came after the dialogue held them back";
 }
 
-constexpr std::uint64_t kPinnedTutorialHash = 0x33aec152372da36cULL;
-const std::vector<std::uint64_t> kPinnedTutorialCheckpoints = {0x4faeaae14a481915ULL, 0x7954b96e285a42b6ULL,
-                                                               0xdf6139099dc6fcb3ULL};
+constexpr std::uint64_t kPinnedTutorialHash = 0xb47fc4121033b50fULL;
+const std::vector<std::uint64_t> kPinnedTutorialCheckpoints = {0xd3615dbc701f60ecULL, 0x6e90dc249f492d65ULL,
+                                                               0xfe047d76a635f957ULL};
 
 TEST(AdventureDeterminism, TheTutorialRunsItsStepsToItsEndAndItsHashIsPinned)
 {

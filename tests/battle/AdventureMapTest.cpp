@@ -1,6 +1,7 @@
 // The adventure map table, the battle-entry dialogue at run time, the
 // guidance pages' stand-in and the rules of the four adventure maps.
 
+#include "InstalledViews.h"
 #include "ModelTestSupport.h"
 #include "OpenGrid.h"
 
@@ -393,8 +394,6 @@ TEST_F(AdventureTest, ARowWithoutTheDialogueOrADialogueWithoutPagesReleasesTheBa
 // What the dialogue shows, recorded.
 class RecordingDialogueView : public AdventureDialogueView {
 public:
-    RecordingDialogueView() { AdventureDialogueView::Register(this); }
-    ~RecordingDialogueView() override { AdventureDialogueView::Register(nullptr); }
     void HideUnit(BattleUnitObject& u, bool animationOnly) override
     {
         calls.push_back("hide " + std::to_string(u.m_unitBase->m_id) + (animationOnly ? " animation" : ""));
@@ -415,6 +414,7 @@ public:
 TEST_F(AdventureTest, TheSpeechBubbleFollowsThePageSpeakerAndIsGoneAfterTheClose)
 {
     RecordingDialogueView view;
+    const TestCommon::InstalledViews installed({.dialogue = &view});
     AdventureMapManager::Instance().InitAsync(kTable);
     MapObject& m = UseAdventureMap(MapCatalog::AdventureBattle, 101);
     Make(Entry(1001, 1, 1, {101}));

@@ -127,6 +127,7 @@ TEST_F(BuffViewTest, ADeathDropsEveryReferenceItsUnitHeld)
 TEST_F(BuffViewTest, OnlyNamedBuffSkinsMakeAViewAtTheRowHeightTimesTheCarriersScale)
 {
     RecordingBuffViews views;
+    const TestCommon::InstalledViews installed({.buffs = &views});
     BattleUnitObject& a = unit("a", AtX(0));
     const_cast<UnitBase&>(*a.m_unitBase).m_unitHeight = Fix64(2);
     a.m_fScale = 1.5F;

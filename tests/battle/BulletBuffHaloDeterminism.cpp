@@ -4,17 +4,17 @@
 // overlays, and a friend-side halo whose units move in and out of its reach
 // (positions set through the unit, so each move re-tests the halos). 600
 // logic frames through the bullet pass and the team manager's frame; the
-// state afterwards, hashed with FNV-1a over fields written little-endian in a
-// fixed order, must equal the pinned constant with every compiler and build
-// type; checkpoints every 100 frames name the first stretch that diverged.
+// battle's digest afterwards (BattleDigest) must equal the pinned constant
+// with every compiler and build type, shown with view doubles or without;
+// checkpoints every 100 frames name the first stretch that diverged.
 
 #include "BuffViewsDouble.h"
 #include "BulletViewsDouble.h"
 #include "PinnedState.h"
 #include "ScriptedFighters.h"
 #include "SkillTestWorld.h"
-#include "StateHasher.h"
 
+#include "battle/loop/BattleDigest.h"
 #include "battle/model/buff/Buff.h"
 #include "battle/model/buff/Halo.h"
 #include "battle/model/buff/HaloManager.h"
@@ -34,56 +34,6 @@ using SkillRows::Effects;
 
 using SkillRows::Node;
 using SkillRows::Skill;
-
-using TestCommon::StateHasher;
-
-std::uint64_t hashState()
-{
-    StateHasher h;
-    h.add32(GameData::g_uGameLogicFrame);
-    h.add64(static_cast<std::int64_t>(LockStep::SRandom::randSeed));
-    h.add32(static_cast<std::int32_t>(BulletFactory::g_listBullets.size()));
-    for (const auto& b : BulletFactory::g_listBullets) {
-        h.add32(b->m_bKilled ? 1 : 0);
-        h.add32(b->Splited() ? 1 : 0);
-        h.addFix(b->LogicPosition().x);
-        h.addFix(b->LogicPosition().z);
-        h.addFix(b->FlyTime());
-    }
-    h.add32(static_cast<std::int32_t>(GameData::g_troopManager->m_haloManager->m_listHalos.size()));
-    for (const auto& troop : GameData::g_troopManager->m_listTroops)
-        for (const auto& player : troop->m_listPlayer) {
-            h.add32(player->m_nPlayerId);
-            h.add32(static_cast<std::int32_t>(player->m_listUnits.size()));
-            for (const auto& u : player->m_listUnits) {
-                h.add32(u->m_unitBase ? u->m_unitBase->m_id : 0);
-                h.add32(u->m_bKilled ? 1 : 0);
-                h.addFix(u->m_fixHp);
-                h.addFix(u->m_fixOrignalHp);
-                h.addFix(u->m_fixv3LogicPosition.x);
-                h.addFix(u->m_fixv3LogicPosition.z);
-                h.add32(u->m_currentSkill ? u->m_currentSkill->skillId() : 0);
-                h.add32(static_cast<std::int32_t>(u->m_listBuff.size()));
-                for (const auto& buff : u->m_listBuff) {
-                    h.add32(buff->isEnd() ? 1 : 0);
-                    h.add32(buff->OverlayTimes());
-                    h.addFix(buff->Time());
-                    for (const auto& [id, v] : buff->Effects()) {
-                        h.add32(id);
-                        h.addFix(v);
-                    }
-                }
-                h.add32(static_cast<std::int32_t>(u->m_listHalo.size()));
-                for (std::int32_t status = 1; status <= 9; ++status)
-                    h.add32(u->checkStatus(static_cast<Status>(status)) ? 1 : 0);
-                for (const auto& [id, effect] : u->m_dicEffects) {
-                    h.add32(id);
-                    h.addFix(effect.Value);
-                }
-            }
-        }
-    return h.value();
-}
 
 struct Result {
     std::uint64_t hash;
@@ -169,6 +119,10 @@ Result RunFight(bool withViews = false)
     if (withViews)
         views.emplace();
     World world;
+    // Installed after the world's reset, which clears the view set.
+    std::optional<TestCommon::InstalledViews> installed;
+    if (views)
+        installed.emplace(BattleViewSet{.bullets = &views->bullets, .buffs = &views->buffViews});
     LockStep::SRandom::seed(20251229u);
     // Team 1: an archer fanning three line bullets, a mage whose bullets
     // split at angles on landing, a standard bearer raising a friend-side
@@ -242,9 +196,9 @@ Result RunFight(bool withViews = false)
                     result.buffFrames += u->m_listBuff.empty() ? 0 : 1;
                 }
         if (frame % 100 == 0)
-            result.checkpoints.push_back(hashState());
+            result.checkpoints.push_back(BattleDigest::Of());
     }
-    result.hash = hashState();
+    result.hash = BattleDigest::Of();
     if (views) {
         result.bulletViews = static_cast<int>(views->bullets.views.size());
         result.viewCountsMatch = views->CountsMatch(GameData::g_troopManager->m_listTroops);
@@ -253,10 +207,10 @@ Result RunFight(bool withViews = false)
     return result;
 }
 
-constexpr std::uint64_t kPinnedHash = 0xd87c65f6ac7d783fULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints{0xc67c5d10e4c2cca2ULL, 0xfaf3bab0a49645cfULL,
-                                                    0x7d6af6dc8063017aULL, 0x45c7b6f25922b75cULL,
-                                                    0xb1dbc58775e527b9ULL, 0xd87c65f6ac7d783fULL};
+constexpr std::uint64_t kPinnedHash = 0xe3cc5f1adc0b66c5ULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints{0xa5810c0addb2dedbULL, 0x61fc4d92aaca1fb8ULL,
+                                                    0x60ced58017f72eeeULL, 0x93197a91e94686deULL,
+                                                    0x48667fa0d94fd13cULL, 0xe3cc5f1adc0b66c5ULL};
 
 TEST(BulletBuffHaloDeterminism, TheScriptedFightEndsInThePinnedState)
 {

@@ -56,6 +56,7 @@ protected:
 
         RecordingBulletViews views; // outlives the bullets' views
         World w;
+        TestCommon::InstalledViews installed{{.bullets = &views}};
         PlacedUnitView makerView;
         BattleUnitObject& cst;
         BattleUnitObject& t;
@@ -76,6 +77,7 @@ TEST_F(BulletViewTest, ASingleBulletAsksForAViewOnlyWhenOneOfItsUnitsIsRendered)
         SCOPED_TRACE(c.name);
         RecordingBulletViews views; // outlives the bullets' views
         World w;
+        const TestCommon::InstalledViews installed({.bullets = &views});
         PlacedUnitView makerView;
         PlacedUnitView targetView;
         makerView.inRender = c.makerRendered;
@@ -104,6 +106,7 @@ TEST_F(BulletViewTest, TheViewFliesToTheHitPointWhileTheBulletHitsOnLogicPositio
     const auto shoot = [&](bool withViews, std::vector<std::string>* calls, std::optional<Engine::Vector3>* flyTo) {
         RecordingBulletViews views; // outlives the bullets' views
         World w;
+        const TestCommon::InstalledViews installed({.bullets = &views});
         PlacedUnitView targetView;
         targetView.inRender = true;
         targetView.hitPoint = Engine::Vector3{5.0F, 1.5F, 7.0F};
@@ -184,6 +187,7 @@ TEST_F(BulletViewTest, ALineBulletsViewIsMovedByTheBulletAtItsOwnHeight)
     Engine::SteppedRuntime engine;
     RecordingBulletViews views; // outlives the bullets' views
     World w;
+    const TestCommon::InstalledViews installed({.bullets = &views});
     Engine::GameObject* shown = Engine::GameObject::create("arrow");
     shown->transform().setLocalPosition(Engine::Vector3{0.0F, 2.5F, 0.0F});
     views.sceneObject = shown;

@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr std::uint64_t kPinnedHash = 0xd01c465c969c9494ULL;
+constexpr std::uint64_t kPinnedHash = 0x42429e973803ae10ULL;
 const std::vector<std::uint64_t> kPinnedCheckpoints = {
-    0x3c38097eeefd96baULL, 0x7375edf95cdb3ad2ULL, 0x90b86915ca4024c8ULL, 0xdc6c96c74cb76f9eULL,
-    0xd7bf63e4f1804ac9ULL, 0x2d9d4edf5d0c51e0ULL, 0x182adc24379bf21fULL, 0xa40a3fcc8588e9c3ULL,
-    0x452a1445de2ec42cULL, 0x7abe114356f17081ULL, 0xfc86e57206891fc4ULL, 0x3a6be099707bd3cbULL};
+    0xa3d2446ffd9c3b0aULL, 0x6b92d385b304ca4bULL, 0x3020e284d6e43f64ULL, 0x9171e84507dd471bULL,
+    0xfaf9a7fa0082ad55ULL, 0x82d57bd9b02b4ab1ULL, 0x7ef6eac1fd40e684ULL, 0x3c54e43e044b9d9cULL,
+    0x4ba6c50e36184d2fULL, 0x0b938652081e99a1ULL, 0x9fa90965de56d9c7ULL, 0xc174d6d54c151fffULL};
 
 TEST(MapDeterminism, TheMapRulesBattleHashIsPinned)
 {

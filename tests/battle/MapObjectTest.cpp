@@ -1,3 +1,4 @@
+#include "InstalledViews.h"
 #include "ModelTestSupport.h"
 
 #include "NetPacket.pb.h"
@@ -812,8 +813,6 @@ TEST_F(MapObjectTest, ACardSelectionMapPausesForThePickAndItsCloseDealsTheCards)
 // Image tips as the battle screen would show them.
 class TipViews : public BattleSceneViews {
 public:
-    TipViews() { BattleSceneViews::Register(this); }
-    ~TipViews() override { BattleSceneViews::Register(nullptr); }
     void ClearFloatTexts() override {}
     void ClearFloatAnimations() override {}
     void ShowImageTips(std::string_view name) override { tips.emplace_back(name); }
@@ -843,6 +842,7 @@ TEST_F(MapObjectTest, ASurrenderShowsItsTipToEveryoneButTheSurrenderingPlayer)
         GameData::g_troopManager->getPlayer(c.surrendering)->m_bSurrender = true;
         GameData::g_bReplayMode = c.replay;
         TipViews views;
+        const TestCommon::InstalledViews installed({.scene = &views});
         m.OnLogic();
         GameData::g_bReplayMode = false;
         EXPECT_TRUE(m.HasEnded());

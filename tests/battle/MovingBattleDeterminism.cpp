@@ -31,10 +31,10 @@ Result RunBattle()
     return r;
 }
 
-constexpr std::uint64_t kPinnedHash = 0x0de3edac79a5665bULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints{0xac8d38b94be9d790ULL, 0x23bbfa951d4c1dadULL,
-                                                    0x1e1ac8d4b90a159fULL, 0xf1ba3e0cd5440ad0ULL,
-                                                    0x82532a4d06988771ULL, 0x0de3edac79a5665bULL};
+constexpr std::uint64_t kPinnedHash = 0xad24b7ab03988d95ULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints{0xfbfd134f8498ca7fULL, 0x1ee1ab37e367fd1fULL,
+                                                    0x6b52c5f8a1aa99e3ULL, 0xcfc46e1d60bf03b6ULL,
+                                                    0x432451465916d062ULL, 0xad24b7ab03988d95ULL};
 
 TEST(MovingBattleDeterminism, TheSeededBattleEndsInThePinnedState)
 {

@@ -190,6 +190,7 @@ TEST_F(SkillDataTest, StoppingTwiceIsHarmlessAndTheViewHearsEachCall)
 {
     Calls calls;
     RecordingSkillViews views(calls);
+    const TestCommon::InstalledViews installed({.skills = &views});
     UnitSetup setup;
     setup.name = "caster";
     setup.skills = {Skill(21,
@@ -224,6 +225,7 @@ TEST_F(SkillDataTest, TheViewIsToldAttackOnlyWhenTheLastRootFired)
 {
     Calls calls;
     RecordingSkillViews views(calls);
+    const TestCommon::InstalledViews installed({.skills = &views});
     UnitSetup setup;
     setup.name = "caster";
     // The first node fires at 0.5 s, the second (last) only at 0.8 s.

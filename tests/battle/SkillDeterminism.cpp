@@ -2,15 +2,15 @@
 // main skills (splash, a flat-attack buff, heals, bullets that make units at
 // random targets, a scatter, a knock-back) run through the team manager's
 // frame for 600 logic frames, each unit casting the first skill it may
-// release. The state afterwards, hashed with FNV-1a over fields written
-// little-endian in a fixed order, must equal the pinned constant with every
-// compiler and build type; checkpoints every 100 frames name the first
-// stretch that diverged.
+// release. The battle's digest afterwards (BattleDigest) must equal the
+// pinned constant with every compiler and build type; checkpoints every 100
+// frames name the first stretch that diverged.
 
 #include "PinnedState.h"
 #include "ScriptedFighters.h"
 #include "SkillTestWorld.h"
-#include "StateHasher.h"
+
+#include "battle/loop/BattleDigest.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -25,40 +25,6 @@ using SkillRows::Effects;
 
 using SkillRows::Node;
 using SkillRows::Skill;
-
-using TestCommon::StateHasher;
-
-std::uint64_t hashState()
-{
-    StateHasher h;
-    h.add32(GameData::g_uGameLogicFrame);
-    h.add64(static_cast<std::int64_t>(LockStep::SRandom::randSeed));
-    h.add32(static_cast<std::int32_t>(BulletFactory::g_listBullets.size()));
-    for (const auto& troop : GameData::g_troopManager->m_listTroops)
-        for (const auto& player : troop->m_listPlayer) {
-            h.add32(player->m_nPlayerId);
-            h.add32(player->Energy());
-            h.add32(static_cast<std::int32_t>(player->m_listUnits.size()));
-            for (const auto& u : player->m_listUnits) {
-                h.add32(u->m_unitBase ? u->m_unitBase->m_id : 0);
-                h.add32(u->m_bKilled ? 1 : 0);
-                h.addFix(u->m_fixHp);
-                h.addFix(u->m_fixOrignalHp);
-                h.addFix(u->m_fixv3LogicPosition.x);
-                h.addFix(u->m_fixv3LogicPosition.z);
-                h.addFix(u->m_fixDuration);
-                h.add32(u->m_currentSkill ? u->m_currentSkill->skillId() : 0);
-                h.add32(static_cast<std::int32_t>(u->m_listBuff.size()));
-                for (const auto& [id, effect] : u->m_dicEffects) {
-                    h.add32(id);
-                    h.addFix(effect.Value);
-                }
-                for (const auto& skill : u->m_listSkills)
-                    h.addFix(skill->next());
-            }
-        }
-    return h.value();
-}
 
 struct Result {
     std::uint64_t hash;
@@ -116,9 +82,9 @@ Result RunFight()
         TestCommon::StepScriptedFighters(Fix64(2), TestCommon::FighterStep::Assign);
         StepModelFrame();
         if (frame % 100 == 0)
-            result.checkpoints.push_back(hashState());
+            result.checkpoints.push_back(BattleDigest::Of());
     }
-    result.hash = hashState();
+    result.hash = BattleDigest::Of();
     if (std::getenv("SKILL_FIGHT_DUMP"))
         for (const auto& troop : GameData::g_troopManager->m_listTroops)
             for (const auto& player : troop->m_listPlayer)
@@ -131,10 +97,10 @@ Result RunFight()
     return result;
 }
 
-constexpr std::uint64_t kPinnedHash = 0x7e9c07d184b45b89ULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints{0x0f3290610dc6e026ULL, 0x8cb2698c2d7f5280ULL,
-                                                    0x545736ce63417f26ULL, 0x45f11055a145faabULL,
-                                                    0x19323009daa2c430ULL, 0x7e9c07d184b45b89ULL};
+constexpr std::uint64_t kPinnedHash = 0x1d6e569160c7baedULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints{0xc562cdb19a451419ULL, 0xade6514c065ec4a2ULL,
+                                                    0x275b7d52271df487ULL, 0xdd04ceba74209786ULL,
+                                                    0x69fe52900effff12ULL, 0x1d6e569160c7baedULL};
 
 TEST(SkillDeterminism, TheScriptedFightEndsInThePinnedState)
 {

@@ -11,7 +11,7 @@
 #include "battle/modes/maps/MapFactory.h"
 #include "battle/modes/maps/MapNavHelp.h"
 #include "battle/modes/maps/NavHelpUtils.h"
-#include "battle/view/TutorialView.h"
+#include "battle/view/BattleViews.h"
 #include "engine/Log.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +32,6 @@ using AdventureScenario::TutorialUnitTable;
 // A screen that records the tips and the win screen, and keeps the boss on screen.
 class RecordingView : public TutorialView {
 public:
-    RecordingView() { TutorialView::Register(this); }
-    ~RecordingView() override { TutorialView::Register(nullptr); }
     void ShowImageTips(std::string_view name) override { tips.emplace_back(name); }
     void OpenWinScreen() override { ++winScreens; }
     void CreateIndicator(const Engine::Vector3& p) override { indicators.push_back(p); }
@@ -50,6 +48,8 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
+        // The reset above cleared the view set; the teardown's reset clears it again.
+        BattleViews::Install({.tutorial = &view});
         ASSERT_EQ(CardManager::Instance().InitAsync(TutorialCardTable()), std::nullopt);
         ASSERT_EQ(UnitManager::Instance().InitAsync(TutorialUnitTable()), std::nullopt);
         NavHelpUtils::Instance().Reset();

@@ -2,15 +2,14 @@
 // made by the factory with entry delays and card-level effects, fight with
 // their skills (damage, an attack-speed buff, a stun, a debuff removal) for
 // 500 logic frames; some die at their death checks, two change sides
-// mid-fight. The state afterwards, hashed with FNV-1a over fields written
-// little-endian in a fixed order, must equal the pinned constant with every
-// compiler and build type; checkpoints every 100 frames name the first
-// stretch that diverged.
+// mid-fight. The battle's digest afterwards (BattleDigest) must equal the
+// pinned constant with every compiler and build type; checkpoints every 100
+// frames name the first stretch that diverged.
 
 #include "PinnedState.h"
 #include "SkillTestWorld.h"
-#include "StateHasher.h"
 
+#include "battle/loop/BattleDigest.h"
 #include "battle/model/buff/Buff.h"
 #include "battle/model/card/CardLevelEffect.h"
 #include "battle/model/card/LevelEffect_Unit.h"
@@ -29,7 +28,6 @@ using SkillRows::Effects;
 
 using SkillRows::Node;
 using SkillRows::Skill;
-using TestCommon::StateHasher;
 
 // A soldier row: reach 225, vision 900, the given hit points, attributes and skills.
 json SoldierRow(std::int32_t id, std::int32_t hp, json attributes, std::vector<json> skills)
@@ -90,43 +88,6 @@ std::string UnitTable()
         {Cast(505, json::array({Node({{2, 0.4}, {3, json::array({0, 0.2})}, {5, Effects({{1, -12}, {37, -5}})}})}), 1.0,
               2, 225)}));
     return table.dump();
-}
-
-std::uint64_t hashState()
-{
-    StateHasher h;
-    h.add32(GameData::g_uGameLogicFrame);
-    h.add64(static_cast<std::int64_t>(LockStep::SRandom::randSeed));
-    for (const auto& troop : GameData::g_troopManager->m_listTroops)
-        for (const auto& player : troop->m_listPlayer) {
-            h.add32(player->m_nPlayerId);
-            h.add32(static_cast<std::int32_t>(player->m_listUnits.size()));
-            for (const auto& u : player->m_listUnits) {
-                h.add32(u->m_unitBase ? u->m_unitBase->m_id : 0);
-                h.add32((u->m_bKilled ? 1 : 0) | (u->m_bIsInBattle ? 2 : 0) | (u->m_bInited ? 4 : 0));
-                h.add32(u->m_nDelayInBattle);
-                h.addFix(u->m_fixHp);
-                h.addFix(u->m_fixOrignalHp);
-                h.addFix(u->m_fixv3LogicPosition.x);
-                h.addFix(u->m_fixv3LogicPosition.z);
-                h.addFix(u->m_fixDuration);
-                h.addFix(u->m_fixActuallyDuration);
-                h.addFix(u->m_fixAttackSpeed);
-                h.add32(u->m_currentSkill ? u->m_currentSkill->skillId() : 0);
-                h.add32(static_cast<std::int32_t>(u->m_listBuff.size()));
-                for (const auto& [id, count] : u->m_dicStatus) {
-                    h.add32(id);
-                    h.add32(count);
-                }
-                for (const auto& [id, effect] : u->m_dicEffects) {
-                    h.add32(id);
-                    h.addFix(effect.Value);
-                }
-                for (const auto& skill : u->m_listSkills)
-                    h.addFix(skill->next());
-            }
-        }
-    return h.value();
 }
 
 struct Result {
@@ -219,15 +180,15 @@ Result RunBattle()
                     after += u->m_bKilled ? 0 : 1;
         result.deaths += static_cast<int>(before - after);
         if (frame % 100 == 0)
-            result.checkpoints.push_back(hashState());
+            result.checkpoints.push_back(BattleDigest::Of());
     }
-    result.hash = hashState();
+    result.hash = BattleDigest::Of();
     return result;
 }
 
-constexpr std::uint64_t kPinnedHash = 0x225c9601e77dcfb0ULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints{0x55012ee8fc7e40c1ULL, 0x40f4d1e2a783ff90ULL, 0xd50310e55d45a1e8ULL,
-                                                    0x813db6bba6bdea8aULL, 0x225c9601e77dcfb0ULL};
+constexpr std::uint64_t kPinnedHash = 0x3692262c52afbca3ULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints{0x92337775260cdea1ULL, 0xc1e6d401f1abc7d0ULL, 0x140ce150f71ce6b6ULL,
+                                                    0xdd20299cd1835ba9ULL, 0x3692262c52afbca3ULL};
 
 TEST(UnitDeterminism, TheSeededBattleEndsInThePinnedState)
 {

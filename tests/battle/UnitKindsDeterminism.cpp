@@ -5,17 +5,17 @@
 // treasure team's arsenal tower, which then makes its units, spells, and the
 // crystal of team 2 falling to a spell, which ends the battle. Every frame
 // record goes through BattleLogic::frameLockLogic as the loop would run it,
-// until the battle ends. The state afterwards, hashed with FNV-1a over fields
-// written little-endian in a fixed order, must equal the pinned constant with
-// every compiler and build type; checkpoints every 50 frames name the first
-// stretch that diverged. Run twice in one process it gives the same hash.
+// until the battle ends. The battle's digest afterwards (BattleDigest) must
+// equal the pinned constant with every compiler and build type; checkpoints
+// every 50 frames name the first stretch that diverged. Run twice in one
+// process it gives the same digest.
 
 #include "ModelScenario.h"
 #include "PathfindingTestGrid.h"
 #include "PinnedState.h"
 #include "SkillRowsSupport.h"
-#include "StateHasher.h"
 
+#include "battle/loop/BattleDigest.h"
 #include "battle/model/nav/PathRequestManager.h"
 #include "battle/model/nav/Pathfinding.h"
 #include "battle/model/unit/UnitArsenalTower.h"
@@ -43,7 +43,6 @@ using SkillRows::Cast;
 using SkillRows::Effects;
 using SkillRows::Node;
 using SkillRows::Skill;
-using TestCommon::StateHasher;
 
 constexpr std::int32_t kCrystal = 9001;
 constexpr std::int32_t kBox = 4006;
@@ -130,6 +129,8 @@ public:
     {
         return {Fix64(troopId == 1 ? -6 : 6), Fix64::Zero, Fix64::Zero};
     }
+    // The players' map-ready step alone: the battle makes its treasure team itself.
+    void OnBattleInited() override { GameData::g_troopManager->OnMapInited(); }
     BattleUnitObject* GetEnemyCrystal(std::int32_t troopId) override { return troopId == 1 ? crystal2 : crystal1; }
     void OnBuildingDie(UnitBuilding&) override { ++buildingDeaths; }
     void GameToEnd(std::int32_t win, bool surrender, UnitHero* hero) override
@@ -143,54 +144,6 @@ public:
     std::int32_t buildingDeaths = 0;
     std::int32_t endFrame = 0;
 };
-
-void hashState(StateHasher& h, const KindsBattleMap& map)
-{
-    h.add32(GameData::g_uGameLogicFrame);
-    h.add64(static_cast<std::int64_t>(LockStep::SRandom::randSeed));
-    h.add32(map.endFrame);
-    h.add32(map.buildingDeaths);
-    h.add32(GameData::g_bBattleEnd.load() ? 1 : 0);
-    for (const Troop* troop : GameData::g_troopManager->listTroops())
-        for (const auto& p : troop->m_listPlayer) {
-            h.add32(p->m_nPlayerId);
-            h.add32(p->Energy());
-            h.add32(p->m_nTotalDecEnergy);
-            h.add32(static_cast<std::int32_t>(p->m_listUnits.size()));
-            for (const auto& u : p->m_listUnits) {
-                h.addText(u->m_strUniqueId);
-                h.add32(static_cast<std::int32_t>(u->m_type));
-                h.addFix(u->m_fixv3LogicPosition.x);
-                h.addFix(u->m_fixv3LogicPosition.z);
-                h.addFix(u->m_fixHp);
-                h.addFix(u->m_fixCurrentMoveSpeed);
-                h.addFix(u->m_fixActuallyDuration);
-                h.add32((u->m_bKilled ? 1 : 0) | (u->m_bInBattle ? 2 : 0) | (u->m_bCreateSkillRelease ? 4 : 0) |
-                        (u->m_bStartAttack ? 8 : 0) | (u->IsInBattle() ? 16 : 0));
-                h.add32(u->m_currentSkill ? u->m_currentSkill->skillId() : 0);
-                h.addText(u->m_lockedAttackUnit ? u->m_lockedAttackUnit->m_strUniqueId : "-");
-                for (const auto& skill : u->m_listSkills)
-                    h.addFix(skill->next());
-                if (const auto* hero = dynamic_cast<const UnitHero*>(u.get())) {
-                    h.add32(hero->m_strength);
-                    h.addFix(hero->m_strengthNextRecovery);
-                    h.addFix(hero->m_strengthNextDec);
-                    h.addFix(hero->m_fixNextOpenTreasure);
-                    h.add32(static_cast<std::int32_t>(hero->m_listNearbyTreasure.size()));
-                } else if (const auto* soldier = dynamic_cast<const UnitSoldier*>(u.get())) {
-                    h.addFix(soldier->m_lockPathPoint.x);
-                    h.addFix(soldier->m_lockPathPoint.z);
-                }
-                if (const auto* tower = dynamic_cast<const UnitArsenalTower*>(u.get())) {
-                    h.addFix(tower->m_nextMakeTime);
-                    h.add32(tower->m_ucp ? tower->m_ucp->unitId : 0);
-                    h.add32(static_cast<std::int32_t>(tower->m_listMakeUnits.size()));
-                }
-                if (const auto* box = dynamic_cast<const UnitTreasure*>(u.get()))
-                    h.add32(box->UseEnergy());
-            }
-        }
-}
 
 struct Result {
     std::uint64_t hash = 0;
@@ -216,23 +169,19 @@ const CardData* InHand(const Player& p, std::int32_t cardId)
 
 Result RunBattle()
 {
-    ModelScenario::ResetScenarioBattle(Packet::ROOM_SINGLE);
     // An open grid of 40 x 40 cells of 1 around the origin, made afresh for
     // each run (the tower blocks cells of it).
     const auto terrain = PathTest::makeTerrain(std::vector<std::string>(40, std::string(40, '.')));
     PathRequestManager grid;
     grid.SetPathfinding(std::make_unique<Pathfinding>(*terrain));
     auto map = std::make_shared<KindsBattleMap>();
-    GameData::g_map = map;
     EXPECT_FALSE(CardManager::Instance().InitAsync(kCards).has_value());
     EXPECT_FALSE(UnitManager::Instance().InitAsync(UnitTable()).has_value());
-    ModelScenario::SingleRoomLoop loop;
-    LockStep::SRandom::seed(20261229u);
     ModelScenario::Lcg lcg{0xC0FFEEULL};
 
-    std::vector<Player*> humans;
+    Packet::GameInitPacket start = ModelScenario::ScenarioStart(Packet::ROOM_SINGLE, 20261229u);
     for (std::int32_t i = 0; i < 2; ++i) {
-        Packet::PlayerPacket p;
+        Packet::PlayerPacket& p = *start.add_players();
         p.set_playerid(2001 + i);
         p.set_team(1 + i);
         p.set_race(1 + i);
@@ -243,29 +192,37 @@ Result RunBattle()
             c->set_cardid(card);
             c->set_level(1);
         }
-        humans.push_back(PlayerFactory::create(&p, ModelScenario::TeamOf(p.team()), i, &loop.net));
     }
-    // The crystals, and soldiers of the map marching on the enemy hero.
-    for (std::int32_t i = 0; i < 2; ++i) {
-        UnitCreateParams crystal(kCrystal, CardType::Crystal);
-        crystal.position = {Fix64(i == 0 ? -12 : 11), Fix64::Zero, Fix64::Zero};
-        (i == 0 ? map->crystal1 : map->crystal2) =
-            humans[static_cast<std::size_t>(i)]->createUnit(crystal, 1, nullptr, nullptr, 0).front().get();
-        UnitCreateParams march(101, CardType::Soldier);
-        march.position = {Fix64(i == 0 ? -9 : 9), Fix64::Zero, Fix64(3)};
-        march.moveToEmenyHero = true;
-        march.UnitCreateType = UnitCreateType::Map;
-        humans[static_cast<std::size_t>(i)]->createUnit(march, 2, nullptr, nullptr, 0);
-    }
-    // The treasure team comes last, as the maps make it: a tower and a box on
-    // the way of hero 1.
-    Player& treasure = *ModelScenario::TeamOf(TroopManager::TreasureTroopId).addPlayer(std::make_unique<Player>(0, 0));
-    treasure.AddBuilding(kTower, {Fix64::Zero, Fix64::Zero, Fix64(6)});
-    UnitCreateParams box(kBox, CardType::Treasure);
-    box.position = {Fix64::Zero, Fix64::Zero, Fix64::Zero};
-    box.TreasureOpenAddEnergy = 3;
-    const std::shared_ptr<BattleUnitObject> boxUnit = treasure.createUnit(box, 1, nullptr, nullptr, 0).front();
-    GameData::g_troopManager->OnMapInited();
+    BattleSession session;
+    BattleSession::Content content = ModelScenario::ScenarioContent(map);
+    std::shared_ptr<BattleUnitObject> boxUnit;
+    content.afterSeats = [&] {
+        const std::vector<Player*>& humans = session.Seats();
+        // The crystals, and soldiers of the map marching on the enemy hero.
+        for (std::int32_t i = 0; i < 2; ++i) {
+            UnitCreateParams crystal(kCrystal, CardType::Crystal);
+            crystal.position = {Fix64(i == 0 ? -12 : 11), Fix64::Zero, Fix64::Zero};
+            (i == 0 ? map->crystal1 : map->crystal2) =
+                humans[static_cast<std::size_t>(i)]->createUnit(crystal, 1, nullptr, nullptr, 0).front().get();
+            UnitCreateParams march(101, CardType::Soldier);
+            march.position = {Fix64(i == 0 ? -9 : 9), Fix64::Zero, Fix64(3)};
+            march.moveToEmenyHero = true;
+            march.UnitCreateType = UnitCreateType::Map;
+            humans[static_cast<std::size_t>(i)]->createUnit(march, 2, nullptr, nullptr, 0);
+        }
+        // The treasure team comes last, as the maps make it: a tower and a box
+        // on the way of hero 1.
+        Player& treasure =
+            *ModelScenario::TeamOf(TroopManager::TreasureTroopId).addPlayer(std::make_unique<Player>(0, 0));
+        treasure.AddBuilding(kTower, {Fix64::Zero, Fix64::Zero, Fix64(6)});
+        UnitCreateParams box(kBox, CardType::Treasure);
+        box.position = {Fix64::Zero, Fix64::Zero, Fix64::Zero};
+        box.TreasureOpenAddEnergy = 3;
+        boxUnit = treasure.createUnit(box, 1, nullptr, nullptr, 0).front();
+    };
+    ModelScenario::StartOrThrow(session, start, std::move(content));
+    const std::vector<Player*> humans = session.Seats();
+    Player& treasure = *GameData::g_troopManager->getTroop(TroopManager::TreasureTroopId)->m_listPlayer.front();
 
     // The script: directions of each hero by stretches of 40 frames, and the
     // cards each player places, by frame.
@@ -329,9 +286,7 @@ Result RunBattle()
             }
             *frame.add_ops() = op;
         }
-        loop.logic.frameLockLogic(frame);
-        ++GameData::g_uGameLogicFrame;
-        GameData::g_fixGameLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen;
+        session.RunFrame(frame);
         result.boxOpened = boxUnit->m_bKilled;
         if (tower && tower->m_ucp) {
             result.towerAdopted = true;
@@ -346,11 +301,8 @@ Result RunBattle()
                     u->m_fixCurrentMoveSpeed > Fix64::Zero)
                     result.followers = 1;
             }
-        if ((f + 1) % 50 == 0) {
-            StateHasher checkpoint;
-            hashState(checkpoint, *map);
-            result.checkpoints.push_back(checkpoint.value());
-        }
+        if ((f + 1) % 50 == 0)
+            result.checkpoints.push_back(BattleDigest::Of());
     }
     std::vector<FixVector3> buildings;
     for (const Player* p : humans)
@@ -362,17 +314,13 @@ Result RunBattle()
         result.buildingGap = FixVector3::Distance(buildings[0], buildings[1]);
     result.spells = static_cast<std::int32_t>(spells.size());
     result.endFrame = map->endFrame;
-    StateHasher hash;
-    hashState(hash, *map);
-    result.hash = hash.value();
-    GameData::g_troopManager->Clear();
-    GameData::g_map.reset();
+    result.hash = BattleDigest::Of();
     return result;
 }
 
-constexpr std::uint64_t kPinnedHash = 0x2e562d0dad9c35ffULL;
-const std::vector<std::uint64_t> kPinnedCheckpoints{0x03a05163475b233eULL, 0x8ed72d5b37415289ULL, 0x2807730c807aa721ULL,
-                                                    0x100d226e88598cffULL};
+constexpr std::uint64_t kPinnedHash = 0x47154d2a5180ef02ULL;
+const std::vector<std::uint64_t> kPinnedCheckpoints{0x3d71df9c5d69b950ULL, 0xe628f58457046bc4ULL, 0xe11aa77eca8e07c7ULL,
+                                                    0x2b679ce4f3620b37ULL};
 
 TEST(UnitKindsDeterminism, TheSeededBattleOfEveryKindEndsInThePinnedState)
 {

@@ -1,10 +1,11 @@
-// A unit builds its view through the registered unit views: the view
+// A unit builds its view through the installed unit views: the view
 // component of its kind (with a buff controller for all but spells and
 // treasure boxes), a view made in advance parked out of sight, and the pooled
 // view object parented under the unit's scene object as "View" and bound, or
 // destroyed when the unit's scene object is gone by then. Kinds without a
 // view component log it and run on without a view.
 
+#include "InstalledViews.h"
 #include "SkillTestWorld.h"
 
 #include "battle/view/UnitController.h"
@@ -30,8 +31,7 @@ public:
 
 class RecordingUnitViews : public UnitViews {
 public:
-    RecordingUnitViews() { Register(this); }
-    ~RecordingUnitViews() override { Register(nullptr); }
+    RecordingUnitViews() = default;
     RecordingUnitViews(const RecordingUnitViews&) = delete;
     RecordingUnitViews& operator=(const RecordingUnitViews&) = delete;
 
@@ -81,8 +81,9 @@ TEST(UnitViewTest, EachKindGetsTheViewComponentOfItsKind)
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
         Engine::SteppedRuntime engine;
-        RecordingUnitViews views;
         World w;
+        RecordingUnitViews views;
+        const TestCommon::InstalledViews installed({.units = &views});
         BattleUnitObject& u = w.unit(w.team1(), At(0, 0), NamedUnit("u"));
         const_cast<UnitBase&>(*u.m_unitBase).m_unitName = "archer";
         u.m_type = c.type;
@@ -116,8 +117,9 @@ TEST(UnitViewTest, TheLoadedViewObjectIsBoundUnderTheUnitsSceneObject)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Engine::SteppedRuntime engine;
-        RecordingUnitViews views;
         World w;
+        RecordingUnitViews views;
+        const TestCommon::InstalledViews installed({.units = &views});
         BattleUnitObject& u = w.unit(w.team1(), At(3, 4), NamedUnit("u"));
         u.m_bIsCacheView = c.cached;
         u.createFromTemplate("");

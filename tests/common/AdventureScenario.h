@@ -8,13 +8,11 @@
 // wave is beaten or the frame limit. Shared by the determinism binary.
 
 #include "ModelScenario.h"
-#include "StateHasher.h"
 
 #include "NetPacket.pb.h"
 #include "battle/core/MapInfo.h"
 #include "battle/modes/maps/AdventureMapManager.h"
 #include "battle/modes/maps/MapAdventureTD.h"
-#include "battle/modes/maps/MapFactory.h"
 #include "battle/modes/maps/MapNavHelp.h"
 #include "battle/modes/maps/NavHelpUtils.h"
 #include "engine/GameObject.h"
@@ -65,26 +63,6 @@ inline Engine::GameObject* MakeLevel(Engine::Runtime& runtime)
     return level;
 }
 
-inline std::uint64_t StateHash(const MapAdventureTD& map, const AdMapDialogue& dialogue)
-{
-    TestCommon::StateHasher h;
-    h.add64(static_cast<std::int64_t>(ModelScenario::StateHash()));
-    h.add32(static_cast<std::int32_t>(map.m_respawnListEnemy.size()));
-    h.add32(static_cast<std::int32_t>(map.m_respawnListBuilding.size()));
-    for (const MapRespawnList& w : map.m_respawnListEnemy)
-        h.addFix(w.time);
-    h.add32(map.AIStop ? 1 : 0);
-    h.add32(map.EnergyRecoveryStop ? 1 : 0);
-    h.add32(map.HasEnded() ? 1 : 0);
-    h.add32(dialogue.StartIndex());
-    h.add32(dialogue.EndIndex());
-    for (const AdMapDialogueUnit& u : dialogue.m_listDialogueUnit) {
-        h.add32(u.Id);
-        h.addText(u.Unit ? u.Unit->m_strUniqueId : "-");
-    }
-    return h.value();
-}
-
 struct Result {
     std::uint64_t hash = 0;
     std::vector<std::uint64_t> checkpoints; // after every 250th frame
@@ -100,34 +78,13 @@ struct Result {
 inline Result RunAdventureBattle(std::uint32_t seed, std::int32_t maxFrames = 3000)
 {
     Engine::SteppedRuntime engine;
-    ModelScenario::ResetScenarioBattle(Packet::ROOM_ADVENTURE);
     static_cast<void>(ModelScenario::LoadScenarioTables());
     AdventureMapManager::Instance().InitAsync(kTable);
     NavHelpUtils::Instance().Reset();
-    UDPManager net;
-    Packet::GameInitPacket start;
-    start.set_gametype(Packet::ROOM_ADVENTURE);
-    net.Init(3001, &start, nullptr);
-
-    MapInfo info;
-    info.MapId = 301;
-    info.MapSkin = 3;
-    info.Catalog = MapCatalog::AdventureTD;
-    info.IsAdventure = true;
-    info.RespawnList1 =
-        std::vector<MapRespawnList>{Wave({101, 102}, 8), Wave({101, 101, 103}, 20), Wave({102, 104, 101, 103}, 35)};
-    info.RespawnList2 = std::vector<MapRespawnList>{Wave({201, 201}, 3)};
-    static_cast<void>(MapFactory::Install(Packet::ROOM_ADVENTURE, info, &net));
-    auto& map = static_cast<MapAdventureTD&>(*GameData::g_map);
-
-    BattleLogic logic(&net);
-    logic.init();
-    logic.startBattle();
-    LockStep::SRandom::seed(seed);
-    map.Init(MakeLevel(engine.runtime));
     ModelScenario::Lcg lcg{0xADE47u ^ seed};
+    Packet::GameInitPacket start = ModelScenario::ScenarioStart(Packet::ROOM_ADVENTURE, seed);
     const std::int32_t pool[] = {101, 102, 103, 104, 201};
-    Packet::PlayerPacket p;
+    Packet::PlayerPacket& p = *start.add_players();
     p.set_playerid(3001);
     p.set_team(1);
     p.set_race(1);
@@ -139,8 +96,24 @@ inline Result RunAdventureBattle(std::uint32_t seed, std::int32_t maxFrames = 30
         card->set_cardid(pool[lcg.below(5)]);
         card->set_level(1);
     }
-    Player* human = PlayerFactory::create(&p, ModelScenario::TeamOf(1), 0, &net);
-    map.OnBattleInited();
+
+    // The tower-defence adventure map of the room and catalog, on the level above.
+    BattleSession::Content content = ModelScenario::ScenarioContent(nullptr, 3001);
+    content.info = std::make_shared<MapInfo>();
+    MapInfo& info = *content.info;
+    info.MapId = 301;
+    info.MapSkin = 3;
+    info.Catalog = MapCatalog::AdventureTD;
+    info.IsAdventure = true;
+    info.RespawnList1 =
+        std::vector<MapRespawnList>{Wave({101, 102}, 8), Wave({101, 101, 103}, 20), Wave({102, 104, 101, 103}, 35)};
+    info.RespawnList2 = std::vector<MapRespawnList>{Wave({201, 201}, 3)};
+    content.level = BattleSession::Level::Given;
+    content.levelObject = MakeLevel(engine.runtime);
+    BattleSession session;
+    ModelScenario::StartOrThrow(session, start, std::move(content), &engine.runtime);
+    auto& map = static_cast<MapAdventureTD&>(session.Map());
+    Player* human = session.Seats().front();
     AdMapDialogue& dialogue = *AdventureMapManager::Instance().GetAdMapBaseByMapId(301)->GetDialogueByTrigger(3);
 
     Result result;
@@ -163,11 +136,9 @@ inline Result RunAdventureBattle(std::uint32_t seed, std::int32_t maxFrames = 30
                 op->set_placecardy(at.z.RawValue());
             }
         }
-        logic.frameLockLogic(frame);
+        session.RunFrame(frame);
         if (map.AIStop && result.dialogueOpenedAt == 0)
             result.dialogueOpenedAt = f + 1;
-        ++GameData::g_uGameLogicFrame;
-        GameData::g_fixGameLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen;
         // A page turns every 20 frames, between logic frames.
         if (f % 20 == 19) {
             const bool stopped = map.AIStop;
@@ -177,19 +148,17 @@ inline Result RunAdventureBattle(std::uint32_t seed, std::int32_t maxFrames = 30
         }
         ++result.frames;
         if (result.frames % 250 == 0)
-            result.checkpoints.push_back(StateHash(map, dialogue));
+            result.checkpoints.push_back(session.Digest());
     }
-    result.hash = StateHash(map, dialogue);
+    result.hash = session.Digest();
     result.ended = map.HasEnded();
     result.enemyWavesLeft = static_cast<std::int32_t>(map.m_respawnListEnemy.size());
     for (const AdMapDialogueUnit& u : dialogue.m_listDialogueUnit)
         if (u.Id == 1 && u.Unit)
             result.dialogueUnitDied = u.Unit->bKilled();
-    if (const auto score = net.GetPlayerScore(3001))
+    if (const auto score = session.Net().GetPlayerScore(3001))
         result.wins.push_back(score->win());
-    GameData::g_troopManager->Clear();
-    GameData::g_map.reset();
-    GameData::g_bBattleEnd.store(false);
+    session.Reset();
     NavHelpUtils::Instance().Reset();
     AdventureMapManager::Instance().Reset();
     return result;
@@ -236,19 +205,6 @@ struct TutorialResult {
     bool lastPage = false;
 };
 
-inline std::uint64_t TutorialHash(const MapNavHelp& map)
-{
-    TestCommon::StateHasher h;
-    h.add64(static_cast<std::int64_t>(ModelScenario::StateHash()));
-    h.add32(map.Step());
-    h.addFix(map.m_fixNextPoisonLogic);
-    h.add32(map.m_fixPoisonHurtTime);
-    h.addFix(map.m_poisonDelay);
-    h.add32(map.m_fDelayFrame);
-    h.add32(GameData::g_bPause ? 1 : 0);
-    return h.value();
-}
-
 // The tutorial through the lockstep path as a table of steps: a turn of the
 // loop runs a logic frame, or, while paused, turns a page instead; the
 // player's part (walking to the points, the spell's hit, a soldier) is done
@@ -257,25 +213,12 @@ inline std::uint64_t TutorialHash(const MapNavHelp& map)
 inline TutorialResult RunTutorial(std::uint32_t seed, std::int32_t turns = 2500)
 {
     Engine::SteppedRuntime engine;
-    ModelScenario::ResetScenarioBattle(Packet::ROOM_ADVENTURE);
     static_cast<void>(CardManager::Instance().InitAsync(TutorialCardTable()));
     static_cast<void>(UnitManager::Instance().InitAsync(TutorialUnitTable()));
     GameData::g_fixPoisonRingHurt = Fix64(50);
     NavHelpUtils::Instance().Reset();
-    UDPManager net;
-    Packet::GameInitPacket start;
-    start.set_gametype(Packet::ROOM_ADVENTURE);
-    net.Init(3001, &start, nullptr);
-    MapInfo info;
-    info.Catalog = MapCatalog::NavHelp;
-    info.IsAdventure = true;
-    static_cast<void>(MapFactory::Install(Packet::ROOM_ADVENTURE, info, &net));
-    auto& map = static_cast<MapNavHelp&>(*GameData::g_map);
-    BattleLogic logic(&net);
-    logic.init();
-    logic.startBattle();
-    LockStep::SRandom::seed(seed);
-    Packet::PlayerPacket p;
+    Packet::GameInitPacket start = ModelScenario::ScenarioStart(Packet::ROOM_ADVENTURE, seed);
+    Packet::PlayerPacket& p = *start.add_players();
     p.set_playerid(3001);
     p.set_team(1);
     p.set_race(1);
@@ -283,8 +226,16 @@ inline TutorialResult RunTutorial(std::uint32_t seed, std::int32_t turns = 2500)
     p.set_energyfreq(60);
     p.set_base(1);
     p.add_cards()->set_cardid(101);
-    Player* human = PlayerFactory::create(&p, ModelScenario::TeamOf(1), 0, &net);
-    map.OnBattleInited();
+
+    // The tutorial's map of the room and catalog, without a level.
+    BattleSession::Content content = ModelScenario::ScenarioContent(nullptr, 3001);
+    content.info = std::make_shared<MapInfo>();
+    content.info->Catalog = MapCatalog::NavHelp;
+    content.info->IsAdventure = true;
+    BattleSession session;
+    ModelScenario::StartOrThrow(session, start, std::move(content), &engine.runtime);
+    auto& map = static_cast<MapNavHelp&>(session.Map());
+    Player* human = session.Seats().front();
 
     TutorialResult result;
     result.steps.push_back(map.Step());
@@ -308,22 +259,17 @@ inline TutorialResult RunTutorial(std::uint32_t seed, std::int32_t turns = 2500)
             }
             Packet::SingleFramePacket frame;
             frame.set_frame(GameData::g_uGameLogicFrame);
-            logic.frameLockLogic(frame);
-            ++GameData::g_uGameLogicFrame;
-            GameData::g_fixGameLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen;
+            session.RunFrame(frame);
             ++result.logicFrames;
         }
         if (result.steps.back() != map.Step())
             result.steps.push_back(map.Step());
         if ((t + 1) % 100 == 0)
-            result.checkpoints.push_back(TutorialHash(map));
+            result.checkpoints.push_back(session.Digest());
     }
-    result.hash = TutorialHash(map);
+    result.hash = session.Digest();
     result.lastPage = map.WinScreenOpened();
-    GameData::g_troopManager->Clear();
-    GameData::g_map.reset();
-    GameData::g_bBattleEnd.store(false);
-    GameData::g_bPause = false;
+    session.Reset();
     NavHelpUtils::Instance().Reset();
     return result;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // sim-float: buff views are made with a view scale
 // Test doubles of the buff views: a view that counts how often it was told to
-// advance, and a registry that makes such views, remembers the skin name and
-// scale of each, and restores the null maker when it goes.
+// advance, and a maker of such views that remembers the skin name and scale
+// of each (installed in a view set: InstalledViews).
+
+#include "InstalledViews.h"
 
 #include "battle/model/skill/HitSkin.h"
 #include "battle/view/BuffView.h"
@@ -26,8 +28,7 @@ public:
         float scale;
     };
 
-    RecordingBuffViews() { Register(this); }
-    ~RecordingBuffViews() override { Register(nullptr); }
+    RecordingBuffViews() = default;
     RecordingBuffViews(const RecordingBuffViews&) = delete;
     RecordingBuffViews& operator=(const RecordingBuffViews&) = delete;
 

@@ -2,8 +2,10 @@
 // sim-float: bullet views take a mover speed and the render fraction
 // Test doubles of the bullet views: a pool that hands out recording views at
 // once or holds the requests for a later delivery, and a unit view with a
-// settable hit point and visibility. The pool restores the null pool when it
-// goes.
+// settable hit point and visibility. The pool is installed in a view set
+// (InstalledViews).
+
+#include "InstalledViews.h"
 
 #include "battle/model/bullet/BulletObject.h"
 #include "battle/model/unit/BattleUnitObject.h"
@@ -46,8 +48,7 @@ public:
 
 class RecordingBulletViews : public HotFix_Common::BulletViewManager {
 public:
-    RecordingBulletViews() { Register(this); }
-    ~RecordingBulletViews() override { Register(nullptr); }
+    RecordingBulletViews() = default;
     RecordingBulletViews(const RecordingBulletViews&) = delete;
     RecordingBulletViews& operator=(const RecordingBulletViews&) = delete;
 

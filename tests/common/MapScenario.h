@@ -9,13 +9,12 @@
 // Shared by the map tests and the determinism binary.
 
 #include "ModelScenario.h"
-#include "StateHasher.h"
 
 #include "NetPacket.pb.h"
 #include "battle/core/MapInfo.h"
 #include "battle/core/MapObject.h"
+#include "battle/loop/BattleLogic.h"
 #include "battle/model/unit/UnitTreasure.h"
-#include "battle/modes/maps/MapFactory.h"
 #include "battle/modes/maps/MapTreasure.h"
 #include "engine/GameObject.h"
 #include "engine/testing/SteppedRuntime.h"
@@ -64,26 +63,6 @@ inline Engine::GameObject* MakeLevel(Engine::Runtime& runtime)
     return level;
 }
 
-// The state hash of the model plus the map's own state.
-inline std::uint64_t StateHash(const MapObject& map)
-{
-    TestCommon::StateHasher h;
-    h.add64(static_cast<std::int64_t>(ModelScenario::StateHash()));
-    h.addFix(map.m_fixNextPoisonLogic);
-    h.add32(map.m_fixPoisonHurtTime);
-    h.add32(map.HasEnded() ? 1 : 0);
-    const auto treasure = [&h](const MapTreasure& t) {
-        h.add32(t.UnitId());
-        h.addFix(t.NextRespawn());
-        h.addText(t.Unit() ? t.Unit()->m_strUniqueId : "-");
-    };
-    if (map.m_mtCenterEnergyBox)
-        treasure(*map.m_mtCenterEnergyBox);
-    for (const auto& t : map.TreasureList())
-        treasure(*t);
-    return h.value();
-}
-
 struct Result {
     std::uint64_t hash = 0;
     std::vector<std::uint64_t> checkpoints; // after every 500th frame
@@ -96,37 +75,15 @@ struct Result {
 inline Result RunMapRulesBattle(std::uint32_t seed, std::int32_t maxFrames = 8000)
 {
     Engine::SteppedRuntime engine;
-    ModelScenario::ResetScenarioBattle(Packet::ROOM_SINGLE);
     static_cast<void>(ModelScenario::LoadScenarioTables());
     static_cast<void>(UnitManager::Instance().InitAsync(MapUnitTable()));
     GameData::g_fixPoisonRingHurt = Fix64::Zero;
-    UDPManager net;
-    Packet::GameInitPacket start;
-    start.set_gametype(Packet::ROOM_SINGLE);
-    start.set_buildings(std::string{'\x03'});
-    net.Init(1, &start, nullptr);
-
-    MapInfo info;
-    info.MapSkin = 1;
-    info.MapId = 1;
-    info.victory.emplace(0);
-    MapVictoryCondition::Condition row;
-    row.type = 2;
-    row.time = Fix64(432);
-    info.victory->list.push_back(row);
-    static_cast<void>(MapFactory::Install(Packet::ROOM_SINGLE, info, &net));
-    MapObject& map = *GameData::g_map;
-
-    BattleLogic logic(&net);
-    logic.init();
-    logic.startBattle();
-    LockStep::SRandom::seed(seed);
-    map.Init(MakeLevel(engine.runtime));
     ModelScenario::Lcg lcg{0xA11CE5EEDULL ^ seed};
+    Packet::GameInitPacket start = ModelScenario::ScenarioStart(Packet::ROOM_SINGLE, seed);
+    start.set_buildings(std::string{'\x03'});
     const std::int32_t pool[] = {101, 102, 103, 104, 201, 301};
-    std::vector<Player*> humans;
     for (std::int32_t i = 0; i < 2; ++i) {
-        Packet::PlayerPacket p;
+        Packet::PlayerPacket& p = *start.add_players();
         p.set_playerid(3001 + i);
         p.set_team(i + 1);
         p.set_race(1 + i);
@@ -138,9 +95,25 @@ inline Result RunMapRulesBattle(std::uint32_t seed, std::int32_t maxFrames = 800
             card->set_cardid(pool[lcg.below(6)]);
             card->set_level(1);
         }
-        humans.push_back(PlayerFactory::create(&p, ModelScenario::TeamOf(p.team()), i, &net));
     }
-    map.OnBattleInited();
+
+    // The base map of the room, on the level above.
+    BattleSession::Content content = ModelScenario::ScenarioContent(nullptr);
+    content.info = std::make_shared<MapInfo>();
+    content.info->MapSkin = 1;
+    content.info->MapId = 1;
+    content.info->victory.emplace(0);
+    MapVictoryCondition::Condition row;
+    row.type = 2;
+    row.time = Fix64(432);
+    content.info->victory->list.push_back(row);
+    content.level = BattleSession::Level::Given;
+    content.levelObject = MakeLevel(engine.runtime);
+    BattleSession session;
+    ModelScenario::StartOrThrow(session, start, std::move(content), &engine.runtime);
+    MapObject& map = session.Map();
+    const std::vector<Player*>& humans = session.Seats();
+    UDPManager& net = session.Net();
 
     Result result;
     for (std::int32_t f = 0; f < maxFrames && !GameData::g_bBattleEnd.load(); ++f) {
@@ -164,7 +137,9 @@ inline Result RunMapRulesBattle(std::uint32_t seed, std::int32_t maxFrames = 800
             op->set_placecardx(at.x.RawValue());
             op->set_placecardy(at.z.RawValue());
         }
-        logic.frameLockLogic(frame);
+        // The frame's logic, the picks, then the clock (not RunFrame): a pick
+        // sees the frame it follows.
+        session.Logic().frameLockLogic(frame);
         // Now and then a player takes the first live treasure, as a pick would.
         if (f % 97 == 96) {
             Player& picker = *humans[static_cast<std::size_t>(lcg.below(2))];
@@ -182,17 +157,14 @@ inline Result RunMapRulesBattle(std::uint32_t seed, std::int32_t maxFrames = 800
         GameData::g_fixGameLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen;
         ++result.frames;
         if (result.frames % 500 == 0)
-            result.checkpoints.push_back(StateHash(map));
+            result.checkpoints.push_back(session.Digest());
     }
-    result.hash = StateHash(map);
+    result.hash = session.Digest();
     for (const std::int32_t id : {3001, 3002})
         if (const auto score = net.GetPlayerScore(id))
             result.wins.push_back(score->win());
     result.heroHp1 = humans[0]->m_hero ? static_cast<std::int32_t>(humans[0]->m_hero->m_fixHp) : -1;
     result.heroHp2 = humans[1]->m_hero ? static_cast<std::int32_t>(humans[1]->m_hero->m_fixHp) : -1;
-    GameData::g_troopManager->Clear();
-    GameData::g_map.reset();
-    GameData::g_bBattleEnd.store(false);
     return result;
 }
 

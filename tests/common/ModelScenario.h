@@ -2,13 +2,11 @@
 // The seeded scenarios of the battle model, shared by its tests and its
 // benchmark: a small card and unit table, a map with the base rules, a world
 // of units in two teams, and a scripted battle of players placing, changing
-// and drawing cards whose state hash is pinned.
-
-#include "StateHasher.h"
+// and drawing cards whose digest is pinned.
 
 #include "battle/core/GameData.h"
 #include "battle/core/MapObject.h"
-#include "battle/loop/BattleLogic.h"
+#include "battle/loop/BattleSession.h"
 #include "battle/loop/BattleWorld.h"
 #include "battle/model/bullet/BulletFactory.h"
 #include "battle/model/card/CardBase.h"
@@ -28,6 +26,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -74,9 +74,10 @@ inline bool LoadScenarioTables()
     return !CardManager::Instance().InitAsync(kCardTable) && !UnitManager::Instance().InitAsync(kUnitTable);
 }
 
-// Hands that close their gaps, drawing allowed, no start wait and no
-// per-frame map rules (these scenarios pin the model alone), and heroes at
-// x -6 for team 1 and +6 for the others.
+// Hands that close their gaps, drawing allowed, no start wait, no per-frame
+// map rules and for the battle-ready step only the players' map-ready step (no
+// treasure team, towers or treasures: these scenarios pin the model alone),
+// and heroes at x -6 for team 1 and +6 for the others.
 class ScenarioMap : public MapObject {
 public:
     ScenarioMap()
@@ -89,6 +90,7 @@ public:
     {
         return {Fix64(troopId == 1 ? -6 : 6), Fix64::Zero, Fix64(index * 2 - 3)};
     }
+    void OnBattleInited() override { GameData::g_troopManager->OnMapInited(); }
     void OnLogic() override {}
     void OnHeroDie(UnitHero&) override {}
     void GameToEnd(std::int32_t, bool, UnitHero*) override { GameData::g_bBattleEnd.store(true); }
@@ -105,23 +107,61 @@ struct Lcg {
     std::int32_t below(std::int32_t n) { return static_cast<std::int32_t>(next() % static_cast<std::uint32_t>(n)); }
 };
 
-using TestCommon::StateHasher;
-
-// The globals of a fresh battle on a ScenarioMap of 40 x 40 around the origin.
-inline std::shared_ptr<ScenarioMap> ResetScenarioBattle(Packet::RoomType room)
+// The energy and card constants of the scenarios (a battle reset keeps them).
+inline void SetScenarioConstants()
 {
-    ResetBattle(room);
     GameData::g_nMaxEnergy = 99;
     GameData::g_nEnergyRecovery = 4;
     GameData::g_nInitEnergy = 0;
     GameData::g_nMaxCards = 4;
     GameData::g_nDrawCardEnergy = 1;
+}
+
+// The globals of a fresh battle on a ScenarioMap of 40 x 40 around the
+// origin, for the scenarios that run the model without a session.
+inline std::shared_ptr<ScenarioMap> ResetScenarioBattle(Packet::RoomType room)
+{
+    ResetBattle(room);
+    SetScenarioConstants();
     GameData::g_v2MapSize = {Fix64(40), Fix64(40)};
     GameData::g_v2MapCenter = {};
     UDPManager::g_gameMatchedPacket = nullptr;
     auto map = std::make_shared<ScenarioMap>();
     GameData::g_map = map;
     return map;
+}
+
+// What the scenario battles start from beside their start packet: `map` (a
+// ScenarioMap unless the scenario has rules of its own) without a level, on
+// 40 x 40 cells around the origin; the network manager of player
+// `localPlayerId`. The energy and card constants are set here.
+inline BattleSession::Content ScenarioContent(std::shared_ptr<MapObject> map = std::make_shared<ScenarioMap>(),
+                                              std::int32_t localPlayerId = 1)
+{
+    SetScenarioConstants();
+    BattleSession::Content content;
+    content.localPlayerId = localPlayerId;
+    content.map = std::move(map);
+    content.level = BattleSession::Level::None;
+    content.mapSize = {Fix64(40), Fix64(40)};
+    return content;
+}
+
+// A start packet of `room` whose random stream starts at `seed`, without seats.
+inline Packet::GameInitPacket ScenarioStart(Packet::RoomType room, std::uint32_t seed)
+{
+    Packet::GameInitPacket start;
+    start.set_gametype(room);
+    start.set_randomseed(seed);
+    return start;
+}
+
+// Starts `session` or throws with the reason it did not start.
+inline void StartOrThrow(BattleSession& session, const Packet::GameInitPacket& start, BattleSession::Content content,
+                         Engine::Runtime* runtime = nullptr)
+{
+    if (std::optional<std::string> fault = session.Start(start, std::move(content), runtime))
+        throw std::runtime_error("the scenario battle does not start: " + *fault);
 }
 
 inline Troop& TeamOf(std::int32_t id)
@@ -149,87 +189,9 @@ inline void MakeWorld(std::int32_t count, std::uint64_t seed)
     }
 }
 
-// The hash of the simulated state: every team, player, card and unit in list
-// order, the weight list and the battle's random stream.
-inline std::uint64_t StateHash()
-{
-    StateHasher h;
-    const TroopManager& tm = *GameData::g_troopManager;
-    const auto card = [&](const std::shared_ptr<CardData>& c) {
-        h.add32(c ? c->m_nSlotId : -1);
-        h.add32(c ? c->m_cardBase->m_nCardId : -1);
-    };
-    for (const Troop* troop : tm.listTroops()) {
-        h.add32(troop->m_troopId);
-        for (const auto& p : troop->m_listPlayer) {
-            h.add32(p->m_nPlayerId);
-            h.add32(p->Energy());
-            h.add32(p->m_nTotalAddEnergy);
-            h.add32(p->m_nTotalDecEnergy);
-            h.addFix(p->m_nextAddEnergy);
-            h.add32(p->m_nChangeCardTimes);
-            h.add32(p->m_nPickBoxTimes);
-            h.add32(p->m_nCardSlotIndex);
-            h.add32(p->m_bHandleCard ? 1 : 0);
-            h.add32(p->m_nHandleCardLockedFrame);
-            h.add32(p->m_bSurrender ? 1 : 0);
-            h.add32(static_cast<std::int32_t>(p->m_queuePlaceCard.size()));
-            h.addFix(p->LastPlaceCardStamp);
-            for (const auto& c : p->m_cardsInHands.m_listNormalCard)
-                card(c);
-            h.add32(-2);
-            for (const auto& c : p->m_listDecks)
-                card(c);
-            h.add32(-3);
-            for (const auto& c : p->m_listNextRandomCard)
-                card(c);
-            for (const std::int32_t id : p->m_listPlacedCards)
-                h.add32(id);
-            h.add32(-4);
-            for (const auto& u : p->m_listUnits) {
-                h.addText(u->m_strUniqueId);
-                h.add32(static_cast<std::int32_t>(u->m_type));
-                h.addFix(u->m_fixv3LogicPosition.x);
-                h.addFix(u->m_fixv3LogicPosition.y);
-                h.addFix(u->m_fixv3LogicPosition.z);
-                h.addFix(u->m_fixHp);
-                h.addFix(u->m_fixActuallyDuration);
-                h.add32(u->m_bKilled ? 1 : 0);
-                h.add32(u->m_nDelayInBattle);
-                h.add32(u->m_bFixedWeight ? 1 : 0);
-                h.addText(u->m_toNearstInVision.m_target ? u->m_toNearstInVision.m_target->m_strUniqueId : "-");
-                h.addFix(u->m_toNearstInVision.m_distance);
-            }
-        }
-    }
-    for (const BattleUnitObject* u : tm.m_listUnitsOrderByWeight)
-        h.addText(u->m_strUniqueId);
-    h.add64(static_cast<std::int64_t>(LockStep::SRandom::randSeed));
-    return h.value();
-}
-
-// The lockstep loop of a single-room battle as the scripted battles start it:
-// the network manager of player 1 given the room's start packet, the battle
-// logic on it initialised and started. Made once the tables are loaded.
-struct SingleRoomLoop {
-    UDPManager net;
-    BattleLogic logic{&net}; // keeps only the manager's address until init()
-
-    SingleRoomLoop()
-    {
-        Packet::GameInitPacket start;
-        start.set_gametype(Packet::ROOM_SINGLE);
-        net.Init(1, &start, nullptr);
-        logic.init();
-        logic.startBattle();
-    }
-    SingleRoomLoop(const SingleRoomLoop&) = delete;
-    SingleRoomLoop& operator=(const SingleRoomLoop&) = delete;
-};
-
 struct ScriptResult {
     std::uint64_t hash = 0;
-    std::vector<std::uint64_t> checkpoints; // the state hash after every 50th frame
+    std::vector<std::uint64_t> checkpoints; // the digest after every 50th frame
 };
 
 // A battle of three human players and a computer player over two teams and
@@ -237,22 +199,16 @@ struct ScriptResult {
 // script places hand cards around the heroes (now and then at a tower's
 // accept point or off the map), changes and draws cards, sends operations
 // for an id that plays no part and a surrender; every frame record goes
-// through BattleLogic::frameLockLogic as the loop would run it.
-inline ScriptResult RunScriptedBattle(std::int32_t frames)
+// through BattleLogic::frameLockLogic as the loop would run it. `views`:
+// the view set the battle is shown with (none: headless).
+inline ScriptResult RunScriptedBattle(std::int32_t frames, const BattleViewSet& views = {})
 {
-    ResetScenarioBattle(Packet::ROOM_SINGLE);
     static_cast<void>(LoadScenarioTables());
-    SingleRoomLoop loop;
-    LockStep::SRandom::seed(20240501u);
     Lcg lcg{0x5EED5EEDULL};
-
-    Player& treasure = *TeamOf(TroopManager::TreasureTroopId).addPlayer(std::make_unique<Player>(0, 0));
-    treasure.AddBuilding(701, {Fix64::Zero, Fix64::Zero, Fix64(6)});
-    treasure.AddBuilding(701, {Fix64::Zero, Fix64::Zero, Fix64(-6)});
+    Packet::GameInitPacket start = ScenarioStart(Packet::ROOM_SINGLE, 20240501u);
     const std::int32_t pool[] = {101, 102, 103, 104, 201, 301};
-    std::vector<Player*> humans;
     for (std::int32_t i = 0; i < 4; ++i) {
-        Packet::PlayerPacket p;
+        Packet::PlayerPacket& p = *start.add_players();
         p.set_playerid(2001 + i);
         p.set_team(i < 2 ? 1 : 2);
         p.set_race(1 + i % 3);
@@ -267,11 +223,18 @@ inline ScriptResult RunScriptedBattle(std::int32_t frames)
             card->set_cardid(pool[lcg.below(6)]);
             card->set_level(1);
         }
-        Player* player = PlayerFactory::create(&p, TeamOf(p.team()), i, &loop.net);
-        if (i < 3)
-            humans.push_back(player);
     }
-    GameData::g_troopManager->OnMapInited();
+    BattleSession session;
+    session.InstallViews(views);
+    BattleSession::Content content = ScenarioContent();
+    // The treasure team and its two arsenal towers come before the seats.
+    content.beforeSeats = [] {
+        Player& treasure = *TeamOf(TroopManager::TreasureTroopId).addPlayer(std::make_unique<Player>(0, 0));
+        treasure.AddBuilding(701, {Fix64::Zero, Fix64::Zero, Fix64(6)});
+        treasure.AddBuilding(701, {Fix64::Zero, Fix64::Zero, Fix64(-6)});
+    };
+    StartOrThrow(session, start, std::move(content));
+    const std::vector<Player*> humans(session.Seats().begin(), session.Seats().begin() + 3);
 
     ScriptResult result;
     for (std::int32_t f = 0; f < frames; ++f) {
@@ -328,15 +291,11 @@ inline ScriptResult RunScriptedBattle(std::int32_t frames)
             stray.set_cardid(101);
             *frame.add_ops() = stray;
         }
-        loop.logic.frameLockLogic(frame);
-        ++GameData::g_uGameLogicFrame;
-        GameData::g_fixGameLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen;
+        session.RunFrame(frame);
         if ((f + 1) % 50 == 0)
-            result.checkpoints.push_back(StateHash());
+            result.checkpoints.push_back(session.Digest());
     }
-    result.hash = StateHash();
-    GameData::g_troopManager->Clear();
-    GameData::g_map.reset();
+    result.hash = session.Digest();
     return result;
 }
 

@@ -10,8 +10,8 @@
 
 #include "PathfindingTestGrid.h"
 #include "SkillTestWorld.h"
-#include "StateHasher.h"
 
+#include "battle/loop/BattleDigest.h"
 #include "battle/model/nav/PathRequestManager.h"
 #include "battle/model/nav/Pathfinding.h"
 #include "battle/model/nav/Terrain.h"
@@ -142,37 +142,8 @@ public:
         GameData::g_fixGameLogicTime += GameData::g_fixFrameLen;
     }
 
-    // Every player's units in order: identity, life, position, vision target,
-    // lock, move speed, path progress and pushes; the weight list; the random stream.
-    [[nodiscard]] static std::uint64_t Hash()
-    {
-        TestCommon::StateHasher h;
-        h.add32(static_cast<std::int32_t>(GameData::g_uGameLogicFrame));
-        for (const auto& troop : GameData::g_troopManager->m_listTroops)
-            for (const auto& player : troop->m_listPlayer)
-                for (const auto& u : player->m_listUnits) {
-                    h.addText(u->m_strUniqueId);
-                    h.add32(u->m_bKilled ? 1 : 0);
-                    h.addFix(u->m_fixHp);
-                    h.addFix(u->m_fixv3LogicPosition.x);
-                    h.addFix(u->m_fixv3LogicPosition.z);
-                    h.addFix(u->m_v3CurrentFaceDirection.x);
-                    h.addFix(u->m_v3CurrentFaceDirection.z);
-                    h.addText(u->m_toNearstInVision.m_target ? u->m_toNearstInVision.m_target->m_strUniqueId : "-");
-                    h.addFix(u->m_toNearstInVision.m_distance);
-                    h.addText(u->m_lockedAttackUnit ? u->m_lockedAttackUnit->m_strUniqueId : "-");
-                    h.addFix(u->m_fixCurrentMoveSpeed);
-                    h.add32(u->m_nPathIndex);
-                    h.add32(u->m_nContinuousAdjustMoveTimes);
-                    h.add32(static_cast<std::int32_t>(u->m_listAdjustMoveData.size()));
-                    h.add32(u->m_currentSkill ? u->m_currentSkill->skillId() : 0);
-                    h.addFix(u->m_fixDuration);
-                }
-        for (const BattleUnitObject* u : GameData::g_troopManager->m_listUnitsOrderByWeight)
-            h.addText(u->m_strUniqueId);
-        h.add64(static_cast<std::int64_t>(LockStep::SRandom::randSeed));
-        return h.value();
-    }
+    // The battle's digest (BattleDigest).
+    [[nodiscard]] static std::uint64_t Hash() { return HotFix_Common::BattleDigest::Of(); }
 
     [[nodiscard]] std::int32_t Living() const
     {

@@ -1,7 +1,10 @@
 #pragma once
 // Test doubles of the views that skills reach: a unit view and the skill
-// views registry, both recording every call as one line in a shared list, and
-// recording skill controllers handed out by the registry.
+// views (installed in a view set: InstalledViews), both recording every call
+// as one line in a shared list, and recording skill controllers handed out by
+// the skill views.
+
+#include "InstalledViews.h"
 
 #include "battle/model/skill/SkillData.h"
 #include "battle/model/skill/SkillTargetBase.h"
@@ -48,8 +51,7 @@ private:
 
 class RecordingSkillViews : public HotFix_Common::SkillViews {
 public:
-    explicit RecordingSkillViews(Calls& calls) : m_calls(calls) { Register(this); }
-    ~RecordingSkillViews() override { Register(nullptr); }
+    explicit RecordingSkillViews(Calls& calls) : m_calls(calls) {}
     RecordingSkillViews(const RecordingSkillViews&) = delete;
     RecordingSkillViews& operator=(const RecordingSkillViews&) = delete;
 

@@ -4,7 +4,7 @@
 #include "battle/core/MapObject.h"
 #include "battle/detail/LogOnce.h"
 #include "battle/detail/TextNumbers.h"
-#include "battle/view/BattleSceneViews.h"
+#include "battle/view/BattleViews.h"
 
 #include "NetPacket.pb.h"
 #include "services/ConfigDataUtils.h"
@@ -276,10 +276,8 @@ void GameData::InitGameConfig()
 void GameData::Clear()
 {
     g_v2MapSize = LockStep::FixVector2{};
-    if (BattleSceneViews* views = BattleSceneViews::Registered()) {
-        views->ClearFloatTexts();
-        views->ClearFloatAnimations();
-    }
+    BattleViews::Scene().ClearFloatTexts();
+    BattleViews::Scene().ClearFloatAnimations();
     g_bPosisionEnabled = false;
     g_uGameLogicFrame = 1;
     g_bCloseLoading = false;

@@ -1,6 +1,7 @@
 // sim-float: float globals (time scale, camera), the loop's float clocks over engine frame time, render fraction, joystick vector
 #include "battle/detail/BattleHost.h"
 
+#include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "mvc/Facade.h"
@@ -62,6 +63,29 @@ void SetTimeScale(float scale)
     // A headless battle without an engine (tests, benchmarks) has no time scale.
     if (Engine::Runtime::current())
         EngineTools::setTimeScale(scale);
+}
+
+Engine::ComponentRegistry& ComponentsOf(Engine::Runtime& runtime) { return runtime.componentRegistry(); }
+
+std::vector<HeldLogLine> HoldLogLines(const std::function<void()>& step)
+{
+    std::vector<Engine::LogCapture::Line> captured;
+    {
+        Engine::LogCapture log;
+        step();
+        captured = log.lines();
+    }
+    std::vector<HeldLogLine> lines;
+    lines.reserve(captured.size());
+    for (Engine::LogCapture::Line& line : captured)
+        lines.push_back({std::move(line.text), line.level == Engine::LogLevel::Error,
+                         line.level != Engine::LogLevel::Print, static_cast<std::int32_t>(line.level)});
+    return lines;
+}
+
+void WriteHeldLine(const HeldLogLine& line)
+{
+    Engine::Log::write(static_cast<Engine::LogLevel>(line.level), line.text);
 }
 
 } // namespace HotFix_Common::detail

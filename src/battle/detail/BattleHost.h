@@ -2,11 +2,20 @@
 // sim-float: float globals (time scale, camera), the loop's float clocks over engine frame time, render fraction, joystick vector
 // The few engine, notification and dispatcher services the battle core calls,
 // in one place: the main-thread dispatcher, notifications by name, mediator
-// lookup, additive scene loading, the engine's frame time and time scale.
+// lookup, additive scene loading, the engine's frame time and time scale,
+// the runtime's component registry and the log's lines held back during a load.
 
 #include <any>
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
+
+namespace Engine {
+class ComponentRegistry;
+class Runtime;
+} // namespace Engine
 
 namespace HotFix_Common::detail {
 
@@ -23,5 +32,20 @@ void LoadSceneAdditiveAsync(std::string_view name);
 // Seconds the last rendered frame took (scaled by the engine's time scale).
 [[nodiscard]] float FrameTime();
 void SetTimeScale(float scale);
+
+// The registry of the component types `runtime` makes from templates.
+[[nodiscard]] Engine::ComponentRegistry& ComponentsOf(Engine::Runtime& runtime);
+
+// A line the log was given while its lines were held back.
+struct HeldLogLine {
+    std::string text;
+    bool error = false;     // an error line
+    bool shown = false;     // a warning or an error (prints are not shown in this build)
+    std::int32_t level = 0; // the engine's level, for WriteHeldLine
+};
+// Runs `step` with the log's lines held back from the log; the lines, in order.
+[[nodiscard]] std::vector<HeldLogLine> HoldLogLines(const std::function<void()>& step);
+// Writes a held line to the log after all, at its own level.
+void WriteHeldLine(const HeldLogLine& line);
 
 } // namespace HotFix_Common::detail

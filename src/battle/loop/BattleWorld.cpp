@@ -5,6 +5,7 @@
 #include "battle/model/bullet/BulletFactory.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/modes/ai/AIOperator.h"
+#include "battle/view/BattleViews.h"
 
 #include "NetPacket.pb.h"
 
@@ -38,6 +39,8 @@ void ResetBattle(Packet::RoomType room)
     GameData::g_GameType.store(room);
     GameData::g_uGameLogicFrame = 1;
     GameData::g_fixGameLogicTime = LockStep::Fix64::FromRaw(0);
+    // Last: the clears above empty the scene's pools through its views.
+    BattleViews::Clear();
 }
 
 } // namespace HotFix_Common

@@ -12,7 +12,8 @@ namespace HotFix_Common {
 // The repeated-fault counts of the battle before written and forgotten
 // (LogOnce::EndBattle), GameData::Clear, the teams, players and units
 // emptied, the bullets dropped, and the run flags of a fresh battle: not ended, not a replay, not paused,
-// room type `room`, logic frame 1, logic time 0.
+// room type `room`, logic frame 1, logic time 0; last the view set cleared
+// (BattleViews::Clear), so that no view of the battle before is left.
 void ResetBattle(Packet::RoomType room);
 
 } // namespace HotFix_Common

@@ -444,7 +444,6 @@ void UDPManager::HandleGameInit(const Packet::NetPacket& netPacket)
     auto packet = std::make_shared<Packet::GameInitPacket>();
     if (!Packet::parseOpData(netPacket, *packet))
         return;
-    m_gameInitPacket.store(packet);
     // The main thread may be reading the current descriptor: publish a new one whole.
     auto info = std::make_shared<HotFix_Common::MapInfo>(*m_mapInfo.load());
     info->MapSkin = packet->map();
@@ -455,6 +454,8 @@ void UDPManager::HandleGameInit(const Packet::NetPacket& netPacket)
         GameData::g_GameType.store(packet->gametype());
     info->SetTdMapData(packet->has_mapdata() ? &packet->mapdata() : nullptr);
     m_mapInfo.store(std::move(info));
+    // Last: whoever sees the start data sees its room type and descriptor too.
+    m_gameInitPacket.store(packet);
     detail::QueueOnMainThread([] { detail::SendNotification(NotificationConfig::UDP_ENTER_GAME); });
 }
 

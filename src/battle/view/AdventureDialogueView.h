@@ -2,8 +2,8 @@
 // What an adventure dialogue shows of its units: hiding a unit's view before
 // a scripted death, hiding the health bar of a scripted unit, warming up a
 // unit view and the speech bubble over the unit that talks. The battle scene
-// registers its implementation; without one (headless battles, tests) the
-// null implementation below does nothing, and the dialogue runs the same.
+// installs its implementation in the view set (BattleViews); this base is the
+// null view: it does nothing, and the dialogue runs the same.
 
 #include <cstdint>
 
@@ -29,17 +29,6 @@ public:
     virtual void HideSpeechBubble() {}
     // The dialogue closed: the holder is destroyed.
     virtual void DestroySpeechBubble() {}
-
-    static void Register(AdventureDialogueView* view) noexcept { s_view = view; }
-    // The registered view, or the null one.
-    [[nodiscard]] static AdventureDialogueView& Current() noexcept
-    {
-        static AdventureDialogueView none;
-        return s_view ? *s_view : none;
-    }
-
-private:
-    static inline AdventureDialogueView* s_view = nullptr;
 };
 
 } // namespace HotFix_Common

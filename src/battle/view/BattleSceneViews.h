@@ -1,8 +1,8 @@
 #pragma once
 // The views of the battle scene that the battle core calls outside any unit:
 // the pools of floating texts and floating animations, and the image tips.
-// The battle scene registers its implementation; without one (headless
-// battles) the calls do nothing.
+// The battle scene installs its implementation in the view set (BattleViews);
+// without one (headless battles) the null views below do nothing.
 
 #include <string_view>
 
@@ -18,13 +18,13 @@ public:
     virtual void ClearFloatAnimations() = 0;
     // FloatTextUtils::ShowImageTips: the localised image tip "Tips_" + name.
     virtual void ShowImageTips(std::string_view /*name*/) {}
+};
 
-    // Main thread. Registering none removes the views.
-    static void Register(BattleSceneViews* views) noexcept { s_views = views; }
-    [[nodiscard]] static BattleSceneViews* Registered() noexcept { return s_views; }
-
-private:
-    static inline BattleSceneViews* s_views = nullptr;
+// Has no pools and shows no tip.
+class NullBattleSceneViews final : public BattleSceneViews {
+public:
+    void ClearFloatTexts() override {}
+    void ClearFloatAnimations() override {}
 };
 
 } // namespace HotFix_Common

@@ -54,8 +54,8 @@ private:
     std::vector<const void*> m_holders;
 };
 
-// The maker of buff views, registered by the battle scene. Without one
-// (headless battles) the null maker makes none.
+// The maker of buff views, installed by the battle scene in the view set
+// (BattleViews). Without one (headless battles) the null maker makes none.
 class BuffViews {
 public:
     virtual ~BuffViews() = default;
@@ -64,13 +64,6 @@ public:
     // the scene object of `unit`'s view (under the view component itself
     // when the view has none) at `scale`. None when the unit has no view.
     virtual BuffView* CreateBuffView(Buff& buff, const HitSkin& skin, BattleUnitObject& unit, float scale) = 0;
-
-    // Main thread. Registering none restores the null maker.
-    static void Register(BuffViews* views) noexcept { s_views = views; }
-    [[nodiscard]] static BuffViews& Registered() noexcept;
-
-private:
-    static inline BuffViews* s_views = nullptr;
 };
 
 // Makes no view.
@@ -78,11 +71,5 @@ class NullBuffViews final : public BuffViews {
 public:
     BuffView* CreateBuffView(Buff&, const HitSkin&, BattleUnitObject&, float) override { return nullptr; }
 };
-
-inline BuffViews& BuffViews::Registered() noexcept
-{
-    static NullBuffViews none;
-    return s_views ? *s_views : none;
-}
 
 } // namespace HotFix_Common

@@ -1,8 +1,8 @@
 #pragma once
 // sim-float: the view's mover speed and its render fraction are view values
 // The view of one bullet and the pool of bullet views, as the bullets see
-// them. The battle scene registers its pool (BulletViewManager); without one
-// (headless battles) the null pool hands out no view. A bullet never reads
+// them. The battle scene installs its pool (BulletViewManager) in the view set
+// (BattleViews); without one (headless battles) the null pool hands out no view. A bullet never reads
 // its view back: it flies and hits on logic positions alone, and the view
 // follows it. A bullet keeps its view until its flight ends; the scene clears
 // the battle's bullets (BulletFactory::Clear) before its pool goes. Main
@@ -59,13 +59,6 @@ public:
     virtual void GetBullet(std::string_view skin, std::function<void(BulletController&)> callback) = 0;
     // Forgets the pool.
     virtual void Clear() = 0;
-
-    // Main thread. Registering none restores the null pool.
-    static void Register(BulletViewManager* views) noexcept { s_views = views; }
-    [[nodiscard]] static BulletViewManager& Registered() noexcept;
-
-private:
-    static inline BulletViewManager* s_views = nullptr;
 };
 
 // Hands out no view.
@@ -74,11 +67,5 @@ public:
     void GetBullet(std::string_view, std::function<void(BulletController&)>) override {}
     void Clear() override {}
 };
-
-inline BulletViewManager& BulletViewManager::Registered() noexcept
-{
-    static NullBulletViewManager none;
-    return s_views ? *s_views : none;
-}
 
 } // namespace HotFix_Common

@@ -1,10 +1,10 @@
 #pragma once
 // The scene side of one player: its scene object "player" + id under
 // "PlayerList", the audio source that plays the card-holding sound, and the
-// developer gizmo. The battle scene registers a factory; without one
-// (headless battles) players have no view.
+// developer gizmo. The battle scene installs the maker (PlayerViews) in the
+// view set (BattleViews); without one (headless battles) every player gets
+// the null view, which plays nothing.
 
-#include <functional>
 #include <memory>
 
 namespace HotFix_Common {
@@ -21,17 +21,27 @@ public:
     virtual void PlayHandleLoop() = 0;
     // Stops the audio source when it plays.
     virtual void StopHandleSound() = 0;
+};
 
-    using Factory = std::function<std::unique_ptr<PlayerView>(Player&)>;
-    // Main thread. Registering none removes the factory.
-    static void RegisterFactory(Factory factory) { s_factory = std::move(factory); }
-    [[nodiscard]] static std::unique_ptr<PlayerView> Make(Player& player)
-    {
-        return s_factory ? s_factory(player) : nullptr;
-    }
+// Plays nothing.
+class NullPlayerView final : public PlayerView {
+public:
+    void PlayHandleLoop() override {}
+    void StopHandleSound() override {}
+};
 
-private:
-    static inline Factory s_factory;
+// The maker of player views: one view per player, made with the player.
+class PlayerViews {
+public:
+    virtual ~PlayerViews() = default;
+    // Never none: a player the scene does not show gets a NullPlayerView.
+    [[nodiscard]] virtual std::unique_ptr<PlayerView> Make(Player& player) = 0;
+};
+
+// Makes the null view for every player.
+class NullPlayerViews final : public PlayerViews {
+public:
+    [[nodiscard]] std::unique_ptr<PlayerView> Make(Player&) override { return std::make_unique<NullPlayerView>(); }
 };
 
 } // namespace HotFix_Common

@@ -1,8 +1,9 @@
 #pragma once
-// The skill view controllers of the battle scene: the scene registers its
-// implementation, which binds each skill of a unit with a view to a
-// controller on that view (SkillData::InitSkillController). Without it the
-// skills run whole and no controller exists. What hits show on the units
+// The skill view controllers of the battle scene: the scene installs its
+// implementation in the view set (BattleViews), which binds each skill of a
+// unit with a view to a controller on that view (SkillData::InitSkillController).
+// Without it the null views bind none: the skills run whole and no controller
+// exists. What hits show on the units
 // themselves goes through each unit's UnitController. Main thread.
 
 #include <string>
@@ -22,13 +23,15 @@ public:
     // "HotFix_BattleView." + ctrl). None when the view has no scene object.
     virtual SkillController* BindSkillController(SkillData& skill, const std::string& objectName,
                                                  const std::string& className) = 0;
+};
 
-    // Main thread. Registering none removes the views.
-    static void Register(SkillViews* views) noexcept { s_views = views; }
-    [[nodiscard]] static SkillViews* Registered() noexcept { return s_views; }
-
-private:
-    static inline SkillViews* s_views = nullptr;
+// Binds no controller.
+class NullSkillViews final : public SkillViews {
+public:
+    SkillController* BindSkillController(SkillData&, const std::string&, const std::string&) override
+    {
+        return nullptr;
+    }
 };
 
 } // namespace HotFix_Common

@@ -5,9 +5,10 @@
 // route arrow, the arc from a card slot to a unit, the task line, image tips
 // and the win screen, and the few things it asks the screen (whether the
 // indicator has arrived, which card a hand slot shows, whether a unit is on
-// screen, the ground height at a point). The battle scene registers its
-// implementation; the null one below stands for a headless battle: nothing
-// is drawn, every object arrives at once, no unit is on screen.
+// screen, the ground height at a point). The battle scene installs its
+// implementation in the view set (BattleViews); this base is the null view
+// and stands for a headless battle: nothing is drawn, every object arrives at
+// once, no unit is on screen.
 
 #include "engine/Vector3.h"
 
@@ -57,16 +58,6 @@ public:
     {
         return std::nullopt;
     }
-
-    static void Register(TutorialView* view) noexcept { s_view = view; }
-    [[nodiscard]] static TutorialView& Current() noexcept
-    {
-        static TutorialView none;
-        return s_view ? *s_view : none;
-    }
-
-private:
-    static inline TutorialView* s_view = nullptr;
 };
 
 } // namespace HotFix_Common

@@ -2,9 +2,9 @@
 // The unit views of the battle scene as a unit builds its own view
 // (BattleUnitObject::createFromTemplate): the scene makes the unit's scene
 // object with the view component of its kind, and its object pool hands over
-// the loaded view object of the unit's skin. The scene registers its
-// implementation; without one (headless battles) the null views make none and
-// the unit runs without a view. The model never reads a view back. Main thread.
+// the loaded view object of the unit's skin. The scene installs its
+// implementation in the view set (BattleViews); without one (headless
+// battles) the null views make none and the unit runs without a view. The model never reads a view back. Main thread.
 
 #include <functional>
 #include <string_view>
@@ -47,15 +47,9 @@ public:
     // the unit's skin, loading one when the pool has none (possibly in a
     // later frame, possibly never).
     virtual void GetCachedUnit(BattleUnitObject& unit, std::function<void(Engine::GameObject&)> callback) = 0;
-
-    // Main thread. Registering none restores the null views.
-    static void Register(UnitViews* views) noexcept { s_views = views; }
-    [[nodiscard]] static UnitViews& Registered() noexcept;
-    // A scene registered its views (false headless).
-    [[nodiscard]] static bool IsRegistered() noexcept { return s_views != nullptr; }
-
-private:
-    static inline UnitViews* s_views = nullptr;
+    // A scene shows units (false for the null views: a headless battle lacks
+    // no unit view).
+    [[nodiscard]] virtual bool ShowsUnits() const noexcept { return true; }
 };
 
 // Makes no view and hands over no view object.
@@ -63,12 +57,7 @@ class NullUnitViews final : public UnitViews {
 public:
     Made CreateUnitView(BattleUnitObject&, std::string_view, Component, bool) override { return {}; }
     void GetCachedUnit(BattleUnitObject&, std::function<void(Engine::GameObject&)>) override {}
+    [[nodiscard]] bool ShowsUnits() const noexcept override { return false; }
 };
-
-inline UnitViews& UnitViews::Registered() noexcept
-{
-    static NullUnitViews none;
-    return s_views ? *s_views : none;
-}
 
 } // namespace HotFix_Common

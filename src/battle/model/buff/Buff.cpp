@@ -8,7 +8,7 @@
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/Status.h"
 #include "battle/model/unit/UnitBase.h"
-#include "battle/view/BuffView.h"
+#include "battle/view/BattleViews.h"
 
 #include <algorithm>
 
@@ -159,7 +159,7 @@ BuffView* Buff::CreateView(const HitSkin& skin, BattleUnitObject& unit)
         return nullptr;
     const float height = unit.m_unitBase ? static_cast<float>(unit.m_unitBase->m_unitHeight) : 0.0f;
     const float scale = height * (m_target ? m_target->m_fScale : 1.0f);
-    return BuffViews::Registered().CreateBuffView(*this, skin, unit, scale);
+    return BattleViews::Buffs().CreateBuffView(*this, skin, unit, scale);
 }
 
 void Buff::AddView(BuffView* buffView)

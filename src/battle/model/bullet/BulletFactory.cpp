@@ -12,7 +12,7 @@
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitBase.h"
-#include "battle/view/BulletController.h"
+#include "battle/view/BattleViews.h"
 
 #include "lockstep/QuaternionUtils.h"
 
@@ -107,7 +107,7 @@ void BulletFactory::Clear()
 {
     for (const auto& bullet : g_listBullets)
         bullet->DestroyView();
-    BulletViewManager::Registered().Clear();
+    BattleViews::Bullets().Clear();
     g_listBullets.clear();
 }
 

@@ -9,7 +9,7 @@
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitBase.h"
-#include "battle/view/BulletController.h"
+#include "battle/view/BattleViews.h"
 #include "battle/view/UnitController.h"
 
 #include "engine/GameObject.h"
@@ -83,7 +83,7 @@ void BulletObject::RequestView(bool lineView)
         return;
     const std::weak_ptr<BulletObject> self = weak_from_this();
     const std::uint32_t flight = m_nFlight;
-    BulletViewManager::Registered().GetBullet(*m_bulletSkin->Skin(), [self, flight, lineView](BulletController& view) {
+    BattleViews::Bullets().GetBullet(*m_bulletSkin->Skin(), [self, flight, lineView](BulletController& view) {
         const std::shared_ptr<BulletObject> bullet = self.lock();
         if (!bullet || bullet->m_nFlight != flight || bullet->m_bKilled || bullet->m_bulletController) {
             view.Remove();

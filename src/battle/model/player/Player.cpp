@@ -17,11 +17,11 @@
 #include "battle/model/unit/UnitHero.h"
 #include "battle/model/unit/UnitTreasure.h"
 #include "battle/view/BattlePlayerStatusViewBase.h"
-#include "battle/view/BattleSceneViews.h"
+#include "battle/view/BattleViews.h"
 #include "battle/view/FogWar.h"
-#include "battle/view/PlayerView.h"
 #include "battle/view/UnitController.h"
 
+#include "lockstep/Assert.h"
 #include "packet/PacketChecks.h"
 #include "services/EngineTools.h"
 
@@ -65,8 +65,10 @@ std::int32_t HeroCardOf(std::int32_t unit, RaceType race)
 Player::Player(std::int32_t playerId, std::int32_t index)
     : m_nPlayerId(playerId), m_nIndex(index), m_fixPlaceCardSizeUnit(GameData::g_fixPlaceCardSizeUnit),
       m_fixPlaceCardSizeMagic(GameData::g_fixPlaceCardSizeMagic), m_fixCardAddFreq(Fix64(GameData::g_nNextTakeCard)),
-      m_cardsInHands(*this), m_view(PlayerView::Make(*this))
-{}
+      m_cardsInHands(*this), m_view(BattleViews::Players().Make(*this))
+{
+    CLIENT_ASSERT(m_view, "a player view maker makes a view for every player");
+}
 
 Player::~Player() = default;
 
@@ -514,8 +516,7 @@ void Player::Respawn()
 bool Player::VipGetEnergy()
 {
     if (!m_bVipMonthCard) {
-        if (BattleSceneViews* views = BattleSceneViews::Registered())
-            views->ShowImageTips("bt_tips_6");
+        BattleViews::Scene().ShowImageTips("bt_tips_6");
         return false;
     }
     const MapObject* map = GameData::g_map.get();
@@ -532,15 +533,11 @@ bool Player::VipGetEnergy()
 void Player::PlayHandleEffect()
 {
     StopHandleEffect();
-    if (m_bLocal && m_view && m_hero && m_hero->m_viewController && m_hero->m_viewController->IsUnitInRender())
+    if (m_bLocal && m_hero && m_hero->m_viewController && m_hero->m_viewController->IsUnitInRender())
         m_view->PlayHandleLoop();
 }
 
-void Player::StopHandleEffect()
-{
-    if (m_view)
-        m_view->StopHandleSound();
-}
+void Player::StopHandleEffect() { m_view->StopHandleSound(); }
 
 // ---- Queries and diagnostics ------------------------------------------------
 

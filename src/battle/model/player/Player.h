@@ -303,7 +303,7 @@ public:
     std::deque<PlaceCardData> m_queuePlaceCard;
     std::function<void()> OnRefreshPlaceCardsToAgainstList;
     std::vector<std::shared_ptr<CardData>> m_listNextRandomCard;
-    std::unique_ptr<PlayerView> m_view; // scene side; none when headless
+    std::unique_ptr<PlayerView> m_view; // scene side; the null view when headless
 
     // Set by init from a start-data entry: a frame record's operations reach
     // only such players.

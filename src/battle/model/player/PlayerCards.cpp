@@ -23,7 +23,7 @@
 #include "battle/model/unit/UnitCreateParams.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/view/BattlePlayerStatusViewBase.h"
-#include "battle/view/BattleSceneViews.h"
+#include "battle/view/BattleViews.h"
 #include "battle/view/UnitController.h"
 
 #include "NetPacket.pb.h"
@@ -49,8 +49,7 @@ void ShowTip(const Player& player, const char* name)
 {
     if (!player.m_bLocal)
         return;
-    if (BattleSceneViews* views = BattleSceneViews::Registered())
-        views->ShowImageTips(name);
+    BattleViews::Scene().ShowImageTips(name);
 }
 
 bool Linked(const CardData& card) { return card.m_againstCardDataInPlayer || card.m_againstCardDataInAI; }
@@ -89,8 +88,7 @@ bool Player::PlaceCardCommand(const CardData* card, Fix64 x, Fix64 y)
 void Player::DrawCardCommand()
 {
     if (m_cardsInHands.GetNormalCardCount() >= GameData::g_nMaxCards) {
-        if (BattleSceneViews* views = BattleSceneViews::Registered())
-            views->ShowImageTips("bt_tips_5");
+        BattleViews::Scene().ShowImageTips("bt_tips_5");
         return;
     }
     if (canDrawCard())

@@ -5,8 +5,8 @@
 #include "battle/model/card/CardLevelEffect.h"
 #include "battle/model/skill/SkillDefinitionIds.h"
 #include "battle/model/unit/BattleUnitObject.h"
+#include "battle/view/BattleViews.h"
 #include "battle/view/SkillController.h"
-#include "battle/view/SkillViews.h"
 
 #include <stdexcept>
 #include <string>
@@ -105,13 +105,12 @@ SkillData::~SkillData() = default;
 
 SkillController* SkillData::InitSkillController()
 {
-    SkillViews* views = SkillViews::Registered();
-    if (!views || !m_unit->m_viewController)
+    if (!m_unit->m_viewController)
         return nullptr;
     const std::string name = "[skill]" + std::to_string(m_basicData->m_skillId);
     const std::string& ctrl = m_basicData->m_skillControllerData.ctrl;
     const std::string className = ctrl.empty() ? std::string("SkillController") : "HotFix_BattleView." + ctrl;
-    SkillController* controller = views->BindSkillController(*this, name, className);
+    SkillController* controller = BattleViews::Skills().BindSkillController(*this, name, className);
     if (controller)
         controller->Init(*this, m_unit->m_viewController);
     m_skillController = controller;

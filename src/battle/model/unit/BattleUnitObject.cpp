@@ -14,8 +14,8 @@
 #include "battle/model/unit/UnitBase.h"
 #include "battle/model/unit/UnitCreateParams.h"
 #include "battle/model/unit/UnitHero.h"
+#include "battle/view/BattleViews.h"
 #include "battle/view/UnitController.h"
-#include "battle/view/UnitViews.h"
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -492,7 +492,8 @@ std::optional<UnitViews::Component> ViewComponentOf(CardType type) noexcept
 void BattleUnitObject::createFromTemplate(const std::string&)
 {
     // Headless battles have no scene to show a unit in: nothing is missing.
-    if (!UnitViews::IsRegistered())
+    UnitViews& views = BattleViews::Units();
+    if (!views.ShowsUnits())
         return;
     const std::optional<UnitViews::Component> component = ViewComponentOf(m_type);
     if (!component) {
@@ -501,7 +502,6 @@ void BattleUnitObject::createFromTemplate(const std::string&)
         return;
     }
     const bool withBuffController = m_type != CardType::Magic && m_type != CardType::Treasure;
-    UnitViews& views = UnitViews::Registered();
     const UnitViews::Made made = views.CreateUnitView(*this, m_unitBase ? m_unitBase->m_unitName : std::string(),
                                                       *component, withBuffController);
     m_sceneObject = made.sceneObject;

@@ -17,7 +17,7 @@
 #include "battle/model/unit/UnitCreateParams.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/net/UDPManager.h"
-#include "battle/view/AdventureDialogueView.h"
+#include "battle/view/BattleViews.h"
 
 #include "services/EngineTools.h"
 #include "services/LocaleManager.h"
@@ -86,7 +86,7 @@ void AdMapDialogue::Clear()
         if (hero)
             m_listDialogueUnit.erase(m_listDialogueUnit.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    AdventureDialogueView::Current().HideSpeechBubble();
+    BattleViews::Dialogue().HideSpeechBubble();
 }
 
 void AdMapDialogue::InitDialog(CallBack onClose, CallBack stepStart, CallBack stepEnd)
@@ -111,7 +111,7 @@ void AdMapDialogue::InitDialog(CallBack onClose, CallBack stepStart, CallBack st
         for (const AdMapDialogueUnitAction& action : page.DialogueUnitActionList)
             if (action.Action == static_cast<std::int32_t>(AdMapDialogueUnitActionType::Change))
                 if (BattleUnitObject* unit = GetUnitById(action.UnitId))
-                    AdventureDialogueView::Current().CacheUnit(*unit);
+                    BattleViews::Dialogue().CacheUnit(*unit);
 }
 
 void AdMapDialogue::Show(CallBack onClose, const CallBack& /*stepStart*/, const CallBack& /*stepEnd*/)
@@ -148,7 +148,7 @@ void AdMapDialogue::EnableAllMoveAndAttack()
 void AdMapDialogue::OnDialogueClose()
 {
     EnableAllMoveAndAttack();
-    AdventureDialogueView::Current().DestroySpeechBubble();
+    BattleViews::Dialogue().DestroySpeechBubble();
     if (m_onClose) {
         // The handler may be the last owner of what it captured.
         const CallBack close = m_onClose;
@@ -180,7 +180,7 @@ void AdMapDialogue::UnitAction(std::int32_t trigger)
             break;
         case AdMapDialogueUnitActionType::Die:
             if (unit) {
-                AdventureDialogueView::Current().HideUnit(*unit, action.ShowAnimation);
+                BattleViews::Dialogue().HideUnit(*unit, action.ShowAnimation);
                 unit->killSelf();
             } else {
                 EngineTools::Log("unit is null");
@@ -245,7 +245,7 @@ void AdMapDialogue::CreateUnit()
         AdMapDialogueUnit& again = m_listDialogueUnit[i];
         again.Unit = made.front();
         again.Unit->m_nFaceByForced = again.Face;
-        AdventureDialogueView::Current().HideSliderCanvas(*again.Unit);
+        BattleViews::Dialogue().HideSliderCanvas(*again.Unit);
         ShowSpeechBuble();
     }
 }
@@ -279,13 +279,13 @@ void AdMapDialogue::ShowSpeechBuble()
         return;
     BattleUnitObject* unit = GetUnitById(m_currentDetail->SpeechBubble);
     if (!unit) {
-        AdventureDialogueView::Current().HideSpeechBubble();
+        BattleViews::Dialogue().HideSpeechBubble();
         return;
     }
     // One step above the units at the same depth.
     const float z = static_cast<float>(unit->m_fixv3LogicPosition.z);
     const auto order = static_cast<std::int32_t>(z * -100.0F) + 1770 + 1;
-    AdventureDialogueView::Current().ShowSpeechBubble(*unit, order);
+    BattleViews::Dialogue().ShowSpeechBubble(*unit, order);
 }
 
 } // namespace HotFix_Common

@@ -20,7 +20,7 @@
 #include "battle/modes/maps/MapTreasure.h"
 #include "battle/modes/maps/MarkerOptions.h"
 #include "battle/net/UDPManager.h"
-#include "battle/view/TutorialView.h"
+#include "battle/view/BattleViews.h"
 
 #include "NetPacket.pb.h"
 #include "engine/GameObject.h"
@@ -46,7 +46,7 @@ constexpr std::int32_t kTreasureCardLimitId = 4002;
 constexpr std::int32_t kCardLimit = 5;
 constexpr std::int32_t kPoisonStepDamage = 100;
 
-TutorialView& View() { return TutorialView::Current(); }
+TutorialView& View() { return BattleViews::Tutorial(); }
 
 std::string NavText(const char* catalog, const char* id)
 {

@@ -9,7 +9,7 @@
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/net/UDPManager.h"
-#include "battle/view/BattleSceneViews.h"
+#include "battle/view/BattleViews.h"
 #include "battle/view/FogWar.h"
 
 #include "NetPacket.pb.h"
@@ -70,12 +70,11 @@ void MapObject::GameToEnd(std::int32_t win, bool surrender, UnitHero* hero)
         }
     }
     if (surrender) {
-        BattleSceneViews* views = BattleSceneViews::Registered();
         const PlayerLocal* local = Net().Player();
-        if (views && GameData::g_bReplayMode)
-            views->ShowImageTips("bt_surrender_2");
-        else if (views && local && !local->m_bSurrender)
-            views->ShowImageTips("bt_surrender_1");
+        if (GameData::g_bReplayMode)
+            BattleViews::Scene().ShowImageTips("bt_surrender_2");
+        else if (local && !local->m_bSurrender)
+            BattleViews::Scene().ShowImageTips("bt_surrender_1");
     }
 }
 

@@ -1,0 +1,196 @@
+// sim-float: the map centre is read from the grid object's engine position
+// Sections: set-up | stepping | reset
+#include "battle/loop/BattleSession.h"
+
+#include "battle/core/GameData.h"
+#include "battle/core/MapInfo.h"
+#include "battle/core/MapObject.h"
+#include "battle/detail/BattleHost.h"
+#include "battle/loop/BattleLogic.h"
+#include "battle/loop/BattleWorld.h"
+#include "battle/loop/LockStepLogic.h"
+#include "battle/model/nav/Terrain.h"
+#include "battle/model/troop/Troop.h"
+#include "battle/model/troop/TroopManager.h"
+#include "battle/modes/PlayerFactory.h"
+#include "battle/modes/maps/MapFactory.h"
+#include "battle/modes/maps/MapLoader.h"
+#include "battle/net/UDPManager.h"
+
+#include "NetPacket.pb.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "lockstep/Assert.h"
+#include "lockstep/Fix64.h"
+#include "lockstep/SRandom.h"
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace HotFix_Common {
+
+using LockStep::Fix64;
+
+BattleSession::BattleSession() : m_net(std::make_unique<UDPManager>()) {}
+
+BattleSession::~BattleSession() { Reset(); }
+
+// ---- Set-up -----------------------------------------------------------------------
+
+std::optional<std::string> BattleSession::CheckStart(const Packet::GameInitPacket& start)
+{
+    for (const Packet::PlayerPacket& seat : start.players())
+        if (std::optional<std::string> fault = PlayerFactory::CheckStartData(seat))
+            return fault;
+    return std::nullopt;
+}
+
+std::shared_ptr<MapInfo> BattleSession::DefaultMapInfo(const Packet::GameInitPacket& start)
+{
+    auto info = std::make_shared<MapInfo>();
+    info->MapSkin = start.map();
+    if (start.has_mapdata())
+        info->SetTdMapData(&start.mapdata());
+    return info;
+}
+
+std::optional<std::string> BattleSession::Start(const Packet::GameInitPacket& start, Content content,
+                                                Engine::Runtime* runtime)
+{
+    if (std::optional<std::string> fault = CheckStart(start))
+        return fault;
+    m_logic.reset();
+    m_seats.clear();
+    ResetBattle(start.gametype());
+    BattleViews::Install(m_views);
+    UDPManager::g_gameMatchedPacket = nullptr;
+    m_net->Init(content.localPlayerId, &start, content.info ? content.info : DefaultMapInfo(start));
+    if (std::optional<std::string> fault = MakeMap(start, content, runtime))
+        return fault;
+
+    m_logic = std::make_unique<BattleLogic>(m_net.get());
+    m_logic->init();
+    m_logic->startBattle();
+    LockStep::SRandom::seed(static_cast<std::uint32_t>(start.randomseed()));
+    if (content.beforeSeats)
+        content.beforeSeats();
+    try {
+        TroopManager& teams = *GameData::g_troopManager;
+        for (int i = 0; i < start.players_size(); ++i) {
+            const Packet::PlayerPacket& seat = start.players(i);
+            Troop* troop = teams.getTroop(seat.team());
+            if (!troop)
+                troop = teams.addTroop(std::make_unique<Troop>(seat.team()));
+            m_seats.push_back(content.makeSeat ? content.makeSeat(seat, *troop, i, *m_net)
+                                               : PlayerFactory::create(&seat, *troop, i, m_net.get()));
+        }
+    } catch (const std::exception& e) {
+        return std::string(e.what());
+    }
+    if (content.afterSeats)
+        content.afterSeats();
+    GameData::g_map->OnBattleInited();
+    return std::nullopt;
+}
+
+std::optional<std::string> BattleSession::MakeMap(const Packet::GameInitPacket& start, Content& content,
+                                                  Engine::Runtime* runtime)
+{
+    std::shared_ptr<MapObject> map = std::move(content.map);
+    if (!map) {
+        const auto room = static_cast<Packet::RoomType>(start.gametype());
+        MapFactory::Made made = MapFactory::Create(room, *m_net->MapInfo(), m_net.get());
+        if (!made.map)
+            return made.error.empty()
+                ? "room type " + std::to_string(start.gametype()) + " has no map this client plays"
+                : made.error;
+        GameData::g_nMaxEnergy = made.maxEnergy;
+        map = std::move(made.map);
+    }
+    GameData::g_map = map;
+    switch (content.level) {
+    case Level::Given:
+        map->Init(content.levelObject);
+        [[fallthrough]];
+    case Level::None:
+        GameData::g_v2MapSize = content.mapSize;
+        GameData::g_v2MapCenter = content.mapCenter;
+        return std::nullopt;
+    case Level::Bundle:
+        break;
+    }
+    if (!runtime)
+        throw std::invalid_argument("BattleSession::Start: a map loaded from its bundle needs the runtime that holds "
+                                    "its objects, and none was given");
+    MapLoader::RegisterComponents(detail::ComponentsOf(*runtime));
+    std::optional<MapLoader::Loaded> loaded;
+    std::string fault = "no reason given";
+    // The loader names what is missing in a log line: that line becomes the message.
+    const std::vector<detail::HeldLogLine> lines = detail::HoldLogLines([&] { loaded = MapLoader::LoadNow(*map); });
+    for (const detail::HeldLogLine& line : lines) {
+        if (line.error)
+            fault = line.text;
+        // A map that loads with flaws (a gap in a marker list, a missing lane
+        // list) plays; its warnings and errors are shown all the same.
+        if (loaded && line.shown)
+            detail::WriteHeldLine(line);
+    }
+    if (!loaded)
+        return "map " + std::to_string(m_net->MapInfo()->MapSkin) + " does not load: " + fault;
+    const Terrain& grid = *loaded->terrain;
+    GameData::g_v2MapSize = {grid.gridWidth, grid.gridHeight};
+    // The grid object's position is the grid's centre, through Fix64's own
+    // conversion (each coordinate times 4096 truncated, the range guarded).
+    const Engine::Vector3& centre = loaded->grid->transform().localPosition();
+    GameData::g_v2MapCenter = {Fix64(centre.x), Fix64(centre.z)};
+    return std::nullopt;
+}
+
+void BattleSession::InstallViews(const BattleViewSet& views)
+{
+    m_views = views;
+    BattleViews::Install(m_views);
+}
+
+// ---- Stepping -------------------------------------------------------------------
+
+void BattleSession::Step()
+{
+    LockStepLogic& loop = *Logic().lockStepLogic();
+    loop.updateLogic(loop.FrameLen());
+}
+
+void BattleSession::RunFrame(const Packet::SingleFramePacket& frame)
+{
+    Logic().frameLockLogic(frame);
+    ++GameData::g_uGameLogicFrame;
+    GameData::g_fixGameLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen;
+}
+
+BattleLogic& BattleSession::Logic()
+{
+    CLIENT_ASSERT(m_logic, "the battle logic exists from a started battle to its reset");
+    return *m_logic;
+}
+
+MapObject& BattleSession::Map()
+{
+    CLIENT_ASSERT(GameData::g_map, "the map exists from a started battle to its reset");
+    return *GameData::g_map;
+}
+
+// ---- Reset ----------------------------------------------------------------------
+
+void BattleSession::Reset()
+{
+    m_logic.reset();
+    m_seats.clear();
+    m_views = BattleViewSet{};
+    UDPManager::g_gameMatchedPacket = nullptr;
+    ResetBattle(Packet::ROOM_SINGLE);
+    GameData::g_map.reset();
+}
+
+} // namespace HotFix_Common
