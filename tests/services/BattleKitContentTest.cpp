@@ -19,10 +19,10 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "lockstep/Fix64.h"
-#include "services/ABManager.h"
-#include "services/AssetbundleLoader.h"
-#include "services/SimpleLoader.h"
-#include "services/UiRequestLoader.h"
+#include "services/assets/ABManager.h"
+#include "services/assets/AssetbundleLoader.h"
+#include "services/assets/SimpleLoader.h"
+#include "services/ui/UiRequestLoader.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
