@@ -59,10 +59,11 @@ function(client_layer name)
 endfunction()
 
 # client_test(<layer> DEPS <targets>... [LABELS <labels>...])
-# One GoogleTest executable per layer from tests/<layer>/*Test.cpp.
+# One GoogleTest executable per layer from the *Test.cpp files of tests/<layer>
+# and its folders (which mirror the layer's folders under src/).
 function(client_test layer)
   cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
   if(NOT sources)
     return()
   endif()
