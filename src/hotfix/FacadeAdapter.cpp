@@ -65,20 +65,18 @@ struct Members {
         lua_pushboolean(L, (facade.*Add)(nativeOf<T>(L, 2, n.call.c_str())));
         return 1;
     }
-    static int remove(lua_State* L)
+    // Remove and Retrieve: the member of that name as its hot-fix object (nil
+    // for none or a native one).
+    template <const char* Verb, auto Call>
+    static int byName(lua_State* L)
     {
-        const Names& n = names<kRemove>();
+        const Names& n = names<Verb>();
         Mvc::Facade& facade = shared(L, n.self.c_str());
-        pushHotfix(L, (facade.*Remove)(checkText(L, 2, n.name.c_str())));
+        pushHotfix(L, (facade.*Call)(checkText(L, 2, n.name.c_str())));
         return 1;
     }
-    static int retrieve(lua_State* L)
-    {
-        const Names& n = names<kRetrieve>();
-        Mvc::Facade& facade = shared(L, n.self.c_str());
-        pushHotfix(L, (facade.*Retrieve)(checkText(L, 2, n.name.c_str())));
-        return 1;
-    }
+    static int remove(lua_State* L) { return byName<kRemove, Remove>(L); }
+    static int retrieve(lua_State* L) { return byName<kRetrieve, Retrieve>(L); }
     static int has(lua_State* L)
     {
         const Names& n = names<kHas>();
