@@ -1,7 +1,7 @@
 #include "hotfix/HotFixAssembly.h"
 #include "hotfix/HotFixAssemblyFormat.h"
 
-#include "services/InterpreterDomain.h"
+#include "services/update/InterpreterDomain.h"
 
 #include <set>
 
