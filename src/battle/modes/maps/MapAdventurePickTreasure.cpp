@@ -69,8 +69,8 @@ void MapAdventurePickTreasure::OnPickTreasure(BattleUnitObject* treasure, Player
     // The base rule, then the same through the current map's slots (the
     // same list while this map is the battle's).
     MapObject::OnPickTreasure(treasure, player);
-    if (GameData::g_map && GameData::g_map.get() != this)
-        GameData::g_map->MapObject::OnPickTreasure(treasure, player);
+    if (MapObject* map = Current(); map && map != this)
+        map->MapObject::OnPickTreasure(treasure, player);
 }
 
 void MapAdventurePickTreasure::OnBattleInited()

@@ -2,7 +2,7 @@
 // MapObject: construction, the two set-up steps and the hooks' base
 // behaviour. The per-frame rules are MapObjectLogic.cpp, the end, result and
 // score MapObjectEnd.cpp.
-#include "battle/core/MapObject.h"
+#include "battle/modes/maps/MapObject.h"
 
 #include "battle/core/GameData.h"
 #include "battle/core/MapInfo.h"
@@ -95,6 +95,13 @@ MapObject::MapObject(const MapInfo& info, UDPManager* net) : m_net(net)
 }
 
 MapObject::~MapObject() = default;
+
+MapObject* MapObject::Current() noexcept { return dynamic_cast<MapObject*>(GameData::g_map.get()); }
+
+std::shared_ptr<MapObject> MapObject::SharedSelf() const
+{
+    return GameData::g_map.get() == this ? std::static_pointer_cast<MapObject>(GameData::g_map) : nullptr;
+}
 
 UDPManager& MapObject::Net() const { return m_net ? *m_net : UDPManager::Instance(); }
 
@@ -194,7 +201,7 @@ void MapObject::LoadPoisonMarkers()
         return;
     ABManager::getInstance()->LoadTemplateAsync(
         ABManager::TemplateBattle, "Poison",
-        [self = std::weak_ptr<MapObject>(GameData::g_map), hasView](std::shared_ptr<ObjectTemplate> poison) {
+        [self = std::weak_ptr<MapObject>(SharedSelf()), hasView](std::shared_ptr<ObjectTemplate> poison) {
             const std::shared_ptr<MapObject> map = self.lock();
             if (!map || !poison)
                 return;

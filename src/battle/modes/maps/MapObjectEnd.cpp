@@ -1,13 +1,13 @@
 // sim-float: the view time scale and the camera's forced target at the end are engine floats
 // MapObject: the end of the battle, the result list and the score.
 #include "battle/core/GameData.h"
-#include "battle/core/MapObject.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/player/PlayerCrystal.h"
 #include "battle/model/player/PlayerLocal.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitHero.h"
+#include "battle/modes/maps/MapObject.h"
 #include "battle/net/UDPManager.h"
 #include "battle/view/BattleViews.h"
 #include "battle/view/FogWar.h"

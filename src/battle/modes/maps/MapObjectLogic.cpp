@@ -2,7 +2,6 @@
 // simulated logic frame) and the battle-entry dialogue step.
 #include "battle/core/GameData.h"
 #include "battle/core/MapAIStates.h"
-#include "battle/core/MapObject.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/player/PlayerLocal.h"
 #include "battle/model/troop/Troop.h"
@@ -12,6 +11,7 @@
 #include "battle/model/unit/UnitManager.h"
 #include "battle/model/unit/UnitTreasure.h"
 #include "battle/modes/maps/AdventureMapManager.h"
+#include "battle/modes/maps/MapObject.h"
 #include "battle/modes/maps/MapTreasure.h"
 #include "battle/net/UDPManager.h"
 
@@ -282,7 +282,7 @@ void MapObject::InitAdventureMapDialogue()
     // close handling then finds no map and does nothing.
     std::function<MapObject*()> self = [this] { return this; };
     if (GameData::g_map.get() == this)
-        self = [weak = std::weak_ptr<MapObject>(GameData::g_map)] { return weak.lock().get(); };
+        self = [weak = std::weak_ptr<MapObject>(SharedSelf())] { return weak.lock().get(); };
     dialogue->InitDialog(
         [self] {
             if (MapObject* map = self())
@@ -342,7 +342,7 @@ void MapObject::OpenCardSelection()
     // The battle may end while the screen is open: the close then finds no map.
     std::function<MapObject*()> self = [this] { return this; };
     if (GameData::g_map.get() == this)
-        self = [weak = std::weak_ptr<MapObject>(GameData::g_map)] { return weak.lock().get(); };
+        self = [weak = std::weak_ptr<MapObject>(SharedSelf())] { return weak.lock().get(); };
     Engine::Transform* parent = m_canvas ? m_canvas->transform().parent() : nullptr;
     // Without the screen (headless, or a template that does not load) the
     // close comes at once with an empty selection.
