@@ -74,6 +74,7 @@ public:
     static constexpr std::int32_t kTreasureRespawnInterval = 60; // s
     static constexpr std::int32_t kPoisonStart = 420;            // s of logic time
     static constexpr std::int32_t kPoisonStep = 5;               // s between poison steps
+    static constexpr std::int32_t kPoisonStepDamage = 100;       // hit points each step adds to the ring's hurt
 
     // ---- Construction and set-up ---------------------------------------------
     // From the battle's descriptor: catalog, id, adventure flag, victory rows,
@@ -264,6 +265,14 @@ protected:
     void RespawnTreasure(MapTreasure& treasure);
     // Adds the treasure team to the team manager with its one player, m_player.
     void AddTreasureTroop();
+
+    // A unit that exists and is not killed.
+    [[nodiscard]] static bool Alive(const BattleUnitObject* unit);
+    // One poison step, once it is due: the markers show (and are forgotten),
+    // from the second step on every live hero outside the treasure team loses
+    // the ring's hurt plus kPoisonStepDamage per step taken, and the next step
+    // comes kPoisonStep s later.
+    void PoisonStep();
 
     // Rules of OnLogic, in their order.
     void LogicPoison();

@@ -23,8 +23,6 @@ namespace {
 
 bool IsRealPlayer(const Player& p) { return p.m_nPlayerId != PlayerCrystal::ID; }
 
-bool HeroAlive(const Player& p) { return p.m_hero && !p.m_hero->bKilled(); }
-
 // The camera looks at the unit's scene object and the unit reveals the fog.
 void FocusOn(BattleUnitObject& unit)
 {
@@ -120,7 +118,7 @@ std::int32_t MapObject::GetScore()
             if (!IsRealPlayer(*p))
                 continue;
             score += 200 * (p->m_cardsInHands.GetNormalCardCount() + p->getDecksCount());
-            if (HeroAlive(*p))
+            if (Alive(p->m_hero.get()))
                 score += static_cast<std::int32_t>(p->m_hero->m_fixHp);
         }
     }
