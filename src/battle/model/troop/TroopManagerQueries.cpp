@@ -193,6 +193,26 @@ bool TakeIfNearer(TargetObject& best, BattleUnitObject& c, Fix64 distance, TieWi
     return true;
 }
 
+// Calls f(c, edge) for each unit c of `troops`, in team, player and unit
+// order, that `node` lets a skill aim at and whose rim lies within
+// `attackDistance` of `from` (edge, TargetObject::EdgeDistance): the plain
+// scan of the skill-range queries.
+template <class F>
+void ForEachInNodeReach(const FixVector3& from, const std::vector<Troop*>& troops, const TargetFilter& node,
+                        Fix64 attackDistance, F&& f)
+{
+    for (const Troop* troop : troops)
+        for (const auto& player : troop->m_listPlayer)
+            for (const auto& candidate : player->m_listUnits) {
+                BattleUnitObject& c = *candidate;
+                if (!Attackable(c) || !ArmorPasses(c, node.m_stTargetArmor) || !RacePasses(c, node.m_stTargetRace))
+                    continue;
+                const Fix64 edge = TargetObject::EdgeDistance(from, c);
+                if (edge <= attackDistance)
+                    f(c, edge);
+            }
+}
+
 } // namespace
 
 // ---- Target queries ---------------------------------------------------------------
@@ -222,16 +242,8 @@ const std::vector<Troop*>* TroopManager::TroopsFor(Troop& own, TargetType side)
 void TroopManager::AppendNode(BattleUnitObject& unit, const std::vector<Troop*>& troops, const TargetFilter& node,
                               Fix64 attackDistance, std::vector<TargetObject>& out) const
 {
-    for (const Troop* troop : troops)
-        for (const auto& player : troop->m_listPlayer)
-            for (const auto& candidate : player->m_listUnits) {
-                BattleUnitObject& c = *candidate;
-                if (!Attackable(c) || !ArmorPasses(c, node.m_stTargetArmor) || !RacePasses(c, node.m_stTargetRace))
-                    continue;
-                const Fix64 edge = TargetObject::EdgeDistance(unit.m_fixv3LogicPosition, c);
-                if (edge <= attackDistance)
-                    out.emplace_back(&c, edge);
-            }
+    ForEachInNodeReach(unit.m_fixv3LogicPosition, troops, node, attackDistance,
+                       [&](BattleUnitObject& c, Fix64 edge) { out.emplace_back(&c, edge); });
 }
 
 void TroopManager::AppendNodeIndexed(BattleUnitObject& unit, const std::vector<Troop*>& troops,
@@ -319,18 +331,8 @@ TargetObject TroopManager::getNearestTargetInSkillRange(BattleUnitObject& unit, 
             continue;
         }
         const std::vector<Troop*>* troops = TroopsFor(TeamOf(unit, "getNearestTargetInSkillRange"), node.m_stTarget);
-        if (!troops)
-            continue;
-        for (const Troop* troop : *troops)
-            for (const auto& player : troop->m_listPlayer)
-                for (const auto& candidate : player->m_listUnits) {
-                    BattleUnitObject& c = *candidate;
-                    if (!Attackable(c) || !ArmorPasses(c, node.m_stTargetArmor) || !RacePasses(c, node.m_stTargetRace))
-                        continue;
-                    const Fix64 edge = TargetObject::EdgeDistance(unit.m_fixv3LogicPosition, c);
-                    if (edge <= attackDistance)
-                        consider(c, edge);
-                }
+        if (troops)
+            ForEachInNodeReach(unit.m_fixv3LogicPosition, *troops, node, attackDistance, consider);
     }
     return best;
 }
