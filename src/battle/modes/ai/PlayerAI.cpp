@@ -19,7 +19,7 @@
 #include "battle/modes/ai/AIUnitActions.h"
 #include "battle/modes/maps/MapObject.h"
 
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 #include <algorithm>
 

@@ -14,7 +14,7 @@
 #include "battle/modes/maps/MarkerOptions.h"
 #include "battle/modes/maps/ModeMarkers.h"
 
-#include "services/ABManager.h"
+#include "services/assets/ABManager.h"
 
 #include <algorithm>
 #include <string>
