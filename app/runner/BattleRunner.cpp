@@ -515,7 +515,11 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
         if (seat)
             if (HotFix_Common::PlayerLocal* me = net.Player())
                 seat->BeforeFrame(*me, net, out);
+        if (options.aroundStep)
+            options.aroundStep(false);
         session.Step();
+        if (options.aroundStep)
+            options.aroundStep(true);
         if (GameData::g_fixGameLogicTime >= nextProgress) {
             nextProgress = nextProgress + Fix64(30);
             r.checkpoints.push_back(session.Digest());

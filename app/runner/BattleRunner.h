@@ -16,6 +16,7 @@
 #include "battle/modes/maps/ModeOutcome.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -54,6 +55,11 @@ struct Options {
     // The local seat plays this human script (HumanScript.h) instead of the
     // runner's computer player.
     std::string humanScript;
+    // Called right before (false) and right after (true) every step of the
+    // battle loop, outside the runner's own work: for tools that measure the
+    // steps (their time, their allocations). GameData::g_uGameLogicFrame
+    // tells whether a step ran a logic frame.
+    std::function<void(bool after)> aroundStep;
 };
 
 // Longest battle a run may ask for: the loop's float clock counts frames
