@@ -15,6 +15,7 @@
 #include "NetPacket.pb.h"
 #include "battle/modes/maps/ModeOutcome.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -90,9 +91,13 @@ struct BattleReport {
     std::shared_ptr<const Packet::GameResultPacket> result;
 };
 
-// Runs one battle; the exit code. Lines go to `out`, faults to `err`.
-int RunBattle(const Options& options, std::ostream& out, std::ostream& err, BattleReport* report = nullptr);
+// Runs one battle; the exit code. Lines go to `out`, faults to `err`. The
+// wall time of the last line counts from `started` (the process's start, when
+// the caller knows it), else from this call.
+int RunBattle(const Options& options, std::ostream& out, std::ostream& err, BattleReport* report = nullptr,
+              std::optional<std::chrono::steady_clock::time_point> started = std::nullopt);
 // `client battle <args>`: ParseOptions, then RunBattle.
-int BattleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int BattleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                  std::optional<std::chrono::steady_clock::time_point> started = std::nullopt);
 
 } // namespace BattleRunner
