@@ -16,7 +16,7 @@
 #include "lockstep/CardType.h"
 #include "lockstep/Fix64.h"
 #include "runner/BattleContent.h"
-#include "services/MapSelectCardsUtils.h"
+#include "services/ui/MapSelectCardsUtils.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include "hotfix/HotFixAssembly.h"
 
-#include "services/InterpreterDomain.h"
+#include "services/update/InterpreterDomain.h"
 
 #include <set>
 

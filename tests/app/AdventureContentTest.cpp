@@ -20,7 +20,7 @@
 #include "runner/AdventureStart.h"
 #include "runner/BattleContent.h"
 #include "runner/BattleRunner.h"
-#include "services/AssetbundleLoader.h"
+#include "services/assets/AssetbundleLoader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -14,7 +14,7 @@
 #include "runner/BattleContent.h"
 #include "runner/BattleRunner.h"
 #include "runner/ReplayFile.h"
-#include "services/AssetbundleLoader.h"
+#include "services/assets/AssetbundleLoader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

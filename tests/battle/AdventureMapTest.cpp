@@ -30,7 +30,7 @@
 #include "mvc/Facade.h"
 #include "mvc/Mediator.h"
 #include "mvc/Notification.h"
-#include "services/NotificationConfig.h"
+#include "services/config/NotificationConfig.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -4,7 +4,7 @@
 #include "battle/model/card/CardLevel.h"
 #include "battle/model/card/CardLevelEffect.h"
 #include "battle/model/card/CardManager.h"
-#include "services/AssetbundleLoader.h"
+#include "services/assets/AssetbundleLoader.h"
 
 #include <filesystem>
 

@@ -18,8 +18,8 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/testing/SteppedRuntime.h"
-#include "services/ABManager.h"
-#include "services/AssetbundleLoader.h"
+#include "services/assets/ABManager.h"
+#include "services/assets/AssetbundleLoader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

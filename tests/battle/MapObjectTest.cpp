@@ -17,7 +17,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/testing/SteppedRuntime.h"
-#include "services/MapSelectCardsUtils.h"
+#include "services/ui/MapSelectCardsUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "battle/model/player/Player.h"
 #include "battle/model/unit/UnitHero.h"
-#include "services/VersionConfig.h"
+#include "services/update/VersionConfig.h"
 
 #include <bit>
 

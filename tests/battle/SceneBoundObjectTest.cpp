@@ -5,7 +5,7 @@
 #include "battle/model/unit/BaseObject.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "engine/physics/FakeRayCaster.h"
+#include "engine/testing/FakeRayCaster.h"
 #include "engine/testing/SteppedRuntime.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/physics/CollisionWorld.h"
-#include "engine/physics/FakeRayCaster.h"
+#include "engine/testing/FakeRayCaster.h"
 #include "engine/testing/SteppedRuntime.h"
 #include "lockstep/SRandom.h"
 

@@ -6,7 +6,7 @@
 
 #include "packet/BattleDatagram.h"
 #include "packet/PacketCodec.h"
-#include "services/GameConfig.h"
+#include "services/config/GameConfig.h"
 #include "services/testing/RecordingInterpreterDomain.h"
 
 #include <arpa/inet.h>

@@ -12,9 +12,9 @@
 #include "battle/core/MapInfo.h"
 #include "battle/net/UDPManager.h"
 #include "engine/testing/SteppedRuntime.h"
-#include "services/GameConfig.h"
-#include "services/Loom.h"
+#include "services/config/GameConfig.h"
 #include "services/testing/RecordingInterpreterDomain.h"
+#include "services/util/Loom.h"
 
 #include <chrono>
 #include <thread>

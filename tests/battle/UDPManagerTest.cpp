@@ -5,7 +5,7 @@
 #include "battle/net/UDPManager.h"
 #include "engine/Log.h"
 #include "engine/testing/SteppedRuntime.h"
-#include "services/Loom.h"
+#include "services/util/Loom.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "battle/core/VictoryManager.h"
 #include "battle/core/MapVictoryCondition.h"
 #include "engine/Log.h"
-#include "services/LocaleManager.h"
+#include "services/locale/LocaleManager.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "ServicesTestSupport.h"
 
 #include "engine/Log.h"
-#include "services/AssetBundle.h"
-#include "services/AssetbundleLoader.h"
-#include "services/BundleManifest.h"
-#include "services/BundleSceneLoader.h"
+#include "services/assets/AssetBundle.h"
+#include "services/assets/AssetbundleLoader.h"
+#include "services/assets/BundleManifest.h"
+#include "services/assets/BundleSceneLoader.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -7,8 +7,8 @@
 #include "battle/view/BattleViews.h"
 
 #include "NetPacket.pb.h"
-#include "services/ConfigDataUtils.h"
-#include "services/EngineTools.h"
+#include "services/config/ConfigDataUtils.h"
+#include "services/util/EngineTools.h"
 
 #include <algorithm>
 #include <optional>

@@ -9,7 +9,7 @@
 #include "battle/net/UDPManager.h"
 
 #include "lockstep/Assert.h"
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 #include <exception>
 #include <string>

@@ -18,9 +18,9 @@
 
 #include "packet/PacketChecks.h"
 #include "packet/PacketCodec.h"
-#include "services/EngineTools.h"
-#include "services/GameConfig.h"
-#include "services/NotificationConfig.h"
+#include "services/config/GameConfig.h"
+#include "services/config/NotificationConfig.h"
+#include "services/util/EngineTools.h"
 
 #include <algorithm>
 #include <array>

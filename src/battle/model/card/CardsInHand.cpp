@@ -6,7 +6,7 @@
 #include "battle/model/card/CardData.h"
 #include "battle/model/player/Player.h"
 
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 #include <algorithm>
 

@@ -23,7 +23,7 @@
 
 #include "lockstep/Assert.h"
 #include "packet/PacketChecks.h"
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -29,7 +29,7 @@
 #include "NetPacket.pb.h"
 #include "engine/Vector3.h"
 #include "lockstep/SRandom.h"
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 #include <algorithm>
 #include <stdexcept>

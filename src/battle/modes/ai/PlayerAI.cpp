@@ -19,7 +19,7 @@
 #include "battle/modes/ai/AIStateMoveToTreasure.h"
 #include "battle/modes/ai/AIUnitActions.h"
 
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 #include <algorithm>
 

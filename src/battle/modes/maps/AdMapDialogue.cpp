@@ -19,8 +19,8 @@
 #include "battle/net/UDPManager.h"
 #include "battle/view/BattleViews.h"
 
-#include "services/EngineTools.h"
-#include "services/LocaleManager.h"
+#include "services/locale/LocaleManager.h"
+#include "services/util/EngineTools.h"
 
 #include <cmath>
 #include <string>

@@ -25,8 +25,8 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "lockstep/SRandom.h"
-#include "services/ABManager.h"
-#include "services/EngineTools.h"
+#include "services/assets/ABManager.h"
+#include "services/util/EngineTools.h"
 
 #include <algorithm>
 

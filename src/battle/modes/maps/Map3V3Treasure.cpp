@@ -19,7 +19,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "services/ABManager.h"
+#include "services/assets/ABManager.h"
 
 #include <algorithm>
 #include <string>

@@ -17,8 +17,8 @@
 #include "battle/net/UDPManager.h"
 
 #include "NetPacket.pb.h"
-#include "services/ABManager.h"
-#include "services/EngineTools.h"
+#include "services/assets/ABManager.h"
+#include "services/util/EngineTools.h"
 
 namespace HotFix_Common {
 

@@ -14,7 +14,7 @@
 #include "battle/modes/maps/MapTreasure.h"
 #include "battle/modes/maps/MarkerOptions.h"
 
-#include "services/ABManager.h"
+#include "services/assets/ABManager.h"
 
 #include <algorithm>
 #include <string>

@@ -20,8 +20,8 @@
 #include "battle/net/UDPManager.h"
 
 #include "lockstep/SRandom.h"
-#include "services/ABManager.h"
-#include "services/EngineTools.h"
+#include "services/assets/ABManager.h"
+#include "services/util/EngineTools.h"
 
 #include <stdexcept>
 

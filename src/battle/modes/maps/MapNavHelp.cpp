@@ -25,9 +25,9 @@
 #include "NetPacket.pb.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "services/ABManager.h"
-#include "services/EngineTools.h"
-#include "services/LocaleManager.h"
+#include "services/assets/ABManager.h"
+#include "services/locale/LocaleManager.h"
+#include "services/util/EngineTools.h"
 
 #include <algorithm>
 #include <cmath>

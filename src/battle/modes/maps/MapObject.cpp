@@ -28,9 +28,9 @@
 #include "engine/Transform.h"
 #include "lockstep/SRandom.h"
 #include "packet/PacketChecks.h"
-#include "services/ABManager.h"
-#include "services/EngineTools.h"
-#include "services/ObjectTemplate.h"
+#include "services/assets/ABManager.h"
+#include "services/assets/ObjectTemplate.h"
+#include "services/util/EngineTools.h"
 
 #include <algorithm>
 #include <string>

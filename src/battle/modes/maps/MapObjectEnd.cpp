@@ -15,7 +15,7 @@
 #include "NetPacket.pb.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 namespace HotFix_Common {
 

@@ -19,11 +19,11 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "lockstep/SRandom.h"
-#include "services/ABManager.h"
-#include "services/DialogUtils.h"
-#include "services/EngineTools.h"
-#include "services/MapSelectCardsUtils.h"
-#include "services/ScriptValue.h"
+#include "services/assets/ABManager.h"
+#include "services/ui/DialogUtils.h"
+#include "services/ui/MapSelectCardsUtils.h"
+#include "services/update/ScriptValue.h"
+#include "services/util/EngineTools.h"
 
 #include <algorithm>
 #include <functional>
