@@ -1,5 +1,8 @@
-// The client executable. `client battle` runs a headless battle (the battle
-// window comes with the battle scene). Without a command the client opens its
+// The windowed client, client-window, which `client` starts for every command
+// but `battle`. `client-window battle` runs a headless battle too (the battle
+// window comes with the battle scene). Built without its window layers
+// (CLIENT_WINDOW=OFF) it never opens a window: --window fails, and
+// --boot-check, --version and --help work as with them. Without a command the client opens its
 // window when a display exists (or with --window) and boots through its start
 // scene: the start script loads the hot-fix assembly, whose entry facade
 // draws the start screen; it runs until the window is closed. Headless (no
@@ -15,13 +18,16 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "hotfix/StartAppUI.h"
+#include "runner/BattleRunner.h"
+#if CLIENT_WINDOW
 #include "platform/Frontend.h"
 #include "platform/GlRenderer.h"
 #include "platform/Screenshot.h"
 #include "platform/SdlWindow.h"
-#include "runner/BattleRunner.h"
+#endif
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -101,6 +107,7 @@ int runBootCheck()
     return code;
 }
 
+#if CLIENT_WINDOW
 // Runs the window until it is closed, or for `frames` frames when given, at
 // the runtime's target frame rate (the display's by default); then writes the
 // last frame to `screenshot` when given.
@@ -123,21 +130,44 @@ int runWindow(const Platform::Frontend& frontend, std::optional<long> frames, co
     }
     return 0;
 }
+#else
+// Without the window layers: "--window" and "--headless" taken out of
+// `args`, whether a window was asked for.
+bool takeWindowFlag(std::vector<std::string>& args)
+{
+    bool window = false;
+    std::erase_if(args, [&window](const std::string& arg) {
+        if (arg == "--window")
+            window = true;
+        else if (arg == "--headless")
+            window = false;
+        else
+            return false;
+        return true;
+    });
+    return window;
+}
+#endif
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const auto started = std::chrono::steady_clock::now();
     if (argc > 1 && std::string(argv[1]) == "battle") {
         const std::vector<std::string> args(argv + 2, argv + argc);
         if (args.size() == 1 && args[0] == "--help") {
             std::cout << BattleRunner::Usage();
             return 0;
         }
-        return BattleRunner::BattleCommand(args, std::cout, std::cerr);
+        return BattleRunner::BattleCommand(args, std::cout, std::cerr, started);
     }
     std::vector<std::string> args(argv + 1, argv + argc);
+#if CLIENT_WINDOW
     const Platform::DisplayMode mode = Platform::takeDisplayFlags(args);
+#else
+    const bool windowAsked = takeWindowFlag(args);
+#endif
     std::optional<long> frames;
     bool bootCheck = false;
     std::string screenshot;
@@ -176,6 +206,7 @@ int main(int argc, char** argv)
     }
     if (bootCheck)
         return runBootCheck();
+#if CLIENT_WINDOW
     const std::unique_ptr<Platform::Frontend> frontend = Platform::Frontend::open(mode, {});
     if (mode == Platform::DisplayMode::Window && !frontend) {
         std::fprintf(stderr, "--window: no window could be opened (no display?)\n");
@@ -187,4 +218,15 @@ int main(int argc, char** argv)
         return 0;
     }
     return runWindow(*frontend, frames, screenshot);
+#else
+    if (windowAsked) {
+        std::fprintf(stderr, "--window: this client is built without its window (CLIENT_WINDOW=OFF)\n");
+        return 1;
+    }
+    (void)frames;
+    (void)screenshot;
+    std::printf("card battle client %s\n", CLIENT_VERSION);
+    printUsage(argv[0]);
+    return 0;
+#endif
 }

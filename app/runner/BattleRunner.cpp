@@ -380,9 +380,10 @@ Packet::GameInitPacket MakeStartPacket(std::uint32_t seed, const std::string& mo
     return start;
 }
 
-int RunBattle(const Options& options, std::ostream& out, std::ostream& err, BattleReport* report)
+int RunBattle(const Options& options, std::ostream& out, std::ostream& err, BattleReport* report,
+              std::optional<std::chrono::steady_clock::time_point> started)
 {
-    const auto wallStart = std::chrono::steady_clock::now();
+    const auto wallStart = started.value_or(std::chrono::steady_clock::now());
     const bool replay = !options.replayFile.empty();
     std::string error;
     const auto refuse = [&](const std::string& why) {
@@ -515,7 +516,11 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
         if (seat)
             if (HotFix_Common::PlayerLocal* me = net.Player())
                 seat->BeforeFrame(*me, net, out);
+        if (options.aroundStep)
+            options.aroundStep(false);
         session.Step();
+        if (options.aroundStep)
+            options.aroundStep(true);
         if (GameData::g_fixGameLogicTime >= nextProgress) {
             nextProgress = nextProgress + Fix64(30);
             r.checkpoints.push_back(session.Digest());
@@ -577,7 +582,8 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     return r.stoppedEarly ? kExitStoppedEarly : kExitOk;
 }
 
-int BattleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int BattleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                  std::optional<std::chrono::steady_clock::time_point> started)
 {
     std::string error;
     const std::optional<Options> options = ParseOptions(args, error);
@@ -585,7 +591,7 @@ int BattleCommand(const std::vector<std::string>& args, std::ostream& out, std::
         err << "client battle: " << error << "\n" << Usage();
         return kExitBadInput;
     }
-    return RunBattle(*options, out, err);
+    return RunBattle(*options, out, err, nullptr, started);
 }
 
 } // namespace BattleRunner

@@ -15,7 +15,9 @@
 #include "NetPacket.pb.h"
 #include "battle/modes/maps/ModeOutcome.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -54,6 +56,11 @@ struct Options {
     // The local seat plays this human script (HumanScript.h) instead of the
     // runner's computer player.
     std::string humanScript;
+    // Called right before (false) and right after (true) every step of the
+    // battle loop, outside the runner's own work: for tools that measure the
+    // steps (their time, their allocations). GameData::g_uGameLogicFrame
+    // tells whether a step ran a logic frame.
+    std::function<void(bool after)> aroundStep;
 };
 
 // Longest battle a run may ask for: the loop's float clock counts frames
@@ -84,9 +91,13 @@ struct BattleReport {
     std::shared_ptr<const Packet::GameResultPacket> result;
 };
 
-// Runs one battle; the exit code. Lines go to `out`, faults to `err`.
-int RunBattle(const Options& options, std::ostream& out, std::ostream& err, BattleReport* report = nullptr);
+// Runs one battle; the exit code. Lines go to `out`, faults to `err`. The
+// wall time of the last line counts from `started` (the process's start, when
+// the caller knows it), else from this call.
+int RunBattle(const Options& options, std::ostream& out, std::ostream& err, BattleReport* report = nullptr,
+              std::optional<std::chrono::steady_clock::time_point> started = std::nullopt);
 // `client battle <args>`: ParseOptions, then RunBattle.
-int BattleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int BattleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                  std::optional<std::chrono::steady_clock::time_point> started = std::nullopt);
 
 } // namespace BattleRunner

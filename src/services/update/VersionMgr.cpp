@@ -118,11 +118,6 @@ void VersionMgr::GetClientVersion()
     _resVersion = VersionConfig::res_version;
 }
 
-bool VersionMgr::CheckFileIsInVersionFile(std::string_view path) const
-{
-    return _lastVersionFile && _lastVersionFile->contains(path);
-}
-
 // ---- Starting a check -------------------------------------------------------
 
 void VersionMgr::StartCheckVersion(UpdateCallback2 callback)

@@ -589,11 +589,11 @@ bool Player::CheckAllPlayerInitedSuccessed() const
     });
 }
 
-void Player::LogAITrace(const std::string& text) const
+void Player::LogAITrace(std::string_view text) const
 {
-    if (m_nPlayerId == s_nDebugPlayer)
+    if (TracesAI())
         EngineTools::Log(std::to_string(m_nPlayerId) + "[" + std::to_string(GameData::g_uGameLogicFrame) +
-                         "]: " + text);
+                         "]: " + std::string(text));
 }
 
 void Player::LogCardList() const

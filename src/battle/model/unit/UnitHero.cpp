@@ -320,8 +320,10 @@ void UnitHero::OpenTreasure()
 {
     if (m_fixNextOpenTreasure > GameData::g_fixGameLogicTime || !m_player)
         return;
-    // A copy: opening runs callbacks of the computer player.
-    const std::vector<UnitTreasure*> boxes = m_listNearbyTreasure;
+    // A copy: opening runs callbacks of the computer player. Made in a list
+    // kept from call to call (a nested call finds it taken and makes its own).
+    std::vector<UnitTreasure*> boxes = std::move(m_listOpeningTreasure);
+    boxes.assign(m_listNearbyTreasure.begin(), m_listNearbyTreasure.end());
     for (UnitTreasure* box : boxes) {
         if (box->m_bKilled)
             continue;
@@ -351,6 +353,8 @@ void UnitHero::OpenTreasure()
         }
         m_fixNextOpenTreasure = GameData::g_fixGameLogicTime + Fix64::One;
     }
+    boxes.clear();
+    m_listOpeningTreasure = std::move(boxes);
 }
 
 void UnitHero::ShowTip(const char* name) const

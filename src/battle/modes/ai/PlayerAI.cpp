@@ -177,8 +177,9 @@ void PlayerAI::OnMovePositionFinish(FixVector3 position)
         if ((*it)->Type() != AIOperatorType::Move || (*it)->MoveTarget() != position)
             continue;
         const FixVector3 point = (*it)->MoveTarget();
-        LogAITrace("OnMovePositionFinish " + point.ToString() + position.ToString() + ", " +
-                   FixVector3::Distance(point, position).ToString());
+        if (TracesAI())
+            LogAITrace("OnMovePositionFinish " + point.ToString() + position.ToString() + ", " +
+                       FixVector3::Distance(point, position).ToString());
         m_listOperator.erase(it);
         return;
     }
@@ -237,6 +238,10 @@ Packet::GameOpToClient PlayerAI::logicAI()
     // 8. The first order.
     if (!m_listOperator.empty() && states.CanMove() && AIUnit::CanMove(*hero)) {
         const AIOperator& order = *m_listOperator.front();
+        // The manager keeps a state it already has and drops a new one: the
+        // walk is made only when it will be taken.
+        if (states.CurrentAiState())
+            return m_op;
         // A unit order without its unit walks nowhere (a move-to without a
         // unit would send the hero to the point zero); the map's rules
         // replace such orders.

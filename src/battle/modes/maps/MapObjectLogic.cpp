@@ -232,9 +232,14 @@ MapTreasure* MapObject::NearestFreeTreasure(Player& player, std::int32_t fullHan
         slot->distance = Alive(slot->Unit().get())
             ? LockStep::FixVector3::Distance(hero->m_fixv3LogicPosition, slot->Unit()->m_fixv3LogicPosition)
             : LockStep::Fix64(100);
-    // Stable, so equal distances keep the list's previous order on every client.
-    std::stable_sort(m_listTreasure.begin(), m_listTreasure.end(),
-                     [](const auto& a, const auto& b) { return a->CompareTo(*b) < 0; });
+    // Stable, so equal distances keep the list's previous order on every client:
+    // an insertion sort in place (the list is short and mostly in order from
+    // the frame before), which needs no buffer, unlike std::stable_sort.
+    const auto nearer = [](const auto& a, const auto& b) { return a->CompareTo(*b) < 0; };
+    for (auto it = m_listTreasure.begin(); it != m_listTreasure.end(); ++it) {
+        const auto at = std::upper_bound(m_listTreasure.begin(), it, *it, nearer);
+        std::rotate(at, it, it + 1);
+    }
     bool cardsFree = true;
     bool unitsFree = true;
     for (const auto& slot : m_listTreasure) {

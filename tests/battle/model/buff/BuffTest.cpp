@@ -8,6 +8,10 @@
 #include "battle/model/skill/SkillFix.h"
 #include "battle/model/unit/Status.h"
 
+#include <map>
+#include <utility>
+#include <vector>
+
 namespace SkillTest {
 namespace {
 
@@ -130,6 +134,30 @@ TEST_F(BuffTest, EffectValuesAndStatuses)
     EXPECT_TRUE(u.checkStatus(Status::Invisible)) << "held until both have ended";
     u.m_listBuff[1]->Stop();
     EXPECT_FALSE(u.checkStatus(Status::Invisible));
+}
+
+TEST(BuffEffectValues, KeepOneEntryPerIdInAscendingOrder)
+{
+    // Ids stored out of order, one twice: read back in ascending order, the
+    // last value kept, absent ids absent.
+    EffectValues values;
+    for (const auto& [id, value] : {std::pair{41, 2}, {3, 5}, {99, 7}, {3, 9}, {0, 1}, {-2, 4}})
+        values[id] = Fix64(value);
+    const std::vector<std::pair<std::int32_t, Fix64>> expected{
+        {-2, Fix64(4)}, {0, Fix64(1)}, {3, Fix64(9)}, {41, Fix64(2)}, {99, Fix64(7)}};
+    EXPECT_EQ(std::vector(values.begin(), values.end()), expected);
+    for (const auto& [id, value] : expected) {
+        ASSERT_NE(values.find(id), values.end());
+        EXPECT_EQ(values.find(id)->second, value);
+    }
+    for (const std::int32_t absent : {-3, 1, 4, 40, 98, 100})
+        EXPECT_FALSE(values.contains(absent)) << absent;
+    values.find(41)->second += Fix64::One;
+    EXPECT_EQ(values.find(41)->second, Fix64(3));
+    const std::map<std::int32_t, Fix64> given{{8, Fix64(1)}, {2, Fix64(6)}};
+    const EffectValues copied(given);
+    EXPECT_EQ(std::vector(copied.begin(), copied.end()),
+              (std::vector<std::pair<std::int32_t, Fix64>>{{2, Fix64(6)}, {8, Fix64(1)}}));
 }
 
 TEST_F(BuffTest, OverlayModes)

@@ -6,6 +6,7 @@
 #include "battle/model/buff/Halo.h"
 #include "battle/model/buff/HaloManager.h"
 #include "battle/model/unit/Status.h"
+#include "lockstep/UnitWidthUtils.h"
 
 namespace SkillTest {
 namespace {
@@ -78,6 +79,53 @@ TEST_F(HaloTest, ReachesTheFriendSideWithinRangeOnThePass)
     }
     EXPECT_FALSE(m.m_listMakeHalos[0]->NeedUpdate());
     EXPECT_EQ(m.m_listMakeHalos[0]->UniqueID(), m.m_strUniqueId + "-80");
+}
+
+// The reach rule computed from its definition: the polar distance less the
+// width times the footprint factor toward the polar angle, within range.
+bool ReachedByTheRule(const BattleUnitObject& maker, const BattleUnitObject& u, Fix64 range)
+{
+    const LockStep::FixVector2 polar =
+        UnitWidthUtils::PolarCoordinate(maker.m_fixv3LogicPosition, u.m_fixv3LogicPosition);
+    return polar.x - u.m_unitBase->m_unitWidth * UnitWidthUtils::WidthScale(polar, u.m_unitBase->m_unitType) <= range;
+}
+
+TEST_F(HaloTest, TheReachTestIsTheEdgeDistanceRuleAtEveryStepAcrossTheRim)
+{
+    BattleUnitObject& m = maker(AtX(0));
+    const Halo& halo = *m.m_listMakeHalos[0];
+    ASSERT_EQ(halo.Range(), Fix64(2));
+    const struct {
+        const char* name;
+        CardType type;
+        Fix64 width;
+    } kinds[]{{"a soldier of width 0.5", CardType::Soldier, Fix64::ZeroPointFive},
+              {"a soldier of width 1.5", CardType::Soldier, Fix64::OnePointFive},
+              {"a soldier of width 0", CardType::Soldier, Fix64::Zero},
+              {"a soldier of width -0.5", CardType::Soldier, -Fix64::ZeroPointFive},
+              {"a building of width 0.5", CardType::Building, Fix64::ZeroPointFive}};
+    // Directions dz : dx in quarters, in all four quadrants.
+    const std::int64_t kSlopes[] = {0, 1, 2, 4, 8, 16, -1, -3, -7};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        UnitSetup setup = NamedUnit(k.name);
+        setup.type = k.type;
+        setup.width = k.width;
+        BattleUnitObject& u = w->unit(w->team1(), AtX(0), setup);
+        int reached = 0;
+        int refused = 0;
+        for (const std::int64_t slope : kSlopes)
+            for (std::int64_t x = -16384; x <= 16384; x += 13) {
+                // The unit is placed without a re-test: only the reach test runs.
+                u.m_fixv3LogicPosition = FixVector3(Fix64::FromRaw(x), Fix64::Zero, Fix64::FromRaw(x * slope / 4));
+                const bool expected = ReachedByTheRule(m, u, halo.Range());
+                ASSERT_EQ(halo.checkUnitInRange(u), expected) << "at raw " << x << ", slope " << slope << "/4";
+                ++(expected ? reached : refused);
+            }
+        // The sweep crosses the rim both ways.
+        EXPECT_GT(reached, 0);
+        EXPECT_GT(refused, 0);
+    }
 }
 
 TEST_F(HaloTest, AMovingUnitIsReTestedAtOnce)
