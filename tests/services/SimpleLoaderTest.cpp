@@ -5,8 +5,8 @@
 #include "engine/Runtime.h"
 #include "engine/render/Texture.h"
 #include "services/assets/SimpleLoader.h"
+#include "services/config/DownloadConfig.h"
 #include "services/config/PlatformPaths.h"
-#include "services/update/DownloadConfig.h"
 #include "services/update/VersionConfig.h"
 #include "services/update/VersionMgr.h"
 

@@ -2,9 +2,9 @@
 
 #include "services/assets/ABManager.h"
 #include "services/assets/AssetbundleLoader.h"
-#include "services/detail/RelativePath.h"
 #include "services/locale/LocaleManager.h"
 #include "services/util/EngineTools.h"
+#include "services/util/RelativePath.h"
 
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"

@@ -14,8 +14,8 @@
 
 #include "services/assets/AssetBundle.h"
 #include "services/assets/AssetResult.h"
+#include "services/config/DownloadConfig.h"
 #include "services/config/PlatformPaths.h"
-#include "services/update/DownloadConfig.h"
 #include "services/util/EngineTools.h"
 
 #include "engine/Routine.h"

@@ -1,7 +1,7 @@
 #include "services/config/PlatformPaths.h"
 
 #include "services/assets/AssetbundleLoader.h"
-#include "services/update/DownloadConfig.h"
+#include "services/config/DownloadConfig.h"
 
 #include "engine/Runtime.h"
 
