@@ -37,6 +37,14 @@ std::string AssetbundleLoader::ToLower(std::string text)
     return text;
 }
 
+void AssetbundleLoader::UseRuntimePaths(const Engine::RuntimeConfig& config)
+{
+    if (!config.persistentDataPath.empty())
+        DownloadConfig::downLoadPath = PlatformPaths::withoutTrailingSlash(config.persistentDataPath.string());
+    if (!config.streamingAssetsPath.empty())
+        ROOT_PATH = PlatformPaths::withoutTrailingSlash(config.streamingAssetsPath.string());
+}
+
 std::string AssetbundleLoader::GetFilePath(const std::string& path)
 {
     if (refused(path))
