@@ -4,12 +4,10 @@
 // queries of the behaviour states.
 
 #include "AITestSupport.h"
-#include "PathfindingTestGrid.h"
 
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardData.h"
 #include "battle/model/nav/PathRequestManager.h"
-#include "battle/model/nav/Pathfinding.h"
 #include "battle/model/unit/UnitBase.h"
 #include "battle/modes/ai/AIOperator.h"
 #include "battle/modes/ai/AIStateMoveTo.h"
@@ -191,29 +189,9 @@ const std::vector<std::string> kPlaceRows = [] {
     return rows;
 }();
 
-class PlayerAIPlacePointTest : public BattleTest::ModelTest {
+class PlayerAIPlacePointTest : public AIFixture {
 protected:
-    PlayerAIPlacePointTest() : terrain(PathTest::makeTerrain(kPlaceRows))
-    {
-        facade.SetPathfinding(std::make_unique<Pathfinding>(*terrain));
-    }
-    void SetUp() override
-    {
-        ModelTest::SetUp();
-        aiMap = std::make_shared<AITestMap>();
-        GameData::g_map = aiMap;
-        map = std::static_pointer_cast<BattleTest::TestMap>(aiMap);
-        AIManager::Instance().Clear();
-    }
-    void TearDown() override
-    {
-        AIManager::Instance().Clear();
-        ModelTest::TearDown();
-    }
-
-    std::unique_ptr<Terrain> terrain;
-    PathRequestManager facade;
-    std::shared_ptr<AITestMap> aiMap;
+    PlayerAIPlacePointTest() : AIFixture(kPlaceRows) {}
 };
 
 // The point a computer player writes passes a person's placement check: on
@@ -221,7 +199,7 @@ protected:
 // moves to the nearest allowed cell centre; with none, the card is held back.
 TEST_F(PlayerAIPlacePointTest, TheWrittenPointIsOneAPersonMayPlaceOn)
 {
-    ASSERT_EQ(PathRequestManager::Instance(), &facade);
+    ASSERT_FALSE(PathRequestManager::CheckWalkable(FixVector3(Fix64(-5.3F), Fix64::Zero, Fix64(3.6F)))) << "the rock";
     struct Case {
         const char* name;
         float x, z;
@@ -239,10 +217,7 @@ TEST_F(PlayerAIPlacePointTest, TheWrittenPointIsOneAPersonMayPlaceOn)
         {"into an arsenal tower out of reach: held, not moved", 9.0F, 0.0F, false, false, 0, 0},
         {"without a live hero nothing is allowed: held", -4.3F, 2.4F, true, false, 0, 0, true},
     };
-    Packet::PlayerPacket entry = BattleTest::Entry(2001, 1, 1, {101}, 10);
-    entry.set_aiopen(1);
-    entry.set_aitime(100);
-    auto& p = dynamic_cast<PlayerAI&>(Make(entry));
+    PlayerAI& p = MakeAI(2001, 1, {101});
     StepEmpty();
     ASSERT_TRUE(p.m_hero);
     ASSERT_EQ(p.m_hero->m_fixv3LogicPosition, FixVector3(Fix64(-5), Fix64::Zero, Fix64::Zero));
