@@ -6,10 +6,10 @@
 
 #include "services/update/VersionMgr.h"
 
+#include "services/config/DownloadConfig.h"
 #include "services/config/GameConfig.h"
 #include "services/detail/TextFields.h"
 #include "services/detail/UrlText.h"
-#include "services/update/DownloadConfig.h"
 #include "services/update/DownloadMgr.h"
 #include "services/update/VersionConfig.h"
 #include "services/update/VersionHelper.h"

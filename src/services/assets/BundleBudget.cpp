@@ -1,4 +1,4 @@
-#include "services/detail/BundleBudget.h"
+#include "services/assets/BundleBudget.h"
 
 #include "services/assets/AssetBundle.h"
 

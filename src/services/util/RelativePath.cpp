@@ -1,4 +1,4 @@
-#include "services/detail/RelativePath.h"
+#include "services/util/RelativePath.h"
 
 namespace ServicesDetail {
 

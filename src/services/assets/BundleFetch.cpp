@@ -1,6 +1,6 @@
-#include "services/detail/BundleFetch.h"
+#include "services/assets/BundleFetch.h"
 
-#include "services/detail/BundleBudget.h"
+#include "services/assets/BundleBudget.h"
 #include "services/util/MainThreadQueue.h"
 
 #include "engine/ThreadPool.h"

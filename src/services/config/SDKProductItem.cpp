@@ -1,4 +1,4 @@
-#include "services/store/SDKProductItem.h"
+#include "services/config/SDKProductItem.h"
 
 #include <nlohmann/json.hpp>
 
