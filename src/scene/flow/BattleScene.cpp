@@ -1,0 +1,102 @@
+#include "scene/flow/BattleScene.h"
+
+#include "scene/detail/SceneLog.h"
+#include "scene/flow/UDPDelay.h"
+#include "scene/world/CameraFollow.h"
+#include "scene/world/MiniMapCameraSize.h"
+#include "scene/world/MiniMapConfig.h"
+#include "scene/world/ScreenDrag.h"
+
+#include "battle/loop/BattleSession.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/Quaternion.h"
+#include "engine/Runtime.h"
+#include "engine/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "mvc/Facade.h"
+#include "services/AssetBundle.h"
+#include "services/AssetbundleLoader.h"
+#include "services/ObjectTemplate.h"
+
+void RegisterSceneComponents(Engine::ComponentRegistry& registry)
+{
+    for (const std::string prefix : {"HotFix_Common.", ""}) {
+        registry.add<HotFix_Common::MiniMapCameraSize>(prefix + "MiniMapCameraSize");
+        registry.add<HotFix_Common::MiniMapConfig>(prefix + "MiniMapConfig");
+        registry.add<HotFix_Common::ScreenDrag>(prefix + "ScreenDrag");
+        registry.add<HotFix_Common::CameraFollow>(prefix + "CameraFollow");
+    }
+    registry.add<UDPDelay>("UDPDelay");
+}
+
+void BattleSceneHost::update()
+{
+    if (facade)
+        facade->OnUpdate();
+}
+
+void BattleSceneHost::onDestroy()
+{
+    gameObject().runtime().setTimeScale(1.0F);
+    if (facade)
+        facade->OnRemove();
+}
+
+namespace {
+
+Engine::GameObject* InstantiateCanvas(const std::string& bundleName, const std::string& name)
+{
+    const std::shared_ptr<const AssetBundle> bundle = AssetbundleLoader::LoadAssetBundle(bundleName);
+    const AssetBundle::Asset* asset = bundle ? bundle->Find(name, AssetKind::ObjectTemplate) : nullptr;
+    const std::shared_ptr<ObjectTemplate> made = asset ? ObjectTemplate::FromAsset(*asset) : nullptr;
+    return made ? made->Instantiate(nullptr) : nullptr;
+}
+
+} // namespace
+
+BattleScene::BattleScene(Engine::Runtime& runtime, BattleSetup setup) : m_runtime(runtime)
+{
+    RegisterSceneComponents(runtime.componentRegistry());
+    // The camera rig: only the rig moves; the camera keeps its offset, looking
+    // down on the ground at 50 degrees.
+    Engine::GameObject* rig = runtime.createObject("CameraRig");
+    Engine::GameObject* eye = runtime.createObject("Main Camera", &rig->transform());
+    eye->transform().setLocalPosition({0.0F, 10.0F, -8.4F});
+    eye->transform().setLocalRotation(Engine::Quaternion::euler(50.0F, 0.0F, 0.0F));
+    m_camera = eye->addComponent<Engine::Camera>();
+    m_camera->setMain(true);
+    m_camera->setOrthographic(true);
+    m_camera->setBackgroundColor({0.16F, 0.2F, 0.16F, 1.0F});
+    m_follow = eye->addComponent<HotFix_Common::CameraFollow>();
+
+    m_canvas = InstantiateCanvas(kCanvasBundle, kCanvasTemplate);
+    if (!m_canvas) {
+        HotFix_Common::LogErrorOnce("BattleScene: template \"" + kCanvasTemplate + "\" of bundle \"" + kCanvasBundle +
+                                    "\" not found: the battle runs on a plain canvas");
+        m_canvas = runtime.createObject(kCanvasTemplate);
+        m_canvas->addComponent<Engine::RectTransform>();
+        m_canvas->addComponent<Engine::Canvas>();
+        auto* scaler = m_canvas->addComponent<Engine::CanvasScaler>();
+        scaler->setScaleMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+        scaler->setReferenceResolution({1280.0F, 720.0F});
+    }
+    if (!runtime.findObject("EventSystem"))
+        runtime.createObject("EventSystem")->addComponent<Engine::EventSystem>();
+
+    if (setup.session)
+        setup.session->InstallViews(m_views.Set());
+    m_host = m_canvas->addComponent<BattleSceneHost>();
+    m_host->facade = std::make_unique<BattleFacade>(m_canvas, std::move(setup));
+}
+
+BattleScene::~BattleScene()
+{
+    if (m_host && m_host->facade)
+        m_host->facade->OnRemove();
+}
+
+void BattleScene::Start() { Mvc::Facade::getInstance().sendNotification(BattleMediator::LOADDER_INIT_SUCCESSED); }
