@@ -12,12 +12,15 @@
 #include "battle/model/unit/UnitHero.h"
 #include "battle/modes/PlayerFactory.h"
 #include "battle/net/UDPManager.h"
+#include "engine/Clock.h"
 #include "engine/Runtime.h"
 #include "runner/AdventureStart.h"
 #include "runner/BattleContent.h"
 #include "runner/HumanScript.h"
 #include "runner/LocalSeat.h"
 #include "runner/ReplayFile.h"
+#include "scene/flow/BattleMediator.h"
+#include "scene/flow/BattleScene.h"
 
 #include <charconv>
 #include <chrono>
@@ -220,6 +223,24 @@ int RecordedLocalSeat(const Packet::GameInitPacket& start)
     return -1;
 }
 
+// --scene: the headless renderer on a clock stepped 1/60 s per rendered frame.
+SceneDriver SteppedSceneDriver()
+{
+    auto clock = std::make_shared<Engine::ManualClock>();
+    SceneDriver driver;
+    driver.makeRuntime = [clock] {
+        Engine::RuntimeConfig config;
+        config.clock = clock;
+        return std::make_unique<Engine::Runtime>(std::move(config));
+    };
+    driver.frame = [clock](Engine::Runtime& runtime) {
+        clock->advance(1.0 / 60.0);
+        runtime.frame();
+        return true;
+    };
+    return driver;
+}
+
 } // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error)
@@ -249,6 +270,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         std::string v;
         if (a == "--headless") {
             options.headless = true;
+            options.window = false;
+        } else if (a == "--scene") {
+            options.scene = true;
+        } else if (a == "--window") {
+            options.window = true;
+            options.headless = false;
         } else if (a == "--quiet") {
             options.quiet = true;
         } else if (a == "--seed") {
@@ -330,9 +357,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 
 std::string Usage()
 {
-    return "usage: client battle [--headless] [--mode M] [--seed N] [--max-time S] [--adventure ID | --tutorial] "
+    return "usage: client battle [--headless | --scene | --window] [--mode M] [--seed N] [--max-time S] [--adventure "
+           "ID | --tutorial] "
            "[--human-script FILE] [--record FILE | --replay FILE] [--quiet]\n"
-           "  --headless           run without a window (the only mode so far)\n"
+           "  --headless           run without a window (the default without a display)\n"
+           "  --scene              run through the battle scene on the headless renderer (same hash)\n"
+           "  --window             show the battle through the battle scene in a window; closing it ends\n"
+           "                       the battle\n"
            "  --mode M             1v1 (default), 2v2, 3v3, 3v3-treasure or td; with --replay, the recording's\n"
            "  --adventure ID       the adventure map ID of the adventure table, to its end\n"
            "  --tutorial           the tutorial battle, its pages turned and its lessons played, to its end\n"
@@ -380,7 +411,8 @@ Packet::GameInitPacket MakeStartPacket(std::uint32_t seed, const std::string& mo
     return start;
 }
 
-int RunBattle(const Options& options, std::ostream& out, std::ostream& err, BattleReport* report)
+int RunBattle(const Options& options, std::ostream& out, std::ostream& err, BattleReport* report,
+              const SceneDriver* driver)
 {
     const auto wallStart = std::chrono::steady_clock::now();
     const bool replay = !options.replayFile.empty();
@@ -414,9 +446,12 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
         start = MakeStartPacket(options.seed, options.mode.value_or("1v1"));
     }
 
+    const bool viaScene = options.scene || options.window;
+    const SceneDriver stepped = SteppedSceneDriver();
+    const SceneDriver& sceneDriver = driver ? *driver : stepped;
     std::unique_ptr<Engine::Runtime> runtime;
     try {
-        runtime = std::make_unique<Engine::Runtime>();
+        runtime = viaScene ? sceneDriver.makeRuntime() : std::make_unique<Engine::Runtime>();
     } catch (const std::exception& e) {
         return refuse(std::string("no engine runtime: ") + e.what());
     }
@@ -472,24 +507,19 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
         me->init(&p);
         return me;
     };
-    if (std::optional<std::string> fault = session.Start(start, std::move(content), runtime.get()))
-        return refuse(*fault);
-    HotFix_Common::UDPManager& net = session.Net();
-
     // Who plays the local seat of a new battle: the human script or the
     // runner's computer player (the runner itself plays the tutorial's lessons).
     std::unique_ptr<LocalSeat> seat;
     if (!replay && !tutorial)
         seat = script ? MakeScriptSeat(std::move(*script), options.humanScript) : MakeComputerSeat(options.seed);
 
+    HotFix_Common::UDPManager& net = session.Net();
     // The computer players decide inside the simulation and the local seat's
     // operations travel in the frame records; a recording keeps them for the replay.
     Packet::GameInitPacket recording = start;
     recording.clear_frames();
     recording.clear_gameresult();
     recording.add_frames()->set_frame(0);
-    if (!replay && !options.recordFile.empty())
-        net.SetLocalFrameFiller([&](Packet::SingleFramePacket& frame) { *recording.add_frames() = frame; });
 
     const std::int32_t recordedFrames = replay ? start.frames_size() - 1 : 0;
     const std::int32_t maxFrames = options.maxTime ? FramesOf(*options.maxTime)
@@ -503,26 +533,92 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     // guards against a loop that stopped taking frame records.
     // Pages on screen hold an adventure without a logic frame: they get turns of their own.
     const std::int64_t maxRenderedFrames = std::int64_t{maxFrames} + 16 + (adventure ? 100000 : 0);
-    for (std::int64_t rendered = 0;; ++rendered) {
+    std::int64_t rendered = 0;
+    std::optional<std::string> stalled;
+    // One turn of the battle loop, the same with and without the scene: false
+    // when the battle is over (or stalled); `step` false: no logic step in
+    // this turn (a page of an adventure is on screen).
+    const auto beforeStep = [&](bool& step) {
+        step = false;
         r.frames = GameData::g_uGameLogicFrame - 1;
         if (GameData::g_bBattleEnd.load() || r.frames >= maxFrames || (replay && r.frames >= recordedFrames) ||
             AdventureFinished())
-            break;
-        if (rendered > maxRenderedFrames)
-            return refuse("the lockstep loop stopped running frames at frame " + std::to_string(r.frames));
-        if (adventure && AdventureBetweenFrames(rendered))
-            continue;
+            return false;
+        if (rendered++ > maxRenderedFrames) {
+            stalled = "the lockstep loop stopped running frames at frame " + std::to_string(r.frames);
+            return false;
+        }
+        if (adventure && AdventureBetweenFrames(rendered - 1))
+            return true;
         if (seat)
             if (HotFix_Common::PlayerLocal* me = net.Player())
                 seat->BeforeFrame(*me, net, out);
-        session.Step();
+        step = true;
+        return true;
+    };
+    const auto afterStep = [&] {
         if (GameData::g_fixGameLogicTime >= nextProgress) {
             nextProgress = nextProgress + Fix64(30);
             r.checkpoints.push_back(session.Digest());
             if (!options.quiet)
                 out << ProgressLine() << "\n";
         }
+    };
+
+    std::unique_ptr<BattleScene> scene;
+    if (!viaScene) {
+        if (std::optional<std::string> fault = session.Start(start, std::move(content), runtime.get()))
+            return refuse(*fault);
+        if (!replay && !options.recordFile.empty())
+            net.SetLocalFrameFiller([&](Packet::SingleFramePacket& frame) { *recording.add_frames() = frame; });
+        for (bool step = false; beforeStep(step);) {
+            if (step) {
+                session.Step();
+                afterStep();
+            }
+        }
+    } else {
+        // The scene's flow loads the map over its frames, starts the battle
+        // through the same session and steps it once per rendered frame.
+        BattleSetup setup;
+        setup.session = &session;
+        setup.start = std::make_shared<const Packet::GameInitPacket>(start);
+        setup.content = std::move(content);
+        bool over = false;
+        bool recordingFrames = false;
+        setup.beforeStep = [&] {
+            bool step = false;
+            if (!beforeStep(step))
+                over = true;
+            // From the battle's first step on: starting the battle empties the filler.
+            if (step && !recordingFrames && !replay && !options.recordFile.empty()) {
+                recordingFrames = true;
+                net.SetLocalFrameFiller([&](Packet::SingleFramePacket& frame) { *recording.add_frames() = frame; });
+            }
+            return step;
+        };
+        setup.afterStep = afterStep;
+        scene = std::make_unique<BattleScene>(*runtime, std::move(setup));
+        scene->Start();
+        // Loading takes a frame per stage and per grid column, then 0.2 s.
+        constexpr std::int64_t kLoadingFrames = 20000;
+        for (std::int64_t n = 0; !over && !stalled; ++n) {
+            if (!sceneDriver.frame(*runtime)) {
+                out << "the window was closed\n";
+                if (!session.LogicOrNull())
+                    return kExitOk;
+                r.frames = GameData::g_uGameLogicFrame - 1;
+                break;
+            }
+            const BattleMediator& flow = scene->Mediator();
+            if (flow.LoadFailed())
+                return refuse("the battle scene could not load the battle (see the error log)");
+            if (flow.State() != BattleInitState::Playing && n > kLoadingFrames)
+                return refuse("the battle scene did not reach its battle after " + std::to_string(n) + " frames");
+        }
     }
+    if (stalled)
+        return refuse(*stalled);
     r.ended = GameData::g_bBattleEnd.load() || AdventureFinished();
     r.localPlayer = net.Player() ? net.Player()->m_nPlayerId : 0;
     r.hash = session.Digest();
@@ -577,7 +673,7 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     return r.stoppedEarly ? kExitStoppedEarly : kExitOk;
 }
 
-int BattleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int BattleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const SceneDriver* driver)
 {
     std::string error;
     const std::optional<Options> options = ParseOptions(args, error);
@@ -585,7 +681,11 @@ int BattleCommand(const std::vector<std::string>& args, std::ostream& out, std::
         err << "client battle: " << error << "\n" << Usage();
         return kExitBadInput;
     }
-    return RunBattle(*options, out, err);
+    if (options->window && !driver) {
+        err << "client battle: --window needs a display\n";
+        return kExitBadInput;
+    }
+    return RunBattle(*options, out, err, nullptr, driver);
 }
 
 } // namespace BattleRunner

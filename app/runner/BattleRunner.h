@@ -16,11 +16,16 @@
 #include "battle/modes/maps/ModeOutcome.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+namespace Engine {
+class Runtime;
+}
 
 namespace BattleRunner {
 
@@ -37,7 +42,12 @@ inline constexpr int kExitBadInput = 2;
 inline constexpr double kDefaultMaxSeconds = 600.0;
 
 struct Options {
-    bool headless = true;   // the only mode until the battle window exists
+    bool headless = true; // no window (the default without a display)
+    // The battle runs through the battle scene (its flow, views and camera)
+    // on the headless renderer: the same road as the window's.
+    bool scene = false;
+    // The battle scene in a window (the caller gives the SceneDriver).
+    bool window = false;
     std::uint32_t seed = 1; // the battle's random seed
     // Battle seconds after which the run stops; none: 600 for a new battle,
     // the whole recording for a replay.
@@ -84,9 +94,20 @@ struct BattleReport {
     std::shared_ptr<const Packet::GameResultPacket> result;
 };
 
+// How a battle through the scene gets its runtime and its rendered frames:
+// none for --scene, which runs on the headless renderer with a stepped clock
+// of 60 frames a second. The window gives its own (app/main.cpp).
+struct SceneDriver {
+    std::function<std::unique_ptr<Engine::Runtime>()> makeRuntime;
+    // One rendered frame; false once the window has been closed.
+    std::function<bool(Engine::Runtime&)> frame;
+};
+
 // Runs one battle; the exit code. Lines go to `out`, faults to `err`.
-int RunBattle(const Options& options, std::ostream& out, std::ostream& err, BattleReport* report = nullptr);
+int RunBattle(const Options& options, std::ostream& out, std::ostream& err, BattleReport* report = nullptr,
+              const SceneDriver* driver = nullptr);
 // `client battle <args>`: ParseOptions, then RunBattle.
-int BattleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int BattleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                  const SceneDriver* driver = nullptr);
 
 } // namespace BattleRunner
