@@ -566,6 +566,7 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     };
 
     std::unique_ptr<BattleScene> scene;
+    bool windowClosed = false;
     if (!viaScene) {
         if (std::optional<std::string> fault = session.Start(start, std::move(content), runtime.get()))
             return refuse(*fault);
@@ -604,9 +605,11 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
         constexpr std::int64_t kLoadingFrames = 20000;
         for (std::int64_t n = 0; !over && !stalled; ++n) {
             if (!sceneDriver.frame(*runtime)) {
-                out << "the window was closed\n";
-                if (!session.LogicOrNull())
+                windowClosed = true;
+                if (!session.LogicOrNull()) {
+                    out << "the window was closed before the battle began\n";
                     return kExitOk;
+                }
                 r.frames = GameData::g_uGameLogicFrame - 1;
                 break;
             }
@@ -632,7 +635,9 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     r.stoppedEarly = replay && !r.ended && (!recordingDone || start.gameresult_size() > 0);
     std::string stop;
     char text[160];
-    if (r.ended && tutorial) {
+    if (windowClosed && !r.ended) {
+        stop = "the window was closed at " + Seconds(GameData::g_fixGameLogicTime) + " s of battle";
+    } else if (r.ended && tutorial) {
         stop = "the tutorial is over (a tutorial gives no result)";
     } else if (r.ended) {
         stop = "the map ended the battle without a result";

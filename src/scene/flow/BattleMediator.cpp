@@ -414,6 +414,16 @@ void BattleMediator::StartBattle()
     battleLogic = m_setup.session->LogicOrNull();
     // The player status and troop panels bind here once the scene has them.
     GameData::g_troopManager->UpdatePlayerHeroSkin();
+    // The camera follows the local player from the start (in a replay the
+    // first seat's player).
+    if (Engine::Runtime* runtime = Engine::Runtime::current())
+        if (Engine::Camera* main = runtime->rendering().mainCamera())
+            if (auto* follow = main->gameObject().getComponent<HotFix_Common::CameraFollow>()) {
+                HotFix_Common::Player* seat = GameData::g_troopManager->LocalPlayer;
+                if (!seat && !m_setup.session->Seats().empty())
+                    seat = m_setup.session->Seats().front();
+                follow->SetPlayer(seat);
+            }
     m_initState = BattleInitState::InitPlayerView;
 }
 

@@ -2,12 +2,18 @@
 
 #include "scene/detail/SceneLog.h"
 #include "scene/flow/UDPDelay.h"
+#include "scene/unit/MarkerUnitView.h"
 #include "scene/world/CameraFollow.h"
 #include "scene/world/MiniMapCameraSize.h"
 #include "scene/world/MiniMapConfig.h"
 #include "scene/world/ScreenDrag.h"
 
+#include "battle/core/GameData.h"
 #include "battle/loop/BattleSession.h"
+#include "battle/model/player/Player.h"
+#include "battle/model/troop/Troop.h"
+#include "battle/model/troop/TroopManager.h"
+#include "battle/model/unit/BattleUnitObject.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Quaternion.h"
@@ -17,10 +23,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "mvc/Facade.h"
 #include "services/AssetBundle.h"
 #include "services/AssetbundleLoader.h"
 #include "services/ObjectTemplate.h"
+
+#include <cstdio>
 
 void RegisterSceneComponents(Engine::ComponentRegistry& registry)
 {
@@ -56,6 +65,33 @@ Engine::GameObject* InstantiateCanvas(const std::string& bundleName, const std::
     return made ? made->Instantiate(nullptr) : nullptr;
 }
 
+// The plain canvas's own line at the top: battle time, the local player's
+// energy and each team's living units.
+class BattleHud final : public Engine::Component {
+protected:
+    void update() override
+    {
+        auto* text = gameObject().getComponent<Engine::Text>();
+        if (!text || !HotFix_Common::GameData::g_map)
+            return;
+        char line[160];
+        const double t = static_cast<double>(HotFix_Common::GameData::g_fixGameLogicTime.RawValue()) / 4096.0;
+        std::string teams;
+        for (const HotFix_Common::Troop* troop : HotFix_Common::GameData::g_troopManager->listTroops()) {
+            if (troop->troopId() == HotFix_Common::TroopManager::TreasureTroopId)
+                continue;
+            int alive = 0;
+            for (const auto& p : troop->listPlayer())
+                for (const auto& u : p->m_listUnits)
+                    alive += u->bKilled() ? 0 : 1;
+            teams += (teams.empty() ? "" : " vs ") + std::to_string(alive);
+        }
+        const HotFix_Common::Player* me = HotFix_Common::GameData::g_troopManager->LocalPlayer;
+        std::snprintf(line, sizeof line, "t=%.1fs   energy %d   units %s", t, me ? me->Energy() : 0, teams.c_str());
+        text->setText(line);
+    }
+};
+
 } // namespace
 
 BattleScene::BattleScene(Engine::Runtime& runtime, BattleSetup setup) : m_runtime(runtime)
@@ -72,6 +108,11 @@ BattleScene::BattleScene(Engine::Runtime& runtime, BattleSetup setup) : m_runtim
     m_camera->setOrthographic(true);
     m_camera->setBackgroundColor({0.16F, 0.2F, 0.16F, 1.0F});
     m_follow = eye->addComponent<HotFix_Common::CameraFollow>();
+    const Engine::Handle<HotFix_Common::CameraFollow> follow(m_follow);
+    HotFix_Common::MarkerUnitView::FollowPlayer = [follow](HotFix_Common::Player* player) {
+        if (HotFix_Common::CameraFollow* f = follow.get(); f && f->GetPlayer() != player)
+            f->SetPlayer(player);
+    };
 
     m_canvas = InstantiateCanvas(kCanvasBundle, kCanvasTemplate);
     if (!m_canvas) {
@@ -83,6 +124,16 @@ BattleScene::BattleScene(Engine::Runtime& runtime, BattleSetup setup) : m_runtim
         auto* scaler = m_canvas->addComponent<Engine::CanvasScaler>();
         scaler->setScaleMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
         scaler->setReferenceResolution({1280.0F, 720.0F});
+        Engine::GameObject* hud = runtime.createObject("hud", &m_canvas->transform());
+        auto* rect = hud->addComponent<Engine::RectTransform>();
+        rect->setAnchors({0.0F, 1.0F}, {0.0F, 1.0F});
+        rect->setPivot({0.0F, 1.0F});
+        rect->setAnchoredPosition({16.0F, -12.0F});
+        rect->setSizeDelta({700.0F, 40.0F});
+        auto* text = hud->addComponent<Engine::Text>();
+        text->setFontSize(22);
+        text->setColor({0.95F, 0.95F, 0.9F, 1.0F});
+        hud->addComponent<BattleHud>();
     }
     if (!runtime.findObject("EventSystem"))
         runtime.createObject("EventSystem")->addComponent<Engine::EventSystem>();
@@ -95,6 +146,7 @@ BattleScene::BattleScene(Engine::Runtime& runtime, BattleSetup setup) : m_runtim
 
 BattleScene::~BattleScene()
 {
+    HotFix_Common::MarkerUnitView::FollowPlayer = nullptr;
     if (m_host && m_host->facade)
         m_host->facade->OnRemove();
 }

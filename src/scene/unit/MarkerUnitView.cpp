@@ -145,4 +145,11 @@ void MarkerUnitView::RemoveView() { gameObject().destroy(); }
 
 void MarkerUnitView::CacheInPool() { gameObject().destroy(); }
 
+void MarkerUnitView::SetCameraFollow()
+{
+    const std::shared_ptr<BattleUnitObject> unit = m_unit.lock();
+    if (unit && unit->m_player && FollowPlayer)
+        FollowPlayer(unit->m_player);
+}
+
 } // namespace HotFix_Common

@@ -11,6 +11,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
+#include <functional>
 #include <memory>
 
 namespace Engine {
@@ -18,6 +19,8 @@ class SpriteRenderer;
 }
 
 namespace HotFix_Common {
+
+class Player;
 
 enum class ColorSide : int { None = 0, Blue = 1, Red = 2 };
 
@@ -37,6 +40,10 @@ public:
     void OnRemoveAfterDieView() override;
     void RemoveView() override;
     void CacheInPool() override;
+    // The battle camera follows this unit's player (through FollowPlayer).
+    void SetCameraFollow() override;
+    // The scene's camera step, set by the scene that has one.
+    static inline std::function<void(Player*)> FollowPlayer;
 
     [[nodiscard]] ColorSide Side() const noexcept { return m_side; }
     // The side colour of a unit of `troopId` whose troop holds the local player or not.
