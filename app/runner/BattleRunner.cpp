@@ -13,6 +13,7 @@
 #include "battle/modes/PlayerFactory.h"
 #include "battle/net/UDPManager.h"
 #include "engine/Clock.h"
+#include "engine/FrameLimiter.h"
 #include "engine/Runtime.h"
 #include "runner/AdventureStart.h"
 #include "runner/BattleContent.h"
@@ -21,6 +22,7 @@
 #include "runner/ReplayFile.h"
 #include "scene/flow/BattleMediator.h"
 #include "scene/flow/BattleScene.h"
+#include "services/GameConfig.h"
 
 #include <charconv>
 #include <chrono>
@@ -51,6 +53,21 @@ bool ParseSeconds(const std::string& text, double& seconds)
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, seconds);
     return ec == std::errc() && ptr == end && std::isfinite(seconds) && seconds > 0.0 && seconds <= kMaxBattleSeconds;
+}
+
+// "HOST:PORT", the port from 1 to 65535.
+bool ParseServer(const std::string& text, std::string& host, std::uint16_t& port)
+{
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0)
+        return false;
+    std::uint32_t value = 0;
+    const std::string digits = text.substr(colon + 1);
+    if (!ParseSeed(digits, value) || value == 0 || value > 65535)
+        return false;
+    host = text.substr(0, colon);
+    port = static_cast<std::uint16_t>(value);
+    return true;
 }
 
 // ---- Start packet ---------------------------------------------------------------
@@ -241,6 +258,68 @@ SceneDriver SteppedSceneDriver()
     return driver;
 }
 
+// Online headless: the system clock, held to 60 rendered frames a second.
+SceneDriver RealTimeSceneDriver()
+{
+    auto limiter = std::make_shared<std::unique_ptr<Engine::FrameLimiter>>();
+    SceneDriver driver;
+    driver.makeRuntime = [limiter] {
+        auto runtime = std::make_unique<Engine::Runtime>();
+        *limiter = std::make_unique<Engine::FrameLimiter>(runtime->clock());
+        return runtime;
+    };
+    driver.frame = [limiter](Engine::Runtime& runtime) {
+        runtime.frame();
+        (*limiter)->wait(60.0);
+        return true;
+    };
+    return driver;
+}
+
+// Connects `net` to the battle server of `options` and says hello
+// (GAME_ENTER, every 0.2 s) until the server's start data has come, for at
+// most 15 s; the start data, or none with `error`.
+std::optional<Packet::GameInitPacket> JoinServer(const Options& options, HotFix_Common::UDPManager& net,
+                                                 Engine::Runtime& runtime, const SceneDriver& driver,
+                                                 std::string& error)
+{
+    std::string host;
+    std::uint16_t port = 0;
+    if (!ParseServer(options.server, host, port)) {
+        error = "--server " + options.server + ": not HOST:PORT";
+        return std::nullopt;
+    }
+    GameConfig::TcpClient = host;
+    auto matched = std::make_shared<Packet::GameMatchedPacket>();
+    matched->set_gameid(options.game);
+    matched->set_ip(host);
+    matched->set_port(port);
+    HotFix_Common::UDPManager::g_gameMatchedPacket = matched;
+    net.Init(options.player, nullptr, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    auto nextHello = std::chrono::steady_clock::now();
+    while (!net.gameInitPacket()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now > deadline) {
+            error = "no start data from the battle server " + options.server + " for game " +
+                std::to_string(options.game) + " within 15 s";
+            return std::nullopt;
+        }
+        if (now >= nextHello) {
+            Packet::GameEnterPacket hello;
+            hello.set_gameid(options.game);
+            hello.set_playerid(options.player);
+            net.SendData(hello, Packet::GAME_ENTER);
+            nextHello = now + std::chrono::milliseconds(200);
+        }
+        if (!driver.frame(runtime)) {
+            error = "the window was closed before the battle server answered";
+            return std::nullopt;
+        }
+    }
+    return *net.gameInitPacket();
+}
+
 } // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error)
@@ -323,6 +402,24 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--human-script") {
             if (!file(options.humanScript))
                 return std::nullopt;
+        } else if (a == "--server") {
+            if (!value(options.server))
+                return std::nullopt;
+            std::string host;
+            std::uint16_t port = 0;
+            if (!ParseServer(options.server, host, port)) {
+                error = "--server " + options.server + ": not HOST:PORT with a port from 1 to 65535";
+                return std::nullopt;
+            }
+        } else if (a == "--game" || a == "--player") {
+            std::uint32_t id = 0;
+            if (!value(v))
+                return std::nullopt;
+            if (!ParseSeed(v, id) || id == 0 || id > 2147483647U) {
+                error = a + " " + v + ": not an id from 1 to 2147483647";
+                return std::nullopt;
+            }
+            (a == "--game" ? options.game : options.player) = static_cast<std::int32_t>(id);
         } else {
             error = "unknown option: " + a;
             return std::nullopt;
@@ -348,6 +445,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                        : "--human-script does not go with --tutorial: the runner plays the tutorial's lessons";
         return std::nullopt;
     }
+    const bool online = !options.server.empty();
+    if (online != (options.game != 0) || online != (options.player != 0)) {
+        error = "--server, --game and --player go together";
+        return std::nullopt;
+    }
+    if (online &&
+        (replay || !options.recordFile.empty() || options.mode || options.adventure != 0 || options.tutorial)) {
+        error = "--server goes with none of --replay, --record, --mode, --adventure and --tutorial: the battle "
+                "server gives the battle";
+        return std::nullopt;
+    }
     if (replay && seedGiven) {
         error = "--seed does not go with --replay: the recording carries its seed";
         return std::nullopt;
@@ -359,7 +467,8 @@ std::string Usage()
 {
     return "usage: client battle [--headless | --scene | --window] [--mode M] [--seed N] [--max-time S] [--adventure "
            "ID | --tutorial] "
-           "[--human-script FILE] [--record FILE | --replay FILE] [--quiet]\n"
+           "[--human-script FILE] [--record FILE | --replay FILE] [--server HOST:PORT --game ID --player ID] "
+           "[--quiet]\n"
            "  --headless           run without a window (the default without a display)\n"
            "  --scene              run through the battle scene on the headless renderer (same hash)\n"
            "  --window             show the battle through the battle scene in a window; closing it ends\n"
@@ -374,6 +483,8 @@ std::string Usage()
            "                       runner's computer player (README.md describes the format)\n"
            "  --record FILE        write the battle (start packet and frame records) to FILE\n"
            "  --replay FILE        replay a battle written by --record\n"
+           "  --server HOST:PORT   join the online battle of a battle server (with --game ID --player ID);\n"
+           "                       the local seat is the player's, played as above\n"
            "  --quiet              no progress lines\n"
            "exit: 0 the battle ran; 1 a replay stopped before its recording's end; 2 bad input\n";
 }
@@ -446,8 +557,11 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
         start = MakeStartPacket(options.seed, options.mode.value_or("1v1"));
     }
 
-    const bool viaScene = options.scene || options.window;
-    const SceneDriver stepped = SteppedSceneDriver();
+    const bool online = !options.server.empty();
+    // Online the battle goes through the scene's flow (its handshake), at
+    // the server's pace.
+    const bool viaScene = options.scene || options.window || online;
+    const SceneDriver stepped = online ? RealTimeSceneDriver() : SteppedSceneDriver();
     const SceneDriver& sceneDriver = driver ? *driver : stepped;
     std::unique_ptr<Engine::Runtime> runtime;
     try {
@@ -463,6 +577,15 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     if (script)
         if (std::optional<std::string> fault = CheckScriptCards(*script, options.humanScript))
             return refuse(*fault);
+    if (online) {
+        std::optional<Packet::GameInitPacket> given = JoinServer(options, session.Net(), *runtime, sceneDriver, error);
+        if (!given)
+            return refuse(error);
+        start = std::move(*given);
+        out << "joined game " << options.game << " of " << options.server << " as player " << options.player
+            << ": room type " << start.gametype() << ", map " << start.map() << ", " << start.players_size() << " seats"
+            << std::endl;
+    }
     const AdventureCleanup adventureCleanup;
     if (IsAdventureRoom(start) || options.adventure != 0 || options.tutorial) {
         if (std::optional<std::string> fault = LoadAdventureTable())
@@ -490,7 +613,8 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
                       std::to_string(adventure ? 1 : 2));
 
     HotFix_Common::BattleSession::Content content;
-    content.localPlayerId = replay ? 0 : kLocalPlayerId;
+    content.localPlayerId = replay ? 0 : online ? options.player : kLocalPlayerId;
+    content.online = online;
     content.info = HotFix_Common::BattleSession::DefaultMapInfo(start);
     if (adventure && !FillAdventureInfo(start, *content.info, error))
         return refuse(error);
@@ -538,8 +662,24 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     // One turn of the battle loop, the same with and without the scene: false
     // when the battle is over (or stalled); `step` false: no logic step in
     // this turn (a page of an adventure is on screen).
+    // Online the hash and frames are taken at the end of the battle; the
+    // rendered frames then go on until the server's result has come (or 5 s).
+    std::optional<std::pair<std::uint64_t, std::int32_t>> endState;
+    std::chrono::steady_clock::time_point endWall;
     const auto beforeStep = [&](bool& step) {
         step = false;
+        if (online && GameData::g_bBattleEnd.load()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!endState) {
+                endState = {session.Digest(), GameData::g_uGameLogicFrame - 1};
+                endWall = now;
+            }
+            r.frames = endState->second;
+            if (net.ShowResult() || now - endWall > std::chrono::seconds(5))
+                return false;
+            step = true;
+            return true;
+        }
         r.frames = GameData::g_uGameLogicFrame - 1;
         if (GameData::g_bBattleEnd.load() || r.frames >= maxFrames || (replay && r.frames >= recordedFrames) ||
             AdventureFinished())
@@ -561,7 +701,7 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
             nextProgress = nextProgress + Fix64(30);
             r.checkpoints.push_back(session.Digest());
             if (!options.quiet)
-                out << ProgressLine() << "\n";
+                out << ProgressLine() << std::endl;
         }
     };
 
@@ -585,6 +725,7 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
         setup.session = &session;
         setup.start = std::make_shared<const Packet::GameInitPacket>(start);
         setup.content = std::move(content);
+        setup.online = online;
         bool over = false;
         bool recordingFrames = false;
         setup.beforeStep = [&] {
@@ -624,7 +765,7 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
         return refuse(*stalled);
     r.ended = GameData::g_bBattleEnd.load() || AdventureFinished();
     r.localPlayer = net.Player() ? net.Player()->m_nPlayerId : 0;
-    r.hash = session.Digest();
+    r.hash = endState ? endState->first : session.Digest();
     r.outcome = HotFix_Common::ModeOutcome::Of(*GameData::g_map);
     r.result = net.GameResult();
     net.SetLocalFrameFiller(nullptr);

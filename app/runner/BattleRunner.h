@@ -64,6 +64,12 @@ struct Options {
     // The local seat plays this human script (HumanScript.h) instead of the
     // runner's computer player.
     std::string humanScript;
+    // An online battle: the battle server at `server` ("HOST:PORT"), game
+    // `game`, this client the seat of player `player`; the start data comes
+    // from the server.
+    std::string server;
+    std::int32_t game = 0;
+    std::int32_t player = 0;
 };
 
 // Longest battle a run may ask for: the loop's float clock counts frames

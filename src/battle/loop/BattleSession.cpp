@@ -87,8 +87,12 @@ std::optional<std::string> BattleSession::Begin(const Packet::GameInitPacket& st
     m_seats.clear();
     ResetBattle(start.gametype());
     BattleViews::Install(m_views);
-    UDPManager::g_gameMatchedPacket = nullptr;
-    m_net->Init(content.localPlayerId, &start, content.info ? content.info : DefaultMapInfo(start));
+    if (!content.online) {
+        UDPManager::g_gameMatchedPacket = nullptr;
+        m_net->Init(content.localPlayerId, &start, content.info ? content.info : DefaultMapInfo(start));
+    } else if (!m_net->gameInitPacket() || !m_net->MapInfo()) {
+        return std::string("an online battle starts from the battle server's start data, and none has come");
+    }
     if (std::optional<std::string> fault = MakeMap(start, content))
         return fault;
     m_pending = Pending{&start, std::move(content)};
@@ -193,6 +197,8 @@ void BattleSession::Step()
     LockStepLogic& loop = *Logic().lockStepLogic();
     loop.updateLogic(loop.FrameLen());
 }
+
+void BattleSession::Step(float seconds) { Logic().lockStepLogic()->updateLogic(seconds); }
 
 void BattleSession::RunFrame(const Packet::SingleFramePacket& frame)
 {

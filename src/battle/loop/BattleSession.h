@@ -1,4 +1,5 @@
 #pragma once
+// sim-float: an online rendered frame's engine time, for the loop's float clock
 // The one door through which a battle is run: every caller (the headless
 // runner, the battle scene, the card preview, the test bench, the tests)
 // starts a battle from a start packet and its content through a session,
@@ -74,6 +75,11 @@ public:
         std::function<void()> afterSeats;
         // None: PlayerFactory::create.
         SeatMaker makeSeat;
+        // An online battle: the network manager is already connected to the
+        // battle server (UDPManager::g_gameMatchedPacket) and holds the
+        // server's start data, which `start` is; Begin keeps the connection
+        // and the descriptor the start data gave it.
+        bool online = false;
     };
 
     BattleSession();
@@ -122,6 +128,9 @@ public:
     // One rendered frame of one frame length through the lockstep loop: the
     // frame records the network manager holds run as they are due.
     void Step();
+    // One rendered frame of `seconds` (an online battle keeps the server's
+    // pace: the rendered frame's own time).
+    void Step(float seconds);
     // One logic frame for `frame` run at once, as the loop runs a frame
     // record (BattleLogic::frameLockLogic), then the frame number and the
     // logic time one frame on: a caller that feeds its own records.

@@ -459,7 +459,12 @@ void BattleMediator::PlayingStep()
     if (battleLogic) {
         ApplyButtonVisibility();
         if (!m_setup.beforeStep || m_setup.beforeStep()) {
-            m_setup.session->Step();
+            // Offline one logic frame per rendered frame; online the server's
+            // pace, on the rendered frame's own time.
+            if (Offline())
+                m_setup.session->Step();
+            else
+                m_setup.session->Step(Engine::Runtime::current()->time().unscaledDeltaTime);
             if (m_setup.afterStep)
                 m_setup.afterStep();
         }

@@ -27,6 +27,7 @@
 #include "mvc/Facade.h"
 #include "services/AssetBundle.h"
 #include "services/AssetbundleLoader.h"
+#include "services/Loom.h"
 #include "services/ObjectTemplate.h"
 
 #include <cstdio>
@@ -97,6 +98,9 @@ protected:
 BattleScene::BattleScene(Engine::Runtime& runtime, BattleSetup setup) : m_runtime(runtime)
 {
     RegisterSceneComponents(runtime.componentRegistry());
+    // What other threads hand the scene (GAME_START from the UDP receive
+    // thread) reaches it through the main-thread dispatcher.
+    Loom::Initialize();
     // The camera rig: only the rig moves; the camera keeps its offset, looking
     // down on the ground at 50 degrees.
     Engine::GameObject* rig = runtime.createObject("CameraRig");
