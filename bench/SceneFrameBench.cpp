@@ -17,11 +17,11 @@
 #include "battle/model/player/Player.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
-#include "scene/unit/MarkerUnitView.h"
-#include "scene/world/CameraFollow.h"
 #include "engine/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/SteppedRuntime.h"
+#include "scene/unit/MarkerUnitView.h"
+#include "scene/world/CameraFollow.h"
 
 #include <benchmark/benchmark.h>
 
