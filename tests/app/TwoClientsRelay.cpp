@@ -22,7 +22,6 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -84,12 +83,14 @@ std::string Read(const fs::path& path)
     return text.str();
 }
 
+// "state hash 0x... after N logic frames", the client's final line of state.
 std::optional<std::string> HashLine(const std::string& log)
 {
-    std::smatch m;
-    if (std::regex_search(log, m, std::regex("state hash 0x[0-9a-f]{16} after [0-9]+ logic frames")))
-        return m.str();
-    return std::nullopt;
+    const std::size_t at = log.find("state hash 0x");
+    if (at == std::string::npos)
+        return std::nullopt;
+    const std::size_t end = log.find('\n', at);
+    return log.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
 
 TEST(TwoClientsRelay, BothClientsOfOneBattleEndOnOneHash)
