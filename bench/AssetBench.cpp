@@ -5,13 +5,13 @@
 // beside opening the same eight bundle files directly.
 
 #include "engine/testing/SteppedRuntime.h"
-#include "services/ABLoader.h"
-#include "services/ABManager.h"
-#include "services/AssetBundle.h"
-#include "services/AssetbundleLoader.h"
-#include "services/SimpleLoader.h"
-#include "services/TextAsset.h"
-#include "services/VersionHelper.h"
+#include "services/assets/ABLoader.h"
+#include "services/assets/ABManager.h"
+#include "services/assets/AssetBundle.h"
+#include "services/assets/AssetbundleLoader.h"
+#include "services/assets/SimpleLoader.h"
+#include "services/assets/TextAsset.h"
+#include "services/update/VersionHelper.h"
 
 #include <benchmark/benchmark.h>
 

@@ -30,6 +30,11 @@ endif()
 # calling folder and in each named subfolder are taken, so that a folder the
 # list does not name (a device backend with its own target) stays out of the
 # layer. Includes are rooted at src/.
+#
+# A layer's testing/ folder holds its test doubles (fakes, recorders, stepped
+# runtimes). It never goes into client_<name>: it is the test-only library
+# client_<name>_testing (alias Client::<name>_testing), which the tests and
+# benchmarks link (client_test_doubles) and the client executable does not.
 function(client_layer name)
   cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS;PRIVATE_DEPS" ${ARGN})
   if(ARG_FOLDERS)
@@ -48,6 +53,9 @@ function(client_layer name)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   endif()
+  set(doubles_dir ${CMAKE_CURRENT_SOURCE_DIR}/testing)
+  list(FILTER sources EXCLUDE REGEX "^${doubles_dir}/")
+  list(FILTER headers EXCLUDE REGEX "^${doubles_dir}/")
   if(sources)
     add_library(client_${name} STATIC ${sources} ${headers})
     target_link_libraries(client_${name} PUBLIC client_options ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
@@ -56,18 +64,48 @@ function(client_layer name)
     target_link_libraries(client_${name} INTERFACE client_options ${ARG_DEPS})
   endif()
   add_library(Client::${name} ALIAS client_${name})
+
+  if(IS_DIRECTORY ${doubles_dir})
+    file(GLOB_RECURSE double_sources CONFIGURE_DEPENDS ${doubles_dir}/*.cpp)
+    file(GLOB_RECURSE double_headers CONFIGURE_DEPENDS ${doubles_dir}/*.h)
+    if(double_sources)
+      add_library(client_${name}_testing STATIC ${double_sources} ${double_headers})
+      target_link_libraries(client_${name}_testing PUBLIC client_${name})
+    else()
+      add_library(client_${name}_testing INTERFACE ${double_headers})
+      target_link_libraries(client_${name}_testing INTERFACE client_${name})
+    endif()
+    add_library(Client::${name}_testing ALIAS client_${name}_testing)
+  endif()
+endfunction()
+
+# client_test_doubles(<target> <layer>)
+# Links <target> with the test doubles (client_<layer>_testing) of <layer> and
+# of every layer before it in CLIENT_LAYERS; code that is no layer (tests/app,
+# the benchmarks) gets those of every layer.
+function(client_test_doubles target layer)
+  foreach(each IN LISTS CLIENT_LAYERS)
+    if(TARGET client_${each}_testing)
+      target_link_libraries(${target} PRIVATE client_${each}_testing)
+    endif()
+    if(each STREQUAL layer)
+      break()
+    endif()
+  endforeach()
 endfunction()
 
 # client_test(<layer> DEPS <targets>... [LABELS <labels>...])
-# One GoogleTest executable per layer from tests/<layer>/*Test.cpp.
+# One GoogleTest executable per layer from the *Test.cpp files of tests/<layer>
+# and its folders (which mirror the layer's folders under src/).
 function(client_test layer)
   cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(test_${layer} ${sources})
   target_link_libraries(test_${layer} PRIVATE client_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  client_test_doubles(test_${layer} ${layer})
   # The helpers every suite shares: state hasher, battle fixtures, scenario builders.
   target_include_directories(test_${layer} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
   gtest_discover_tests(test_${layer}
@@ -88,6 +126,9 @@ function(client_test_binary target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE client_options ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  # The layer is the folder of the calling tests/<layer>/CMakeLists.txt.
+  get_filename_component(layer ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  client_test_doubles(${target} ${layer})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60

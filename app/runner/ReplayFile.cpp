@@ -1,6 +1,6 @@
 #include "runner/ReplayFile.h"
 #include "lockstep/StateHasher.h"
-#include "services/detail/AtomicFile.h"
+#include "services/util/AtomicFile.h"
 
 #include <filesystem>
 #include <fstream>

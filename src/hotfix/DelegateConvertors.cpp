@@ -3,12 +3,12 @@
 #include "hotfix/detail/LuaDelegate.h"
 
 #include "net/TCPClientUtils.h"
-#include "services/AlertRequest.h"
-#include "services/LocaleForImageButton.h"
-#include "services/LocaleForStaticImage.h"
-#include "services/LocaleForText.h"
-#include "services/LocaleManager.h"
-#include "services/MainThreadQueue.h"
+#include "services/locale/LocaleForImageButton.h"
+#include "services/locale/LocaleForStaticImage.h"
+#include "services/locale/LocaleForText.h"
+#include "services/locale/LocaleManager.h"
+#include "services/ui/AlertRequest.h"
+#include "services/util/MainThreadQueue.h"
 
 #include <any>
 #include <tuple>

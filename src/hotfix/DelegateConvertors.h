@@ -18,7 +18,7 @@
 #include "engine/Vector2.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/ui/EventSystem.h"
-#include "services/InterpreterDomain.h"
+#include "services/update/InterpreterDomain.h"
 
 #include <cstdint>
 #include <functional>

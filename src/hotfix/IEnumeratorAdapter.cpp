@@ -1,7 +1,7 @@
 #include "hotfix/IEnumeratorAdapter.h"
 #include "hotfix/detail/LuaCore.h"
 
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "services/EngineTools.h"
-#include "services/VersionConfig.h"
+#include "services/update/VersionConfig.h"
+#include "services/util/EngineTools.h"
 
 #include <array>
 

@@ -8,8 +8,8 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
-#include "services/EngineTools.h"
-#include "services/VersionHelper.h"
+#include "services/update/VersionHelper.h"
+#include "services/util/EngineTools.h"
 
 #include <array>
 #include <cstring>

@@ -23,7 +23,7 @@
 #include "hotfix/LuaRef.h"
 
 #include "engine/Handle.h"
-#include "services/InterpreterDomain.h"
+#include "services/update/InterpreterDomain.h"
 
 #include <any>
 #include <cstddef>

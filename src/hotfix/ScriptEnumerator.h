@@ -7,7 +7,7 @@
 // and ends. Main thread only.
 
 #include "engine/Routine.h"
-#include "services/InterpreterDomain.h"
+#include "services/update/InterpreterDomain.h"
 
 #include <memory>
 

@@ -13,13 +13,13 @@
 #include "engine/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "mvc/Facade.h"
-#include "services/ABManager.h"
-#include "services/AssetbundleLoader.h"
-#include "services/DisplayQualitySetting.h"
-#include "services/EngineTools.h"
-#include "services/Loom.h"
-#include "services/SDKManager.h"
-#include "services/VersionHelper.h"
+#include "services/assets/ABManager.h"
+#include "services/assets/AssetbundleLoader.h"
+#include "services/media/DisplayQualitySetting.h"
+#include "services/sdk/SDKManager.h"
+#include "services/update/VersionHelper.h"
+#include "services/util/EngineTools.h"
+#include "services/util/Loom.h"
 
 namespace {
 

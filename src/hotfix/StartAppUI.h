@@ -20,8 +20,8 @@
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
-#include "services/InterpreterDomain.h"
-#include "services/VersionMgr.h"
+#include "services/update/InterpreterDomain.h"
+#include "services/update/VersionMgr.h"
 
 #include <functional>
 #include <memory>

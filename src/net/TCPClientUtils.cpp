@@ -9,8 +9,8 @@
 #include "NetPacket.pb.h"
 #include "lockstep/Hex.h"
 #include "packet/LobbyFrameAssembler.h"
-#include "services/EngineTools.h"
-#include "services/GameConfig.h"
+#include "services/config/GameConfig.h"
+#include "services/util/EngineTools.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -4,7 +4,7 @@
 #include "lockstep/Hex.h"
 #include "packet/BattleDatagram.h"
 #include "packet/PacketCodec.h"
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 #include <asio/dispatch.hpp>
 #include <asio/executor_work_guard.hpp>

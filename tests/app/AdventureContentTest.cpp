@@ -7,12 +7,12 @@
 #include "NetPacket.pb.h"
 #include "battle/core/MapCatalog.h"
 #include "battle/core/MapInfo.h"
-#include "battle/core/MapObject.h"
 #include "battle/loop/BattleWorld.h"
 #include "battle/model/nav/Terrain.h"
 #include "battle/modes/maps/AdventureMapManager.h"
 #include "battle/modes/maps/MapFactory.h"
 #include "battle/modes/maps/MapLoader.h"
+#include "battle/modes/maps/MapObject.h"
 #include "battle/net/UDPManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -20,7 +20,7 @@
 #include "runner/AdventureStart.h"
 #include "runner/BattleContent.h"
 #include "runner/BattleRunner.h"
-#include "services/AssetbundleLoader.h"
+#include "services/assets/AssetbundleLoader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

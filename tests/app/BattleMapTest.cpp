@@ -11,7 +11,7 @@
 #include "engine/Runtime.h"
 #include "runner/BattleContent.h"
 #include "runner/BattleRunner.h"
-#include "services/AssetbundleLoader.h"
+#include "services/assets/AssetbundleLoader.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

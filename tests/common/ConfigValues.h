@@ -3,8 +3,8 @@
 // set on the one ConfigDataUtils through a whole configuration object (with
 // the two keys every object must carry).
 
-#include "services/ConfigDataUtils.h"
-#include "services/ConfigValue.h"
+#include "services/config/ConfigDataUtils.h"
+#include "services/config/ConfigValue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/input/Input.h"
 #include "engine/Component.h"
-#include "engine/input/ScriptedInput.h"
+#include "engine/testing/ScriptedInput.h"
 #include "engine/testing/SteppedRuntime.h"
 
 #include <gtest/gtest.h>

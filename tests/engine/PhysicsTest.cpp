@@ -1,5 +1,5 @@
 #include "engine/physics/CollisionWorld.h"
-#include "engine/physics/FakeRayCaster.h"
+#include "engine/testing/FakeRayCaster.h"
 
 #include <gtest/gtest.h>
 

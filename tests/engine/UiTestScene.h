@@ -3,7 +3,7 @@
 // canvas on an 800 x 600 screen, for tests of the UI controls.
 
 #include "engine/GameObject.h"
-#include "engine/input/ScriptedInput.h"
+#include "engine/testing/ScriptedInput.h"
 #include "engine/testing/SteppedRuntime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

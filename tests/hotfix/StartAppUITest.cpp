@@ -9,11 +9,11 @@
 #include "hotfix/LuaInterpreterDomain.h"
 #include "hotfix/StartAppUI.h"
 #include "mvc/Facade.h"
-#include "services/AssetbundleLoader.h"
-#include "services/DownloadConfig.h"
-#include "services/InterpreterDomain.h"
-#include "services/VersionConfig.h"
-#include "services/VersionHelper.h"
+#include "services/assets/AssetbundleLoader.h"
+#include "services/update/DownloadConfig.h"
+#include "services/update/InterpreterDomain.h"
+#include "services/update/VersionConfig.h"
+#include "services/update/VersionHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "NetPacket.pb.h"
 #include "engine/Log.h"
 #include "lobby/LobbyTestServer.h"
-#include "services/GameConfig.h"
+#include "services/config/GameConfig.h"
 
 #include <gtest/gtest.h>
 

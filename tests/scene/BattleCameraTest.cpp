@@ -96,6 +96,23 @@ TEST_F(BattleCameraTest, AForcedMoveEndsWithinATenthAndEasesTheSizeTowardTwoAndA
     EXPECT_EQ(camera->orthographicSize(), lastSize) << "and stops once it has ended";
 }
 
+// A forced target outside the follow rectangle: the rig stops at the
+// rectangle's edge, so the move ends there instead of holding the camera.
+TEST_F(BattleCameraTest, AForcedMoveOutsideTheRectangleEndsAtItsNearestPoint)
+{
+    SmallRect();
+    GameData::g_v3CameraForceMoveTo = {20, 0, 20};
+    int steps = 0;
+    while (GameData::g_v3CameraForceMoveTo != Engine::Vector3{} && steps < 200) {
+        follow->Step(0.02F);
+        ++steps;
+    }
+    EXPECT_LT(steps, 200) << "the forced move ended";
+    const Engine::Vector3 p = rig->transform().position();
+    EXPECT_NEAR(p.x, 5.0F, 0.1F);
+    EXPECT_NEAR(p.z, 3.0F, 0.1F);
+}
+
 // Precedence: each row sets the requests and says which one moves the rig
 // from (0, 0, 0) in one step of 0.05 s.
 struct Precedence {

@@ -10,7 +10,7 @@
 #include "scene/pool/CachedSceneObject.h"
 #include "scene/pool/LoadPreloadRes.h"
 #include "scene/pool/UnitView.h"
-#include "services/GameConfig.h"
+#include "services/config/GameConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 #include "ServicesTestSupport.h"
 
 #include "engine/Log.h"
-#include "services/ABManager.h"
-#include "services/AssetbundleLoader.h"
-#include "services/DownloadConfig.h"
-#include "services/LocaleManager.h"
-#include "services/TextAsset.h"
-#include "services/VersionConfig.h"
-#include "services/VersionMgr.h"
+#include "services/assets/ABManager.h"
+#include "services/assets/AssetbundleLoader.h"
+#include "services/assets/TextAsset.h"
+#include "services/locale/LocaleManager.h"
+#include "services/update/DownloadConfig.h"
+#include "services/update/VersionConfig.h"
+#include "services/update/VersionMgr.h"
 
 #include <gtest/gtest.h>
 

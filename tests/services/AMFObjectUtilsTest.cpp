@@ -1,6 +1,6 @@
-#include "services/AMFObjectUtils.h"
+#include "services/config/AMFObjectUtils.h"
 #include "engine/Log.h"
-#include "services/ConfigValue.h"
+#include "services/config/ConfigValue.h"
 
 #include <gtest/gtest.h>
 

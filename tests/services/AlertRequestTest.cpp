@@ -1,8 +1,8 @@
 #include "ServicesTestSupport.h"
 
 #include "engine/Scene.h"
-#include "services/AlertRequest.h"
-#include "services/NotificationConfig.h"
+#include "services/config/NotificationConfig.h"
+#include "services/ui/AlertRequest.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include "ServicesTestSupport.h"
 
 #include "engine/Log.h"
-#include "services/AssetBundle.h"
-#include "services/AssetbundleLoader.h"
-#include "services/BundleManifest.h"
-#include "services/BundleSceneLoader.h"
+#include "services/assets/AssetBundle.h"
+#include "services/assets/AssetbundleLoader.h"
+#include "services/assets/BundleManifest.h"
+#include "services/assets/BundleSceneLoader.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -355,6 +355,58 @@ TEST(AssetBundleTest, PackStepRefusesBadPlansAndIsReproducible)
     auto table = AssetBundle::LoadFromFile(first.file("res/json/table.json"), error);
     ASSERT_TRUE(table) << error;
     EXPECT_EQ(table->Find("Table")->entryName, "Table.json");
+}
+
+// A generated tree laid over data/: its files join the bundle of their
+// folder, in place of data/'s file of the same path; named and one-file
+// bundles alike.
+TEST(AssetBundleTest, PackStepLaysTheGeneratedTreeOverData)
+{
+    ServicesTest::TempDir data;
+    ServicesTest::TempDir generated;
+    ServicesTest::writeFile(data.file("b/x/one.txt"), "data one");
+    ServicesTest::writeFile(data.file("b/x/two.txt"), "data two");
+    ServicesTest::writeFile(data.file("Res/t.json"), "[1]");
+    ServicesTest::writeFile(generated.file("b/x/two.txt"), "made two");
+    ServicesTest::writeFile(generated.file("b/x/sub/three.txt"), "made three");
+    ServicesTest::writeFile(generated.file("Res/u.json"), "[2]");
+    ServicesTest::writeFile(generated.file("b/unpacked/four.txt"), "not in the plan");
+    ServicesTest::writeFile(
+        data.file("pack.json"),
+        R"({"manifestBundle":"Android","bundles":[{"name":"x","folder":"b/x"}],"oneFile":["Res"]})");
+    ServicesTest::TempDir out;
+    BundlePack::PackResult result;
+    std::string error;
+    ASSERT_TRUE(BundlePack::pack(data.path(), out.path(), result, error, generated.path())) << error;
+    EXPECT_EQ(result.bundles, 4);
+    auto x = AssetBundle::LoadFromFile(out.file("x"), error);
+    ASSERT_TRUE(x) << error;
+    ASSERT_EQ(x->assets().size(), 3U);
+    EXPECT_EQ(x->Find("one")->bytes, "data one");
+    EXPECT_EQ(x->Find("two")->bytes, "made two");
+    EXPECT_EQ(x->Find("three")->entryName, "sub/three.txt");
+    auto u = AssetBundle::LoadFromFile(out.file("res/u.json"), error);
+    ASSERT_TRUE(u) << error;
+    EXPECT_EQ(u->Find("u")->bytes, "[2]");
+    EXPECT_FALSE(std::filesystem::exists(out.file("b")));
+
+    // Without the tree, data/ alone.
+    ServicesTest::TempDir plain;
+    BundlePack::PackResult alone;
+    ASSERT_TRUE(BundlePack::pack(data.path(), plain.path(), alone, error)) << error;
+    EXPECT_EQ(alone.bundles, 3);
+    EXPECT_EQ(AssetBundle::LoadFromFile(plain.file("x"), error)->Find("two")->bytes, "data two");
+
+    // A link in the tree, and an output folder inside it, are refused.
+    ServicesTest::TempDir outside;
+    ServicesTest::writeFile(outside.file("asset.txt"), "outside asset");
+    std::filesystem::create_symlink(outside.file("asset.txt"), generated.file("b/x/link.txt"));
+    EXPECT_FALSE(BundlePack::pack(data.path(), out.path(), result, error, generated.path()));
+    EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
+    std::filesystem::remove(generated.file("b/x/link.txt"));
+    EXPECT_FALSE(BundlePack::pack(data.path(), generated.file("b"), result, error, generated.path()));
+    EXPECT_NE(error.find("overlaps"), std::string::npos) << error;
+    EXPECT_EQ(ServicesTest::readFile(generated.file("b/x/two.txt")), "made two");
 }
 
 TEST(AssetBundleTest, PackStepRefusesLinksAndFoldersOutsideData)

@@ -1,8 +1,8 @@
 #include "ServicesTestSupport.h"
 
 #include "engine/Log.h"
-#include "services/ColorUtils.h"
-#include "services/ConfigDataUtils.h"
+#include "services/config/ConfigDataUtils.h"
+#include "services/util/ColorUtils.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "services/ConfigValue.h"
+#include "services/config/ConfigValue.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

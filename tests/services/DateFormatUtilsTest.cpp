@@ -1,6 +1,6 @@
 #include "ServicesTestSupport.h"
 
-#include "services/DateFormatUtils.h"
+#include "services/locale/DateFormatUtils.h"
 
 #include <map>
 

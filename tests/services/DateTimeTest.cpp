@@ -1,4 +1,4 @@
-#include "services/DateTime.h"
+#include "services/util/DateTime.h"
 
 #include <gtest/gtest.h>
 

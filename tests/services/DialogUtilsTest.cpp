@@ -1,9 +1,9 @@
 #include "ServicesTestSupport.h"
 
 #include "engine/Log.h"
-#include "services/DialogUtils.h"
-#include "services/ModalViewUI.h"
 #include "services/testing/RecordingInterpreterDomain.h"
+#include "services/ui/DialogUtils.h"
+#include "services/ui/ModalViewUI.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ServicesTestSupport.h"
 
 #include "engine/Log.h"
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 #include <stdexcept>
 

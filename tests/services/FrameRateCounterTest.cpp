@@ -1,7 +1,7 @@
 #include "ServicesTestSupport.h"
 
 #include "engine/ui/Text.h"
-#include "services/FrameRateCounter.h"
+#include "services/util/FrameRateCounter.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ServicesTestSupport.h"
 
-#include "services/GameUtility.h"
+#include "services/util/GameUtility.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 #include "ServicesTestSupport.h"
 
-#include "services/GetItemManager.h"
 #include "services/testing/RecordingInterpreterDomain.h"
+#include "services/ui/GetItemManager.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ServicesTestSupport.h"
 
 #include "engine/Gizmos.h"
-#include "services/GizmosUtils.h"
+#include "services/util/GizmosUtils.h"
 
 #include <cmath>
 

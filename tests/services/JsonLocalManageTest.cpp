@@ -1,9 +1,9 @@
 #include "ServicesTestSupport.h"
 
 #include "engine/Log.h"
-#include "services/DownloadConfig.h"
-#include "services/JsonLocalManage.h"
-#include "services/VersionConfig.h"
+#include "services/update/DownloadConfig.h"
+#include "services/update/JsonLocalManage.h"
+#include "services/update/VersionConfig.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,9 +1,9 @@
 #include "engine/Log.h"
-#include "services/AssetBundle.h"
-#include "services/BundleManifest.h"
-#include "services/ConfigDataUtils.h"
-#include "services/LocaleManager.h"
-#include "services/ObjectTemplate.h"
+#include "services/assets/AssetBundle.h"
+#include "services/assets/BundleManifest.h"
+#include "services/assets/ObjectTemplate.h"
+#include "services/config/ConfigDataUtils.h"
+#include "services/locale/LocaleManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ServicesTestSupport.h"
 
-#include "services/LoadingManager.h"
+#include "services/ui/LoadingManager.h"
 
 namespace {
 

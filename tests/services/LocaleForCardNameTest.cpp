@@ -1,7 +1,7 @@
 #include "LocaleWidgetFixture.h"
 
 #include "engine/ui/Text.h"
-#include "services/LocaleForCardName.h"
+#include "services/locale/LocaleForCardName.h"
 
 #include <gtest/gtest.h>
 

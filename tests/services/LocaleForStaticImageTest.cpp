@@ -5,8 +5,8 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "services/LocaleForImageButton.h"
-#include "services/LocaleForStaticImage.h"
+#include "services/locale/LocaleForImageButton.h"
+#include "services/locale/LocaleForStaticImage.h"
 
 #include <gtest/gtest.h>
 

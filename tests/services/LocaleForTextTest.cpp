@@ -2,10 +2,10 @@
 
 #include "engine/ui/MeshText.h"
 #include "engine/ui/Text.h"
-#include "services/LocaleForStaticMeshText.h"
-#include "services/LocaleForStaticText.h"
-#include "services/LocaleForText.h"
 #include "services/ServiceComponents.h"
+#include "services/locale/LocaleForStaticMeshText.h"
+#include "services/locale/LocaleForStaticText.h"
+#include "services/locale/LocaleForText.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "services/ABLoader.h"
-#include "services/ABManager.h"
-#include "services/AssetbundleLoader.h"
-#include "services/DownloadConfig.h"
-#include "services/LocaleManager.h"
-#include "services/XMLManage.h"
+#include "services/assets/ABLoader.h"
+#include "services/assets/ABManager.h"
+#include "services/assets/AssetbundleLoader.h"
+#include "services/config/XMLManage.h"
+#include "services/locale/LocaleManager.h"
+#include "services/update/DownloadConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ServicesTestSupport.h"
 
 #include "engine/Log.h"
-#include "services/Loom.h"
+#include "services/util/Loom.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "services/MapSelectCardsUtils.h"
+#include "services/ui/MapSelectCardsUtils.h"
 #include "services/testing/RecordingInterpreterDomain.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "ServicesTestSupport.h"
 
 #include "engine/Log.h"
-#include "services/ModalViewUI.h"
 #include "services/testing/RecordingInterpreterDomain.h"
+#include "services/ui/ModalViewUI.h"
 
 namespace {
 

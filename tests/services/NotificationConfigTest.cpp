@@ -1,4 +1,4 @@
-#include "services/NotificationConfig.h"
+#include "services/config/NotificationConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "services/ResourcePathManager.h"
+#include "services/config/ResourcePathManager.h"
 #include "engine/Log.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "ServicesTestSupport.h"
 
 #include "engine/Log.h"
-#include "services/RoutineManager.h"
+#include "services/util/RoutineManager.h"
 
 namespace {
 

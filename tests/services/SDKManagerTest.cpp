@@ -2,16 +2,16 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "services/AlertRequest.h"
-#include "services/DownloadConfig.h"
-#include "services/GameConfig.h"
-#include "services/LocaleManager.h"
-#include "services/NotificationConfig.h"
-#include "services/SDKForAndroid.h"
-#include "services/SDKManager.h"
-#include "services/XMLManage.h"
+#include "services/config/GameConfig.h"
+#include "services/config/NotificationConfig.h"
+#include "services/config/XMLManage.h"
+#include "services/locale/LocaleManager.h"
+#include "services/sdk/SDKForAndroid.h"
+#include "services/sdk/SDKManager.h"
 #include "services/testing/RecordingInterpreterDomain.h"
 #include "services/testing/RecordingSDKTransport.h"
+#include "services/ui/AlertRequest.h"
+#include "services/update/DownloadConfig.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,9 +2,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
-#include "services/SDKBase.h"
-#include "services/SDKManager.h"
-#include "services/SDKStatus.h"
+#include "services/sdk/SDKBase.h"
+#include "services/sdk/SDKManager.h"
+#include "services/sdk/SDKStatus.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 #include "engine/Scene.h"
 #include "engine/testing/SteppedRuntime.h"
 #include "mvc/Facade.h"
-#include "services/ConfigDataUtils.h"
-#include "services/DateFormatUtils.h"
-#include "services/InterpreterDomain.h"
-#include "services/MainThreadQueue.h"
-#include "services/UiRequestLoader.h"
+#include "services/config/ConfigDataUtils.h"
+#include "services/locale/DateFormatUtils.h"
+#include "services/ui/UiRequestLoader.h"
+#include "services/update/InterpreterDomain.h"
+#include "services/util/MainThreadQueue.h"
 
 #include <gtest/gtest.h>
 

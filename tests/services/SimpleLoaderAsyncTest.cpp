@@ -3,12 +3,12 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "services/BundleSceneLoader.h"
-#include "services/LoadingManager.h"
-#include "services/ObjectTemplateFactory.h"
-#include "services/RoutineManager.h"
-#include "services/SimpleLoader.h"
-#include "services/UiRequestLoader.h"
+#include "services/assets/BundleSceneLoader.h"
+#include "services/assets/ObjectTemplateFactory.h"
+#include "services/assets/SimpleLoader.h"
+#include "services/ui/LoadingManager.h"
+#include "services/ui/UiRequestLoader.h"
+#include "services/util/RoutineManager.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

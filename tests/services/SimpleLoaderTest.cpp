@@ -4,11 +4,11 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/render/Texture.h"
-#include "services/DownloadConfig.h"
-#include "services/PlatformPaths.h"
-#include "services/SimpleLoader.h"
-#include "services/VersionConfig.h"
-#include "services/VersionMgr.h"
+#include "services/assets/SimpleLoader.h"
+#include "services/config/PlatformPaths.h"
+#include "services/update/DownloadConfig.h"
+#include "services/update/VersionConfig.h"
+#include "services/update/VersionMgr.h"
 
 #include <gtest/gtest.h>
 

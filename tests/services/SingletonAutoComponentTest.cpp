@@ -1,6 +1,6 @@
 #include "ServicesTestSupport.h"
 
-#include "services/SingletonAutoComponent.h"
+#include "services/util/SingletonAutoComponent.h"
 
 #include <stdexcept>
 

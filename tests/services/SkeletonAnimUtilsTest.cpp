@@ -8,10 +8,10 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/ui/Image.h"
-#include "services/ABManager.h"
-#include "services/AssetbundleLoader.h"
-#include "services/SimpleLoader.h"
-#include "services/SkeletonAnimUtils.h"
+#include "services/assets/ABManager.h"
+#include "services/assets/AssetbundleLoader.h"
+#include "services/assets/SimpleLoader.h"
+#include "services/media/SkeletonAnimUtils.h"
 
 #include <gtest/gtest.h>
 

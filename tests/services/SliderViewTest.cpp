@@ -2,7 +2,7 @@
 
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "services/SliderView.h"
+#include "services/ui/SliderView.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
-#include "services/StringUtils.h"
+#include "services/util/StringUtils.h"
 
 namespace {
 

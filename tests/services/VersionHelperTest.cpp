@@ -1,7 +1,7 @@
 #include "ServicesTestSupport.h"
 
 #include "engine/Log.h"
-#include "services/VersionHelper.h"
+#include "services/update/VersionHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 #include "UpdateTestServer.h"
 
 #include "engine/Log.h"
-#include "services/DownloadConfig.h"
-#include "services/DownloadMgr.h"
-#include "services/GameConfig.h"
-#include "services/VersionConfig.h"
-#include "services/VersionHelper.h"
-#include "services/VersionMgr.h"
+#include "services/config/GameConfig.h"
+#include "services/update/DownloadConfig.h"
+#include "services/update/DownloadMgr.h"
+#include "services/update/VersionConfig.h"
+#include "services/update/VersionHelper.h"
+#include "services/update/VersionMgr.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

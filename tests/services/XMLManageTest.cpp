@@ -1,9 +1,9 @@
 #include "ServicesTestSupport.h"
 
 #include "engine/Log.h"
-#include "services/FileCredentialStore.h"
-#include "services/ResourcePathManager.h"
-#include "services/XMLManage.h"
+#include "services/config/FileCredentialStore.h"
+#include "services/config/ResourcePathManager.h"
+#include "services/config/XMLManage.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

@@ -115,6 +115,38 @@ bool filesBelow(const fs::path& folder, std::vector<std::string>& files, std::st
     return true;
 }
 
+// The files a packed folder holds: those below `folder` in data/, and those
+// below the same folder in the generated tree when it has one, which replace
+// data/'s file of the same path. Sorted by relative path, each with its source.
+bool mergedFiles(const fs::path& folder, const fs::path& generated, const std::string& relative,
+                 std::map<std::string, fs::path>& files, std::string& error)
+{
+    std::vector<std::string> own;
+    if (!filesBelow(folder, own, error))
+        return false;
+    for (const std::string& file : own)
+        files[file] = folder / file;
+    if (generated.empty())
+        return true;
+    std::error_code ec;
+    fs::path step = generated;
+    for (const fs::path& part : fs::path(relative)) {
+        step /= part;
+        if (fs::is_symlink(step, ec)) {
+            error = step.string() + ": symbolic link; links in the generated content are refused";
+            return false;
+        }
+    }
+    if (!fs::is_directory(step, ec))
+        return true;
+    std::vector<std::string> made;
+    if (!filesBelow(step, made, error))
+        return false;
+    for (const std::string& file : made)
+        files[file] = step / file;
+    return true;
+}
+
 bool findCycle(const std::map<std::string, std::vector<std::string>>& deps, std::string& cycle)
 {
     std::map<std::string, int> state; // 1 visiting, 2 done
@@ -158,7 +190,8 @@ std::string md5OfFile(const std::string& path)
     return LockStep::ToHex(std::span<const std::uint8_t>(digest, length));
 }
 
-bool pack(const std::string& dataDir, const std::string& outDir, PackResult& result, std::string& error)
+bool pack(const std::string& dataDir, const std::string& outDir, PackResult& result, std::string& error,
+          const std::string& generatedDir)
 {
     const fs::path data(dataDir);
     const fs::path planPath = data / "pack.json";
@@ -173,6 +206,19 @@ bool pack(const std::string& dataDir, const std::string& outDir, PackResult& res
     if (ec || isWithin(realOut, realData) || isWithin(realData, realOut)) {
         error = outDir + ": output folder overlaps " + data.string();
         return false;
+    }
+    fs::path generated;
+    if (!generatedDir.empty()) {
+        if (fs::is_symlink(generatedDir, ec)) {
+            error = generatedDir + ": symbolic link; links in the generated content are refused";
+            return false;
+        }
+        const fs::path realGenerated = fs::weakly_canonical(generatedDir, ec);
+        if (ec || isWithin(realOut, realGenerated) || isWithin(realGenerated, realOut)) {
+            error = outDir + ": output folder overlaps " + generatedDir;
+            return false;
+        }
+        generated = generatedDir;
     }
     if (fs::is_symlink(planPath, ec)) {
         error = planPath.string() + ": symbolic link; links in data are refused";
@@ -192,6 +238,7 @@ bool pack(const std::string& dataDir, const std::string& outDir, PackResult& res
 
     struct Named {
         std::string name;
+        std::string relative; // its folder setting
         fs::path folder;
     };
     std::vector<Named> named;
@@ -219,7 +266,7 @@ bool pack(const std::string& dataDir, const std::string& outDir, PackResult& res
         fs::path folder;
         if (!packedFolder(data, realData, b["folder"].get<std::string>(), "bundle " + name, folder, error))
             return false;
-        named.push_back({name, folder});
+        named.push_back({name, b["folder"].get<std::string>(), folder});
     }
     for (const auto& [name, list] : deps)
         for (const std::string& d : list)
@@ -242,13 +289,13 @@ bool pack(const std::string& dataDir, const std::string& outDir, PackResult& res
     nlohmann::json manifest = {{"bundles", nlohmann::json::array()}};
     for (const Named& bundle : named) {
         std::vector<Entry> entries;
-        std::vector<std::string> files;
-        if (!filesBelow(bundle.folder, files, error))
+        std::map<std::string, fs::path> files;
+        if (!mergedFiles(bundle.folder, generated, bundle.relative, files, error))
             return false;
-        for (const std::string& file : files) {
+        for (const auto& [file, source] : files) {
             Entry entry{file, {}};
-            if (!readFile(bundle.folder / file, entry.bytes)) {
-                error = (bundle.folder / file).string() + ": cannot read";
+            if (!readFile(source, entry.bytes)) {
+                error = source.string() + ": cannot read";
                 return false;
             }
             entries.push_back(std::move(entry));
@@ -266,14 +313,15 @@ bool pack(const std::string& dataDir, const std::string& outDir, PackResult& res
         }
         const std::string top = root.get<std::string>();
         fs::path folder;
-        std::vector<std::string> files;
-        if (!packedFolder(data, realData, top, "\"oneFile\" entry", folder, error) || !filesBelow(folder, files, error))
+        std::map<std::string, fs::path> files;
+        if (!packedFolder(data, realData, top, "\"oneFile\" entry", folder, error) ||
+            !mergedFiles(folder, generated, top, files, error))
             return false;
-        for (const std::string& file : files) {
+        for (const auto& [file, source] : files) {
             const std::string resourcePath = top + "/" + file;
             Entry entry{fs::path(file).filename().string(), {}};
-            if (!readFile(data / resourcePath, entry.bytes)) {
-                error = (data / resourcePath).string() + ": cannot read";
+            if (!readFile(source, entry.bytes)) {
+                error = source.string() + ": cannot read";
                 return false;
             }
             if (!writeBundle((fs::path(outDir) / lower(resourcePath)).string(), {entry}, error))

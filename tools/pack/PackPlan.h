@@ -10,7 +10,9 @@
 //       named by its whole path in lower case ("Res/Json/a.json" ->
 //       "res/json/a.json"), holding the file under its own name.
 // The manifest bundle gets the JSON asset "BundleManifest" listing the named
-// bundles and their direct dependencies. The Lua sources of data/hotfix, when
+// bundles and their direct dependencies. A generated tree (the placeholder
+// kit's output) may be laid over data/: a file below a packed folder's path
+// in it joins that bundle, in place of data/'s file of the same path. The Lua sources of data/hotfix, when
 // there, become the hot-fix assembly "hotfix/HotFix_Common.dll"
 // (AssemblyWriter.h).
 
@@ -29,7 +31,10 @@ struct PackResult {
 // folder (or the folder itself one), a folder setting that leads outside
 // `dataDir`, an `outDir` that overlaps `dataDir`. Nothing is read or written
 // through a link, so the pack step never leaves data/ nor writes over it.
-[[nodiscard]] bool pack(const std::string& dataDir, const std::string& outDir, PackResult& result, std::string& error);
+// `generatedDir` (may be empty: none) is the generated tree; links in it are
+// refused as in data/, and it may not overlap `outDir`.
+[[nodiscard]] bool pack(const std::string& dataDir, const std::string& outDir, PackResult& result, std::string& error,
+                        const std::string& generatedDir = {});
 
 // MD5 of a file as 32 lower-case hex digits; empty when it cannot be read.
 [[nodiscard]] std::string md5OfFile(const std::string& path);

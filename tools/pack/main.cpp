@@ -1,6 +1,7 @@
-// bundlepack <data folder> <streaming-assets folder> <digest header> <stamp file>
-// Packs the content set into bundles at build time and writes the digests the
-// build ships with (the manifest bundle, the hot-fix assembly when present).
+// bundlepack <data folder> <streaming-assets folder> <digest header> <stamp file> [<generated folder>]
+// Packs the content set, with the generated tree laid over it when one is
+// given, into bundles at build time and writes the digests the build ships
+// with (the manifest bundle, the hot-fix assembly when present).
 #include "PackPlan.h"
 
 #include <cstdio>
@@ -26,14 +27,16 @@ void writeIfChanged(const std::string& path, const std::string& text)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s <data folder> <streaming-assets folder> <digest header> <stamp file>\n",
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr,
+                     "usage: %s <data folder> <streaming-assets folder> <digest header> <stamp file> "
+                     "[<generated folder>]\n",
                      argv[0]);
         return 2;
     }
     BundlePack::PackResult result;
     std::string error;
-    if (!BundlePack::pack(argv[1], argv[2], result, error)) {
+    if (!BundlePack::pack(argv[1], argv[2], result, error, argc == 6 ? argv[5] : "")) {
         std::fprintf(stderr, "bundlepack: %s\n", error.c_str());
         return 1;
     }

@@ -1,6 +1,6 @@
 #include "battle/core/MapVictoryCondition.h"
 
-#include "services/LocaleManager.h"
+#include "services/locale/LocaleManager.h"
 
 namespace HotFix_Common {
 

@@ -3,9 +3,9 @@
 #include "battle/detail/TableCellError.h"
 #include "battle/detail/TableCells.h"
 
-#include "services/EngineTools.h"
-#include "services/LocaleManager.h"
-#include "services/SimpleLoader.h"
+#include "services/assets/SimpleLoader.h"
+#include "services/locale/LocaleManager.h"
+#include "services/util/EngineTools.h"
 
 #include <nlohmann/json.hpp>
 

@@ -5,9 +5,9 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "mvc/Facade.h"
-#include "services/EngineTools.h"
-#include "services/Loom.h"
-#include "services/NotificationConfig.h"
+#include "services/config/NotificationConfig.h"
+#include "services/util/EngineTools.h"
+#include "services/util/Loom.h"
 
 #include <string>
 

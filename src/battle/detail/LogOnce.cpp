@@ -1,6 +1,6 @@
 #include "battle/detail/LogOnce.h"
 
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 #include <algorithm>
 #include <limits>

@@ -4,7 +4,6 @@
 
 #include "battle/core/GameData.h"
 #include "battle/core/MapInfo.h"
-#include "battle/core/MapObject.h"
 #include "battle/detail/BattleHost.h"
 #include "battle/loop/BattleLogic.h"
 #include "battle/loop/BattleWorld.h"
@@ -15,6 +14,7 @@
 #include "battle/modes/PlayerFactory.h"
 #include "battle/modes/maps/MapFactory.h"
 #include "battle/modes/maps/MapLoader.h"
+#include "battle/modes/maps/MapObject.h"
 #include "battle/net/UDPManager.h"
 
 #include "NetPacket.pb.h"
@@ -66,7 +66,7 @@ std::optional<std::string> BattleSession::Start(const Packet::GameInitPacket& st
     std::optional<MapLoader::Loaded> loaded;
     switch (level) {
     case Level::Given:
-        GameData::g_map->Init(levelObject);
+        Map().Init(levelObject);
         break;
     case Level::None:
         break;
@@ -166,7 +166,7 @@ std::optional<std::string> BattleSession::LoadLevel(Engine::Runtime* runtime, st
     if (!runtime)
         throw std::invalid_argument("BattleSession::Start: a map loaded from its bundle needs the runtime that holds "
                                     "its objects, and none was given");
-    MapObject& map = *GameData::g_map;
+    MapObject& map = Map();
     MapLoader::RegisterComponents(detail::ComponentsOf(*runtime));
     std::string fault = "no reason given";
     // The loader names what is missing in a log line: that line becomes the message.
@@ -215,8 +215,9 @@ BattleLogic& BattleSession::Logic()
 
 MapObject& BattleSession::Map()
 {
-    CLIENT_ASSERT(GameData::g_map, "the map exists from a started battle to its reset");
-    return *GameData::g_map;
+    MapObject* map = MapObject::Current();
+    CLIENT_ASSERT(map, "the map exists from a started battle to its reset");
+    return *map;
 }
 
 // ---- Reset ----------------------------------------------------------------------

@@ -10,7 +10,7 @@
 #include "battle/view/UnitController.h"
 
 #include "lockstep/Assert.h"
-#include "services/NotificationConfig.h"
+#include "services/config/NotificationConfig.h"
 
 #include <string_view>
 

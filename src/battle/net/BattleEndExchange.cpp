@@ -1,8 +1,8 @@
 #include "battle/net/BattleEndExchange.h"
 
 #include "packet/PacketCodec.h"
-#include "services/EngineTools.h"
-#include "services/InterpreterDomain.h"
+#include "services/update/InterpreterDomain.h"
+#include "services/util/EngineTools.h"
 
 #include <exception>
 

@@ -2,7 +2,7 @@
 
 #include "battle/detail/BattleHost.h"
 
-#include "services/NotificationConfig.h"
+#include "services/config/NotificationConfig.h"
 
 namespace HotFix_Common {
 

@@ -7,8 +7,8 @@
 #include "battle/net/UDPManager.h"
 
 #include "battle/core/GameData.h"
+#include "battle/core/IMapObject.h"
 #include "battle/core/MapInfo.h"
-#include "battle/core/MapObject.h"
 #include "battle/detail/BattleHost.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/player/PlayerLocal.h"
@@ -18,9 +18,9 @@
 
 #include "packet/PacketChecks.h"
 #include "packet/PacketCodec.h"
-#include "services/EngineTools.h"
-#include "services/GameConfig.h"
-#include "services/NotificationConfig.h"
+#include "services/config/GameConfig.h"
+#include "services/config/NotificationConfig.h"
+#include "services/util/EngineTools.h"
 
 #include <algorithm>
 #include <array>

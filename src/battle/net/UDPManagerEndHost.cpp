@@ -6,7 +6,7 @@
 #include "battle/model/troop/TroopManager.h"
 #include "battle/net/UDPManager.h"
 
-#include "services/InterpreterDomain.h"
+#include "services/update/InterpreterDomain.h"
 
 namespace HotFix_Common {
 

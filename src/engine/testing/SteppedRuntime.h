@@ -8,8 +8,8 @@
 //     engine.step(0.1);   // one frame of 0.1 s
 
 #include "engine/Clock.h"
-#include "engine/MemorySceneLoader.h"
 #include "engine/Runtime.h"
+#include "engine/testing/MemorySceneLoader.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 #include "hotfix/HotFixAssembly.h"
 
 #include "engine/ThreadPool.h"
-#include "services/MainThreadQueue.h"
+#include "services/util/MainThreadQueue.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "hotfix/detail/LuaCore.h"
 #include "hotfix/LuaRef.h"
 
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -11,7 +11,7 @@
 // sandbox's pcall, xpcall and coroutine.resume pass the error on instead of
 // catching it, so a script cannot swallow its own abort.
 
-#include "services/InterpreterDomain.h"
+#include "services/update/InterpreterDomain.h"
 
 #include <lua.hpp>
 

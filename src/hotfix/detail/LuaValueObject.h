@@ -5,7 +5,7 @@
 
 #include "hotfix/LuaRef.h"
 
-#include "services/InterpreterDomain.h"
+#include "services/update/InterpreterDomain.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "scene/detail/SceneLog.h"
 
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 #include <mutex>
 #include <set>

@@ -1,12 +1,12 @@
 #include "scene/flow/BattleLevelSource.h"
 
 #include "engine/GameObject.h"
-#include "services/AssetBundle.h"
-#include "services/AssetbundleLoader.h"
-#include "services/EngineTools.h"
-#include "services/ObjectTemplate.h"
-#include "services/SimpleLoader.h"
-#include "services/TextAsset.h"
+#include "services/assets/AssetBundle.h"
+#include "services/assets/AssetbundleLoader.h"
+#include "services/assets/ObjectTemplate.h"
+#include "services/assets/SimpleLoader.h"
+#include "services/assets/TextAsset.h"
+#include "services/util/EngineTools.h"
 
 namespace HotFix_Common {
 

@@ -11,7 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "lockstep/Fix64.h"
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 namespace HotFix_View {
 

@@ -1,6 +1,7 @@
 // Sections: construction and notifications | the per-frame step | loading | progress | start and readiness
 #include "scene/flow/BattleMediator.h"
 
+#include "scene/flow/UDPDelay.h"
 #include "scene/pool/LoadPreloadRes.h"
 #include "scene/world/CameraFollow.h"
 #include "scene/world/MiniMapConfig.h"
@@ -9,13 +10,13 @@
 #include "NetPacket.pb.h"
 #include "battle/core/GameData.h"
 #include "battle/core/MapInfo.h"
-#include "battle/core/MapObject.h"
 #include "battle/loop/BattleLogic.h"
 #include "battle/model/nav/PathRequestManager.h"
 #include "battle/model/nav/Pathfinding.h"
 #include "battle/model/nav/Terrain.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/modes/maps/MapLoader.h"
+#include "battle/modes/maps/MapObject.h"
 #include "battle/net/NetErrorViewRequest.h"
 #include "battle/net/UDPManager.h"
 #include "engine/Runtime.h"
@@ -23,8 +24,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "mvc/Facade.h"
-#include "services/EngineTools.h"
-#include "services/FrameRateCounter.h"
+#include "services/util/EngineTools.h"
+#include "services/util/FrameRateCounter.h"
 
 #include <cmath>
 
@@ -193,6 +194,22 @@ void BattleMediator::SetUpScene()
             if (auto* follow = main->gameObject().getComponent<HotFix_Common::CameraFollow>())
                 follow->Init();
     GameData::g_frameCounter = root ? FindInChildren<FrameRateCounter>(*root) : nullptr;
+    // The scene's own components at the canvas paths that carry them.
+    if (Engine::GameObject* mini = Child("miniMap")) {
+        auto* config = mini->getComponent<HotFix_Common::MiniMapConfig>();
+        if (!config)
+            config = mini->addComponent<HotFix_Common::MiniMapConfig>();
+        // Without its camera the mini map would show the missing-texture
+        // pattern: it stays hidden until the scene has one.
+        if (!config->MiniMapCamera.get())
+            mini->setActive(false);
+    }
+    if (Engine::GameObject* label = Child("UDPDelay"); label && !label->getComponent<UDPDelay>()) {
+        auto* delay = label->addComponent<UDPDelay>();
+        delay->background = Child("UDPDelayBackground");
+        HotFix_Common::BattleSession* session = m_setup.session;
+        delay->delay = [session] { return session->Net().GetUDPDelay(); };
+    }
 }
 
 void BattleMediator::FailLoading(const std::string& why)
@@ -246,7 +263,7 @@ void BattleMediator::BeginLoading()
 
 void BattleMediator::LoadMapTemplate()
 {
-    HotFix_Common::MapObject& map = *GameData::g_map;
+    HotFix_Common::MapObject& map = m_setup.session->Map();
     EngineTools::Log("InitMap: " + map.AbName() + ", " + map.MapPath());
     if (m_setup.content.level == HotFix_Common::BattleSession::Level::None) {
         m_nProgress = 100.0F;
@@ -275,7 +292,7 @@ void BattleMediator::LoadMapTemplate()
 
 void BattleMediator::LoadPositions()
 {
-    HotFix_Common::MapObject& map = *GameData::g_map;
+    HotFix_Common::MapObject& map = m_setup.session->Map();
     Engine::GameObject* level = m_level.get();
     if (!level) {
         FailLoading("the map template went away while it loaded");
@@ -303,7 +320,7 @@ void BattleMediator::LoadPositions()
 
 void BattleMediator::LoadNavigation()
 {
-    HotFix_Common::MapObject& map = *GameData::g_map;
+    HotFix_Common::MapObject& map = m_setup.session->Map();
     if (m_setup.content.level != HotFix_Common::BattleSession::Level::Bundle) {
         m_nProgress = 100.0F;
         m_fSettleUntil = Now() + 0.2F;
@@ -352,7 +369,7 @@ void BattleMediator::StepGrid()
         facade = grid->addComponent<HotFix_Common::PathRequestManager>();
     facade->SetPathfinding(std::make_unique<HotFix_Common::Pathfinding>(*m_terrain));
     if (std::optional<std::string> fault =
-            HotFix_Common::MapLoader::CheckLoaded(*GameData::g_map, m_level.get(), m_terrain)) {
+            HotFix_Common::MapLoader::CheckLoaded(m_setup.session->Map(), m_level.get(), m_terrain)) {
         FailLoading(*fault);
         return;
     }

@@ -7,10 +7,10 @@
 #include "NetPacket.pb.h"
 #include "battle/core/GameData.h"
 #include "battle/core/MapInfo.h"
-#include "battle/core/MapObject.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/modes/maps/MapNavHelp.h"
+#include "battle/modes/maps/MapObject.h"
 #include "battle/net/NetErrorViewRequest.h"
 #include "battle/net/UDPManager.h"
 #include "engine/Runtime.h"
@@ -19,13 +19,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "services/AlertRequest.h"
-#include "services/DialogUtils.h"
-#include "services/EngineTools.h"
-#include "services/InterpreterDomain.h"
-#include "services/LocaleManager.h"
-#include "services/ScriptValue.h"
-#include "services/SimpleLoader.h"
+#include "services/assets/SimpleLoader.h"
+#include "services/locale/LocaleManager.h"
+#include "services/ui/AlertRequest.h"
+#include "services/ui/DialogUtils.h"
+#include "services/update/InterpreterDomain.h"
+#include "services/update/ScriptValue.h"
+#include "services/util/EngineTools.h"
 
 #include <array>
 #include <exception>
@@ -152,7 +152,7 @@ void BattleMediator::ApplyButtonVisibility()
         show(btnClose, false);
     } else {
         show(btnShowDetail, false);
-        const HotFix_Common::MapObject* map = GameData::g_map.get();
+        const HotFix_Common::MapObject* map = HotFix_Common::MapObject::Current();
         show(btnClose, map && typeid(*map) == typeid(HotFix_Common::MapNavHelp));
     }
 }

@@ -25,10 +25,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "mvc/Facade.h"
-#include "services/AssetBundle.h"
-#include "services/AssetbundleLoader.h"
-#include "services/Loom.h"
-#include "services/ObjectTemplate.h"
+#include "services/assets/AssetBundle.h"
+#include "services/assets/AssetbundleLoader.h"
+#include "services/assets/ObjectTemplate.h"
+#include "services/util/Loom.h"
 
 #include <cstdio>
 

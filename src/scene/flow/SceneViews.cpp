@@ -4,8 +4,8 @@
 #include "scene/unit/MarkerUnitView.h"
 
 #include "battle/core/GameData.h"
-#include "battle/core/MapObject.h"
 #include "battle/model/unit/BattleUnitObject.h"
+#include "battle/modes/maps/MapObject.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
 
@@ -16,7 +16,8 @@ UnitViews::Made SceneUnitViews::CreateUnitView(BattleUnitObject& unit, std::stri
     Engine::Runtime* runtime = Engine::Runtime::current();
     if (!runtime)
         return {};
-    Engine::GameObject* map = GameData::g_map ? GameData::g_map->sceneObject : nullptr;
+    const MapObject* current = MapObject::Current();
+    Engine::GameObject* map = current ? current->sceneObject : nullptr;
     Engine::GameObject* object = runtime->createObject(std::string(name), map ? &map->transform() : nullptr);
     auto* view = object->addComponent<MarkerUnitView>();
     view->Bind(unit);

@@ -8,7 +8,7 @@
 #include "engine/Transform.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 namespace HotFix_Common {
 

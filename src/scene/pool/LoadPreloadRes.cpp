@@ -12,8 +12,8 @@
 #include "engine/Transform.h"
 #include "engine/audio/AudioSource.h"
 #include "lockstep/CardType.h"
-#include "services/EngineTools.h"
-#include "services/GameConfig.h"
+#include "services/config/GameConfig.h"
+#include "services/util/EngineTools.h"
 
 #include <algorithm>
 

@@ -20,7 +20,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "services/SingletonAutoComponent.h"
+#include "services/util/SingletonAutoComponent.h"
 
 #include <cstdint>
 #include <functional>

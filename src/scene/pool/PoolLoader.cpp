@@ -4,10 +4,10 @@
 
 #include "engine/GameObject.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "services/AssetBundle.h"
-#include "services/AssetbundleLoader.h"
-#include "services/ObjectTemplate.h"
-#include "services/SkeletonAnimUtils.h"
+#include "services/assets/AssetBundle.h"
+#include "services/assets/AssetbundleLoader.h"
+#include "services/assets/ObjectTemplate.h"
+#include "services/media/SkeletonAnimUtils.h"
 
 #include <set>
 

@@ -100,7 +100,14 @@ void CameraFollow::Step(float dt)
     if (!IsZero(force)) {
         const float t = Clamp01(speed * dt);
         const Engine::Vector3 n{p.x + (force.x - p.x) * t, p.y + (0 - p.y) * t, p.z + (force.z - p.z) * t};
-        if ((n - Engine::Vector3{force.x, 0.0F, force.z}).magnitude() < 0.1F)
+        // The move ends near the target's ground point, or near the nearest
+        // point of the follow rectangle when the target lies outside it (the
+        // rig never gets closer, and the move would hold the camera for good).
+        const Engine::Vector3 goal{std::clamp(force.x, m_rect.x, m_rect.x + m_rect.width), 0.0F,
+                                   std::clamp(force.z, m_rect.y, m_rect.y + m_rect.height)};
+        const Engine::Vector3 clampedN{std::clamp(n.x, m_rect.x, m_rect.x + m_rect.width), n.y,
+                                       std::clamp(n.z, m_rect.y, m_rect.y + m_rect.height)};
+        if ((clampedN - goal).magnitude() < 0.1F)
             force = Engine::Vector3::zero();
         if (Engine::Camera* camera = OwnCamera()) {
             const float s = camera->orthographicSize();

@@ -1,6 +1,6 @@
 #include "services/detail/BackgroundWorker.h"
 
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 #include <chrono>
 #include <exception>

@@ -1,6 +1,6 @@
 #include "services/detail/BundleBudget.h"
 
-#include "services/AssetBundle.h"
+#include "services/assets/AssetBundle.h"
 
 #include <algorithm>
 #include <condition_variable>

@@ -1,7 +1,7 @@
 #include "services/detail/BundleFetch.h"
 
-#include "services/MainThreadQueue.h"
 #include "services/detail/BundleBudget.h"
+#include "services/util/MainThreadQueue.h"
 
 #include "engine/ThreadPool.h"
 

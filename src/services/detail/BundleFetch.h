@@ -3,7 +3,7 @@
 // completes `operation` on the main thread in a later frame. The address is a
 // plain path or a "file://" one, as AssetbundleLoader::GetFilePath gives.
 
-#include "services/AssetBundle.h"
+#include "services/assets/AssetBundle.h"
 
 #include "engine/AsyncOperation.h"
 

@@ -4,8 +4,8 @@
 // locale-change list, and the sprite reload of which only the newest request
 // is applied.
 
-#include "services/LocaleManager.h"
-#include "services/SimpleLoader.h"
+#include "services/assets/SimpleLoader.h"
+#include "services/locale/LocaleManager.h"
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"

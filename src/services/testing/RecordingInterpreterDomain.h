@@ -11,7 +11,7 @@
 //     ... code under test ...
 //     EXPECT_EQ(domain->callCount("HotFix_Common.BattleResultUpload", "Save"), 1);
 
-#include "services/InterpreterDomain.h"
+#include "services/update/InterpreterDomain.h"
 
 #include <functional>
 #include <map>

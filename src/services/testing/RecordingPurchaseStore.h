@@ -3,7 +3,7 @@
 // products, the purchases started and the purchases confirmed; the test plays
 // the store's side by calling the listener (listener()) itself.
 
-#include "services/PurchaseStore.h"
+#include "services/store/PurchaseStore.h"
 
 #include <string>
 #include <utility>

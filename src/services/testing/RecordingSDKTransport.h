@@ -3,7 +3,7 @@
 // arguments, answers text calls from a table set by the test (else "{}"),
 // and throws std::runtime_error for the methods the test marks as failing.
 
-#include "services/SDKTransport.h"
+#include "services/sdk/SDKTransport.h"
 
 #include <map>
 #include <set>

@@ -2,8 +2,8 @@
 
 #include "battle/detail/TableCells.h"
 
-#include "services/EngineTools.h"
-#include "services/SimpleLoader.h"
+#include "services/assets/SimpleLoader.h"
+#include "services/util/EngineTools.h"
 
 #include <nlohmann/json.hpp>
 

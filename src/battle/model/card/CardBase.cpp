@@ -3,7 +3,7 @@
 #include "battle/detail/TableCells.h"
 #include "battle/model/unit/UnitManager.h"
 
-#include "services/LocaleManager.h"
+#include "services/locale/LocaleManager.h"
 
 namespace HotFix_Common {
 

@@ -3,7 +3,7 @@
 #include "battle/core/GameData.h"
 #include "battle/detail/TableCells.h"
 
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 #include <string>
 

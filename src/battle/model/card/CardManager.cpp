@@ -3,8 +3,8 @@
 #include "battle/detail/TableCells.h"
 
 #include "lockstep/SRandom.h"
-#include "services/EngineTools.h"
-#include "services/SimpleLoader.h"
+#include "services/assets/SimpleLoader.h"
+#include "services/util/EngineTools.h"
 
 #include <algorithm>
 

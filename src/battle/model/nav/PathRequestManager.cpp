@@ -2,7 +2,7 @@
 
 #include "battle/detail/LogOnce.h"
 
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 #include <vector>
 

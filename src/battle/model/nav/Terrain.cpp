@@ -5,7 +5,7 @@
 #include "engine/physics/PhysicsMath.h"
 #include "engine/physics/RayCaster.h"
 #include "lockstep/SRandom.h"
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 #include <nlohmann/json.hpp>
 

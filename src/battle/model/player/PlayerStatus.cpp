@@ -11,8 +11,8 @@
 #include "battle/model/unit/UnitHero.h"
 
 #include "NetPacket.pb.h"
-#include "services/FrameRateCounter.h"
-#include "services/VersionConfig.h"
+#include "services/update/VersionConfig.h"
+#include "services/util/FrameRateCounter.h"
 
 namespace HotFix_Common {
 

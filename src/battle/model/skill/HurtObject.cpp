@@ -14,7 +14,7 @@
 #include "battle/model/unit/UnitCreateParams.h"
 #include "battle/view/UnitController.h"
 
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 namespace HotFix_Common {
 

@@ -22,7 +22,7 @@
 #include "NetPacket.pb.h"
 #include "lockstep/SRandom.h"
 #include "lockstep/UnitWidthUtils.h"
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 #include <algorithm>
 

@@ -24,7 +24,7 @@
 #include "battle/view/UnitController.h"
 
 #include "lockstep/SRandom.h"
-#include "services/ABManager.h"
+#include "services/assets/ABManager.h"
 
 #include <array>
 

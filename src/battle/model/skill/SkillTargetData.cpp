@@ -18,7 +18,7 @@
 #include "lockstep/FixQuaternion.h"
 #include "lockstep/QuaternionUtils.h"
 #include "lockstep/UnitWidthUtils.h"
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 #include <algorithm>
 #include <string>

@@ -16,7 +16,7 @@
 
 #include "NetPacket.pb.h"
 #include "lockstep/Assert.h"
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 #include <algorithm>
 #include <exception>

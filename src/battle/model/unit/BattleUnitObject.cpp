@@ -19,7 +19,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 #include <algorithm>
 

@@ -19,8 +19,8 @@
 #include "battle/view/UnitController.h"
 
 #include "engine/Vector3.h"
-#include "services/ABManager.h"
-#include "services/EngineTools.h"
+#include "services/assets/ABManager.h"
+#include "services/util/EngineTools.h"
 
 #include <typeinfo>
 

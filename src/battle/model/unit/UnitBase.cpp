@@ -7,7 +7,7 @@
 #include "battle/model/skill/SkillBase.h"
 #include "battle/model/skill/SkillTargetBase.h"
 
-#include "services/LocaleManager.h"
+#include "services/locale/LocaleManager.h"
 
 #include <charconv>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include "battle/model/skill/SkillBase.h"
 #include "battle/model/unit/UnitBase.h"
 
-#include "services/EngineTools.h"
-#include "services/SimpleLoader.h"
+#include "services/assets/SimpleLoader.h"
+#include "services/util/EngineTools.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "battle/modes/ai/AIState.h"
 
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 namespace HotFix_Common {
 

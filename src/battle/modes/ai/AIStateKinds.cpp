@@ -5,7 +5,7 @@
 #include "battle/modes/ai/AIStateAvoid.h"
 #include "battle/modes/ai/AIStateMoveToTreasure.h"
 
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 #include <string>
 #include <string_view>

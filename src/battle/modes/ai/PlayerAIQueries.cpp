@@ -15,7 +15,7 @@
 #include "battle/modes/ai/PlayerAI.h"
 
 #include "lockstep/SRandom.h"
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 #include <algorithm>
 #include <array>

@@ -5,8 +5,8 @@
 #include "battle/detail/TableCellError.h"
 #include "battle/detail/TableCells.h"
 
-#include "services/EngineTools.h"
-#include "services/SimpleLoader.h"
+#include "services/assets/SimpleLoader.h"
+#include "services/util/EngineTools.h"
 
 #include <nlohmann/json.hpp>
 

@@ -19,18 +19,14 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "services/ABManager.h"
+#include "services/assets/ABManager.h"
 
 #include <algorithm>
 #include <string>
 
 namespace HotFix_Common {
 
-namespace {
-
-bool Alive(const BattleUnitObject* unit) { return unit && !unit->bKilled(); }
-
-} // namespace
+namespace {} // namespace
 
 Map3V3Treasure::Map3V3Treasure(const MapInfo& info, UDPManager* net) : MapObject(info, net)
 {

@@ -4,8 +4,8 @@
 #include "battle/detail/TableCells.h"
 #include "battle/model/card/CardLevelEffect.h"
 
-#include "services/EngineTools.h"
-#include "services/SimpleLoader.h"
+#include "services/assets/SimpleLoader.h"
+#include "services/util/EngineTools.h"
 
 #include <nlohmann/json.hpp>
 

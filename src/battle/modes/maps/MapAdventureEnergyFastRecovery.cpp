@@ -2,7 +2,7 @@
 
 #include "battle/core/MapInfo.h"
 
-#include "services/ABManager.h"
+#include "services/assets/ABManager.h"
 
 namespace HotFix_Common {
 

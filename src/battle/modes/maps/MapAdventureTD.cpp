@@ -9,8 +9,8 @@
 #include "battle/modes/PlayerFactory.h"
 #include "battle/modes/maps/AdventureMapSupport.h"
 
-#include "services/ABManager.h"
-#include "services/EngineTools.h"
+#include "services/assets/ABManager.h"
+#include "services/util/EngineTools.h"
 
 #include <array>
 

@@ -14,8 +14,8 @@
 #include "battle/model/unit/UnitManager.h"
 #include "battle/view/UnitController.h"
 
-#include "services/ABManager.h"
-#include "services/EngineTools.h"
+#include "services/assets/ABManager.h"
+#include "services/util/EngineTools.h"
 
 namespace HotFix_Common {
 

@@ -14,7 +14,7 @@
 #include "battle/net/UDPManager.h"
 
 #include "NetPacket.pb.h"
-#include "services/EngineTools.h"
+#include "services/util/EngineTools.h"
 
 #include <string>
 #include <vector>

@@ -1,23 +1,23 @@
 // sim-float: a marker's local position (engine floats) is checked before it becomes a Fix64 point
 #include "battle/modes/maps/MapLoader.h"
 
-#include "battle/core/MapObject.h"
 #include "battle/model/nav/PathRequestManager.h"
 #include "battle/model/nav/Pathfinding.h"
 #include "battle/model/nav/Terrain.h"
+#include "battle/modes/maps/MapObject.h"
 #include "battle/modes/maps/MarkerOptions.h"
 #include "battle/modes/maps/ModeMarkers.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "services/ABManager.h"
-#include "services/AssetBundle.h"
-#include "services/AssetbundleLoader.h"
-#include "services/EngineTools.h"
-#include "services/ObjectTemplate.h"
-#include "services/SimpleLoader.h"
-#include "services/TextAsset.h"
+#include "services/assets/ABManager.h"
+#include "services/assets/AssetBundle.h"
+#include "services/assets/AssetbundleLoader.h"
+#include "services/assets/ObjectTemplate.h"
+#include "services/assets/SimpleLoader.h"
+#include "services/assets/TextAsset.h"
+#include "services/util/EngineTools.h"
 
 #include <algorithm>
 #include <cmath>

@@ -20,16 +20,14 @@
 #include "battle/net/UDPManager.h"
 
 #include "lockstep/SRandom.h"
-#include "services/ABManager.h"
-#include "services/EngineTools.h"
+#include "services/assets/ABManager.h"
+#include "services/util/EngineTools.h"
 
 #include <stdexcept>
 
 namespace HotFix_Common {
 
 namespace {
-
-bool Alive(const BattleUnitObject* unit) { return unit && !unit->bKilled(); }
 
 std::int32_t TroopOf(const Player& p) { return p.m_troop ? p.m_troop->m_troopId : 0; }
 

@@ -5,8 +5,8 @@
 #include "battle/core/GameData.h"
 
 #include "mvc/Facade.h"
-#include "services/EngineTools.h"
-#include "services/NotificationConfig.h"
+#include "services/config/NotificationConfig.h"
+#include "services/util/EngineTools.h"
 
 #include <exception>
 #include <utility>

@@ -1,6 +1,0 @@
-#pragma once
-// OnGraphicQualityChanged as the scene data places it on heroes' shadow objects.
-
-#include "services/OnGraphicQualityChanged.h"
-
-class OnGraphicQualityChanged_HeroShadow final : public OnGraphicQualityChanged {};

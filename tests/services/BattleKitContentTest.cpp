@@ -1,0 +1,314 @@
+// The placeholder kit as the pack step built it: the battle canvas holds every
+// object the battle scene finds by path, each button's icon loads as a sprite
+// from "images/battle", and every battle map's level carries its ground on
+// layer 9 and the measuring boxes "CameraView" and "CameraFollowRect" with
+// the values the scene reads from them. Everything is loaded through the
+// engine's loaders from the built streaming assets.
+
+#include "ServicesTestSupport.h"
+
+#include "engine/Log.h"
+#include "engine/physics/RayCaster.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "lockstep/Fix64.h"
+#include "services/assets/ABManager.h"
+#include "services/assets/AssetbundleLoader.h"
+#include "services/assets/SimpleLoader.h"
+#include "services/ui/UiRequestLoader.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <set>
+
+namespace {
+
+using LockStep::Fix64;
+
+class BattleKitContent : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_savedRoot = AssetbundleLoader::ROOT_PATH;
+        AssetbundleLoader::ROOT_PATH = CLIENT_STREAMING_ASSETS_DIR;
+        for (const char* bundle : {"ui/battle", "images/battle", "battle/map", "battle/map-3v3"})
+            AssetbundleLoader::RemoveAssetBundle(bundle);
+        SimpleLoader::InstallUiRequestLoaders();
+        ABManager::getInstance()->startRoutine(ABManager::getInstance()->InitManifest());
+        ASSERT_TRUE(ServicesTest::stepUntil(engine, [] { return ABManager::getInstance()->mainManifest.has_value(); }));
+    }
+    void TearDown() override
+    {
+        UiRequestLoader::setSceneLoader({});
+        UiRequestLoader::setTemplateLoader({});
+        AssetbundleLoader::ROOT_PATH = m_savedRoot;
+    }
+
+    // The template `name` of `bundle`, instantiated by the asynchronous loader.
+    Engine::GameObject* Instantiate(const std::string& bundle, const std::string& name)
+    {
+        Engine::GameObject* made = nullptr;
+        bool arrived = false;
+        SimpleLoader::InstantiateSceneObjectAsync(bundle, name, [&](Engine::GameObject* object) {
+            made = object;
+            arrived = true;
+        });
+        EXPECT_TRUE(ServicesTest::stepUntil(engine, [&] { return arrived; })) << bundle << " " << name;
+        return made;
+    }
+
+    std::string m_savedRoot;
+    Engine::SteppedRuntime engine;
+};
+
+// The captured lines, for a failure's message.
+std::string Lines(const Engine::LogCapture& log)
+{
+    std::string text;
+    for (const Engine::LogCapture::Line& line : log.lines())
+        text += line.text + "\n";
+    return text;
+}
+
+enum class Kind { Panel, Button, Image, Text, Slider, RawImage };
+
+// The objects the battle scene finds below its canvas, by path.
+struct CanvasPath {
+    const char* path;
+    Kind kind;
+};
+const CanvasPath kCanvasPaths[] = {
+    {"pnlPlayController/btnClose", Kind::Button},
+    {"pnlPlayController/btnPause", Kind::Button},
+    {"pnlPlayController/btnPause/Image", Kind::Image},
+    {"pnlPlayController/btnFastForward", Kind::Button},
+    {"pnlPlayController/btnFastForward/Image", Kind::Image},
+    {"pnlPlayController/btnInfo", Kind::Button},
+    {"pnlSetup/btnHelp", Kind::Button},
+    {"pnlSetup/btnSurrender", Kind::Button},
+    {"pnlSetup/btnShowDetail", Kind::Button},
+    {"pnlSetup/btnClose", Kind::Button},
+    {"pnlSetup/btnSetup", Kind::Button},
+    {"pnlHelp", Kind::Image},
+    {"pnlHelpTop", Kind::Image},
+    {"pnlTroopInfo", Kind::Panel},
+    {"pnlDetail", Kind::Image},
+    {"gameTime", Kind::Text},
+    {"Panel", Kind::Image},
+    {"LocalPlayerInfo/forbidDrag", Kind::Panel},
+    {"miniMap", Kind::RawImage},
+    {"miniMap/frame", Kind::Image},
+    {"die_lines", Kind::Panel},
+    {"UDPDelay", Kind::Text},
+    {"UDPDelayBackground", Kind::Image},
+    {"BattleUI", Kind::Panel},
+    {"pnlLoading", Kind::Image},
+    {"pnlLoading/sliderProgress", Kind::Slider},
+    {"pnlLoading/txtProgress", Kind::Text},
+};
+
+bool HasKind(const Engine::GameObject& object, Kind kind)
+{
+    switch (kind) {
+    case Kind::Panel:
+        return true;
+    case Kind::Button:
+        return object.getComponent<Engine::Button>() && object.getComponent<Engine::Image>();
+    case Kind::Image:
+        return object.getComponent<Engine::Image>() != nullptr;
+    case Kind::Text:
+        return object.getComponent<Engine::Text>() != nullptr;
+    case Kind::Slider:
+        return object.getComponent<Engine::Slider>() != nullptr;
+    case Kind::RawImage:
+        return object.getComponent<Engine::RawImage>() != nullptr;
+    }
+    return false;
+}
+
+TEST_F(BattleKitContent, TheBattleCanvasHoldsEveryObjectTheSceneFindsByPath)
+{
+    Engine::LogCapture log;
+    Engine::GameObject* canvas = Instantiate("ui/battle", "BattleCanvas");
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(log.count(Engine::LogLevel::Error), 0) << Lines(log);
+    EXPECT_EQ(log.count(Engine::LogLevel::Warning), 0);
+    EXPECT_NE(canvas->getComponent<Engine::Canvas>(), nullptr);
+    for (const CanvasPath& p : kCanvasPaths) {
+        SCOPED_TRACE(p.path);
+        const Engine::Transform* found = canvas->transform().find(p.path);
+        ASSERT_NE(found, nullptr);
+        EXPECT_TRUE(HasKind(found->gameObject(), p.kind));
+        EXPECT_NE(found->gameObject().getComponent<Engine::RectTransform>(), nullptr);
+        EXPECT_EQ(found->gameObject().layer(), 5);
+    }
+    // Panels that open on demand start hidden; the buttons start shown.
+    for (const char* hidden : {"pnlHelp", "pnlHelpTop", "pnlDetail", "die_lines", "UDPDelayBackground", "pnlLoading"})
+        EXPECT_FALSE(canvas->transform().find(hidden)->gameObject().activeSelf()) << hidden;
+    EXPECT_TRUE(canvas->transform().find("pnlSetup/btnSurrender")->gameObject().activeSelf());
+    // The area where no camera drag begins lies at the screen's right edge:
+    // its local rectangle starts left of its pivot.
+    const auto* forbid =
+        canvas->transform().find("LocalPlayerInfo/forbidDrag")->gameObject().getComponent<Engine::RectTransform>();
+    EXPECT_LT(forbid->rect().x, 0.0F);
+    EXPECT_GT(forbid->rect().width, 0.0F);
+    EXPECT_FLOAT_EQ(forbid->rect().x + forbid->rect().width, 0.0F);
+}
+
+// The texts of the battle's two alerts (table "system", catalog "Battle") in
+// every shipped locale.
+TEST_F(BattleKitContent, TheAlertTextsAreInEveryLocale)
+{
+    for (const char* locale : {"en-us", "es-es", "zh-cn", "zh-tw"}) {
+        SCOPED_TRACE(locale);
+        const std::shared_ptr<const AssetBundle> bundle =
+            AssetbundleLoader::LoadAssetBundle(std::string("res/json/locale/") + locale + ".json");
+        ASSERT_NE(bundle, nullptr);
+        const AssetBundle::Asset* table = bundle->Find(locale);
+        ASSERT_NE(table, nullptr);
+        const nlohmann::json rows = nlohmann::json::parse(table->bytes);
+        for (const char* id : {"SurrenderTips", "Teaching_Quit"}) {
+            int found = 0;
+            for (const nlohmann::json& row : rows["system"])
+                if (row[0] == "Battle" && row[1] == id && !row[2].get<std::string>().empty())
+                    ++found;
+            EXPECT_EQ(found, 1) << id;
+        }
+    }
+}
+
+// Every button's icon, and the icons the pause and speed buttons switch to
+// (the speed icons end in the time scale 1, 2 or 3).
+const char* const kIcons[] = {"battle_pause",        "battle_play",   "battle_fastforward1", "battle_fastforward2",
+                              "battle_fastforward3", "battle_close",  "battle_info",         "battle_help",
+                              "battle_surrender",    "battle_detail", "battle_quit",         "battle_setup"};
+
+TEST_F(BattleKitContent, EveryButtonIconLoadsAsASpriteFromTheBattleImages)
+{
+    Engine::LogCapture log;
+    Engine::GameObject* requester = engine.runtime.createObject("Icons");
+    std::map<std::string, std::shared_ptr<Engine::Sprite>> sprites;
+    for (const char* icon : kIcons)
+        SimpleLoader::LoadSpriteAsync(
+            ABManager::ImagesBattle, icon, requester,
+            [&sprites, name = std::string(icon)](std::shared_ptr<Engine::Sprite> s) { sprites[name] = std::move(s); },
+            ".png");
+    ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return sprites.size() == std::size(kIcons); }));
+    EXPECT_EQ(log.count(Engine::LogLevel::Error), 0) << Lines(log);
+    std::set<std::vector<std::uint8_t>> looks;
+    for (const auto& [name, sprite] : sprites) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(sprite && sprite->texture);
+        const Engine::Texture& t = *sprite->texture;
+        EXPECT_EQ(t.width(), 64);
+        EXPECT_EQ(t.height(), 64);
+        // A round plate: opaque in the middle, clear in the corners.
+        EXPECT_EQ(t.getPixel(32, 32).a, 255);
+        EXPECT_EQ(t.getPixel(0, 0).a, 0);
+        EXPECT_EQ(t.getPixel(63, 63).a, 0);
+        std::vector<std::uint8_t> bytes;
+        for (const Engine::Color32& c : t.pixels())
+            bytes.insert(bytes.end(), {c.r, c.g, c.b, c.a});
+        looks.insert(std::move(bytes));
+    }
+    EXPECT_EQ(looks.size(), std::size(kIcons)) << "each icon looks different";
+}
+
+// The level templates of the shipped maps and the grid each lies on (24 x 16
+// around the origin for all of them so far).
+struct Level {
+    const char* bundle;
+    const char* name;
+};
+const Level kLevels[] = {{"battle/map", "MapLevel1"},  {"battle/map", "MapLevel4"},  {"battle/map", "MapLevel5"},
+                         {"battle/map", "MapNavHelp"}, {"battle/map-3v3", "Map3V3"}, {"battle/map-3v3", "MapLevel10"}};
+
+TEST_F(BattleKitContent, EveryMapLevelCarriesItsGroundAndMeasuringBoxes)
+{
+    for (const Level& level : kLevels) {
+        SCOPED_TRACE(level.name);
+        Engine::LogCapture log;
+        Engine::GameObject* map = Instantiate(level.bundle, level.name);
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(log.count(Engine::LogLevel::Error), 0) << Lines(log);
+
+        // The map's centre and size as the scene's bootstrap reads them: the
+        // bounds of the "CameraView" mesh, in Fix64 (value x 4096, truncated).
+        const Engine::Transform* view = map->transform().findChild("CameraView");
+        ASSERT_NE(view, nullptr);
+        const auto* viewMesh = view->gameObject().getComponent<Engine::MeshRenderer>();
+        ASSERT_TRUE(viewMesh && viewMesh->mesh());
+        const Engine::Bounds b = viewMesh->worldBounds();
+        EXPECT_EQ(Fix64(static_cast<double>(b.center.x)).RawValue(), 0);
+        EXPECT_EQ(Fix64(static_cast<double>(b.center.z)).RawValue(), 0);
+        EXPECT_EQ(Fix64(static_cast<double>(2 * b.extents.x)).RawValue(), 24 * 4096);
+        EXPECT_EQ(Fix64(static_cast<double>(2 * b.extents.z)).RawValue(), 16 * 4096);
+
+        // The camera rig's rectangle: x from -5 to 5, z from -3 to 3, so that a
+        // requested move to (20, 0, 20) ends at (5, 0, 3).
+        const Engine::Transform* follow = map->transform().findChild("CameraFollowRect");
+        ASSERT_NE(follow, nullptr);
+        const auto* followMesh = follow->gameObject().getComponent<Engine::MeshRenderer>();
+        ASSERT_TRUE(followMesh && followMesh->mesh());
+        const Engine::Bounds f = followMesh->worldBounds();
+        EXPECT_FLOAT_EQ(f.center.x - f.extents.x, -5.0F);
+        EXPECT_FLOAT_EQ(f.center.z - f.extents.z, -3.0F);
+        EXPECT_FLOAT_EQ(2 * f.extents.x, 10.0F);
+        EXPECT_FLOAT_EQ(2 * f.extents.z, 6.0F);
+
+        // The ground: on layer 9, drawn over the whole grid, and hit at height
+        // 0 by the views' ground ray (from 10 above, 20 long, mask 512)
+        // anywhere on the map and nowhere off it.
+        const Engine::Transform* ground = map->transform().findChild("Ground");
+        ASSERT_NE(ground, nullptr);
+        EXPECT_EQ(ground->gameObject().layer(), 9);
+        const auto* groundMesh = ground->gameObject().getComponent<Engine::MeshRenderer>();
+        ASSERT_TRUE(groundMesh && groundMesh->mesh());
+        EXPECT_FLOAT_EQ(groundMesh->worldBounds().extents.x, 12.0F);
+        EXPECT_FLOAT_EQ(groundMesh->worldBounds().extents.z, 8.0F);
+        const std::uint32_t mask = Engine::RayCaster::LayerBit(9);
+        EXPECT_EQ(mask, 512U);
+        for (const Engine::Vector3 at : {Engine::Vector3{0, 0, 0}, Engine::Vector3{-11.5F, 0, 7.5F},
+                                         Engine::Vector3{11.5F, 0, -7.5F}, Engine::Vector3{3, 0, -2}}) {
+            const auto hit = engine.runtime.physics().Raycast(at + Engine::Vector3{0, 10, 0}, {0, -1, 0}, 20, mask);
+            ASSERT_TRUE(hit.has_value()) << at.x << ", " << at.z;
+            EXPECT_NEAR(hit->point.y, 0.0F, 1e-5);
+            EXPECT_EQ(hit->layer, 9);
+        }
+        EXPECT_FALSE(engine.runtime.physics().Raycast({12.5F, 10, 0}, {0, -1, 0}, 20, mask).has_value());
+        EXPECT_FALSE(engine.runtime.physics().Raycast({0, 10, 8.5F}, {0, -1, 0}, 20, mask).has_value());
+        map->destroy();
+        engine.steps(1);
+    }
+}
+
+// No level of the map bundles goes without the kit: every template there
+// that is no marker or grid template is one of the levels above.
+TEST_F(BattleKitContent, EveryLevelTemplateOfTheMapBundlesIsInTheKit)
+{
+    std::set<std::string> known;
+    for (const Level& level : kLevels)
+        known.insert(std::string(level.bundle) + "/" + level.name);
+    for (const char* bundleName : {"battle/map", "battle/map-3v3"}) {
+        const std::shared_ptr<const AssetBundle> bundle = AssetbundleLoader::LoadAssetBundle(bundleName);
+        ASSERT_NE(bundle, nullptr) << bundleName;
+        for (const AssetBundle::Asset& asset : bundle->assets()) {
+            if (asset.kind != AssetKind::ObjectTemplate || asset.name.rfind("Positions", 0) == 0 ||
+                asset.name.rfind("AStar", 0) == 0)
+                continue;
+            EXPECT_EQ(known.count(std::string(bundleName) + "/" + asset.name), 1U)
+                << asset.name << " of " << bundleName << " is a level the kit does not complete";
+        }
+    }
+}
+
+} // namespace

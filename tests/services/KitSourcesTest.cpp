@@ -1,0 +1,205 @@
+// The kit generator's sources: what a canvas outline, an icons file and the
+// map list make, and the faults each reports with its file and line.
+
+#include "KitCanvas.h"
+#include "KitIcons.h"
+#include "KitMaps.h"
+#include "KitText.h"
+
+#include "engine/render/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+std::string ErrorOf(const std::function<void()>& make)
+{
+    try {
+        make();
+    } catch (const Kit::KitError& e) {
+        return e.what();
+    }
+    return "(none)";
+}
+
+TEST(KitCanvas, AnOutlineBecomesATemplateWithButtonIconSlots)
+{
+    const nlohmann::json canvas = Kit::CanvasFromOutline("# a comment\n"
+                                                         "Top canvas stretch\n"
+                                                         "  pnl panel anchor=1,1 at=-16,-16 size=100,50\n"
+                                                         "    btn button icon=go\n"
+                                                         "  label text text=\"a b\" align=4 hidden\n",
+                                                         "c.outline", "Top", {"go"});
+    EXPECT_EQ(canvas["name"], "Top");
+    EXPECT_EQ(canvas["layer"], 5);
+    ASSERT_EQ(canvas["children"].size(), 2U);
+    const nlohmann::json& pnl = canvas["children"][0];
+    EXPECT_EQ(pnl["components"][0]["fields"]["anchorMin"], nlohmann::json::array({1.0, 1.0}));
+    EXPECT_EQ(pnl["components"][0]["fields"]["sizeDelta"], nlohmann::json::array({100.0, 50.0}));
+    const nlohmann::json& btn = pnl["children"][0];
+    EXPECT_EQ(btn["components"][2]["type"], "Engine.Button");
+    EXPECT_EQ(btn["children"][0]["name"], "Image");
+    const nlohmann::json& label = canvas["children"][1];
+    EXPECT_EQ(label["active"], false);
+    EXPECT_EQ(label["components"][1]["fields"]["text"], "a b");
+    EXPECT_EQ(label["components"][1]["fields"]["alignment"], 4);
+}
+
+TEST(KitCanvas, FaultsNameTheirLine)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"Top canvas\n\tpnl panel\n", "c.outline:2: a tab"},
+        {"Top canvas\n   pnl panel\n", "c.outline:2: indented by 3 spaces"},
+        {"Top canvas\n    pnl panel\n", "c.outline:2: indented deeper"},
+        {"Top canvas\n  pnl box\n", "c.outline:2: \"box\" is no kind"},
+        {"Top canvas\n  pnl panel at=1\n", "c.outline:2: \"1\" is not a pair"},
+        {"Top canvas\n  pnl panel fontSize=3\n", "c.outline:2: \"fontSize=3\" is no setting of a panel"},
+        {"Top canvas\n  b button\n", "c.outline:2: button \"b\" names no icon="},
+        {"Top canvas\n  b button icon=stop\n", "c.outline:2: icon \"stop\" is not among"},
+        {"Top canvas\n  p panel\n  p panel\n", "c.outline:3: a second child \"p\" of \"Top\""},
+        {"Top canvas\nOther canvas\n", "c.outline:2: a second top object"},
+        {"Other canvas\n", "c.outline:1: the top object must be \"Top\""},
+        {"Top canvas\n  t text text=\"open\n", "c.outline:2: a quotation is not closed"},
+        {"Top canvas\n  t text align=9\n", "c.outline:2: align=9 is not 0 to 8"},
+        {"# nothing\n", "c.outline: no objects"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string error = ErrorOf([&] { (void)Kit::CanvasFromOutline(c.text, "c.outline", "Top", {"go"}); });
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST(KitIcons, ShapesPaintInOrderWithSmoothedEdgesAndDecodeAsPainted)
+{
+    const std::vector<Kit::Icon> icons = Kit::IconsFromText("icon sign 8 4\n"
+                                                            "  rect 0 0 8 4 #ff0000\n"
+                                                            "  rect 2 0 2 4 #0000ff80\n"
+                                                            "  rect 6.5 0 1 4 #00ff00\n",
+                                                            "i.icons");
+    ASSERT_EQ(icons.size(), 1U);
+    const Kit::Icon& icon = icons[0];
+    const auto pixel = [&](int x, int y) {
+        const std::uint8_t* p = &icon.rgba[(static_cast<std::size_t>(y) * 8 + x) * 4];
+        return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(pixel(0, 0), (std::array<int, 4>{255, 0, 0, 255}));
+    // Half-clear blue over red.
+    EXPECT_EQ(pixel(2, 1), (std::array<int, 4>{127, 0, 128, 255}));
+    // Green covers half of pixels 6 and 7.
+    EXPECT_EQ(pixel(6, 3), (std::array<int, 4>{128, 128, 0, 255}));
+    EXPECT_EQ(pixel(7, 3), (std::array<int, 4>{128, 128, 0, 255}));
+
+    const std::string png = Kit::EncodePng(icon);
+    EXPECT_EQ(png, Kit::EncodePng(icon)) << "the same bytes every time";
+    const std::shared_ptr<Engine::Texture> texture = Engine::Texture::FromEncoded("sign", png);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width(), 8);
+    EXPECT_EQ(texture->height(), 4);
+    // The texture's rows run bottom to top.
+    const Engine::Color32 c = texture->getPixel(2, 3 - 1);
+    EXPECT_EQ(c.r, 127);
+    EXPECT_EQ(c.b, 128);
+}
+
+TEST(KitIcons, FaultsNameTheirLine)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"  rect 0 0 1 1 #ffffff\n", "i.icons:1: a shape belongs one step below its icon"},
+        {"circle 1 2 3 #ffffff\n", "i.icons:1: expected \"icon <name> <width> <height>\""},
+        {"icon a 0 8\n", "i.icons:1: an icon is 1 to 512 pixels"},
+        {"icon a 8 8\nicon a 8 8\n", "i.icons:2: a second icon \"a\""},
+        {"icon ../a 8 8\n", "i.icons:1: \"../a\" is no plain file name"},
+        {"icon a 8 8\n  star 1 2 3 #ffffff\n", "i.icons:2: \"star\" is no shape"},
+        {"icon a 8 8\n  circle 1 2 #ffffff\n", "i.icons:2: circle takes 3 numbers and a colour"},
+        {"icon a 8 8\n  circle 1 2 x #ffffff\n", "i.icons:2: \"x\" is not a number"},
+        {"icon a 8 8\n  circle 1 2 3 ffffff\n", "i.icons:2: \"ffffff\" is not a colour"},
+        {"icon a 8 8\n    circle 1 2 3 #ffffff\n", "i.icons:2: a shape belongs one step below its icon"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string error = ErrorOf([&] { (void)Kit::IconsFromText(c.text, "i.icons"); });
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+const char* kGrid = R"({"name": "AStar", "position": [3, 0, -2],
+    "components": [{"type": "Terrain", "fields": {"gridWorldSize": [20, 12], "nodeRadius": 0.5}}]})";
+
+TEST(KitMaps, ALevelGetsItsGroundAndBoxesSizedToItsGrid)
+{
+    const std::vector<Kit::MapEntry> maps = Kit::MapsFromText("battle/map MapLevel3 AStarMap3 follow=10x6\n", "m.txt");
+    ASSERT_EQ(maps.size(), 1U);
+    const nlohmann::json level = Kit::CompleteLevel(
+        maps[0],
+        nlohmann::json::parse(
+            R"({"name": "MapLevel3", "children": [{"name": "River"}, {"name": "Ground", "active": true}]})"),
+        nlohmann::json::parse(kGrid));
+    ASSERT_EQ(level["children"].size(), 4U);
+    const nlohmann::json& ground = level["children"][1];
+    EXPECT_EQ(ground["name"], "Ground");
+    EXPECT_EQ(ground["active"], true) << "the level's own settings stay";
+    EXPECT_EQ(ground["layer"], 9);
+    EXPECT_EQ(ground["position"], nlohmann::json::array({3.0, 0, -2.0}));
+    EXPECT_EQ(ground["scale"], nlohmann::json::array({20.0, 1, 12.0}));
+    EXPECT_EQ(ground["components"][0]["fields"]["mesh"], "Plane");
+    EXPECT_EQ(ground["components"][1]["type"], "Engine.BoxCollider");
+    const nlohmann::json& view = level["children"][2];
+    EXPECT_EQ(view["name"], "CameraView");
+    EXPECT_EQ(view["scale"], nlohmann::json::array({20.0, 1, 12.0}));
+    const nlohmann::json& follow = level["children"][3];
+    EXPECT_EQ(follow["name"], "CameraFollowRect");
+    EXPECT_EQ(follow["position"], nlohmann::json::array({3.0, 0, -2.0}));
+    EXPECT_EQ(follow["scale"], nlohmann::json::array({10.0, 1, 6.0}));
+}
+
+TEST(KitMaps, FaultsNameTheirMap)
+{
+    const auto entry = [](const char* line) { return Kit::MapsFromText(line, "m.txt").at(0); };
+    const nlohmann::json level = nlohmann::json::parse(R"({"name": "L"})");
+    const nlohmann::json grid = nlohmann::json::parse(kGrid);
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"no follow area", [&] { (void)entry("battle/map L G\n"); }, "m.txt:1: expected"},
+        {"no follow setting", [&] { (void)entry("battle/map L G ground=#ffffff\n"); }, "m.txt:1: a map needs follow="},
+        {"a bad follow area", [&] { (void)entry("battle/map L G follow=10\n"); }, "is not follow=<width>x<depth>"},
+        {"a path out of data", [&] { (void)entry("../x L G follow=1x1\n"); }, "is no plain name below data/bundles"},
+        {"a follow area beyond the grid",
+         [&] { (void)Kit::CompleteLevel(entry("battle/map L G follow=30x6\n"), level, grid); },
+         "map L: the follow area is larger than the grid"},
+        {"a grid without a Terrain",
+         [&] {
+             (void)Kit::CompleteLevel(entry("battle/map L G follow=1x1\n"), level,
+                                      nlohmann::json::parse(R"({"name": "G"})"));
+         },
+         "grid template G has no Terrain"},
+        {"a level with its own box",
+         [&] {
+             (void)Kit::CompleteLevel(entry("battle/map L G follow=1x1\n"),
+                                      nlohmann::json::parse(R"({"name": "L", "children": [{"name": "CameraView"}]})"),
+                                      grid);
+         },
+         "the level has its own \"CameraView\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string error = ErrorOf(c.make);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+#include "Kit.h"
+
+#include "KitCanvas.h"
+#include "KitIcons.h"
+#include "KitMaps.h"
+#include "KitText.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <vector>
+
+namespace Kit {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw KitError(path.string() + ": cannot read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Write(const fs::path& path, const std::string& bytes, Made& made)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out)
+        throw KitError(path.string() + ": cannot write");
+    ++made.files;
+}
+
+nlohmann::json ReadJson(const fs::path& path)
+{
+    nlohmann::json json = nlohmann::json::parse(Read(path), nullptr, false);
+    if (json.is_discarded())
+        throw KitError(path.string() + ": not JSON");
+    return json;
+}
+
+bool IsWithin(const fs::path& inner, const fs::path& outer)
+{
+    auto i = inner.begin();
+    for (auto o = outer.begin(); o != outer.end(); ++o, ++i)
+        if (i == inner.end() || *i != *o)
+            return false;
+    return true;
+}
+
+// The source files below data/kit with `extension`, sorted, relative to it.
+std::vector<fs::path> Sources(const fs::path& kit, const std::string& extension)
+{
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(kit, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (it->is_symlink(ec))
+            throw KitError(it->path().string() + ": symbolic link; links in data are refused");
+        if (it->is_regular_file(ec) && it->path().extension() == extension)
+            files.push_back(fs::relative(it->path(), kit));
+    }
+    if (ec)
+        throw KitError(kit.string() + ": " + ec.message());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+} // namespace
+
+bool Generate(const std::string& dataDir, const std::string& outDir, Made& made, std::string& error)
+{
+    try {
+        const fs::path data(dataDir);
+        const fs::path kit = data / "kit";
+        const fs::path out(outDir);
+        std::error_code ec;
+        const fs::path realData = fs::canonical(data, ec);
+        if (ec)
+            throw KitError(dataDir + ": " + ec.message());
+        const fs::path realOut = fs::weakly_canonical(out, ec);
+        if (ec || IsWithin(realOut, realData) || IsWithin(realData, realOut))
+            throw KitError(outDir + ": output folder overlaps " + dataDir);
+        if (fs::is_symlink(kit, ec) || !fs::is_directory(kit, ec))
+            throw KitError(kit.string() + ": missing, or a link");
+        fs::remove_all(out, ec);
+        fs::create_directories(out, ec);
+        if (ec)
+            throw KitError(outDir + ": " + ec.message());
+
+        std::set<std::string> icons;
+        for (const fs::path& file : Sources(kit, ".icons"))
+            for (const Icon& icon : IconsFromText(Read(kit / file), "data/kit/" + file.generic_string())) {
+                if (!icons.insert(icon.name).second)
+                    throw KitError("data/kit/" + file.generic_string() + ": icon \"" + icon.name +
+                                   "\" is made by another icons file too");
+                Write(out / "bundles" / file.parent_path() / (icon.name + ".png"), EncodePng(icon), made);
+            }
+        for (const fs::path& file : Sources(kit, ".outline")) {
+            const std::string name = file.stem().string();
+            const nlohmann::json canvas =
+                CanvasFromOutline(Read(kit / file), "data/kit/" + file.generic_string(), name, icons);
+            Write(out / "bundles" / file.parent_path() / (name + ".template"), canvas.dump(2) + "\n", made);
+        }
+        if (fs::exists(kit / "maps.txt", ec)) {
+            for (const MapEntry& map : MapsFromText(Read(kit / "maps.txt"), "data/kit/maps.txt")) {
+                const fs::path folder = data / "bundles" / map.folder;
+                const nlohmann::json level = CompleteLevel(map, ReadJson(folder / (map.level + ".template")),
+                                                           ReadJson(folder / (map.grid + ".template")));
+                Write(out / "bundles" / map.folder / (map.level + ".template"), level.dump(2) + "\n", made);
+            }
+        }
+        return true;
+    } catch (const KitError& e) {
+        error = e.what();
+    } catch (const std::exception& e) {
+        error = std::string("kit: ") + e.what();
+    }
+    return false;
+}
+
+} // namespace Kit

@@ -1,0 +1,34 @@
+#pragma once
+// A UI canvas template from its outline: one object per line, its depth by
+// indentation, then its kind and settings.
+//
+//   BattleCanvas canvas
+//     pnlSetup panel anchor=1,1 at=-16,-16 size=420,88
+//       btnHelp button icon=battle_help at=-40,-44 size=72,72
+//
+// Kinds (each object gets the engine's RectTransform and is on the UI layer 5):
+//   canvas    a screen overlay Canvas and a CanvasScaler (1920 x 1080)
+//   panel     nothing more
+//   image     an Image
+//   button    an Image (its plate) and a Button, and a child "Image" for its
+//             icon; "icon=<name>" names the icon, one of `icons`
+//   text      a Text ("text=", "fontSize=", "align=" 0..8)
+//   slider    a Slider ("value=")
+//   rawimage  a RawImage
+// Settings: "anchor=x,y" (anchors and pivot), "stretch" (fills its parent),
+// "at=x,y", "size=w,h", "color=#rrggbb[aa]", "hidden" (inactive).
+
+#include <nlohmann/json.hpp>
+
+#include <set>
+#include <string>
+
+namespace Kit {
+
+// The template of `text` (read from `file`), whose one top object must be
+// named `name`; throws KitError at the first fault. Every button's icon must
+// be in `icons`.
+[[nodiscard]] nlohmann::json CanvasFromOutline(const std::string& text, const std::string& file,
+                                               const std::string& name, const std::set<std::string>& icons);
+
+} // namespace Kit
