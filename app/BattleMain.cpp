@@ -1,4 +1,4 @@
-// The client executable as started: `client battle` runs a headless battle in
+// The client executable as started: `client battle` runs a battle without a window in
 // this process, which links only what a battle needs (no window, renderer,
 // audio or download libraries to load). Every other command is the windowed
 // client's, client-window beside this executable, which takes over this
@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -39,7 +40,9 @@ int main(int argc, char** argv)
             std::cout << BattleRunner::Usage();
             return 0;
         }
-        return BattleRunner::BattleCommand(args, std::cout, std::cerr, started);
+        // A battle in a window is the windowed client's.
+        if (std::find(args.begin(), args.end(), "--window") == args.end())
+            return BattleRunner::BattleCommand(args, std::cout, std::cerr, nullptr, started);
     }
     const std::string windowed = WindowedClient().string();
     ::execv(windowed.c_str(), argv);
