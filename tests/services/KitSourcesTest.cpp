@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -210,8 +211,9 @@ TEST(KitFigures, AFigureBecomesASkeletonWithSideSkinsEveryAnimationAndItsLight)
                                                                   "  bone body root 0 20\n"
                                                                   "  bone hand body 10 10\n"
                                                                   "  bone guang-1 hand 0 -5\n"
-                                                                  "  part torso body 0 0 20 30\n"
-                                                                  "    rect 0 0 20 30 team\n"
+                                                                  "  part torso body 0 0 200 30\n"
+                                                                  "    rect 0 0 200 15 team\n"
+                                                                  "    rect 0 15 200 15 #ffffff\n"
                                                                   "  light\n",
                                                                   "f.figures");
     ASSERT_EQ(figures.size(), 2U);
@@ -224,15 +226,16 @@ TEST(KitFigures, AFigureBecomesASkeletonWithSideSkinsEveryAnimationAndItsLight)
         EXPECT_TRUE(man["animations"].contains(animation)) << animation;
     EXPECT_EQ(figures[1].name, "man-light");
     EXPECT_TRUE(figures[1].skeleton["animations"].contains("guang-1"));
-    // The side colour is painted into each side's region.
+    // The side colour is painted into each side's region, the part's top half
+    // in the region's upper rows (texture rows run bottom to top).
     const auto atlas = Engine::Texture::FromEncoded("man", figures[0].png);
     ASSERT_NE(atlas, nullptr);
     const nlohmann::json& blue = man["atlas"]["regions"]["torso-blue"];
     const nlohmann::json& red = man["atlas"]["regions"]["torso-red"];
-    const Engine::Color32 b = atlas->getPixel(blue[0].get<int>() + 10, blue[1].get<int>() + 15);
-    const Engine::Color32 r = atlas->getPixel(red[0].get<int>() + 10, red[1].get<int>() + 15);
-    EXPECT_GT(b.b, b.r);
-    EXPECT_GT(r.r, r.b);
+    const Engine::Color32 b = atlas->getPixel(blue[0].get<int>() + 10, blue[1].get<int>() + 25);
+    const Engine::Color32 r = atlas->getPixel(red[0].get<int>() + 10, red[1].get<int>() + 25);
+    EXPECT_EQ((std::array<int, 3>{b.r, b.g, b.b}), (std::array<int, 3>{0x2f, 0x6f, 0xe0}));
+    EXPECT_EQ((std::array<int, 3>{r.r, r.g, r.b}), (std::array<int, 3>{0xe0, 0x39, 0x2f}));
     EXPECT_EQ(Kit::Renamed(figures[0], "other").skeleton["atlas"]["texture"], "other.png");
 }
 

@@ -196,7 +196,8 @@ Figure Build(const Source& s, const std::string& file)
         for (int py = 0; py < i.height; ++py)
             std::copy_n(&i.rgba[static_cast<std::size_t>(py) * i.width * 4], static_cast<std::size_t>(i.width) * 4,
                         &atlas.rgba[(static_cast<std::size_t>(at[k][1] + py) * atlas.width + at[k][0]) * 4]);
-        regions[i.name] = {at[k][0], at[k][1], i.width, i.height};
+        // Textures keep their rows bottom to top: a region's y counts from the bottom.
+        regions[i.name] = {at[k][0], atlas.height - at[k][1] - i.height, i.width, i.height};
     }
 
     nlohmann::json skeleton = {{"name", s.name}};
