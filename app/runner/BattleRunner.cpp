@@ -2,7 +2,6 @@
 #include "runner/BattleRunner.h"
 #include "battle/core/GameData.h"
 #include "battle/core/MapInfo.h"
-#include "battle/core/MapObject.h"
 #include "battle/loop/BattleSession.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/player/PlayerLocal.h"
@@ -11,6 +10,7 @@
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/modes/PlayerFactory.h"
+#include "battle/modes/maps/MapObject.h"
 #include "battle/net/UDPManager.h"
 #include "engine/Runtime.h"
 #include "runner/AdventureStart.h"
@@ -122,7 +122,7 @@ std::string HitPoints(const HotFix_Common::BattleUnitObject& unit)
 // rounds), which have no hero or energy. Crystals are no units of the count.
 std::string ProgressLine()
 {
-    const HotFix_Common::MapObject* map = GameData::g_map.get();
+    const HotFix_Common::MapObject* map = HotFix_Common::MapObject::Current();
     const auto crystal = [&](const HotFix_Common::BattleUnitObject& u) {
         return map && (&u == map->m_Crystal1.get() || &u == map->m_Crystal2.get());
     };
@@ -526,7 +526,7 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     r.ended = GameData::g_bBattleEnd.load() || AdventureFinished();
     r.localPlayer = net.Player() ? net.Player()->m_nPlayerId : 0;
     r.hash = session.Digest();
-    r.outcome = HotFix_Common::ModeOutcome::Of(*GameData::g_map);
+    r.outcome = HotFix_Common::ModeOutcome::Of(session.Map());
     r.result = net.GameResult();
     net.SetLocalFrameFiller(nullptr);
 

@@ -4,7 +4,6 @@
 
 #include "battle/core/GameData.h"
 #include "battle/core/MapInfo.h"
-#include "battle/core/MapObject.h"
 #include "battle/detail/BattleHost.h"
 #include "battle/loop/BattleLogic.h"
 #include "battle/loop/BattleWorld.h"
@@ -15,6 +14,7 @@
 #include "battle/modes/PlayerFactory.h"
 #include "battle/modes/maps/MapFactory.h"
 #include "battle/modes/maps/MapLoader.h"
+#include "battle/modes/maps/MapObject.h"
 #include "battle/net/UDPManager.h"
 
 #include "NetPacket.pb.h"
@@ -177,8 +177,9 @@ BattleLogic& BattleSession::Logic()
 
 MapObject& BattleSession::Map()
 {
-    CLIENT_ASSERT(GameData::g_map, "the map exists from a started battle to its reset");
-    return *GameData::g_map;
+    MapObject* map = MapObject::Current();
+    CLIENT_ASSERT(map, "the map exists from a started battle to its reset");
+    return *map;
 }
 
 // ---- Reset ----------------------------------------------------------------------

@@ -7,8 +7,8 @@
 #include "battle/net/UDPManager.h"
 
 #include "battle/core/GameData.h"
+#include "battle/core/IMapObject.h"
 #include "battle/core/MapInfo.h"
-#include "battle/core/MapObject.h"
 #include "battle/detail/BattleHost.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/player/PlayerLocal.h"

@@ -95,8 +95,8 @@ TEST_F(BattleDigestTest, EachPartSeesItsOwnStateAndNoOther)
          &DigestParts::units},
         {"a bullet in flight", [] { BulletFactory::g_listBullets.push_back(std::make_shared<BulletObject>()); },
          &DigestParts::bullets},
-        {"the poison ring", [] { ++GameData::g_map->m_fixPoisonHurtTime; }, &DigestParts::map},
-        {"a map stop", [] { GameData::g_map->AIStop = true; }, &DigestParts::map},
+        {"the poison ring", [] { ++MapObject::Current()->m_fixPoisonHurtTime; }, &DigestParts::map},
+        {"a map stop", [] { MapObject::Current()->AIStop = true; }, &DigestParts::map},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -45,7 +45,7 @@ class CardData;
 class CardDataIndex;
 class CardLevel;
 class CardLevelEffect;
-class MapObject;
+class IMapObject;
 class PlayerView;
 class Troop;
 class UnitArsenalTower;
@@ -323,7 +323,7 @@ private:
     };
     // The hero card's level at the race level, and the effects a hero gets:
     // the player's, that level's, then the map's.
-    [[nodiscard]] HeroLevel heroLevel(const MapObject& map, std::int32_t heroId) const;
+    [[nodiscard]] HeroLevel heroLevel(const IMapObject& map, std::int32_t heroId) const;
 };
 
 } // namespace HotFix_Common

@@ -2,7 +2,7 @@
 #include "battle/model/unit/UnitHero.h"
 
 #include "battle/core/GameData.h"
-#include "battle/core/MapObject.h"
+#include "battle/core/IMapObject.h"
 #include "battle/core/PendingCommands.h"
 #include "battle/model/ai/AIAgainstCard.h"
 #include "battle/model/player/Player.h"
@@ -325,10 +325,10 @@ void UnitHero::OpenTreasure()
     for (UnitTreasure* box : boxes) {
         if (box->m_bKilled)
             continue;
-        const MapObject::PickCheckResult verdict =
-            GameData::g_map ? GameData::g_map->CanPickupTreasure(*box, *m_player) : MapObject::PickCheckResult::OK;
+        const IMapObject::PickCheckResult verdict =
+            GameData::g_map ? GameData::g_map->CanPickupTreasure(*box, *m_player) : IMapObject::PickCheckResult::OK;
         switch (verdict) {
-        case MapObject::PickCheckResult::OK: {
+        case IMapObject::PickCheckResult::OK: {
             const std::int32_t price = box->UseEnergy();
             if (m_player->decEnergy(price, false)) {
                 box->Open(m_player);
@@ -339,13 +339,13 @@ void UnitHero::OpenTreasure()
             }
             break;
         }
-        case MapObject::PickCheckResult::NO_Energy:
+        case IMapObject::PickCheckResult::NO_Energy:
             ShowTip("bt_tips_1");
             break;
-        case MapObject::PickCheckResult::NO_Card:
+        case IMapObject::PickCheckResult::NO_Card:
             ShowTip("bt_tips_3");
             break;
-        case MapObject::PickCheckResult::NO_Unit:
+        case IMapObject::PickCheckResult::NO_Unit:
             ShowTip("bt_tips_2");
             break;
         }

@@ -2,7 +2,6 @@
 #include "battle/modes/ai/PlayerAI.h"
 
 #include "battle/core/GameData.h"
-#include "battle/core/MapObject.h"
 #include "battle/detail/TextNumbers.h"
 #include "battle/model/ai/AIAgainstCard.h"
 #include "battle/model/ai/AICardRelationData.h"
@@ -18,6 +17,7 @@
 #include "battle/modes/ai/AIStateMoveTo.h"
 #include "battle/modes/ai/AIStateMoveToTreasure.h"
 #include "battle/modes/ai/AIUnitActions.h"
+#include "battle/modes/maps/MapObject.h"
 
 #include "services/util/EngineTools.h"
 
@@ -89,8 +89,8 @@ void PlayerAI::OnInit()
     if (!m_aiSateManager)
         m_aiSateManager = std::make_unique<AIStateManager>(*this);
     // The map's per-frame pulls reach the computer players' state machines.
-    if (GameData::g_map && !GameData::g_map->m_aiStates)
-        GameData::g_map->m_aiStates = std::make_shared<AIMapStates>();
+    if (MapObject* map = MapObject::Current(); map && !map->m_aiStates)
+        map->m_aiStates = std::make_shared<AIMapStates>();
     if (GameData::g_GameType.load() != Packet::ROOM_SINGLE || m_nGroup <= 0)
         return;
     std::vector<std::shared_ptr<CardData>> unanswered;

@@ -401,7 +401,7 @@ TEST_F(AICounterStepTest, TheBaseMapsCardChangeHasTheComputerEnemyRebuildItsHand
     BattleUnitObject* unit = Add(*human, {}, 102);
     Pair(unit, ai->m_listDecks.back(), AIAgainstCard::MovePlaceOrAIPlace);
     human->m_nChangeCardTimes = human->m_nMaxChangeCardTimes;
-    MapObject& base = *GameData::g_map;
+    MapObject& base = *MapObject::Current();
     base.MapObject::OnPlayerChangedCard(*ai);
     EXPECT_EQ(ai->m_nChangeCardTimes, 0) << "its own change";
     GameData::g_GameType.store(Packet::ROOM_2V2);

@@ -3,7 +3,6 @@
 
 #include "battle/core/GameData.h"
 #include "battle/core/MapInfo.h"
-#include "battle/core/MapObject.h"
 #include "battle/loop/BattleWorld.h"
 #include "battle/model/nav/Node.h"
 #include "battle/model/nav/PathRequestManager.h"
@@ -13,6 +12,7 @@
 #include "battle/model/unit/UnitHero.h"
 #include "battle/modes/PlayerFactory.h"
 #include "battle/modes/maps/MapLoader.h"
+#include "battle/modes/maps/MapObject.h"
 #include "battle/modes/maps/MapTreasure.h"
 #include "battle/net/UDPManager.h"
 #include "engine/GameObject.h"

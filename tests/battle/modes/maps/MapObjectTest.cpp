@@ -1,10 +1,10 @@
 #include "InstalledViews.h"
+#include "MapScenario.h"
 #include "ModelTestSupport.h"
 
 #include "NetPacket.pb.h"
 #include "battle/core/MapAIStates.h"
 #include "battle/core/MapInfo.h"
-#include "battle/core/MapObject.h"
 #include "battle/model/player/PlayerCrystal.h"
 #include "battle/model/unit/UnitFactory.h"
 #include "battle/model/unit/UnitHero.h"
@@ -12,6 +12,7 @@
 #include "battle/modes/ai/PlayerAI.h"
 #include "battle/modes/maps/AdventureMapManager.h"
 #include "battle/modes/maps/MapFactory.h"
+#include "battle/modes/maps/MapObject.h"
 #include "battle/modes/maps/MapTreasure.h"
 #include "battle/view/BattleSceneViews.h"
 #include "engine/GameObject.h"
@@ -36,19 +37,6 @@ using namespace HotFix_Common;
 using BattleTest::Entry;
 using LockStep::Fix64;
 using LockStep::FixVector3;
-
-// The model tables plus the map's own units: the tower building and the treasures.
-std::string MapUnitTable()
-{
-    std::string table = ModelScenario::kUnitTable;
-    table.erase(table.find_last_of(']'));
-    table += R"(,
-  [2003, "b2003", "b", 2, "", 0, 900, 1, 0, 0, [0, 80, 60, 60, 20], 0, 2, 1, 0, 0, 0, 0, 300, 0, 0, [], 0, 0, 0, []])";
-    for (const int id : {4001, 4004, 4005, 4006, 4007, 4008})
-        table += ",\n  [" + std::to_string(id) +
-            R"(, "t", "t", 5, "", 0, 10, 1, 0, 0, [0, 20, 20, 20, 1], 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, [], 0, 0, 0, []])";
-    return table + "\n]";
-}
 
 // A map that counts its result builds, so a repeated end shows.
 class CountingMap : public MapObject {
@@ -100,7 +88,7 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        ASSERT_EQ(UnitManager::Instance().InitAsync(MapUnitTable()), std::nullopt);
+        ASSERT_EQ(UnitManager::Instance().InitAsync(MapScenario::MapUnitTable()), std::nullopt);
         m_savedHurt = GameData::g_fixPoisonRingHurt;
         GameData::g_fixPoisonRingHurt = Fix64::Zero;
         GameData::g_nPickPurifyBotThreshold = Fix64(1000);

@@ -1,29 +1,25 @@
 #pragma once
 // The rule book of one battle: the one-against-one map and the base of every
-// mode. Exactly one exists per battle, as GameData::g_map; units, players,
-// the loop and the network manager reach the mode's rules only through the
-// virtual hooks below (in slot order) and the few fields they read.
+// mode. Exactly one exists per battle, as GameData::g_map; units, players
+// and the network manager reach the mode's rules only through the hooks of
+// its interface (battle/core/IMapObject.h) and the few fields it carries.
+// This class holds the base behaviour of every hook and the operations and
+// fields the modes, the loop and the runner use beside them. The map-by-room
+// table is MapFactory.
 //
-// The class is declared here, at the floor of the battle, because the model,
-// the network manager and the loop below the modes call it; its bodies live
-// with the modes (modes/maps/MapObject*.cpp), which see every type the rules
-// need. The map-by-room table is modes/maps/MapFactory.
-//
-// Index (the operations live in three sources, in modes/maps/):
+// Index (the operations live in three sources):
 //   MapObject.cpp       construction, the two set-up steps, the hooks' base
 //                       behaviour, other operations
 //   MapObjectLogic.cpp  the per-frame rules, the nearest free treasure, the
 //                       battle-entry dialogue step
 //   MapObjectEnd.cpp    the end of the battle, the result list, the score
 //
-// Sections: types | construction and set-up | hooks in slot order | other
+// Sections: constants | construction and set-up | hooks in slot order | other
 // operations | fields. Main thread only: construction and Init while the
 // battle loads, the hooks and OnLogic inside the logic frame.
 
-#include "battle/core/AIStateKind.h"
-#include "battle/core/MapCatalog.h"
+#include "battle/core/IMapObject.h"
 #include "battle/core/MapVictoryCondition.h"
-#include "battle/core/PlayerCardRemoveType.h"
 
 #include "engine/Handle.h"
 #include "lockstep/Fix64.h"
@@ -67,13 +63,9 @@ enum class AdventureMapDialogueTrigger : std::int32_t {
     BattleEnd = 4,
 };
 
-class MapObject {
+class MapObject : public IMapObject {
 public:
-    // ---- Types ---------------------------------------------------------------
-    using PlayerCardRemoveType = HotFix_Common::PlayerCardRemoveType;
-    enum class PickCheckResult : std::int32_t { OK = 1, NO_Unit = 2, NO_Card = 3, NO_Energy = 4 };
-    using PlayerScorePacket = Packet::GameResultPacket_PlayerScorePacket;
-
+    // ---- Constants -----------------------------------------------------------
     // Unit ids the base rules use.
     static constexpr std::int32_t kBoxTreasureId = 4001;
     static constexpr std::int32_t kCenterEnergyBoxId = 4004;
@@ -82,6 +74,7 @@ public:
     static constexpr std::int32_t kTreasureRespawnInterval = 60; // s
     static constexpr std::int32_t kPoisonStart = 420;            // s of logic time
     static constexpr std::int32_t kPoisonStep = 5;               // s between poison steps
+    static constexpr std::int32_t kPoisonStepDamage = 100;       // hit points each step adds to the ring's hurt
 
     // ---- Construction and set-up ---------------------------------------------
     // From the battle's descriptor: catalog, id, adventure flag, victory rows,
@@ -93,9 +86,13 @@ public:
     // but without the start wait (IsGameStartNeedWait false), so that every
     // frame a test feeds is simulated.
     MapObject();
-    virtual ~MapObject();
+    ~MapObject() override;
     MapObject(const MapObject&) = delete;
     MapObject& operator=(const MapObject&) = delete;
+
+    // The running battle's map (GameData::g_map) with its base rules; none
+    // without a map.
+    [[nodiscard]] static MapObject* Current() noexcept;
 
     // The map level object: bases from "BaseList", the energy position from
     // "cfg-Energy" (both looked up below `level`, a missing one is no error),
@@ -103,47 +100,47 @@ public:
     void Init(Engine::GameObject* level);
 
     // ---- Hooks, in slot order --------------------------------------------------
-    /* 1*/ [[nodiscard]] virtual std::int32_t MapTreasureUseEnergy(std::int32_t unitId);
-    /* 2*/ [[nodiscard]] virtual std::optional<std::string> MapTreasureSkin(std::int32_t unitId);
-    /* 3*/ virtual void OnBattleInit();
-    /* 4*/ [[nodiscard]] virtual bool OnPlayerPlaceCardBegin(Player& maker, const CardData& card, LockStep::Fix64 x,
-                                                             LockStep::Fix64 z);
-    /* 5*/ virtual void OnPlayerPlaceCardEnd(Player& player, std::int32_t cardId, std::int32_t level);
-    /* 6*/ virtual void OnPlayerChangedCard(Player& player);
+    /* 1*/ [[nodiscard]] std::int32_t MapTreasureUseEnergy(std::int32_t unitId) override;
+    /* 2*/ [[nodiscard]] std::optional<std::string> MapTreasureSkin(std::int32_t unitId) override;
+    /* 3*/ void OnBattleInit() override;
+    /* 4*/ [[nodiscard]] bool OnPlayerPlaceCardBegin(Player& maker, const CardData& card, LockStep::Fix64 x,
+                                                     LockStep::Fix64 z) override;
+    /* 5*/ void OnPlayerPlaceCardEnd(Player& player, std::int32_t cardId, std::int32_t level) override;
+    /* 6*/ void OnPlayerChangedCard(Player& player) override;
     // The per-frame rules, the last step of every simulated logic frame.
-    /* 7*/ virtual void OnLogic();
+    /* 7*/ void OnLogic() override;
     // The behaviour-state kinds a new state machine of `ai` gets, in order.
-    /* 8*/ [[nodiscard]] virtual AIStateBuilderLists CreateAIStateManager(const PlayerAI& ai);
-    /* 9*/ virtual void OnPickTreasure(BattleUnitObject* treasure, Player& player);
+    /* 8*/ [[nodiscard]] AIStateBuilderLists CreateAIStateManager(const PlayerAI& ai) override;
+    /* 9*/ void OnPickTreasure(BattleUnitObject* treasure, Player& player) override;
     // Once every player exists: towers, computer and human player, the
     // players' map-ready step, the treasure team, tower buildings and
     // treasures, the poison markers, the battle-entry dialogue.
-    /*10*/ virtual void OnBattleInited();
-    /*11*/ [[nodiscard]] virtual bool IsEnd();
+    /*10*/ void OnBattleInited() override;
+    /*11*/ [[nodiscard]] bool IsEnd() override;
     // One record per real player in team and player order; `value` -1 decides
     // per team, 0 or 1 forces that result.
-    /*12*/ [[nodiscard]] virtual std::vector<PlayerScorePacket> GetResult(std::int32_t value);
-    /*13*/ [[nodiscard]] virtual std::int32_t GetScore();
-    /*14*/ virtual void OnHeroDie(UnitHero& hero);
-    /*15*/ virtual void OnBuildingDie(UnitBuilding& building);
+    /*12*/ [[nodiscard]] std::vector<PlayerScorePacket> GetResult(std::int32_t value) override;
+    /*13*/ [[nodiscard]] std::int32_t GetScore() override;
+    /*14*/ void OnHeroDie(UnitHero& hero) override;
+    /*15*/ void OnBuildingDie(UnitBuilding& building) override;
     // Ends the battle once: the first call of a battle decides the result;
     // a later one (a second trigger in the same frame) changes nothing.
-    /*16*/ virtual void GameToEnd(std::int32_t win, bool surrender, UnitHero* hero);
-    /*17*/ [[nodiscard]] virtual LockStep::FixVector3 GetHeroRespawnPosition(std::int32_t baseId, std::int32_t troopId,
-                                                                             std::int32_t index);
-    /*18*/ [[nodiscard]] virtual bool IsHeroEnableStrength();
-    /*19*/ [[nodiscard]] virtual PickCheckResult CanPickupTreasure(UnitTreasure& treasure, Player& player);
+    /*16*/ void GameToEnd(std::int32_t win, bool surrender, UnitHero* hero) override;
+    /*17*/ [[nodiscard]] LockStep::FixVector3 GetHeroRespawnPosition(std::int32_t baseId, std::int32_t troopId,
+                                                                     std::int32_t index) override;
+    /*18*/ [[nodiscard]] bool IsHeroEnableStrength() override;
+    /*19*/ [[nodiscard]] PickCheckResult CanPickupTreasure(UnitTreasure& treasure, Player& player) override;
     // Whether a placement may land now; false leaves the card in the hand.
-    /*20*/ [[nodiscard]] virtual bool CanPlaceCard(const Player& player, const CardBase& card);
+    /*20*/ [[nodiscard]] bool CanPlaceCard(const Player& player, const CardBase& card) override;
     // Extra life time (s) of a building placed from a card.
-    /*21*/ [[nodiscard]] virtual LockStep::Fix64 BuildingDuration();
-    /*22*/ [[nodiscard]] virtual BattleUnitObject* GetCrystal(std::int32_t troopId);
-    /*23*/ [[nodiscard]] virtual BattleUnitObject* GetEnemyCrystal(std::int32_t troopId);
-    /*24*/ [[nodiscard]] virtual BattleUnitObject* GetEnemyUnit(BattleUnitObject& unit);
-    /*25*/ virtual void SetPlayerAIOperator(Player& player);
+    /*21*/ [[nodiscard]] LockStep::Fix64 BuildingDuration() override;
+    /*22*/ [[nodiscard]] BattleUnitObject* GetCrystal(std::int32_t troopId) override;
+    /*23*/ [[nodiscard]] BattleUnitObject* GetEnemyCrystal(std::int32_t troopId) override;
+    /*24*/ [[nodiscard]] BattleUnitObject* GetEnemyUnit(BattleUnitObject& unit) override;
+    /*25*/ void SetPlayerAIOperator(Player& player) override;
     // Catalog 6 maps: x the smallest, y the largest x a card may land on.
-    /*26*/ [[nodiscard]] virtual LockStep::FixVector2 GetPlaceRect(const Player& player);
-    /*27*/ virtual void OnDrawGizmos();
+    /*26*/ [[nodiscard]] LockStep::FixVector2 GetPlaceRect(const Player& player) override;
+    /*27*/ void OnDrawGizmos() override;
 
     // ---- Other operations ------------------------------------------------------
     // The base or tower of 1-based `id`; zero vector outside the list.
@@ -208,7 +205,7 @@ public:
     [[nodiscard]] std::int32_t CrystalId() const noexcept { return m_crystalId; }
     [[nodiscard]] bool ForceGetEnemy() const noexcept { return m_bForceGetEnemy; }
     // The monthly card's energy bonus; false on every map.
-    [[nodiscard]] virtual bool ShowVipGetEnergy() const { return false; }
+    [[nodiscard]] bool ShowVipGetEnergy() const override { return false; }
     // GameToEnd has run in this battle.
     [[nodiscard]] bool HasEnded() const noexcept { return m_bGameEnded; }
 
@@ -220,7 +217,6 @@ public:
     // While set the loop simulates nothing up to and including frame
     // GameData::g_uGameStartFrame.
     bool IsGameStartNeedWait = true;
-    MapCatalog Catalog = MapCatalog::None;
     std::string m_strMapPath;      // level template, "MapLevel" + skin
     std::string m_strAbName;       // bundle of the level, positions and grid templates
     std::string m_strAStarPath;    // grid template, "AStarMap" + skin
@@ -229,28 +225,23 @@ public:
     bool m_bIsAdventure = false;
     std::int32_t m_nId = 0;
     Player* m_player = nullptr; // the treasure team's player (owned by the team manager); none before OnBattleInited
-    PlayerCardRemoveType playerCardRemoveType = PlayerCardRemoveType::SetCardNull;
-    Player* ai = nullptr;                           // first computer player
-    Player* player = nullptr;                       // first human player with an id above 0
+    Player* ai = nullptr;       // first computer player
+    Player* player = nullptr;   // first human player with an id above 0
     std::vector<LockStep::FixVector3> m_listTowers; // marker order
     std::vector<LockStep::FixVector3> m_listBases;  // marker order
     std::vector<std::shared_ptr<MapTreasure>> m_listTreasure;
     std::shared_ptr<MapTreasure> m_mtCenterEnergyBox; // made by Init
-    // Level effect every hero made on this map gets in addition to its own; none here.
-    std::shared_ptr<const CardLevelEffect> m_mapUnitEffects;
     std::int32_t m_nPlayerUnitAmountMax = 0;
     LockStep::Fix64 m_fixNextPoisonLogic{kPoisonStart}; // s of logic time
     std::int32_t m_fixPoisonHurtTime = 0;               // poison steps taken
     std::optional<MapVictoryCondition> m_victory;
     bool m_bShowSoldierAmount = false;
     bool m_bShowDrawCard = true;
-    bool m_bCanDrawCard = true;
     bool m_bShowChangeCard = true;
     std::int32_t m_crystalId = 0;
     std::shared_ptr<BattleUnitObject> m_Crystal1; // crystal modes only
     std::shared_ptr<BattleUnitObject> m_Crystal2;
-    bool AIStop = false;             // computer players send empty operations
-    bool EnergyRecoveryStop = false; // energy clocks and the poison clock stand still
+    bool AIStop = false; // computer players send empty operations
     std::vector<std::int32_t> m_listTreasureIds;
     LockStep::FixVector3 m_energyPosition;
     bool m_bForceGetEnemy = false;
@@ -261,6 +252,9 @@ public:
     std::shared_ptr<MapAIStates> m_aiStates;
 
 protected:
+    // This map as the battle's shared map (GameData::g_map), for callbacks
+    // that may outlive it; none when it is not the battle's map.
+    [[nodiscard]] std::shared_ptr<MapObject> SharedSelf() const;
     // The map treasure whose unit is `unit`: the centre energy box first, then
     // the map treasures in order; none.
     [[nodiscard]] MapTreasure* TreasureOf(const BattleUnitObject* unit) const;
@@ -271,6 +265,14 @@ protected:
     void RespawnTreasure(MapTreasure& treasure);
     // Adds the treasure team to the team manager with its one player, m_player.
     void AddTreasureTroop();
+
+    // A unit that exists and is not killed.
+    [[nodiscard]] static bool Alive(const BattleUnitObject* unit);
+    // One poison step, once it is due: the markers show (and are forgotten),
+    // from the second step on every live hero outside the treasure team loses
+    // the ring's hurt plus kPoisonStepDamage per step taken, and the next step
+    // comes kPoisonStep s later.
+    void PoisonStep();
 
     // Rules of OnLogic, in their order.
     void LogicPoison();
