@@ -277,11 +277,15 @@ private:
     // holds it any more, else a new one.
     [[nodiscard]] std::shared_ptr<AIStateMoveTo> OrderWalk(BattleUnitObject* target, LockStep::FixVector3 point,
                                                            LockStep::Fix64 threshold, bool forceMove, bool canCancel);
-    [[nodiscard]] std::vector<Player*> CounterEnemies() const;
+    // The troop manager's list of the enemy players, kept for the battle.
+    [[nodiscard]] const std::vector<Player*>& CounterEnemies() const;
     // The hero is held by a listed enemy unit.
     [[nodiscard]] bool HeroHeld() const;
 
     std::shared_ptr<AIStateMoveTo> m_orderWalk;
+    // The candidates of one card search, emptied after it, their storage kept.
+    std::vector<std::shared_ptr<CardData>> m_listCardCandidates;
+    std::vector<CardDataIndex> m_listDeckCandidates;
 };
 
 } // namespace HotFix_Common
