@@ -26,6 +26,57 @@ std::vector<std::string> DrawList::objectNames() const
     return out;
 }
 
+namespace {
+
+// The shader, its property values, the "_Color" tint and the detail texture
+// of one material under one property block; renderers emit runs of items
+// with one material, so it is resolved once per run.
+struct Resolved {
+    const Material* material = nullptr;
+    const PropertyBlock* block = nullptr;
+    const Shader* shader = nullptr;
+    ShaderParams params;
+    Color tint{1.0f, 1.0f, 1.0f, 1.0f};
+    std::shared_ptr<const Texture> detail;
+    bool tinted = false;
+};
+
+void applyMaterial(DrawItem& item, const PropertyBlock* block, Resolved& cache)
+{
+    if (!item.material)
+        return;
+    if (cache.material != item.material.get() || cache.block != block) {
+        const Material& m = *item.material;
+        cache.material = &m;
+        cache.block = block;
+        cache.shader = m.shader().get();
+        cache.params = ShaderParams::Resolve(cache.shader, m, block);
+        const MaterialValue* color = block ? block->find("_Color") : nullptr;
+        if (!color || !std::holds_alternative<Color>(*color))
+            color = m.properties().find("_Color");
+        cache.tinted = color && std::holds_alternative<Color>(*color);
+        cache.tint = cache.tinted ? std::get<Color>(*color) : Color{1.0f, 1.0f, 1.0f, 1.0f};
+        cache.detail = nullptr;
+        if (cache.shader && (cache.shader->has(Shader::kNoise) || cache.shader->has(Shader::kDecal))) {
+            const char* name = cache.shader->has(Shader::kNoise) ? "_Noise" : "_DecalTex";
+            cache.detail = block ? block->getTexture(name) : nullptr;
+            if (!cache.detail)
+                cache.detail = m.properties().getTexture(name);
+        }
+    }
+    item.shader = cache.shader;
+    item.params = cache.params;
+    item.detailTexture = cache.detail;
+    if (cache.tinted) {
+        item.color.r *= cache.tint.r;
+        item.color.g *= cache.tint.g;
+        item.color.b *= cache.tint.b;
+        item.color.a *= cache.tint.a;
+    }
+}
+
+} // namespace
+
 DrawList buildDrawList(Runtime& runtime)
 {
     RenderRegistry& registry = runtime.rendering();
@@ -36,6 +87,13 @@ DrawList buildDrawList(Runtime& runtime)
     std::vector<CanvasLayer*> canvasesInOrder = registry.canvases();
     std::stable_sort(canvasesInOrder.begin(), canvasesInOrder.end(),
                      [](const CanvasLayer* a, const CanvasLayer* b) { return a->layerOrder() < b->layerOrder(); });
+    const auto emitCanvas = [](CanvasLayer& canvas, std::vector<DrawItem>& out) {
+        const std::size_t first = out.size();
+        canvas.emitLayer(out);
+        Resolved resolved;
+        for (std::size_t i = first; i < out.size(); ++i)
+            applyMaterial(out[i], nullptr, resolved);
+    };
     for (const Camera* camera : cameras) {
         CameraPass pass;
         pass.camera = camera;
@@ -52,7 +110,9 @@ DrawList buildDrawList(Runtime& runtime)
             seenBy[i].push_back(camera);
             emitted.clear();
             r->emit(emitted);
+            Resolved resolved;
             for (DrawItem& item : emitted) {
+                applyMaterial(item, &r->propertyBlock(), resolved);
                 item.camera = camera;
                 item.world = true;
                 item.renderQueue = item.material ? item.material->renderQueue() : 3000;
@@ -77,13 +137,13 @@ DrawList buildDrawList(Runtime& runtime)
         // Canvases drawn by this camera come after its world, in their own order.
         for (CanvasLayer* canvas : canvasesInOrder)
             if (canvas->layerActive() && canvas->layerCamera() == camera)
-                canvas->emitLayer(pass.items);
+                emitCanvas(*canvas, pass.items);
         list.passes.push_back(std::move(pass));
     }
     CameraPass overlay;
     for (CanvasLayer* canvas : canvasesInOrder)
         if (canvas->layerActive() && canvas->layerCamera() == nullptr)
-            canvas->emitLayer(overlay.items);
+            emitCanvas(*canvas, overlay.items);
     if (!overlay.items.empty())
         list.passes.push_back(std::move(overlay));
 
