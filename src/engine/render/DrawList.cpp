@@ -109,7 +109,7 @@ DrawList buildDrawList(Runtime& runtime)
                 continue;
             seenBy[i].push_back(camera);
             emitted.clear();
-            r->emit(emitted);
+            r->emitFor(*camera, emitted);
             Resolved resolved;
             for (DrawItem& item : emitted) {
                 applyMaterial(item, &r->propertyBlock(), resolved);
