@@ -319,7 +319,7 @@ void GlRenderer::prepareScreen(int width, int height, int samples)
 void GlRenderer::render(Engine::Runtime& runtime)
 {
     applyQuality(runtime);
-    m_last = Engine::buildDrawList(runtime);
+    Engine::buildDrawList(runtime, m_last);
     const int width = m_window ? m_window->drawableWidth() : runtime.screen().width();
     const int height = m_window ? m_window->drawableHeight() : runtime.screen().height();
     draw(m_last, width, height);

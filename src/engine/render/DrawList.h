@@ -73,5 +73,7 @@ struct DrawList {
 // Builds the frame's draw list and updates every renderer's visibility
 // (sending the became-visible and became-invisible callbacks).
 [[nodiscard]] DrawList buildDrawList(Runtime& runtime);
+// The same into `list`, whose buffers are reused from frame to frame.
+void buildDrawList(Runtime& runtime, DrawList& list);
 
 } // namespace Engine
