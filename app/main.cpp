@@ -1,10 +1,17 @@
-// The client executable. `client battle` runs a headless battle (the battle
-// window comes with the battle scene). Without a command the client opens its
+// The windowed client, client-window, which `client` starts for every command
+// but a battle without a window. `client-window battle` runs a headless battle
+// too; with --window it shows the battle through the battle scene in a window
+// (with --frames N it runs N frames on a clock stepped 1/60 s per frame, and
+// --screenshot FILE writes the last one: the golden image). Built without its
+// window layers (CLIENT_WINDOW=OFF) it never opens a window: --window fails,
+// and --boot-check, --version and --help work as with them. Without a command the client opens its
 // window when a display exists (or with --window) and boots through its start
 // scene: the start script loads the hot-fix assembly, whose entry facade
 // draws the start screen; it runs until the window is closed. Headless (no
 // display, or --headless) it prints its version and usage; with --boot-check
 // it boots the same way without a window, prints the start-up log and exits.
+#include "engine/Clock.h"
+#include "engine/FrameLimiter.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -15,13 +22,16 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "hotfix/StartAppUI.h"
+#include "runner/BattleRunner.h"
+#if CLIENT_WINDOW
 #include "platform/Frontend.h"
 #include "platform/GlRenderer.h"
 #include "platform/Screenshot.h"
 #include "platform/SdlWindow.h"
-#include "runner/BattleRunner.h"
+#endif
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -101,6 +111,7 @@ int runBootCheck()
     return code;
 }
 
+#if CLIENT_WINDOW
 // Runs the window until it is closed, or for `frames` frames when given, at
 // the runtime's target frame rate (the display's by default); then writes the
 // last frame to `screenshot` when given.
@@ -123,21 +134,124 @@ int runWindow(const Platform::Frontend& frontend, std::optional<long> frames, co
     }
     return 0;
 }
+#else
+// Without the window layers: "--window" and "--headless" taken out of
+// `args`, whether a window was asked for.
+bool takeWindowFlag(std::vector<std::string>& args)
+{
+    bool window = false;
+    std::erase_if(args, [&window](const std::string& arg) {
+        if (arg == "--window")
+            window = true;
+        else if (arg == "--headless")
+            window = false;
+        else
+            return false;
+        return true;
+    });
+    return window;
+}
+#endif
+
+#if CLIENT_WINDOW
+// `client battle --window [--frames N] [--screenshot FILE] ...`: the
+// battle's runtime on the window, its frames held to the display's rate (or,
+// with --frames, N frames on a stepped clock, the last written to FILE).
+int runBattleWindow(std::vector<std::string> args)
+{
+    std::optional<long> frames;
+    std::string screenshot;
+    for (std::size_t i = 0; i < args.size();) {
+        if ((args[i] == "--frames" || args[i] == "--screenshot") && i + 1 < args.size()) {
+            if (args[i] == "--screenshot") {
+                screenshot = args[i + 1];
+            } else {
+                long n = 0;
+                const std::string& v = args[i + 1];
+                const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+                if (ec != std::errc() || end != v.data() + v.size() || n <= 0) {
+                    std::fprintf(stderr, "client battle: --frames: not a count: %s\n", v.c_str());
+                    return kExitBadInput;
+                }
+                frames = n;
+            }
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                       args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+            continue;
+        }
+        ++i;
+    }
+    const std::unique_ptr<Platform::Frontend> frontend = Platform::Frontend::open(Platform::DisplayMode::Window, {});
+    if (!frontend) {
+        std::fprintf(stderr, "client battle: --window: no window could be opened (no display?)\n");
+        return 1;
+    }
+    auto stepped = frames ? std::make_shared<Engine::ManualClock>() : nullptr;
+    std::unique_ptr<Engine::FrameLimiter> limiter;
+    long shown = 0;
+    bool shot = true;
+    BattleRunner::SceneDriver driver;
+    driver.makeRuntime = [&] {
+        Engine::RuntimeConfig config;
+        frontend->install(config);
+        if (stepped)
+            config.clock = stepped;
+        auto runtime = std::make_unique<Engine::Runtime>(std::move(config));
+        frontend->attach(*runtime);
+        limiter = std::make_unique<Engine::FrameLimiter>(runtime->clock());
+        return runtime;
+    };
+    driver.frame = [&](Engine::Runtime& runtime) {
+        if (runtime.screen().quitRequested())
+            return false;
+        if (frames && shown >= *frames) {
+            if (!screenshot.empty()) {
+                // The last frame drawn again into the back buffer and read before any swap.
+                const int w = frontend->window().drawableWidth();
+                const int h = frontend->window().drawableHeight();
+                frontend->renderer().draw(frontend->renderer().lastDrawList(), w, h);
+                shot = Platform::writePng(screenshot, w, h, frontend->renderer().readScreen(w, h));
+            }
+            return false;
+        }
+        if (stepped)
+            stepped->advance(1.0 / 60.0);
+        runtime.frame();
+        ++shown;
+        if (!stepped)
+            limiter->wait(frontend->frameRate(runtime));
+        return true;
+    };
+    const int code = BattleRunner::BattleCommand(args, std::cout, std::cerr, &driver);
+    return code == 0 && !shot ? 1 : code;
+}
+
+#endif
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const auto started = std::chrono::steady_clock::now();
     if (argc > 1 && std::string(argv[1]) == "battle") {
         const std::vector<std::string> args(argv + 2, argv + argc);
         if (args.size() == 1 && args[0] == "--help") {
             std::cout << BattleRunner::Usage();
             return 0;
         }
-        return BattleRunner::BattleCommand(args, std::cout, std::cerr);
+#if CLIENT_WINDOW
+        for (const std::string& a : args)
+            if (a == "--window")
+                return runBattleWindow(args);
+#endif
+        return BattleRunner::BattleCommand(args, std::cout, std::cerr, nullptr, started);
     }
     std::vector<std::string> args(argv + 1, argv + argc);
+#if CLIENT_WINDOW
     const Platform::DisplayMode mode = Platform::takeDisplayFlags(args);
+#else
+    const bool windowAsked = takeWindowFlag(args);
+#endif
     std::optional<long> frames;
     bool bootCheck = false;
     std::string screenshot;
@@ -176,6 +290,7 @@ int main(int argc, char** argv)
     }
     if (bootCheck)
         return runBootCheck();
+#if CLIENT_WINDOW
     const std::unique_ptr<Platform::Frontend> frontend = Platform::Frontend::open(mode, {});
     if (mode == Platform::DisplayMode::Window && !frontend) {
         std::fprintf(stderr, "--window: no window could be opened (no display?)\n");
@@ -187,4 +302,15 @@ int main(int argc, char** argv)
         return 0;
     }
     return runWindow(*frontend, frames, screenshot);
+#else
+    if (windowAsked) {
+        std::fprintf(stderr, "--window: this client is built without its window (CLIENT_WINDOW=OFF)\n");
+        return 1;
+    }
+    (void)frames;
+    (void)screenshot;
+    std::printf("card battle client %s\n", CLIENT_VERSION);
+    printUsage(argv[0]);
+    return 0;
+#endif
 }

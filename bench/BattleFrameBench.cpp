@@ -17,13 +17,31 @@
 // leaving their spawn strips, first path searches) are run before timing.
 // "allocs/frame" counts the calls to operator new in the timed frames, per
 // frame (tests/common/AllocationCounter.cpp replaces it in this binary).
+//
+// BM_ShippedBattle/<mode>: the shipped seed-1 battle of each mode of
+// `client battle` (recorded once, then replayed whole per iteration through
+// the runner), timing only the battle loop's steps: what the client really
+// runs, with its halos, buffs, treasures, computer players and waves. Beside
+// it BM_ShippedBattlePlainScan, the same replay with the plain scans.
+// "us/frame" is the step time per logic frame, "allocs/frame" the calls to
+// operator new per logic frame after the first 300 (the set-up and the first
+// fights), "frames" the battle's length.
 
 #include "AllocationCounter.h"
 #include "MovingBattle.h"
 
-#include <benchmark/benchmark.h>
+#include "runner/BattleRunner.h"
 
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <system_error>
 
 namespace {
 
@@ -81,5 +99,118 @@ BENCHMARK(BM_FramePlainScan)->Arg(100)->Iterations(2000)->Apply(Sizes);
 BENCHMARK(BM_FramePlainScan)->Arg(200)->Iterations(1500)->Apply(Sizes);
 BENCHMARK(BM_FramePlainScan)->Arg(400)->Iterations(800)->Apply(Sizes);
 BENCHMARK(BM_FramePlainScan)->Arg(800)->Iterations(400)->Apply(Sizes);
+
+// ---- The shipped battles ------------------------------------------------------
+
+const char* const kModes[] = {"1v1", "2v2", "3v3", "3v3-treasure", "td"};
+constexpr std::int32_t kWarmFrames = 300;
+
+// The recordings of this process, removed at its exit.
+struct Recordings {
+    Recordings() = default;
+    Recordings(const Recordings&) = delete;
+    Recordings& operator=(const Recordings&) = delete;
+    ~Recordings()
+    {
+        std::error_code ec;
+        for (const auto& [mode, file] : files)
+            if (!file.empty())
+                std::filesystem::remove(file, ec);
+    }
+    std::map<std::string, std::string> files;
+};
+
+// The recording of the mode's seed-1 battle, made once per process.
+const std::string& Recording(const std::string& mode)
+{
+    static Recordings recordings;
+    auto [it, made] = recordings.files.try_emplace(mode);
+    if (made) {
+        it->second = (std::filesystem::temp_directory_path() /
+                      ("bench-shipped-" + mode + "-" + std::to_string(::getpid()) + ".replay"))
+                         .string();
+        BattleRunner::Options record;
+        record.seed = 1;
+        record.quiet = true;
+        record.mode = mode;
+        record.recordFile = it->second;
+        std::ostringstream out;
+        std::ostringstream err;
+        if (BattleRunner::RunBattle(record, out, err) != BattleRunner::kExitOk)
+            it->second.clear();
+    }
+    return it->second;
+}
+
+void Shipped(benchmark::State& state, bool grid)
+{
+    const std::string mode = kModes[state.range(0)];
+    state.SetLabel(mode);
+    const std::string& file = Recording(mode);
+    if (file.empty()) {
+        state.SkipWithError("the battle could not be recorded");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    double stepSeconds = 0.0;
+    std::int64_t frames = 0;
+    std::uint64_t warmAllocations = 0;
+    std::int64_t warmFrames = 0;
+    for (auto _ : state) {
+        BattleRunner::Options replay;
+        replay.replayFile = file;
+        replay.quiet = true;
+        replay.mode = mode;
+        Clock::time_point start;
+        std::int32_t frameBefore = 0;
+        std::uint64_t allocationsBefore = 0;
+        double seconds = 0.0;
+        replay.aroundStep = [&](bool after) {
+            if (!after) {
+                HotFix_Common::GameData::g_troopManager->m_bSpatialIndex = grid;
+                frameBefore = HotFix_Common::GameData::g_uGameLogicFrame;
+                allocationsBefore = TestCommon::AllocationCount();
+                start = Clock::now();
+                return;
+            }
+            seconds += std::chrono::duration<double>(Clock::now() - start).count();
+            const std::int32_t ran = HotFix_Common::GameData::g_uGameLogicFrame - frameBefore;
+            frames += ran;
+            if (ran > 0 && frameBefore > kWarmFrames) {
+                warmFrames += ran;
+                warmAllocations += TestCommon::AllocationCount() - allocationsBefore;
+            }
+        };
+        std::ostringstream out;
+        std::ostringstream err;
+        if (BattleRunner::RunBattle(replay, out, err) != BattleRunner::kExitOk) {
+            state.SkipWithError("the replay failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        stepSeconds += seconds;
+    }
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["us/frame"] = frames > 0 ? stepSeconds * 1e6 / static_cast<double>(frames) : 0.0;
+    state.counters["allocs/frame"] =
+        warmFrames > 0 ? static_cast<double>(warmAllocations) / static_cast<double>(warmFrames) : 0.0;
+}
+
+void BM_ShippedBattle(benchmark::State& state) { Shipped(state, true); }
+void BM_ShippedBattlePlainScan(benchmark::State& state) { Shipped(state, false); }
+
+void Modes(benchmark::internal::Benchmark* b) { b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10); }
+
+// Each mode beside its baseline, so that both see the same machine.
+BENCHMARK(BM_ShippedBattle)->Arg(0)->Apply(Modes);
+BENCHMARK(BM_ShippedBattlePlainScan)->Arg(0)->Apply(Modes);
+BENCHMARK(BM_ShippedBattle)->Arg(1)->Apply(Modes);
+BENCHMARK(BM_ShippedBattlePlainScan)->Arg(1)->Apply(Modes);
+BENCHMARK(BM_ShippedBattle)->Arg(2)->Apply(Modes);
+BENCHMARK(BM_ShippedBattlePlainScan)->Arg(2)->Apply(Modes);
+BENCHMARK(BM_ShippedBattle)->Arg(3)->Apply(Modes);
+BENCHMARK(BM_ShippedBattlePlainScan)->Arg(3)->Apply(Modes);
+BENCHMARK(BM_ShippedBattle)->Arg(4)->Apply(Modes);
+BENCHMARK(BM_ShippedBattlePlainScan)->Arg(4)->Apply(Modes);
 
 } // namespace

@@ -1,7 +1,7 @@
 // Grid A* on a battle-sized grid: 1,000 seeded random queries between
 // walkable cells of a 200 x 200 grid with walls, each timed on its own;
-// median and 99th percentile per query. Baseline in the same run on the same
-// queries: a plain textbook A* (std::priority_queue with lazy deletion,
+// median and 99th percentile per query. Baseline on the same queries,
+// interleaved with them query by query: a plain textbook A* (std::priority_queue with lazy deletion,
 // hash-map costs and parents, a hash-set closed set, a fresh search state per
 // query). Both use the same costs, so their routes cost the same; the setup
 // checks that before timing.
@@ -226,37 +226,17 @@ Stats summarise(std::vector<double>& samples)
     return s;
 }
 
-std::array<Stats, kSceneCount> g_baseline;
-
-void BM_TextbookAStar(benchmark::State& state)
+// Both searches on every query, interleaved query by query (which one goes
+// first alternates), so that both see the same machine at the same moment:
+// the speed-up is the ratio of the per-query medians, and the median of the
+// per-query ratios beside it.
+void BM_GridAStarVsTextbook(benchmark::State& state)
 {
-    const auto scene = static_cast<Scene>(state.range(0));
-    World& w = world(scene);
-    const TextbookAStar astar(*w.terrain);
-    std::vector<int> route;
-    std::vector<double> samples;
-    samples.reserve(static_cast<std::size_t>(kQueries) * 16);
-    for (auto _ : state) {
-        for (const auto& [s, g] : w.queries) {
-            const auto t0 = std::chrono::steady_clock::now();
-            const int cost = astar.find(s, g, route);
-            const auto t1 = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(cost);
-            samples.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        }
-    }
-    g_baseline[scene] = summarise(samples);
-    state.counters["median_us"] = g_baseline[scene].median;
-    state.counters["p99_us"] = g_baseline[scene].p99;
-}
-
-void BM_GridAStar(benchmark::State& state)
-{
+    using Clock = std::chrono::steady_clock;
     const auto scene = static_cast<Scene>(state.range(0));
     World& w = world(scene);
     Terrain& t = *w.terrain;
     Pathfinding search(t);
-
     // Same costs as the baseline on every query, or the comparison is void.
     const TextbookAStar astar(t);
     std::vector<int> route;
@@ -272,35 +252,67 @@ void BM_GridAStar(benchmark::State& state)
         }
         found += ok ? 1 : 0;
     }
-
     std::vector<PathRequest> requests;
     for (const auto& [s, g] : w.queries)
         requests.push_back({t.grid[static_cast<std::size_t>(s)].worldPosition,
                             t.grid[static_cast<std::size_t>(g)].worldPosition, nullptr});
-    std::vector<double> samples;
-    samples.reserve(static_cast<std::size_t>(kQueries) * 16);
+    std::vector<double> grid;
+    std::vector<double> textbook;
+    std::vector<double> ratios;
+    grid.reserve(static_cast<std::size_t>(kQueries) * 16);
+    textbook.reserve(grid.capacity());
+    ratios.reserve(grid.capacity());
+    std::size_t turn = 0;
+    const auto timeGrid = [&](const PathRequest& r) {
+        const auto t0 = Clock::now();
+        auto result = search.FindPath(r);
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(result);
+        return std::chrono::duration<double, std::micro>(t1 - t0).count();
+    };
+    const auto timeTextbook = [&](int s, int g) {
+        const auto t0 = Clock::now();
+        const int cost = astar.find(s, g, route);
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(cost);
+        return std::chrono::duration<double, std::micro>(t1 - t0).count();
+    };
     for (auto _ : state) {
-        for (const PathRequest& r : requests) {
-            const auto t0 = std::chrono::steady_clock::now();
-            auto result = search.FindPath(r);
-            const auto t1 = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(result);
-            samples.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        for (std::size_t q = 0; q < requests.size(); ++q, ++turn) {
+            const auto [s, g] = w.queries[q];
+            double ours = 0;
+            double theirs = 0;
+            if (turn % 2 == 0) {
+                ours = timeGrid(requests[q]);
+                theirs = timeTextbook(s, g);
+            } else {
+                theirs = timeTextbook(s, g);
+                ours = timeGrid(requests[q]);
+            }
+            grid.push_back(ours);
+            textbook.push_back(theirs);
+            ratios.push_back(ours > 0 ? theirs / ours : 0);
         }
     }
-    const Stats s = summarise(samples);
-    state.counters["median_us"] = s.median;
-    state.counters["p99_us"] = s.p99;
+    const Stats ours = summarise(grid);
+    const Stats theirs = summarise(textbook);
+    const Stats ratio = summarise(ratios);
+    state.counters["median_us"] = ours.median;
+    state.counters["p99_us"] = ours.p99;
+    state.counters["textbook_median_us"] = theirs.median;
+    state.counters["textbook_p99_us"] = theirs.p99;
+    state.counters["median_speedup"] = theirs.median / ours.median;
+    state.counters["p99_speedup"] = theirs.p99 / ours.p99;
+    state.counters["query_speedup_median"] = ratio.median;
     state.counters["found"] = found;
-    if (g_baseline[scene].median > 0) {
-        state.counters["median_speedup"] = g_baseline[scene].median / s.median;
-        state.counters["p99_speedup"] = g_baseline[scene].p99 / s.p99;
-    }
 }
 
 } // namespace
 
-// Baselines first: the grid search reports its speed-up over them. Argument:
-// 0 the battle map, 1 the maze.
-BENCHMARK(BM_TextbookAStar)->ArgName("scene")->Arg(kBattle)->Arg(kMaze)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_GridAStar)->ArgName("scene")->Arg(kBattle)->Arg(kMaze)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// Argument: 0 the battle map, 1 the maze. The time is both searches'.
+BENCHMARK(BM_GridAStarVsTextbook)
+    ->ArgName("scene")
+    ->Arg(kBattle)
+    ->Arg(kMaze)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);

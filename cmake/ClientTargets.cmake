@@ -95,10 +95,11 @@ function(client_test_doubles target layer)
 endfunction()
 
 # client_test(<layer> DEPS <targets>... [LABELS <labels>...])
-# One GoogleTest executable per layer from tests/<layer>/*Test.cpp.
+# One GoogleTest executable per layer from the *Test.cpp files of tests/<layer>
+# and its folders (which mirror the layer's folders under src/).
 function(client_test layer)
   cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
   if(NOT sources)
     return()
   endif()

@@ -9,7 +9,8 @@
 #   allow-list    check_battle_includes.sh, the battle's engine allow-list
 #   layers        check_layers.sh, the layer order of CLIENT_LAYERS
 #   folders       check_folder_order.sh, with the folder order of each
-#                 <layer>=<folders> argument (battle, scene, shell, tools)
+#                 <layer>=<folders> argument (battle, scene, services,
+#                 shell, tools)
 #   floats        check_sim_floats.sh, floating point in the simulation
 set -euo pipefail
 if [ $# -lt 2 ]; then
@@ -182,6 +183,25 @@ case $guard in
       fails src/tools/gizmos/PlantedGizmos.h '#include "tools/bench/PlantedBench.h"' tools
       fails src/tools/PathGizmos.cpp '#include "tools/gizmos/PlantedGizmos.h"' tools
       passes src/tools/scripts/PlantedScript.cpp '#include "tools/panels/PlantedPanel.h"' tools
+    fi
+    if [ -n "${orders[services]+set}" ]; then
+      # Each plant undoes one step of the order, the two broken ties among them.
+      fails src/services/util/AtomicFile.cpp '#include "services/detail/BackgroundWorker.h"' services
+      fails src/services/detail/HttpsPost.cpp '#include "services/config/GameConfig.h"' services
+      fails src/services/config/PlatformPaths.cpp '#include "services/assets/AssetbundleLoader.h"' services
+      fails src/services/config/ConfigDataUtils.h '#include "services/store/PurchaseStore.h"' services
+      fails src/services/update/VersionMgr.cpp '#include "services/ui/DialogUtils.h"' services
+      fails src/services/assets/ABLoader.cpp '#include "services/locale/LocaleManager.h"' services
+      fails src/services/sdk/SDKManager.cpp '#include <services/media/AudioManager.h>' services
+      fails src/services/media/AudioManager.cpp '#include "services/ServiceComponents.h"' services
+      fails src/services/ServiceComponents.cpp '#include "services/testing/RecordingSDKTransport.h"' services
+      fails src/services/Fwd.h '#include "services/util/EngineTools.h"' services
+      fails src/services/stray/Planted.h '#include "services/Fwd.h"' services
+      passes src/services/ServiceComponents.cpp '#include "services/store/PurchaseStore.h"' services
+      passes src/services/util/EngineTools.h '#include "services/Fwd.h"' services
+      passes src/services/testing/RecordingPurchaseStore.h '#include "services/ServiceComponents.h"' services
+      passes src/services/assets/ABLoader.cpp '#include "services/config/LocaleCode.h"' services
+      passes src/services/media/AudioManager.cpp '#include "services/locale/LocaleManager.h"' services
     fi
     if [ -n "${orders[shell]+set}" ]; then
       if [ -z "${orders[shell]}" ]; then

@@ -2,7 +2,6 @@
 #include "battle/core/GameData.h"
 #include "battle/core/MapCatalog.h"
 #include "battle/core/MapInfo.h"
-#include "battle/core/MapObject.h"
 #include "battle/core/MapRespawnList.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/troop/Troop.h"
@@ -12,6 +11,7 @@
 #include "battle/model/unit/UnitHero.h"
 #include "battle/modes/maps/AdventureMapManager.h"
 #include "battle/modes/maps/MapNavHelp.h"
+#include "battle/modes/maps/MapObject.h"
 #include "battle/modes/maps/NavHelpUtils.h"
 #include "lockstep/CardType.h"
 #include "lockstep/Fix64.h"
@@ -164,7 +164,7 @@ bool AdventureBetweenFrames(std::int64_t rendered)
         // are over; its screen needs engine frames, which a headless run does
         // not run, so the stand-in closes it after a page turn's wait, with
         // no card picked.
-        HotFix_Common::MapObject* map = GameData::g_map.get();
+        HotFix_Common::MapObject* map = HotFix_Common::MapObject::Current();
         if (map && map->Catalog == HotFix_Common::MapCatalog::AdventureCardSelect && !pages.Busy() &&
             rendered % kPageTurnFrames == kPageTurnFrames - 1) {
             MapSelectCardsUtils::Instance().ListSelectCard.clear();

@@ -2,7 +2,6 @@
 #include "runner/BattleRunner.h"
 #include "battle/core/GameData.h"
 #include "battle/core/MapInfo.h"
-#include "battle/core/MapObject.h"
 #include "battle/loop/BattleSession.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/player/PlayerLocal.h"
@@ -11,13 +10,19 @@
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/modes/PlayerFactory.h"
+#include "battle/modes/maps/MapObject.h"
 #include "battle/net/UDPManager.h"
+#include "engine/Clock.h"
+#include "engine/FrameLimiter.h"
 #include "engine/Runtime.h"
 #include "runner/AdventureStart.h"
 #include "runner/BattleContent.h"
 #include "runner/HumanScript.h"
 #include "runner/LocalSeat.h"
 #include "runner/ReplayFile.h"
+#include "scene/flow/BattleMediator.h"
+#include "scene/flow/BattleScene.h"
+#include "services/config/GameConfig.h"
 
 #include <charconv>
 #include <chrono>
@@ -48,6 +53,21 @@ bool ParseSeconds(const std::string& text, double& seconds)
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, seconds);
     return ec == std::errc() && ptr == end && std::isfinite(seconds) && seconds > 0.0 && seconds <= kMaxBattleSeconds;
+}
+
+// "HOST:PORT", the port from 1 to 65535.
+bool ParseServer(const std::string& text, std::string& host, std::uint16_t& port)
+{
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0)
+        return false;
+    std::uint32_t value = 0;
+    const std::string digits = text.substr(colon + 1);
+    if (!ParseSeed(digits, value) || value == 0 || value > 65535)
+        return false;
+    host = text.substr(0, colon);
+    port = static_cast<std::uint16_t>(value);
+    return true;
 }
 
 // ---- Start packet ---------------------------------------------------------------
@@ -122,7 +142,7 @@ std::string HitPoints(const HotFix_Common::BattleUnitObject& unit)
 // rounds), which have no hero or energy. Crystals are no units of the count.
 std::string ProgressLine()
 {
-    const HotFix_Common::MapObject* map = GameData::g_map.get();
+    const HotFix_Common::MapObject* map = HotFix_Common::MapObject::Current();
     const auto crystal = [&](const HotFix_Common::BattleUnitObject& u) {
         return map && (&u == map->m_Crystal1.get() || &u == map->m_Crystal2.get());
     };
@@ -220,6 +240,86 @@ int RecordedLocalSeat(const Packet::GameInitPacket& start)
     return -1;
 }
 
+// --scene: the headless renderer on a clock stepped 1/60 s per rendered frame.
+SceneDriver SteppedSceneDriver()
+{
+    auto clock = std::make_shared<Engine::ManualClock>();
+    SceneDriver driver;
+    driver.makeRuntime = [clock] {
+        Engine::RuntimeConfig config;
+        config.clock = clock;
+        return std::make_unique<Engine::Runtime>(std::move(config));
+    };
+    driver.frame = [clock](Engine::Runtime& runtime) {
+        clock->advance(1.0 / 60.0);
+        runtime.frame();
+        return true;
+    };
+    return driver;
+}
+
+// Online headless: the system clock, held to 60 rendered frames a second.
+SceneDriver RealTimeSceneDriver()
+{
+    auto limiter = std::make_shared<std::unique_ptr<Engine::FrameLimiter>>();
+    SceneDriver driver;
+    driver.makeRuntime = [limiter] {
+        auto runtime = std::make_unique<Engine::Runtime>();
+        *limiter = std::make_unique<Engine::FrameLimiter>(runtime->clock());
+        return runtime;
+    };
+    driver.frame = [limiter](Engine::Runtime& runtime) {
+        runtime.frame();
+        (*limiter)->wait(60.0);
+        return true;
+    };
+    return driver;
+}
+
+// Connects `net` to the battle server of `options` and says hello
+// (GAME_ENTER, every 0.2 s) until the server's start data has come, for at
+// most 15 s; the start data, or none with `error`.
+std::optional<Packet::GameInitPacket> JoinServer(const Options& options, HotFix_Common::UDPManager& net,
+                                                 Engine::Runtime& runtime, const SceneDriver& driver,
+                                                 std::string& error)
+{
+    std::string host;
+    std::uint16_t port = 0;
+    if (!ParseServer(options.server, host, port)) {
+        error = "--server " + options.server + ": not HOST:PORT";
+        return std::nullopt;
+    }
+    GameConfig::TcpClient = host;
+    auto matched = std::make_shared<Packet::GameMatchedPacket>();
+    matched->set_gameid(options.game);
+    matched->set_ip(host);
+    matched->set_port(port);
+    HotFix_Common::UDPManager::g_gameMatchedPacket = matched;
+    net.Init(options.player, nullptr, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    auto nextHello = std::chrono::steady_clock::now();
+    while (!net.gameInitPacket()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now > deadline) {
+            error = "no start data from the battle server " + options.server + " for game " +
+                std::to_string(options.game) + " within 15 s";
+            return std::nullopt;
+        }
+        if (now >= nextHello) {
+            Packet::GameEnterPacket hello;
+            hello.set_gameid(options.game);
+            hello.set_playerid(options.player);
+            net.SendData(hello, Packet::GAME_ENTER);
+            nextHello = now + std::chrono::milliseconds(200);
+        }
+        if (!driver.frame(runtime)) {
+            error = "the window was closed before the battle server answered";
+            return std::nullopt;
+        }
+    }
+    return *net.gameInitPacket();
+}
+
 } // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error)
@@ -249,6 +349,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         std::string v;
         if (a == "--headless") {
             options.headless = true;
+            options.window = false;
+        } else if (a == "--scene") {
+            options.scene = true;
+        } else if (a == "--window") {
+            options.window = true;
+            options.headless = false;
         } else if (a == "--quiet") {
             options.quiet = true;
         } else if (a == "--seed") {
@@ -296,6 +402,24 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--human-script") {
             if (!file(options.humanScript))
                 return std::nullopt;
+        } else if (a == "--server") {
+            if (!value(options.server))
+                return std::nullopt;
+            std::string host;
+            std::uint16_t port = 0;
+            if (!ParseServer(options.server, host, port)) {
+                error = "--server " + options.server + ": not HOST:PORT with a port from 1 to 65535";
+                return std::nullopt;
+            }
+        } else if (a == "--game" || a == "--player") {
+            std::uint32_t id = 0;
+            if (!value(v))
+                return std::nullopt;
+            if (!ParseSeed(v, id) || id == 0 || id > 2147483647U) {
+                error = a + " " + v + ": not an id from 1 to 2147483647";
+                return std::nullopt;
+            }
+            (a == "--game" ? options.game : options.player) = static_cast<std::int32_t>(id);
         } else {
             error = "unknown option: " + a;
             return std::nullopt;
@@ -321,6 +445,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                        : "--human-script does not go with --tutorial: the runner plays the tutorial's lessons";
         return std::nullopt;
     }
+    const bool online = !options.server.empty();
+    if (online != (options.game != 0) || online != (options.player != 0)) {
+        error = "--server, --game and --player go together";
+        return std::nullopt;
+    }
+    if (online &&
+        (replay || !options.recordFile.empty() || options.mode || options.adventure != 0 || options.tutorial)) {
+        error = "--server goes with none of --replay, --record, --mode, --adventure and --tutorial: the battle "
+                "server gives the battle";
+        return std::nullopt;
+    }
     if (replay && seedGiven) {
         error = "--seed does not go with --replay: the recording carries its seed";
         return std::nullopt;
@@ -330,9 +465,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 
 std::string Usage()
 {
-    return "usage: client battle [--headless] [--mode M] [--seed N] [--max-time S] [--adventure ID | --tutorial] "
-           "[--human-script FILE] [--record FILE | --replay FILE] [--quiet]\n"
-           "  --headless           run without a window (the only mode so far)\n"
+    return "usage: client battle [--headless | --scene | --window] [--mode M] [--seed N] [--max-time S] [--adventure "
+           "ID | --tutorial] "
+           "[--human-script FILE] [--record FILE | --replay FILE] [--server HOST:PORT --game ID --player ID] "
+           "[--quiet]\n"
+           "  --headless           run without a window (the default without a display)\n"
+           "  --scene              run through the battle scene on the headless renderer (same hash)\n"
+           "  --window             show the battle through the battle scene in a window; closing it ends\n"
+           "                       the battle\n"
            "  --mode M             1v1 (default), 2v2, 3v3, 3v3-treasure or td; with --replay, the recording's\n"
            "  --adventure ID       the adventure map ID of the adventure table, to its end\n"
            "  --tutorial           the tutorial battle, its pages turned and its lessons played, to its end\n"
@@ -343,6 +483,8 @@ std::string Usage()
            "                       runner's computer player (README.md describes the format)\n"
            "  --record FILE        write the battle (start packet and frame records) to FILE\n"
            "  --replay FILE        replay a battle written by --record\n"
+           "  --server HOST:PORT   join the online battle of a battle server (with --game ID --player ID);\n"
+           "                       the local seat is the player's, played as above\n"
            "  --quiet              no progress lines\n"
            "exit: 0 the battle ran; 1 a replay stopped before its recording's end; 2 bad input\n";
 }
@@ -380,9 +522,10 @@ Packet::GameInitPacket MakeStartPacket(std::uint32_t seed, const std::string& mo
     return start;
 }
 
-int RunBattle(const Options& options, std::ostream& out, std::ostream& err, BattleReport* report)
+int RunBattle(const Options& options, std::ostream& out, std::ostream& err, BattleReport* report,
+              const SceneDriver* driver, std::optional<std::chrono::steady_clock::time_point> started)
 {
-    const auto wallStart = std::chrono::steady_clock::now();
+    const auto wallStart = started.value_or(std::chrono::steady_clock::now());
     const bool replay = !options.replayFile.empty();
     std::string error;
     const auto refuse = [&](const std::string& why) {
@@ -414,9 +557,15 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
         start = MakeStartPacket(options.seed, options.mode.value_or("1v1"));
     }
 
+    const bool online = !options.server.empty();
+    // Online the battle goes through the scene's flow (its handshake), at
+    // the server's pace.
+    const bool viaScene = options.scene || options.window || online;
+    const SceneDriver stepped = online ? RealTimeSceneDriver() : SteppedSceneDriver();
+    const SceneDriver& sceneDriver = driver ? *driver : stepped;
     std::unique_ptr<Engine::Runtime> runtime;
     try {
-        runtime = std::make_unique<Engine::Runtime>();
+        runtime = viaScene ? sceneDriver.makeRuntime() : std::make_unique<Engine::Runtime>();
     } catch (const std::exception& e) {
         return refuse(std::string("no engine runtime: ") + e.what());
     }
@@ -428,6 +577,15 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     if (script)
         if (std::optional<std::string> fault = CheckScriptCards(*script, options.humanScript))
             return refuse(*fault);
+    if (online) {
+        std::optional<Packet::GameInitPacket> given = JoinServer(options, session.Net(), *runtime, sceneDriver, error);
+        if (!given)
+            return refuse(error);
+        start = std::move(*given);
+        out << "joined game " << options.game << " of " << options.server << " as player " << options.player
+            << ": room type " << start.gametype() << ", map " << start.map() << ", " << start.players_size() << " seats"
+            << std::endl;
+    }
     const AdventureCleanup adventureCleanup;
     if (IsAdventureRoom(start) || options.adventure != 0 || options.tutorial) {
         if (std::optional<std::string> fault = LoadAdventureTable())
@@ -455,7 +613,8 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
                       std::to_string(adventure ? 1 : 2));
 
     HotFix_Common::BattleSession::Content content;
-    content.localPlayerId = replay ? 0 : kLocalPlayerId;
+    content.localPlayerId = replay ? 0 : online ? options.player : kLocalPlayerId;
+    content.online = online;
     content.info = HotFix_Common::BattleSession::DefaultMapInfo(start);
     if (adventure && !FillAdventureInfo(start, *content.info, error))
         return refuse(error);
@@ -472,24 +631,19 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
         me->init(&p);
         return me;
     };
-    if (std::optional<std::string> fault = session.Start(start, std::move(content), runtime.get()))
-        return refuse(*fault);
-    HotFix_Common::UDPManager& net = session.Net();
-
     // Who plays the local seat of a new battle: the human script or the
     // runner's computer player (the runner itself plays the tutorial's lessons).
     std::unique_ptr<LocalSeat> seat;
     if (!replay && !tutorial)
         seat = script ? MakeScriptSeat(std::move(*script), options.humanScript) : MakeComputerSeat(options.seed);
 
+    HotFix_Common::UDPManager& net = session.Net();
     // The computer players decide inside the simulation and the local seat's
     // operations travel in the frame records; a recording keeps them for the replay.
     Packet::GameInitPacket recording = start;
     recording.clear_frames();
     recording.clear_gameresult();
     recording.add_frames()->set_frame(0);
-    if (!replay && !options.recordFile.empty())
-        net.SetLocalFrameFiller([&](Packet::SingleFramePacket& frame) { *recording.add_frames() = frame; });
 
     const std::int32_t recordedFrames = replay ? start.frames_size() - 1 : 0;
     const std::int32_t maxFrames = options.maxTime ? FramesOf(*options.maxTime)
@@ -503,30 +657,120 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     // guards against a loop that stopped taking frame records.
     // Pages on screen hold an adventure without a logic frame: they get turns of their own.
     const std::int64_t maxRenderedFrames = std::int64_t{maxFrames} + 16 + (adventure ? 100000 : 0);
-    for (std::int64_t rendered = 0;; ++rendered) {
+    std::int64_t rendered = 0;
+    std::optional<std::string> stalled;
+    // One turn of the battle loop, the same with and without the scene: false
+    // when the battle is over (or stalled); `step` false: no logic step in
+    // this turn (a page of an adventure is on screen).
+    // Online the hash and frames are taken at the end of the battle; the
+    // rendered frames then go on until the server's result has come (or 5 s).
+    std::optional<std::pair<std::uint64_t, std::int32_t>> endState;
+    std::chrono::steady_clock::time_point endWall;
+    const auto beforeStep = [&](bool& step) {
+        step = false;
+        if (online && GameData::g_bBattleEnd.load()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!endState) {
+                endState = {session.Digest(), GameData::g_uGameLogicFrame - 1};
+                endWall = now;
+            }
+            r.frames = endState->second;
+            if (net.ShowResult() || now - endWall > std::chrono::seconds(5))
+                return false;
+            step = true;
+            return true;
+        }
         r.frames = GameData::g_uGameLogicFrame - 1;
         if (GameData::g_bBattleEnd.load() || r.frames >= maxFrames || (replay && r.frames >= recordedFrames) ||
             AdventureFinished())
-            break;
-        if (rendered > maxRenderedFrames)
-            return refuse("the lockstep loop stopped running frames at frame " + std::to_string(r.frames));
-        if (adventure && AdventureBetweenFrames(rendered))
-            continue;
+            return false;
+        if (rendered++ > maxRenderedFrames) {
+            stalled = "the lockstep loop stopped running frames at frame " + std::to_string(r.frames);
+            return false;
+        }
+        if (adventure && AdventureBetweenFrames(rendered - 1))
+            return true;
         if (seat)
             if (HotFix_Common::PlayerLocal* me = net.Player())
                 seat->BeforeFrame(*me, net, out);
-        session.Step();
+        step = true;
+        return true;
+    };
+    const auto afterStep = [&] {
         if (GameData::g_fixGameLogicTime >= nextProgress) {
             nextProgress = nextProgress + Fix64(30);
             r.checkpoints.push_back(session.Digest());
             if (!options.quiet)
-                out << ProgressLine() << "\n";
+                out << ProgressLine() << std::endl;
+        }
+    };
+
+    std::unique_ptr<BattleScene> scene;
+    bool windowClosed = false;
+    if (!viaScene) {
+        if (std::optional<std::string> fault = session.Start(start, std::move(content), runtime.get()))
+            return refuse(*fault);
+        if (!replay && !options.recordFile.empty())
+            net.SetLocalFrameFiller([&](Packet::SingleFramePacket& frame) { *recording.add_frames() = frame; });
+        for (bool step = false; beforeStep(step);) {
+            if (step) {
+                if (options.aroundStep)
+                    options.aroundStep(false);
+                session.Step();
+                if (options.aroundStep)
+                    options.aroundStep(true);
+                afterStep();
+            }
+        }
+    } else {
+        // The scene's flow loads the map over its frames, starts the battle
+        // through the same session and steps it once per rendered frame.
+        BattleSetup setup;
+        setup.session = &session;
+        setup.start = std::make_shared<const Packet::GameInitPacket>(start);
+        setup.content = std::move(content);
+        setup.online = online;
+        bool over = false;
+        bool recordingFrames = false;
+        setup.beforeStep = [&] {
+            bool step = false;
+            if (!beforeStep(step))
+                over = true;
+            // From the battle's first step on: starting the battle empties the filler.
+            if (step && !recordingFrames && !replay && !options.recordFile.empty()) {
+                recordingFrames = true;
+                net.SetLocalFrameFiller([&](Packet::SingleFramePacket& frame) { *recording.add_frames() = frame; });
+            }
+            return step;
+        };
+        setup.afterStep = afterStep;
+        scene = std::make_unique<BattleScene>(*runtime, std::move(setup));
+        scene->Start();
+        // Loading takes a frame per stage and per grid column, then 0.2 s.
+        constexpr std::int64_t kLoadingFrames = 20000;
+        for (std::int64_t n = 0; !over && !stalled; ++n) {
+            if (!sceneDriver.frame(*runtime)) {
+                windowClosed = true;
+                if (!session.LogicOrNull()) {
+                    out << "the window was closed before the battle began\n";
+                    return kExitOk;
+                }
+                r.frames = GameData::g_uGameLogicFrame - 1;
+                break;
+            }
+            const BattleMediator& flow = scene->Mediator();
+            if (flow.LoadFailed())
+                return refuse("the battle scene could not load the battle (see the error log)");
+            if (flow.State() != BattleInitState::Playing && n > kLoadingFrames)
+                return refuse("the battle scene did not reach its battle after " + std::to_string(n) + " frames");
         }
     }
+    if (stalled)
+        return refuse(*stalled);
     r.ended = GameData::g_bBattleEnd.load() || AdventureFinished();
     r.localPlayer = net.Player() ? net.Player()->m_nPlayerId : 0;
-    r.hash = session.Digest();
-    r.outcome = HotFix_Common::ModeOutcome::Of(*GameData::g_map);
+    r.hash = endState ? endState->first : session.Digest();
+    r.outcome = HotFix_Common::ModeOutcome::Of(session.Map());
     r.result = net.GameResult();
     net.SetLocalFrameFiller(nullptr);
 
@@ -536,7 +780,9 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     r.stoppedEarly = replay && !r.ended && (!recordingDone || start.gameresult_size() > 0);
     std::string stop;
     char text[160];
-    if (r.ended && tutorial) {
+    if (windowClosed && !r.ended) {
+        stop = "the window was closed at " + Seconds(GameData::g_fixGameLogicTime) + " s of battle";
+    } else if (r.ended && tutorial) {
         stop = "the tutorial is over (a tutorial gives no result)";
     } else if (r.ended) {
         stop = "the map ended the battle without a result";
@@ -577,7 +823,8 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     return r.stoppedEarly ? kExitStoppedEarly : kExitOk;
 }
 
-int BattleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int BattleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const SceneDriver* driver,
+                  std::optional<std::chrono::steady_clock::time_point> started)
 {
     std::string error;
     const std::optional<Options> options = ParseOptions(args, error);
@@ -585,7 +832,11 @@ int BattleCommand(const std::vector<std::string>& args, std::ostream& out, std::
         err << "client battle: " << error << "\n" << Usage();
         return kExitBadInput;
     }
-    return RunBattle(*options, out, err);
+    if (options->window && !driver) {
+        err << "client battle: --window needs a display\n";
+        return kExitBadInput;
+    }
+    return RunBattle(*options, out, err, nullptr, driver, started);
 }
 
 } // namespace BattleRunner

@@ -15,12 +15,18 @@
 #include "NetPacket.pb.h"
 #include "battle/modes/maps/ModeOutcome.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+namespace Engine {
+class Runtime;
+}
 
 namespace BattleRunner {
 
@@ -37,7 +43,12 @@ inline constexpr int kExitBadInput = 2;
 inline constexpr double kDefaultMaxSeconds = 600.0;
 
 struct Options {
-    bool headless = true;   // the only mode until the battle window exists
+    bool headless = true; // no window (the default without a display)
+    // The battle runs through the battle scene (its flow, views and camera)
+    // on the headless renderer: the same road as the window's.
+    bool scene = false;
+    // The battle scene in a window (the caller gives the SceneDriver).
+    bool window = false;
     std::uint32_t seed = 1; // the battle's random seed
     // Battle seconds after which the run stops; none: 600 for a new battle,
     // the whole recording for a replay.
@@ -54,6 +65,17 @@ struct Options {
     // The local seat plays this human script (HumanScript.h) instead of the
     // runner's computer player.
     std::string humanScript;
+    // Called right before (false) and right after (true) every step of the
+    // battle loop, outside the runner's own work: for tools that measure the
+    // steps (their time, their allocations). GameData::g_uGameLogicFrame
+    // tells whether a step ran a logic frame.
+    std::function<void(bool after)> aroundStep;
+    // An online battle: the battle server at `server` ("HOST:PORT"), game
+    // `game`, this client the seat of player `player`; the start data comes
+    // from the server.
+    std::string server;
+    std::int32_t game = 0;
+    std::int32_t player = 0;
 };
 
 // Longest battle a run may ask for: the loop's float clock counts frames
@@ -84,9 +106,24 @@ struct BattleReport {
     std::shared_ptr<const Packet::GameResultPacket> result;
 };
 
-// Runs one battle; the exit code. Lines go to `out`, faults to `err`.
-int RunBattle(const Options& options, std::ostream& out, std::ostream& err, BattleReport* report = nullptr);
+// How a battle through the scene gets its runtime and its rendered frames:
+// none for --scene, which runs on the headless renderer with a stepped clock
+// of 60 frames a second. The window gives its own (app/main.cpp).
+struct SceneDriver {
+    std::function<std::unique_ptr<Engine::Runtime>()> makeRuntime;
+    // One rendered frame; false once the window has been closed.
+    std::function<bool(Engine::Runtime&)> frame;
+};
+
+// Runs one battle; the exit code. Lines go to `out`, faults to `err`. The
+// wall time of the last line counts from `started` (the process's start, when
+// the caller knows it), else from this call.
+int RunBattle(const Options& options, std::ostream& out, std::ostream& err, BattleReport* report = nullptr,
+              const SceneDriver* driver = nullptr,
+              std::optional<std::chrono::steady_clock::time_point> started = std::nullopt);
 // `client battle <args>`: ParseOptions, then RunBattle.
-int BattleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int BattleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                  const SceneDriver* driver = nullptr,
+                  std::optional<std::chrono::steady_clock::time_point> started = std::nullopt);
 
 } // namespace BattleRunner

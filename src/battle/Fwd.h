@@ -28,8 +28,8 @@ class UnitViews;
 // core/
 class AIHeroHurt;
 class GameData;
+class IMapObject;
 class MapInfo;
-class MapObject;
 class MapPath;
 class MapRespawnBoss;
 class MapRespawnList;
@@ -133,6 +133,7 @@ class PlayerAI;
 class PlayerFactory;
 class MapFactory;
 class MapLoader;
+class MapObject;
 class MapTreasure;
 class MapTreasureInZone;
 

@@ -31,65 +31,67 @@ void pushHotfix(lua_State* L, const std::shared_ptr<T>& native)
         lua_pushnil(L);
 }
 
-int registerMediator(lua_State* L)
-{
-    Mvc::Facade& facade = shared(L, "Facade:RegisterMediator");
-    lua_pushboolean(L, facade.registerMediator(nativeOf<Mvc::Mediator>(L, 2, "RegisterMediator")));
-    return 1;
-}
+constexpr char kRegister[] = "Register";
+constexpr char kRemove[] = "Remove";
+constexpr char kRetrieve[] = "Retrieve";
+constexpr char kHas[] = "Has";
 
-int removeMediator(lua_State* L)
-{
-    Mvc::Facade& facade = shared(L, "Facade:RemoveMediator");
-    const std::shared_ptr<Mvc::Mediator> removed = facade.removeMediator(checkText(L, 2, "RemoveMediator: name"));
-    pushHotfix(L, removed);
-    return 1;
-}
+// Mediators and proxies are bound alike: the hot-fix side registers its own
+// objects and removes, retrieves and tests members by name. `Kind` names the
+// member kind ("Mediator"); the four facade calls are that kind's.
+template <class T, const char* Kind, bool (Mvc::Facade::*Add)(std::shared_ptr<T>),
+          std::shared_ptr<T> (Mvc::Facade::*Remove)(std::string_view),
+          std::shared_ptr<T> (Mvc::Facade::*Retrieve)(std::string_view) const,
+          bool (Mvc::Facade::*Has)(std::string_view) const>
+struct Members {
+    // The names an error carries, made once a call: "Facade:RegisterMediator"
+    // for a bad self, "RegisterMediator" for a bad member, "RemoveMediator:
+    // name" for a bad name.
+    struct Names {
+        std::string self, call, name;
+    };
+    template <const char* Verb>
+    static const Names& names()
+    {
+        static const Names made{std::string("Facade:") + Verb + Kind, std::string(Verb) + Kind,
+                                std::string(Verb) + Kind + ": name"};
+        return made;
+    }
 
-int retrieveMediator(lua_State* L)
-{
-    Mvc::Facade& facade = shared(L, "Facade:RetrieveMediator");
-    const std::shared_ptr<Mvc::Mediator> found = facade.retrieveMediator(checkText(L, 2, "RetrieveMediator: name"));
-    pushHotfix(L, found);
-    return 1;
-}
+    static int add(lua_State* L)
+    {
+        const Names& n = names<kRegister>();
+        Mvc::Facade& facade = shared(L, n.self.c_str());
+        lua_pushboolean(L, (facade.*Add)(nativeOf<T>(L, 2, n.call.c_str())));
+        return 1;
+    }
+    // Remove and Retrieve: the member of that name as its hot-fix object (nil
+    // for none or a native one).
+    template <const char* Verb, auto Call>
+    static int byName(lua_State* L)
+    {
+        const Names& n = names<Verb>();
+        Mvc::Facade& facade = shared(L, n.self.c_str());
+        pushHotfix(L, (facade.*Call)(checkText(L, 2, n.name.c_str())));
+        return 1;
+    }
+    static int remove(lua_State* L) { return byName<kRemove, Remove>(L); }
+    static int retrieve(lua_State* L) { return byName<kRetrieve, Retrieve>(L); }
+    static int has(lua_State* L)
+    {
+        const Names& n = names<kHas>();
+        Mvc::Facade& facade = shared(L, n.self.c_str());
+        lua_pushboolean(L, (facade.*Has)(checkText(L, 2, n.name.c_str())));
+        return 1;
+    }
+};
 
-int hasMediator(lua_State* L)
-{
-    Mvc::Facade& facade = shared(L, "Facade:HasMediator");
-    lua_pushboolean(L, facade.hasMediator(checkText(L, 2, "HasMediator: name")));
-    return 1;
-}
-
-int registerProxy(lua_State* L)
-{
-    Mvc::Facade& facade = shared(L, "Facade:RegisterProxy");
-    lua_pushboolean(L, facade.registerProxy(nativeOf<Mvc::Proxy>(L, 2, "RegisterProxy")));
-    return 1;
-}
-
-int removeProxy(lua_State* L)
-{
-    Mvc::Facade& facade = shared(L, "Facade:RemoveProxy");
-    const std::shared_ptr<Mvc::Proxy> removed = facade.removeProxy(checkText(L, 2, "RemoveProxy: name"));
-    pushHotfix(L, removed);
-    return 1;
-}
-
-int retrieveProxy(lua_State* L)
-{
-    Mvc::Facade& facade = shared(L, "Facade:RetrieveProxy");
-    const std::shared_ptr<Mvc::Proxy> found = facade.retrieveProxy(checkText(L, 2, "RetrieveProxy: name"));
-    pushHotfix(L, found);
-    return 1;
-}
-
-int hasProxy(lua_State* L)
-{
-    Mvc::Facade& facade = shared(L, "Facade:HasProxy");
-    lua_pushboolean(L, facade.hasProxy(checkText(L, 2, "HasProxy: name")));
-    return 1;
-}
+constexpr char kMediator[] = "Mediator";
+constexpr char kProxy[] = "Proxy";
+using Mediators = Members<Mvc::Mediator, kMediator, &Mvc::Facade::registerMediator, &Mvc::Facade::removeMediator,
+                          &Mvc::Facade::retrieveMediator, &Mvc::Facade::hasMediator>;
+using Proxies = Members<Mvc::Proxy, kProxy, &Mvc::Facade::registerProxy, &Mvc::Facade::removeProxy,
+                        &Mvc::Facade::retrieveProxy, &Mvc::Facade::hasProxy>;
 
 int sendNotification(lua_State* L)
 {
@@ -111,10 +113,10 @@ std::shared_ptr<LuaObject> FacadeAdapter::createInstance(LuaInterpreterDomain& d
 void FacadeAdapter::openBase(lua_State* L) const
 {
     static const luaL_Reg base[] = {
-        {"RegisterMediator", guarded<registerMediator>}, {"RemoveMediator", guarded<removeMediator>},
-        {"RetrieveMediator", guarded<retrieveMediator>}, {"HasMediator", guarded<hasMediator>},
-        {"RegisterProxy", guarded<registerProxy>},       {"RemoveProxy", guarded<removeProxy>},
-        {"RetrieveProxy", guarded<retrieveProxy>},       {"HasProxy", guarded<hasProxy>},
-        {"SendNotification", guarded<sendNotification>}, {nullptr, nullptr}};
+        {"RegisterMediator", guarded<Mediators::add>},      {"RemoveMediator", guarded<Mediators::remove>},
+        {"RetrieveMediator", guarded<Mediators::retrieve>}, {"HasMediator", guarded<Mediators::has>},
+        {"RegisterProxy", guarded<Proxies::add>},           {"RemoveProxy", guarded<Proxies::remove>},
+        {"RetrieveProxy", guarded<Proxies::retrieve>},      {"HasProxy", guarded<Proxies::has>},
+        {"SendNotification", guarded<sendNotification>},    {nullptr, nullptr}};
     luaL_setfuncs(L, base, 0);
 }

@@ -1,4 +1,5 @@
 #include "hotfix/HotFixAssembly.h"
+#include "hotfix/HotFixAssemblyFormat.h"
 
 #include "services/update/InterpreterDomain.h"
 
@@ -6,25 +7,8 @@
 
 namespace {
 
-bool isIdentifierStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool isIdentifierChar(char c) { return isIdentifierStart(c) || (c >= '0' && c <= '9'); }
-
-bool validModuleName(std::string_view name)
-{
-    bool atStart = true;
-    for (char c : name) {
-        if (c == '.') {
-            if (atStart)
-                return false;
-            atStart = true;
-            continue;
-        }
-        if (atStart ? !isIdentifierStart(c) : !isIdentifierChar(c))
-            return false;
-        atStart = false;
-    }
-    return !name.empty() && !atStart;
-}
+using HotFixAssemblyFormat::kFirstLine;
+using HotFixAssemblyFormat::kModuleMarker;
 
 bool blank(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }
 
@@ -66,7 +50,7 @@ std::vector<HotFixAssembly::Module> HotFixAssembly::parse(std::string_view bytes
             std::string_view name = line.substr(kModuleMarker.size());
             while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
                 name.remove_suffix(1);
-            if (!validModuleName(name))
+            if (!HotFixAssemblyFormat::isModuleName(name))
                 fail(lineNo, "\"" + std::string(name) + "\" is not a module name");
             if (!names.insert(std::string(name)).second)
                 fail(lineNo, "module " + std::string(name) + " appears twice");

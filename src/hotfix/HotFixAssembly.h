@@ -11,8 +11,9 @@
 //
 // The first line names the format and its version. A section runs from its
 // "--@module <full name>" line to the next one; the lines before the first
-// section are blank. Module names are dotted identifiers, each once.
-// The pack step (tools/pack) writes the file from data/hotfix.
+// section are blank. Module names are dotted identifiers, each once. The
+// format's lines and name rule are in HotFixAssemblyFormat.h, which the pack
+// step (tools/pack) that writes the file from data/hotfix includes too.
 
 #include <cstddef>
 #include <string>
@@ -21,8 +22,6 @@
 
 class HotFixAssembly {
 public:
-    static constexpr std::string_view kFirstLine = "--hotfix-assembly 1";
-    static constexpr std::string_view kModuleMarker = "--@module ";
     static constexpr std::size_t kMaxBytes = 16u << 20;
 
     struct Module {

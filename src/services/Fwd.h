@@ -30,6 +30,7 @@ class JsonLocalManage;
 class JsonText;
 class LoadingManager;
 class LocaleChangeDelegate;
+class LocaleCode;
 class LocaleManager;
 class LocaleTableData;
 class Loom;

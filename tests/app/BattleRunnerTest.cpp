@@ -1,6 +1,7 @@
 // The `client battle` command: its options, what it prints, the clear exit
 // with code 2 on every bad input, and the one-against-one rules it plays.
 
+#include "BundleWriter.h"
 #include "LocalBattle.h"
 
 #include "battle/core/GameData.h"
@@ -17,6 +18,7 @@
 #include "services/assets/AssetbundleLoader.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <algorithm>
@@ -100,7 +102,9 @@ TEST(BattleRunnerOptions, AreReadOrRefusedWithTheReason)
         {"no options", {}, nullptr},
         {"every option", {"--headless", "--seed", "42", "--max-time", "90.5", "--record", "f", "--quiet"}, nullptr},
         {"replay", {"--replay", "f", "--max-time", "10"}, nullptr},
-        {"unknown option", {"--window"}, "unknown option: --window"},
+        {"unknown option", {"--windowed"}, "unknown option: --windowed"},
+        {"the scene on the headless renderer", {"--scene", "--mode", "3v3"}, nullptr},
+        {"the window", {"--window", "--seed", "3"}, nullptr},
         {"a bare word", {"fast"}, "unknown option: fast"},
         {"seed without value", {"--seed"}, "--seed needs a value"},
         {"seed not a number", {"--seed", "x1"}, "--seed x1: not a whole number"},
@@ -612,6 +616,50 @@ TEST(BattleRunnerLines, TowerDefenceNamesItsDefendersAndTheMapsOwnPlayersHaveNoH
     EXPECT_EQ(out.str().find("hero 10001"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("  crystal 1 "), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("  map units "), std::string::npos) << out.str();
+}
+
+// A tower-defence battle in which the crystal falls: no seat wins, and the
+// result line says the rounds won. The shipped content with the crystal's
+// row (unit 2001) at 300 hit points, which the first round brings down.
+TEST(BattleRunnerLines, WhenTheCrystalFallsInTowerDefenceTheRoundsWon)
+{
+    const std::string table = "res/json/basic_cards_unit.json";
+    nlohmann::json rows = nlohmann::json::parse(
+        std::ifstream(std::filesystem::path(CLIENT_SOURCE_DIR) / "data/Res/Json/basic_cards_unit.json"));
+    bool found = false;
+    for (nlohmann::json& row : rows)
+        if (row.at(0) == 2001) {
+            row.at(6) = 300; // hit points
+            found = true;
+        }
+    ASSERT_TRUE(found) << "no crystal row";
+    TempFile assets("runner-td-weak-crystal");
+    std::filesystem::copy(CLIENT_STREAMING_ASSETS_DIR, assets.path(), std::filesystem::copy_options::recursive);
+    std::string error;
+    ASSERT_TRUE(BundlePack::writeBundle(assets.path() + "/" + table, {{"basic_cards_unit.json", rows.dump()}}, error))
+        << error;
+    const std::string saved = AssetbundleLoader::ROOT_PATH;
+    AssetbundleLoader::RemoveAssetBundle(table);
+    AssetbundleLoader::ROOT_PATH = assets.path();
+    Options options;
+    options.mode = "td";
+    std::ostringstream out;
+    std::ostringstream err;
+    BattleReport report;
+    const int code = BattleRunner::RunBattle(options, out, err, &report);
+    AssetbundleLoader::ROOT_PATH = saved;
+    AssetbundleLoader::RemoveAssetBundle(table);
+    ASSERT_EQ(BattleRunner::LoadTables(), std::nullopt) << "the shipped tables again";
+
+    ASSERT_EQ(code, BattleRunner::kExitOk) << err.str();
+    ASSERT_TRUE(report.ended) << out.str();
+    ASSERT_NE(report.result, nullptr) << out.str();
+    EXPECT_EQ(report.outcome.crystalsKilledByDamage, 1) << out.str();
+    for (const auto& s : report.result->scores())
+        EXPECT_EQ(s.win(), 0) << s.playerid();
+    EXPECT_NE(out.str().find("result: the rounds won, battle score "), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("  player 1001: loss, units killed "), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("  player 1002: loss, units killed "), std::string::npos) << out.str();
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 // knows, and map 1 loads with its markers and its grid.
 
 #include "battle/core/MapInfo.h"
-#include "battle/core/MapObject.h"
 #include "battle/core/MapPath.h"
 #include "battle/loop/BattleWorld.h"
 #include "battle/model/ai/AIManager.h"
@@ -18,6 +17,7 @@
 #include "battle/modes/maps/Map3V3.h"
 #include "battle/modes/maps/MapLoader.h"
 #include "battle/modes/maps/MapMultipleTD.h"
+#include "battle/modes/maps/MapObject.h"
 #include "battle/net/UDPManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"

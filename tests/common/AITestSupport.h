@@ -96,10 +96,13 @@ public:
     bool hasTreasureBox = false;
 };
 
-// The model fixture on an AITestMap and an open navigation grid, with the
-// computer-player tables emptied before and after.
+// The model fixture on an AITestMap and an open navigation grid (or one of
+// given rows), with the computer-player tables emptied before and after.
 class AIFixture : public BattleTest::ModelTest {
 protected:
+    AIFixture() = default;
+    explicit AIFixture(const std::vector<std::string>& gridRows) : grid(gridRows) {}
+
     void SetUp() override
     {
         ModelTest::SetUp();
@@ -126,7 +129,7 @@ protected:
     }
 
     std::shared_ptr<AITestMap> aiMap;
-    // Walks search their paths on an open grid around the origin.
+    // Walks search their paths on this grid around the origin.
     PathTest::OpenGrid grid;
 };
 

@@ -4,7 +4,6 @@
 // local battle set up through the real BattleLogic and UDPManager.
 
 #include "battle/core/GameData.h"
-#include "battle/core/MapObject.h"
 #include "battle/loop/BattleLogic.h"
 #include "battle/loop/BattleWorld.h"
 #include "battle/model/bullet/BulletFactory.h"
@@ -18,6 +17,7 @@
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/model/unit/UnitManager.h"
+#include "battle/modes/maps/MapObject.h"
 #include "battle/net/NetErrorViewRequest.h"
 #include "battle/net/UDPManager.h"
 #include "engine/Log.h"

@@ -12,9 +12,9 @@
 
 #include "NetPacket.pb.h"
 #include "battle/core/MapInfo.h"
-#include "battle/core/MapObject.h"
 #include "battle/loop/BattleLogic.h"
 #include "battle/model/unit/UnitTreasure.h"
+#include "battle/modes/maps/MapObject.h"
 #include "battle/modes/maps/MapTreasure.h"
 #include "engine/GameObject.h"
 #include "engine/testing/SteppedRuntime.h"

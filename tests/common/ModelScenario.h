@@ -5,7 +5,6 @@
 // and drawing cards whose digest is pinned.
 
 #include "battle/core/GameData.h"
-#include "battle/core/MapObject.h"
 #include "battle/loop/BattleSession.h"
 #include "battle/loop/BattleWorld.h"
 #include "battle/model/bullet/BulletFactory.h"
@@ -21,6 +20,7 @@
 #include "battle/model/unit/UnitHero.h"
 #include "battle/model/unit/UnitManager.h"
 #include "battle/modes/PlayerFactory.h"
+#include "battle/modes/maps/MapObject.h"
 #include "battle/net/UDPManager.h"
 #include "lockstep/SRandom.h"
 

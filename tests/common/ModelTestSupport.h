@@ -6,7 +6,6 @@
 #include "BattleTestSupport.h"
 #include "ModelScenario.h"
 
-#include "battle/core/MapObject.h"
 #include "battle/model/card/CardData.h"
 #include "battle/model/card/CardManager.h"
 #include "battle/model/player/Player.h"
@@ -16,6 +15,7 @@
 #include "battle/model/unit/UnitCreateParams.h"
 #include "battle/model/unit/UnitManager.h"
 #include "battle/modes/PlayerFactory.h"
+#include "battle/modes/maps/MapObject.h"
 #include "lockstep/SRandom.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 #pragma once
 // An open navigation grid on the path facade for the lifetime of the object:
 // 80 by 80 walkable cells of one unit centred on the origin, so that unit
-// walks search real paths. The facade becomes the instance when none exists.
+// walks search real paths, or a grid of given rows. The facade becomes the
+// instance when none exists.
 
 #include "PathfindingTestGrid.h"
 
@@ -16,7 +17,9 @@ namespace PathTest {
 
 class OpenGrid {
 public:
-    OpenGrid() : m_terrain(makeTerrain(std::vector<std::string>(kCells, std::string(kCells, '.'))))
+    OpenGrid() : OpenGrid(std::vector<std::string>(kCells, std::string(kCells, '.'))) {}
+    // A grid of `rows` (makeTerrain's characters, rows[0] the low-z edge).
+    explicit OpenGrid(const std::vector<std::string>& rows) : m_terrain(makeTerrain(rows))
     {
         m_facade.SetPathfinding(std::make_unique<HotFix_Common::Pathfinding>(*m_terrain));
     }

@@ -7,9 +7,9 @@
 
 #include "SkillTestWorld.h"
 
-#include "battle/core/MapObject.h"
 #include "battle/model/unit/UnitCreateParams.h"
 #include "battle/model/unit/UnitHero.h"
+#include "battle/modes/maps/MapObject.h"
 #include "battle/view/UnitController.h"
 
 #include <memory>

@@ -1,4 +1,5 @@
 #include "BoundaryFixture.h"
+#include "HotfixTestSupport.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -9,6 +10,10 @@
 #include "hotfix/ProxyAdapter.h"
 #include "hotfix/SceneScriptAdapter.h"
 #include "hotfix/WireMessageAdapter.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -167,6 +172,73 @@ TEST_F(Adaptors, ProxyForwardsRegistration)
     EXPECT_EQ(log(), (std::vector<std::string>{"proxy registered(BoundaryProxy,5)"}));
     Mvc::Facade::getInstance().removeProxy("BoundaryProxy");
     EXPECT_EQ(log().back(), "proxy removed()");
+}
+
+// A facade's base operations on mediators and on proxies, driven from Lua:
+// register (once a name), has, retrieve and remove by name, a native member
+// retrieved as nil, and the name of the call in each error.
+TEST_F(Adaptors, FacadeBaseOperationsOnMediatorsAndProxies)
+{
+    const std::string probe = R"(local Probe = hotfix.class('FacadeProbe.Probe')
+local Facade = hotfix.class('FacadeProbe.Facade', 'Facade')
+local Kinds = { Mediator = hotfix.class('FacadeProbe.Mediator', 'Mediator'),
+                Proxy = hotfix.class('FacadeProbe.Proxy', 'Proxy') }
+local function failure(f, ...)
+    local ok, e = pcall(f, ...)
+    return ok and 'no error' or tostring(e)
+end
+function Probe.Run(kind)
+    local facade = hotfix.new(Facade)
+    local member = hotfix.new(Kinds[kind], 'Probed')
+    local function op(verb, ...) return facade[verb .. kind](facade, ...) end
+    return { tostring(op('Register', member)), tostring(op('Register', member)), tostring(op('Has', 'Probed')),
+             tostring(op('Retrieve', 'Probed') == member), tostring(op('Has', 'Native')),
+             tostring(op('Retrieve', 'Native')), tostring(op('Remove', 'Native')), tostring(op('Remove', 'Probed') == member),
+             tostring(op('Has', 'Probed')), tostring(op('Retrieve', 'Probed')), tostring(op('Remove', 'Probed')),
+             failure(facade['Register' .. kind], facade, 5),
+             failure(facade['Remove' .. kind], facade, 5),
+             failure(facade['Retrieve' .. kind], facade, 5),
+             failure(facade['Has' .. kind], facade, 5),
+             failure(facade['Has' .. kind], 5, 'Probed') }
+end)";
+    LuaInterpreterDomain probeDomain;
+    probeDomain.loadAssembly(HotfixTest::assembly({{"FacadeProbe.Probe", probe}}));
+    HotFixRegistrations::Register(probeDomain);
+    Mvc::Facade& shared = Mvc::Facade::getInstance();
+    const struct {
+        const char* kind;
+        std::function<void()> addNative;
+    } kinds[]{
+        {"Mediator", [&] { ASSERT_TRUE(shared.registerMediator(std::make_shared<Mvc::Mediator>("Native"))); }},
+        {"Proxy", [&] { ASSERT_TRUE(shared.registerProxy(std::make_shared<Mvc::Proxy>("Native"))); }},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        k.addNative();
+        const ScriptValue result =
+            probeDomain.invoke(*probeDomain.getMethod(probeDomain.getType("FacadeProbe.Probe"), "Run", 1),
+                               ScriptValue(), std::vector<ScriptValue>{ScriptValue(k.kind)});
+        std::vector<std::string> texts;
+        if (const ScriptValue::List* items = result.asList())
+            for (const ScriptValue& item : *items)
+                texts.push_back(item.asText() ? *item.asText() : "?");
+        ASSERT_EQ(texts.size(), 16u);
+        const std::vector<std::string> calls(texts.begin(), texts.begin() + 11);
+        // Registered once; the native member is there, retrieved and removed as nil.
+        EXPECT_EQ(calls,
+                  (std::vector<std::string>{"true", "false", "true", "true", "true", "nil", "nil", "true", "false",
+                                            "nil", "nil"}));
+        const std::string kind = k.kind;
+        const std::vector<std::string> errors(texts.begin() + 11, texts.end());
+        EXPECT_EQ(errors,
+                  (std::vector<std::string>{"invalid cast: Register" + kind + " needs a hot-fix object of that kind",
+                                            "Remove" + kind + ": name: a text is expected, got number",
+                                            "Retrieve" + kind + ": name: a text is expected, got number",
+                                            "Has" + kind + ": name: a text is expected, got number",
+                                            "Facade:Has" + kind +
+                                                ": self is not an object of that kind (call it with ':')"}));
+        EXPECT_FALSE(shared.hasMediator("Probed") || shared.hasProxy("Probed"));
+    }
 }
 
 TEST_F(Adaptors, SceneScriptCallbacksAndAddComponentRedirection)

@@ -41,9 +41,9 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* name : {"BoundaryMediator", "SecondMediator", "Plain"})
+        for (const char* name : {"BoundaryMediator", "SecondMediator", "Plain", "Native", "Probed"})
             Mvc::Facade::getInstance().removeMediator(name);
-        for (const char* name : {"BoundaryProxy", "PlainProxy"})
+        for (const char* name : {"BoundaryProxy", "PlainProxy", "Native", "Probed"})
             Mvc::Facade::getInstance().removeProxy(name);
         runtime.reset();
         domain.reset();

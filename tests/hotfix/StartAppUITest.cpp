@@ -10,7 +10,7 @@
 #include "hotfix/StartAppUI.h"
 #include "mvc/Facade.h"
 #include "services/assets/AssetbundleLoader.h"
-#include "services/update/DownloadConfig.h"
+#include "services/config/DownloadConfig.h"
 #include "services/update/InterpreterDomain.h"
 #include "services/update/VersionConfig.h"
 #include "services/update/VersionHelper.h"

@@ -471,6 +471,49 @@ TEST_F(GlFixture, ScaledAndMultisampledScreensTestDepth)
     }
 }
 
+// The placeholder kit's unit figures as the kit generator made them, one of
+// each kind, blue on the upper row and red on the lower: heroes of the three races,
+// soldiers, structures, a treasure and a spell, each standing.
+TEST_F(GlFixture, KitUnitFiguresMatchTheGoldenImage)
+{
+    auto target = std::make_shared<Engine::RenderTexture>();
+    target->width = 384;
+    target->height = 192;
+    target->name = "kit";
+    Engine::Camera* c = camera(target, {0.3f, 0.42f, 0.25f, 1.0f});
+    c->setOrthographicSize(2.4f); // 40 pixels per unit, x -4.8 .. 4.8, y -2.4 .. 2.4
+    const char* const figures[] = {"hero_knight", "hero_warlord", "hero_warlock",  "footman",
+                                   "archer",      "grunt",        "spear_thrower", "imp",
+                                   "cultist",     "crystal",      "barracks",      "arsenal_tower"};
+    const std::filesystem::path kit = std::filesystem::path(CLIENT_KIT_DIR) / "bundles/ani/soldiers";
+    for (const char* side : {"blue", "red"})
+        for (std::size_t i = 0; i < std::size(figures); ++i) {
+            SCOPED_TRACE(figures[i]);
+            const bool red = std::string(side) == "red";
+            const auto data = Engine::SkeletonData::load(kit / (std::string(figures[i]) + "_SkeletonData.json"), 0.01f);
+            ASSERT_NE(data, nullptr);
+            std::ifstream in(kit / (std::string(figures[i]) + ".png"), std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+            auto atlas = Engine::Texture::FromEncoded(figures[i], bytes);
+            ASSERT_NE(atlas, nullptr);
+            Engine::GameObject* unit = engine->runtime.createObject(figures[i]);
+            // One column a figure, 0.8 units apart; blue stands on the upper row, red on the lower.
+            unit->transform().setPosition({-4.4f + 0.8f * static_cast<float>(i), red ? -2.1f : 0.3f, 0});
+            unit->transform().setLocalScale({0.35f, 0.35f, 1});
+            auto* skeleton = unit->addComponent<Engine::SkeletonAnimation>();
+            skeleton->setSkeletonData(data);
+            skeleton->player().setAtlasTexture(atlas);
+            ASSERT_TRUE(skeleton->skeleton()->setSkin(side));
+            Engine::TrackEntry* stand = skeleton->state()->setAnimation(0, "stand", true);
+            ASSERT_NE(stand, nullptr);
+            stand->timeScale = 0.0f;
+        }
+    engine->step();
+    const std::vector<Engine::Color32> pixels = renderer->readPixels(*target);
+    ASSERT_EQ(pixels.size(), 384u * 192u);
+    expectGolden(kGoldenDir / "kit_units.png", 384, 192, pixels);
+}
+
 } // namespace
 
 // Six cells of 16 pixels, one per shader property: a checker tiled twice on

@@ -16,39 +16,62 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace {
 
+// A window opened through the frontend with a stepped engine attached to it.
+// Without a display (or a GL context) the test skips, or fails where one is
+// required (DisplayTestSupport.h).
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::unique_ptr<Platform::SdlWindow> probe;
+        Platform::WindowConfig probeConfig;
+        probeConfig.hidden = true;
+        PLATFORM_OPEN_WINDOW_OR_SKIP(probe, probeConfig);
+    }
+    void TearDown() override
+    {
+        engine.reset();
+        frontend.reset();
+    }
+
+    // Opens the frontend's window from `config` (vsync off: a virtual X
+    // server ignores it) and attaches a stepped runtime.
+    void open(Platform::FrontendConfig config)
+    {
+        config.window.vsync = false;
+        frontend = Platform::Frontend::open(Platform::DisplayMode::Window, config);
+        ASSERT_NE(frontend, nullptr);
+        Engine::RuntimeConfig runtimeConfig;
+        frontend->install(runtimeConfig);
+        engine.emplace(std::move(runtimeConfig));
+        frontend->attach(engine->runtime);
+    }
+
+    std::unique_ptr<Platform::Frontend> frontend;
+    std::optional<Engine::SteppedRuntime> engine;
+};
+
 // A real, shown window: SDL's mouse events pumped into the engine click a
 // button, and a screenshot shows the frame.
-TEST(Window, PumpsInputIntoTheEngineAndTakesAScreenshot)
+TEST_F(Window, PumpsInputIntoTheEngineAndTakesAScreenshot)
 {
-    std::unique_ptr<Platform::SdlWindow> probe;
-    Platform::WindowConfig probeConfig;
-    probeConfig.hidden = true;
-    PLATFORM_OPEN_WINDOW_OR_SKIP(probe, probeConfig);
-    probe.reset();
-
     Platform::FrontendConfig config;
     config.window.width = 320;
     config.window.height = 240;
-    config.window.vsync = false;
     config.window.resizable = false;
     config.debugPanels = true;
-    std::unique_ptr<Platform::Frontend> frontend = Platform::Frontend::open(Platform::DisplayMode::Window, config);
-    ASSERT_NE(frontend, nullptr);
+    ASSERT_NO_FATAL_FAILURE(open(config));
     int panelCalls = 0;
     if (Platform::DebugPanels* panels = frontend->debugPanels())
         panels->addPanel("test", [&] { ++panelCalls; });
     else
         EXPECT_FALSE(Platform::DebugPanels::available());
-
-    Engine::RuntimeConfig runtimeConfig;
-    frontend->install(runtimeConfig);
-    std::optional<Engine::SteppedRuntime> engine(std::in_place, std::move(runtimeConfig));
-    frontend->attach(engine->runtime);
     const int w = frontend->window().drawableWidth();
     const int h = frontend->window().drawableHeight();
     ASSERT_EQ(engine->runtime.screen().width(), w);
@@ -100,33 +123,19 @@ TEST(Window, PumpsInputIntoTheEngineAndTakesAScreenshot)
     const std::filesystem::path shot = std::filesystem::path(::testing::TempDir()) / "window.png";
     EXPECT_TRUE(Platform::writePng(shot, w, h, pixels));
     EXPECT_GT(std::filesystem::file_size(shot), 100u);
-
-    engine.reset();
 }
 
 // The window's loop with a swap interval that paces nothing (vsync off, as a
 // virtual X server ignores it): the frame limiter holds the target frame
 // rate on the runtime's clock. The clock is stepped, moved on only by the
 // limiter's sleeps, so each frame takes no time and every wait is a period.
-TEST(Window, TheLoopHoldsTheTargetFrameRate)
+TEST_F(Window, TheLoopHoldsTheTargetFrameRate)
 {
-    std::unique_ptr<Platform::SdlWindow> probe;
-    Platform::WindowConfig probeConfig;
-    probeConfig.hidden = true;
-    PLATFORM_OPEN_WINDOW_OR_SKIP(probe, probeConfig);
-    probe.reset();
-
     Platform::FrontendConfig config;
     config.window.width = 160;
     config.window.height = 120;
     config.window.hidden = true;
-    config.window.vsync = false;
-    std::unique_ptr<Platform::Frontend> frontend = Platform::Frontend::open(Platform::DisplayMode::Window, config);
-    ASSERT_NE(frontend, nullptr);
-    Engine::RuntimeConfig runtimeConfig;
-    frontend->install(runtimeConfig);
-    std::optional<Engine::SteppedRuntime> engine(std::in_place, std::move(runtimeConfig));
-    frontend->attach(engine->runtime);
+    ASSERT_NO_FATAL_FAILURE(open(config));
     std::vector<double> sleeps;
     const auto sleep = [&](double seconds) {
         sleeps.push_back(seconds);
@@ -157,7 +166,6 @@ TEST(Window, TheLoopHoldsTheTargetFrameRate)
             EXPECT_NEAR(s, 1.0 / c.rate, 1e-9);
         EXPECT_NEAR(engine->clock->realtime() - before, 19.0 / c.rate, 1e-9);
     }
-    engine.reset();
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 #include "services/assets/ABManager.h"
 #include "services/assets/AssetbundleLoader.h"
 #include "services/assets/TextAsset.h"
+#include "services/config/DownloadConfig.h"
 #include "services/locale/LocaleManager.h"
-#include "services/update/DownloadConfig.h"
 #include "services/update/VersionConfig.h"
 #include "services/update/VersionMgr.h"
 

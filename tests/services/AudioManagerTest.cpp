@@ -8,12 +8,12 @@
 #include "engine/testing/ScriptedInput.h"
 #include "services/assets/ABManager.h"
 #include "services/assets/AssetbundleLoader.h"
+#include "services/config/DownloadConfig.h"
 #include "services/config/XMLManage.h"
 #include "services/locale/LocaleManager.h"
 #include "services/media/AudioManager.h"
 #include "services/sdk/SDKBase.h"
 #include "services/sdk/SDKManager.h"
-#include "services/update/DownloadConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "services/config/DownloadConfig.h"
 #include "services/config/XMLManage.h"
 #include "services/locale/LocaleManager.h"
 #include "services/media/AudioManager.h"
@@ -17,7 +18,6 @@
 #include "services/media/OnGraphicQualityChanged.h"
 #include "services/media/OnGraphicQualityChanged_HeroShadow.h"
 #include "services/ui/SliderView.h"
-#include "services/update/DownloadConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "services/config/ConfigDataUtils.h"
+#include "services/config/DownloadConfig.h"
 #include "services/config/GameConfig.h"
 #include "services/config/NotificationConfig.h"
 #include "services/sdk/SDKForAndroid.h"
@@ -15,7 +16,6 @@
 #include "services/testing/RecordingSDKTransport.h"
 #include "services/ui/AlertRequest.h"
 #include "services/ui/LoadingManager.h"
-#include "services/update/DownloadConfig.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #include "ServicesTestSupport.h"
 
 #include "engine/Log.h"
-#include "services/update/DownloadConfig.h"
+#include "services/config/DownloadConfig.h"
 #include "services/update/JsonLocalManage.h"
 #include "services/update/VersionConfig.h"
 

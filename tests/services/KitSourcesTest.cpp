@@ -2,14 +2,17 @@
 // map list make, and the faults each reports with its file and line.
 
 #include "KitCanvas.h"
+#include "KitFigures.h"
 #include "KitIcons.h"
 #include "KitMaps.h"
+#include "KitObjects.h"
 #include "KitText.h"
 
 #include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -198,6 +201,112 @@ TEST(KitMaps, FaultsNameTheirMap)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string error = ErrorOf(c.make);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST(KitFigures, AFigureBecomesASkeletonWithSideSkinsEveryAnimationAndItsLight)
+{
+    const std::vector<Kit::Figure> figures = Kit::FiguresFromText("figure man 40 60 walk\n"
+                                                                  "  bone body root 0 20\n"
+                                                                  "  bone hand body 10 10\n"
+                                                                  "  bone guang-1 hand 0 -5\n"
+                                                                  "  part torso body 0 0 200 30\n"
+                                                                  "    rect 0 0 200 15 team\n"
+                                                                  "    rect 0 15 200 15 #ffffff\n"
+                                                                  "  light\n",
+                                                                  "f.figures");
+    ASSERT_EQ(figures.size(), 2U);
+    const nlohmann::json& man = figures[0].skeleton;
+    EXPECT_EQ(man["atlas"]["texture"], "man.png");
+    for (const char* skin : {"default", "blue", "red", "purple"})
+        EXPECT_TRUE(man["skins"].contains(skin)) << skin;
+    EXPECT_EQ(man["skins"]["red"]["torso"]["torso"]["region"], "torso-red");
+    for (const std::string& animation : Kit::kAnimations)
+        EXPECT_TRUE(man["animations"].contains(animation)) << animation;
+    EXPECT_EQ(figures[1].name, "man-light");
+    EXPECT_TRUE(figures[1].skeleton["animations"].contains("guang-1"));
+    // The side colour is painted into each side's region, the part's top half
+    // in the region's upper rows (texture rows run bottom to top).
+    const auto atlas = Engine::Texture::FromEncoded("man", figures[0].png);
+    ASSERT_NE(atlas, nullptr);
+    const nlohmann::json& blue = man["atlas"]["regions"]["torso-blue"];
+    const nlohmann::json& red = man["atlas"]["regions"]["torso-red"];
+    const Engine::Color32 b = atlas->getPixel(blue[0].get<int>() + 10, blue[1].get<int>() + 25);
+    const Engine::Color32 r = atlas->getPixel(red[0].get<int>() + 10, red[1].get<int>() + 25);
+    EXPECT_EQ((std::array<int, 3>{b.r, b.g, b.b}), (std::array<int, 3>{0x2f, 0x6f, 0xe0}));
+    EXPECT_EQ((std::array<int, 3>{r.r, r.g, r.b}), (std::array<int, 3>{0xe0, 0x39, 0x2f}));
+    EXPECT_EQ(Kit::Renamed(figures[0], "other").skeleton["atlas"]["texture"], "other.png");
+}
+
+TEST(KitFigures, FaultsNameTheirLine)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"figure a 40 60 swim\n", "f.figures:1: \"swim\" is not walk"},
+        {"figure a 40 60 walk\n  bone arm body 0 0\n", "f.figures:2: parent \"body\" is no earlier bone"},
+        {"figure a 40 60 walk\n  bone body root 0 0\n  part p arm 0 0 4 4\n",
+         "f.figures:3: bone \"arm\" is not declared"},
+        {"figure a 40 60 walk\n  bone body root 0 0\n  light\n", "f.figures:3: a figure with a light needs"},
+        {"figure a 40 60 walk\n  bone body root 0 0\n", "f.figures:1: figure \"a\" has no parts"},
+        {"figure a 40 60 walk\n  bone body root 0 0\n  part p body 0 0 4 4\n    blob 1 #ffffff\n",
+         "\"blob\" is no shape"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string error = ErrorOf([&] { (void)Kit::FiguresFromText(c.text, "f.figures"); });
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    EXPECT_NE(ErrorOf([] { (void)Kit::SkinsFromText("a b\n", "s.txt"); }).find("s.txt:1: expected"), std::string::npos);
+    EXPECT_NE(ErrorOf([] { (void)Kit::SkinsFromText("a b ../up\n", "s.txt"); }).find("no folder below"),
+              std::string::npos);
+}
+
+TEST(KitObjects, AnOutlineBecomesTemplatesWithMeshesUiAndSceneScripts)
+{
+    const std::vector<nlohmann::json> made =
+        Kit::ObjectsFromOutline("unit script=UnitView\n"
+                                "  Canvas canvas size=1,0.2 at=0,1.5,0\n"
+                                "    sliderHp slider value=1 color=#ff0000\n"
+                                "  MiniMapBox mesh=Quad color=#ffffff scale=2,2,2 hidden\n"
+                                "Other\n",
+                                "o.objects");
+    ASSERT_EQ(made.size(), 2U);
+    const nlohmann::json& unit = made[0];
+    EXPECT_EQ(unit["components"][0]["type"], "HotFix_Common.UnitView");
+    const nlohmann::json& canvas = unit["children"][0];
+    EXPECT_EQ(canvas["position"], nlohmann::json::array({0.0, 1.5, 0.0}));
+    EXPECT_EQ(canvas["components"][1]["fields"]["renderMode"], 2);
+    const nlohmann::json& slider = canvas["children"][0];
+    EXPECT_EQ(slider["components"][1]["type"], "Engine.Slider");
+    EXPECT_EQ(slider["children"][0]["name"], "Fill");
+    const nlohmann::json& box = unit["children"][1];
+    EXPECT_EQ(box["active"], false);
+    EXPECT_EQ(box["components"][0]["fields"]["mesh"], "Quad");
+    EXPECT_EQ(made[1]["name"], "Other");
+}
+
+TEST(KitObjects, FaultsNameTheirLine)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a\n    b\n", "o.objects:2: indented deeper"},
+        {"a mesh=Sphere\n", "o.objects:1: mesh=Sphere is not"},
+        {"a color=#ffffff\n", "o.objects:1: color= on an object needs mesh="},
+        {"a at=1,2\n", "o.objects:1: \"1,2\" is not x,y,z"},
+        {"a\na\n", "o.objects:2: a second template"},
+        {"a script=x.y\n", "o.objects:1: script=x.y is no component name"},
+        {"a\n  b\n  b\n", "o.objects:3: a second child \"b\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string error = ErrorOf([&] { (void)Kit::ObjectsFromOutline(c.text, "o.objects"); });
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
 }

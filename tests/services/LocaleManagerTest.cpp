@@ -6,9 +6,9 @@
 #include "services/assets/ABLoader.h"
 #include "services/assets/ABManager.h"
 #include "services/assets/AssetbundleLoader.h"
+#include "services/config/DownloadConfig.h"
 #include "services/config/XMLManage.h"
 #include "services/locale/LocaleManager.h"
-#include "services/update/DownloadConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "engine/GameObject.h"
 #include "services/assets/ABManager.h"
 #include "services/assets/AssetbundleLoader.h"
+#include "services/config/DownloadConfig.h"
 #include "services/config/XMLManage.h"
 #include "services/locale/LocaleManager.h"
-#include "services/update/DownloadConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "services/config/DownloadConfig.h"
 #include "services/config/GameConfig.h"
 #include "services/config/NotificationConfig.h"
 #include "services/config/XMLManage.h"
@@ -11,7 +12,6 @@
 #include "services/testing/RecordingInterpreterDomain.h"
 #include "services/testing/RecordingSDKTransport.h"
 #include "services/ui/AlertRequest.h"
-#include "services/update/DownloadConfig.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,9 +4,9 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/render/Texture.h"
+#include "services/assets/AssetbundleLoader.h"
 #include "services/assets/SimpleLoader.h"
-#include "services/config/PlatformPaths.h"
-#include "services/update/DownloadConfig.h"
+#include "services/config/DownloadConfig.h"
 #include "services/update/VersionConfig.h"
 #include "services/update/VersionMgr.h"
 
@@ -121,11 +121,11 @@ TEST_F(SimpleLoaderTest, RuntimeNamesTheFolders)
 {
     Engine::RuntimeConfig config;
     config.persistentDataPath = "/tmp/some-user/data/";
-    PlatformPaths::UseRuntimePaths(config); // no streaming folder named: kept
+    AssetbundleLoader::UseRuntimePaths(config); // no streaming folder named: kept
     EXPECT_EQ(DownloadConfig::downLoadPath, "/tmp/some-user/data");
     EXPECT_EQ(AssetbundleLoader::ROOT_PATH, m_streaming.path());
     config.streamingAssetsPath = "/opt/client/StreamingAssets";
-    PlatformPaths::UseRuntimePaths(config);
+    AssetbundleLoader::UseRuntimePaths(config);
     EXPECT_EQ(AssetbundleLoader::ROOT_PATH, "/opt/client/StreamingAssets");
 }
 

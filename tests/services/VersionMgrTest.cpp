@@ -2,8 +2,8 @@
 #include "UpdateTestServer.h"
 
 #include "engine/Log.h"
+#include "services/config/DownloadConfig.h"
 #include "services/config/GameConfig.h"
-#include "services/update/DownloadConfig.h"
 #include "services/update/DownloadMgr.h"
 #include "services/update/VersionConfig.h"
 #include "services/update/VersionHelper.h"

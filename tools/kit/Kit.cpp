@@ -1,13 +1,16 @@
 #include "Kit.h"
 
 #include "KitCanvas.h"
+#include "KitFigures.h"
 #include "KitIcons.h"
 #include "KitMaps.h"
+#include "KitObjects.h"
 #include "KitText.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -108,6 +111,40 @@ bool Generate(const std::string& dataDir, const std::string& outDir, Made& made,
             const nlohmann::json canvas =
                 CanvasFromOutline(Read(kit / file), "data/kit/" + file.generic_string(), name, icons);
             Write(out / "bundles" / file.parent_path() / (name + ".template"), canvas.dump(2) + "\n", made);
+        }
+        for (const fs::path& file : Sources(kit, ".objects"))
+            for (const nlohmann::json& object :
+                 ObjectsFromOutline(Read(kit / file), "data/kit/" + file.generic_string()))
+                Write(out / "bundles" / file.parent_path() / (object["name"].get<std::string>() + ".template"),
+                      object.dump(2) + "\n", made);
+        std::map<std::string, Figure> figures;
+        for (const fs::path& file : Sources(kit, ".figures"))
+            for (Figure& figure : FiguresFromText(Read(kit / file), "data/kit/" + file.generic_string())) {
+                const std::string name = figure.name;
+                if (!figures.emplace(name, std::move(figure)).second)
+                    throw KitError("data/kit/" + file.generic_string() + ": figure \"" + name +
+                                   "\" is made by another figures file too");
+            }
+        if (fs::exists(kit / "units" / "skins.txt", ec)) {
+            std::set<std::string> used;
+            std::set<std::string> written;
+            for (const SkinEntry& skin : SkinsFromText(Read(kit / "units" / "skins.txt"), "data/kit/units/skins.txt")) {
+                const auto it = figures.find(skin.figure);
+                if (it == figures.end())
+                    throw KitError(skin.where + ": no figure \"" + skin.figure + "\"");
+                if (!written.insert(skin.folder + "/" + skin.name).second)
+                    throw KitError(skin.where + ": \"" + skin.name + "\" of " + skin.folder + " is made twice");
+                used.insert(skin.figure);
+                const Figure copy = Renamed(it->second, skin.name);
+                const fs::path folder = out / "bundles" / skin.folder;
+                Write(folder / (skin.name + "_SkeletonData.json"), copy.skeleton.dump(1) + "\n", made);
+                Write(folder / (skin.name + ".png"), copy.png, made);
+            }
+            for (const auto& [name, figure] : figures)
+                if (used.count(name) == 0)
+                    throw KitError("data/kit/units/skins.txt: figure \"" + name + "\" is given no name");
+        } else if (!figures.empty()) {
+            throw KitError("data/kit/units/skins.txt: missing; it names the skeletons made of the figures");
         }
         if (fs::exists(kit / "maps.txt", ec)) {
             for (const MapEntry& map : MapsFromText(Read(kit / "maps.txt"), "data/kit/maps.txt")) {

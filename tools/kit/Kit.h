@@ -5,6 +5,12 @@
 //   data/kit/<folder>/*.icons    icons (KitIcons.h) -> bundles/<folder>/<name>.png
 //   data/kit/<folder>/*.outline  canvas templates (KitCanvas.h)
 //                                -> bundles/<folder>/<name>.template
+//   data/kit/<folder>/*.objects  object templates (KitObjects.h)
+//                                -> bundles/<folder>/<name>.template
+//   data/kit/**/*.figures        unit figures (KitFigures.h), made into
+//                                skeletons by data/kit/units/skins.txt
+//                                -> bundles/<folder>/<name>_SkeletonData.json
+//                                   and <name>.png
 //   data/kit/maps.txt            the battle maps (KitMaps.h): their level
 //                                templates, completed, in place of data/'s
 //

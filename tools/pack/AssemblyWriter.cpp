@@ -1,5 +1,7 @@
 #include "AssemblyWriter.h"
 
+#include "hotfix/HotFixAssemblyFormat.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -11,24 +13,7 @@ namespace BundlePack {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool moduleName(const std::string& name)
-{
-    bool atStart = true;
-    for (char c : name) {
-        if (c == '.') {
-            if (atStart)
-                return false;
-            atStart = true;
-            continue;
-        }
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-        if (!letter && !(c >= '0' && c <= '9' && !atStart))
-            return false;
-        atStart = false;
-    }
-    return !name.empty() && !atStart;
-}
+namespace Format = HotFixAssemblyFormat;
 
 } // namespace
 
@@ -48,10 +33,10 @@ bool writeAssembly(const std::string& sourceDir, const std::string& outPath, std
         return false;
     }
     std::sort(sources.begin(), sources.end());
-    std::string text = "--hotfix-assembly 1\n";
+    std::string text = std::string(Format::kFirstLine) + "\n";
     for (const fs::path& source : sources) {
         const std::string name = source.stem().string();
-        if (!moduleName(name)) {
+        if (!Format::isModuleName(name)) {
             error = source.string() + ": \"" + name + "\" is no module name";
             return false;
         }
@@ -65,11 +50,11 @@ bool writeAssembly(const std::string& sourceDir, const std::string& outPath, std
         }
         std::istringstream lines(body);
         for (std::string line; std::getline(lines, line);)
-            if (line.rfind("--@module ", 0) == 0 || line == "--hotfix-assembly 1") {
+            if (line.starts_with(Format::kModuleMarker) || line == Format::kFirstLine) {
                 error = source.string() + ": a line of the assembly format inside a source: " + line;
                 return false;
             }
-        text += "--@module " + name + "\n" + body;
+        text += std::string(Format::kModuleMarker) + name + "\n" + body;
         if (!body.empty() && body.back() != '\n')
             text += "\n";
     }

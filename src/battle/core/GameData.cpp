@@ -1,7 +1,7 @@
 // sim-float: float globals (time scale, camera), the loop's float clocks over engine frame time, render fraction, joystick vector
 #include "battle/core/GameData.h"
 
-#include "battle/core/MapObject.h"
+#include "battle/core/IMapObject.h"
 #include "battle/detail/LogOnce.h"
 #include "battle/detail/TextNumbers.h"
 #include "battle/view/BattleViews.h"
@@ -148,7 +148,7 @@ struct Staged {
 } // namespace
 
 std::atomic<Packet::RoomType> GameData::g_GameType{Packet::TYPE_UNKNOWN};
-std::shared_ptr<MapObject> GameData::g_map;
+std::shared_ptr<IMapObject> GameData::g_map;
 const Fix64 GameData::g_fixFrameLen = Fix64::FromRaw(273);
 std::int32_t GameData::g_uGameLogicFrame = 1;
 std::int32_t GameData::g_uGameStartFrame = 45;

@@ -32,7 +32,7 @@
 namespace HotFix_Common {
 
 class BulletFactory;
-class MapObject;
+class IMapObject;
 class TroopManager;
 
 class GameData {
@@ -57,7 +57,7 @@ public:
     static constexpr int kArenaLevels = 14;
 
     static std::atomic<Packet::RoomType> g_GameType;
-    static std::shared_ptr<MapObject> g_map;
+    static std::shared_ptr<IMapObject> g_map;
     static TroopManager* const g_troopManager;  // the same instance serves every battle; owned by loop/
     static const LockStep::Fix64 g_fixFrameLen; // 273/4096 s
     static std::int32_t g_uGameLogicFrame;      // the next logic frame to run; frames count from 1

@@ -2,7 +2,6 @@
 #include "battle/loop/BattleDigest.h"
 
 #include "battle/core/GameData.h"
-#include "battle/core/MapObject.h"
 #include "battle/model/buff/Buff.h"
 #include "battle/model/buff/Halo.h"
 #include "battle/model/buff/HaloManager.h"
@@ -24,6 +23,7 @@
 #include "battle/modes/maps/AdventureMapManager.h"
 #include "battle/modes/maps/MapAdventureTD.h"
 #include "battle/modes/maps/MapNavHelp.h"
+#include "battle/modes/maps/MapObject.h"
 #include "battle/modes/maps/MapTreasure.h"
 
 #include "lockstep/SRandom.h"
@@ -201,7 +201,7 @@ void AddTreasure(StateHasher& h, const MapTreasure& t)
 
 void AddMap(StateHasher& h)
 {
-    const MapObject* map = GameData::g_map.get();
+    const MapObject* map = MapObject::Current();
     AddFlag(h, map != nullptr);
     if (!map)
         return;

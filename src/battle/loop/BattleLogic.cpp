@@ -1,11 +1,11 @@
 #include "battle/loop/BattleLogic.h"
 
 #include "battle/core/GameData.h"
-#include "battle/core/MapObject.h"
 #include "battle/detail/BattleHost.h"
 #include "battle/detail/LogOnce.h"
 #include "battle/model/bullet/BulletFactory.h"
 #include "battle/model/troop/TroopManager.h"
+#include "battle/modes/maps/MapObject.h"
 #include "battle/net/UDPManager.h"
 
 #include "lockstep/Assert.h"
@@ -107,7 +107,7 @@ void BattleLogic::pauseBattleLogic()
 void BattleLogic::frameLockLogic(const Packet::SingleFramePacket& packet)
 {
     recordLastPos();
-    const MapObject* map = GameData::g_map.get();
+    const MapObject* map = MapObject::Current();
     // Frames 1 to the start frame pass without simulation on a map that waits.
     if (map && map->IsGameStartNeedWait && GameData::g_uGameLogicFrame <= GameData::g_uGameStartFrame)
         return;

@@ -4,7 +4,6 @@
 
 #include "battle/core/GameData.h"
 #include "battle/core/MapInfo.h"
-#include "battle/core/MapObject.h"
 #include "battle/detail/BattleHost.h"
 #include "battle/loop/BattleLogic.h"
 #include "battle/loop/BattleWorld.h"
@@ -15,6 +14,7 @@
 #include "battle/modes/PlayerFactory.h"
 #include "battle/modes/maps/MapFactory.h"
 #include "battle/modes/maps/MapLoader.h"
+#include "battle/modes/maps/MapObject.h"
 #include "battle/net/UDPManager.h"
 
 #include "NetPacket.pb.h"
@@ -59,16 +59,65 @@ std::shared_ptr<MapInfo> BattleSession::DefaultMapInfo(const Packet::GameInitPac
 std::optional<std::string> BattleSession::Start(const Packet::GameInitPacket& start, Content content,
                                                 Engine::Runtime* runtime)
 {
+    const Level level = content.level;
+    Engine::GameObject* levelObject = content.levelObject;
+    if (std::optional<std::string> fault = Begin(start, std::move(content)))
+        return fault;
+    std::optional<MapLoader::Loaded> loaded;
+    switch (level) {
+    case Level::Given:
+        Map().Init(levelObject);
+        break;
+    case Level::None:
+        break;
+    case Level::Bundle:
+        if (std::optional<std::string> fault = LoadLevel(runtime, loaded))
+            return fault;
+        break;
+    }
+    return Finish(loaded ? &*loaded : nullptr);
+}
+
+std::optional<std::string> BattleSession::Begin(const Packet::GameInitPacket& start, Content content)
+{
+    m_pending.reset();
     if (std::optional<std::string> fault = CheckStart(start))
         return fault;
     m_logic.reset();
     m_seats.clear();
     ResetBattle(start.gametype());
     BattleViews::Install(m_views);
-    UDPManager::g_gameMatchedPacket = nullptr;
-    m_net->Init(content.localPlayerId, &start, content.info ? content.info : DefaultMapInfo(start));
-    if (std::optional<std::string> fault = MakeMap(start, content, runtime))
+    if (!content.online) {
+        UDPManager::g_gameMatchedPacket = nullptr;
+        m_net->Init(content.localPlayerId, &start, content.info ? content.info : DefaultMapInfo(start));
+    } else if (!m_net->gameInitPacket() || !m_net->MapInfo()) {
+        return std::string("an online battle starts from the battle server's start data, and none has come");
+    }
+    if (std::optional<std::string> fault = MakeMap(start, content))
         return fault;
+    m_pending = Pending{&start, std::move(content)};
+    return std::nullopt;
+}
+
+std::optional<std::string> BattleSession::Finish(const MapLoader::Loaded* level)
+{
+    if (!m_pending)
+        throw std::logic_error("BattleSession::Finish: no battle begun");
+    Pending pending = std::move(*m_pending);
+    m_pending.reset();
+    const Packet::GameInitPacket& start = *pending.start;
+    Content& content = pending.content;
+    if (level && level->terrain && level->grid) {
+        const Terrain& grid = *level->terrain;
+        GameData::g_v2MapSize = {grid.gridWidth, grid.gridHeight};
+        // The grid object's position is the grid's centre, through Fix64's own
+        // conversion (each coordinate times 4096 truncated, the range guarded).
+        const Engine::Vector3& centre = level->grid->transform().localPosition();
+        GameData::g_v2MapCenter = {Fix64(centre.x), Fix64(centre.z)};
+    } else {
+        GameData::g_v2MapSize = content.mapSize;
+        GameData::g_v2MapCenter = content.mapCenter;
+    }
 
     m_logic = std::make_unique<BattleLogic>(m_net.get());
     m_logic->init();
@@ -95,8 +144,7 @@ std::optional<std::string> BattleSession::Start(const Packet::GameInitPacket& st
     return std::nullopt;
 }
 
-std::optional<std::string> BattleSession::MakeMap(const Packet::GameInitPacket& start, Content& content,
-                                                  Engine::Runtime* runtime)
+std::optional<std::string> BattleSession::MakeMap(const Packet::GameInitPacket& start, Content& content)
 {
     std::shared_ptr<MapObject> map = std::move(content.map);
     if (!map) {
@@ -110,41 +158,29 @@ std::optional<std::string> BattleSession::MakeMap(const Packet::GameInitPacket& 
         map = std::move(made.map);
     }
     GameData::g_map = map;
-    switch (content.level) {
-    case Level::Given:
-        map->Init(content.levelObject);
-        [[fallthrough]];
-    case Level::None:
-        GameData::g_v2MapSize = content.mapSize;
-        GameData::g_v2MapCenter = content.mapCenter;
-        return std::nullopt;
-    case Level::Bundle:
-        break;
-    }
+    return std::nullopt;
+}
+
+std::optional<std::string> BattleSession::LoadLevel(Engine::Runtime* runtime, std::optional<MapLoader::Loaded>& level)
+{
     if (!runtime)
         throw std::invalid_argument("BattleSession::Start: a map loaded from its bundle needs the runtime that holds "
                                     "its objects, and none was given");
+    MapObject& map = Map();
     MapLoader::RegisterComponents(detail::ComponentsOf(*runtime));
-    std::optional<MapLoader::Loaded> loaded;
     std::string fault = "no reason given";
     // The loader names what is missing in a log line: that line becomes the message.
-    const std::vector<detail::HeldLogLine> lines = detail::HoldLogLines([&] { loaded = MapLoader::LoadNow(*map); });
+    const std::vector<detail::HeldLogLine> lines = detail::HoldLogLines([&] { level = MapLoader::LoadNow(map); });
     for (const detail::HeldLogLine& line : lines) {
         if (line.error)
             fault = line.text;
         // A map that loads with flaws (a gap in a marker list, a missing lane
         // list) plays; its warnings and errors are shown all the same.
-        if (loaded && line.shown)
+        if (level && line.shown)
             detail::WriteHeldLine(line);
     }
-    if (!loaded)
+    if (!level)
         return "map " + std::to_string(m_net->MapInfo()->MapSkin) + " does not load: " + fault;
-    const Terrain& grid = *loaded->terrain;
-    GameData::g_v2MapSize = {grid.gridWidth, grid.gridHeight};
-    // The grid object's position is the grid's centre, through Fix64's own
-    // conversion (each coordinate times 4096 truncated, the range guarded).
-    const Engine::Vector3& centre = loaded->grid->transform().localPosition();
-    GameData::g_v2MapCenter = {Fix64(centre.x), Fix64(centre.z)};
     return std::nullopt;
 }
 
@@ -162,6 +198,8 @@ void BattleSession::Step()
     loop.updateLogic(loop.FrameLen());
 }
 
+void BattleSession::Step(float seconds) { Logic().lockStepLogic()->updateLogic(seconds); }
+
 void BattleSession::RunFrame(const Packet::SingleFramePacket& frame)
 {
     Logic().frameLockLogic(frame);
@@ -177,14 +215,16 @@ BattleLogic& BattleSession::Logic()
 
 MapObject& BattleSession::Map()
 {
-    CLIENT_ASSERT(GameData::g_map, "the map exists from a started battle to its reset");
-    return *GameData::g_map;
+    MapObject* map = MapObject::Current();
+    CLIENT_ASSERT(map, "the map exists from a started battle to its reset");
+    return *map;
 }
 
 // ---- Reset ----------------------------------------------------------------------
 
 void BattleSession::Reset()
 {
+    m_pending.reset();
     m_logic.reset();
     m_seats.clear();
     m_views = BattleViewSet{};

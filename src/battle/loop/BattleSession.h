@@ -1,4 +1,5 @@
 #pragma once
+// sim-float: an online rendered frame's engine time, for the loop's float clock
 // The one door through which a battle is run: every caller (the headless
 // runner, the battle scene, the card preview, the test bench, the tests)
 // starts a battle from a start packet and its content through a session,
@@ -12,6 +13,7 @@
 // one session runs at a time. Main thread only.
 
 #include "battle/loop/BattleDigest.h"
+#include "battle/modes/maps/MapLoader.h"
 #include "battle/view/BattleViews.h"
 
 #include "lockstep/FixVector2.h"
@@ -73,6 +75,11 @@ public:
         std::function<void()> afterSeats;
         // None: PlayerFactory::create.
         SeatMaker makeSeat;
+        // An online battle: the network manager is already connected to the
+        // battle server (UDPManager::g_gameMatchedPacket) and holds the
+        // server's start data, which `start` is; Begin keeps the connection
+        // and the descriptor the start data gave it.
+        bool online = false;
     };
 
     BattleSession();
@@ -98,6 +105,22 @@ public:
     [[nodiscard]] std::optional<std::string> Start(const Packet::GameInitPacket& start, Content content,
                                                    Engine::Runtime* runtime);
 
+    // Start in two halves, for a caller that loads the map's level itself
+    // over several frames (the battle scene): Begin checks the seats, resets
+    // the battle globals, gives the network manager `start` (which must
+    // outlive the battle) and makes the map (GameData::g_map), and keeps
+    // `content` for Finish; the caller then loads the level of Map() and
+    // calls MapObject::Init on it. Finish takes the map's size and centre
+    // from `level`'s grid (none: the content's mapSize and mapCenter), then
+    // starts the battle logic, seeds the random stream, seats the players
+    // and runs the map's battle-ready step. Start is Begin, the level of
+    // Content::level, then Finish. Each: none when it went on; else why not,
+    // and the battle is left to Reset.
+    [[nodiscard]] std::optional<std::string> Begin(const Packet::GameInitPacket& start, Content content);
+    [[nodiscard]] std::optional<std::string> Finish(const MapLoader::Loaded* level);
+    // Between Begin and Finish.
+    [[nodiscard]] bool Begun() const noexcept { return m_pending.has_value(); }
+
     // The view set of the battle, installed now and again after Start's
     // reset, until Reset; the views must outlive the session's battle.
     void InstallViews(const BattleViewSet& views);
@@ -105,6 +128,9 @@ public:
     // One rendered frame of one frame length through the lockstep loop: the
     // frame records the network manager holds run as they are due.
     void Step();
+    // One rendered frame of `seconds` (an online battle keeps the server's
+    // pace: the rendered frame's own time).
+    void Step(float seconds);
     // One logic frame for `frame` run at once, as the loop runs a frame
     // record (BattleLogic::frameLockLogic), then the frame number and the
     // logic time one frame on: a caller that feeds its own records.
@@ -124,18 +150,27 @@ public:
 
     [[nodiscard]] UDPManager& Net() noexcept { return *m_net; }
     [[nodiscard]] BattleLogic& Logic();
+    // The battle logic while a battle runs (after Finish); none otherwise.
+    [[nodiscard]] BattleLogic* LogicOrNull() const noexcept { return m_logic.get(); }
     [[nodiscard]] MapObject& Map();
     // The players made for the seats, in seat order.
     [[nodiscard]] const std::vector<Player*>& Seats() const noexcept { return m_seats; }
 
 private:
-    [[nodiscard]] std::optional<std::string> MakeMap(const Packet::GameInitPacket& start, Content& content,
-                                                     Engine::Runtime* runtime);
+    [[nodiscard]] std::optional<std::string> MakeMap(const Packet::GameInitPacket& start, Content& content);
+    [[nodiscard]] std::optional<std::string> LoadLevel(Engine::Runtime* runtime,
+                                                       std::optional<MapLoader::Loaded>& level);
+
+    struct Pending {
+        const Packet::GameInitPacket* start = nullptr;
+        Content content;
+    };
 
     std::unique_ptr<UDPManager> m_net; // before the logic: the logic keeps its address
     std::unique_ptr<BattleLogic> m_logic;
     std::vector<Player*> m_seats; // owned by their teams
     BattleViewSet m_views;
+    std::optional<Pending> m_pending; // from Begin to Finish
 };
 
 } // namespace HotFix_Common

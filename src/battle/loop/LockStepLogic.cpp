@@ -18,10 +18,13 @@ namespace HotFix_Common {
 
 namespace {} // namespace
 
-LockStepLogic::LockStepLogic(UDPManager* manager) : m_udpManager(manager ? manager : &UDPManager::Instance())
+LockStepLogic::LockStepLogic(UDPManager* manager)
+    : m_udpManager(manager ? manager : &UDPManager::Instance()), m_frame(std::make_unique<Packet::SingleFramePacket>())
 {
     init();
 }
+
+LockStepLogic::~LockStepLogic() = default;
 
 void LockStepLogic::init()
 {
@@ -57,8 +60,8 @@ void LockStepLogic::updateLogic(float frameTime)
             GameData::g_fixGameLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen;
         } else if (GameData::g_bReplayMode) {
             // At most one recorded frame per rendered frame.
-            if (std::optional<Packet::SingleFramePacket> packet = m_udpManager->PopFirstPacket()) {
-                m_battleLogic->frameLockLogic(*packet);
+            if (m_udpManager->PopFirstPacket(*m_frame)) {
+                m_battleLogic->frameLockLogic(*m_frame);
                 m_fNextGameTime += m_fFrameLen;
                 GameData::g_uGameLogicFrame += 1;
                 GameData::g_fixGameLogicTime = LockStep::Fix64(m_fNextGameTime);
@@ -90,10 +93,11 @@ void LockStepLogic::runLiveFrames()
 {
     // Without a frame record m_fNextGameTime stays: the loop waits and tries
     // again on the next rendered frame.
-    std::optional<Packet::SingleFramePacket> packet = m_udpManager->PopFirstPacket();
-    while (packet) {
-        m_battleLogic->frameLockLogic(*packet);
-        m_udpManager->HandledFrame(packet->frame());
+    Packet::SingleFramePacket& packet = *m_frame;
+    bool popped = m_udpManager->PopFirstPacket(packet);
+    while (popped) {
+        m_battleLogic->frameLockLogic(packet);
+        m_udpManager->HandledFrame(packet.frame());
         GameData::g_uGameLogicFrame += 1;
         GameData::g_fixGameLogicTime = GameData::g_fixGameLogicTime + GameData::g_fixFrameLen;
         if (m_udpManager->ListCachedCommandCount() < static_cast<std::size_t>(kCatchUpQueued)) {
@@ -109,7 +113,7 @@ void LockStepLogic::runLiveFrames()
             return;
         }
         // 3 or more still queued: catch up at once, without a limit.
-        packet = m_udpManager->PopFirstPacket();
+        popped = m_udpManager->PopFirstPacket(packet);
     }
 }
 

@@ -11,6 +11,12 @@
 
 #include "battle/view/RenderFraction.h"
 
+#include <memory>
+
+namespace Packet {
+class SingleFramePacket;
+}
+
 namespace HotFix_Common {
 
 class BattleLogic;
@@ -23,6 +29,9 @@ public:
 
     // Runs init. `manager`: the battle network manager (UDPManager::Instance when none).
     explicit LockStepLogic(UDPManager* manager = nullptr);
+    ~LockStepLogic();
+    LockStepLogic(const LockStepLogic&) = delete;
+    LockStepLogic& operator=(const LockStepLogic&) = delete;
 
     void init();
     void setBattleLogic(BattleLogic* battleLogic) noexcept { m_battleLogic = battleLogic; }
@@ -54,6 +63,9 @@ private:
     BattleLogic* m_battleLogic = nullptr;
     RenderFraction m_fInterpolation = 0.0F;
     UDPManager* m_udpManager;
+    // The frame record being run, kept from frame to frame so that a record
+    // built here reuses the operation records of the one before.
+    std::unique_ptr<Packet::SingleFramePacket> m_frame;
 };
 
 } // namespace HotFix_Common

@@ -7,8 +7,8 @@
 #include "battle/net/UDPManager.h"
 
 #include "battle/core/GameData.h"
+#include "battle/core/IMapObject.h"
 #include "battle/core/MapInfo.h"
-#include "battle/core/MapObject.h"
 #include "battle/detail/BattleHost.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/player/PlayerLocal.h"
@@ -326,18 +326,27 @@ void UDPManager::SendData(const google::protobuf::MessageLite& message, Packet::
 
 std::optional<Packet::SingleFramePacket> UDPManager::PopFirstPacket()
 {
+    std::optional<Packet::SingleFramePacket> frame(std::in_place);
+    if (!PopFirstPacket(*frame))
+        frame.reset();
+    return frame;
+}
+
+bool UDPManager::PopFirstPacket(Packet::SingleFramePacket& into)
+{
+    into.Clear();
     {
         std::lock_guard lock(m_lock);
         if (!m_listCachedCommand.empty()) {
-            std::optional<Packet::SingleFramePacket> first(std::move(m_listCachedCommand.front()));
+            into.Swap(&m_listCachedCommand.front());
             m_listCachedCommand.pop_front();
-            return first;
+            return true;
         }
     }
     if (IsOnline())
-        return std::nullopt; // the loop waits for the server
+        return false; // the loop waits for the server
     // No server: the frame record is built here, with the oldest waiting record.
-    std::optional<Packet::SingleFramePacket> frame(std::in_place);
+    Packet::SingleFramePacket* frame = &into;
     frame->set_frame(GameData::g_uGameLogicFrame + 1);
     std::optional<Packet::GameOpToServer> record;
     {
@@ -362,7 +371,7 @@ std::optional<Packet::SingleFramePacket> UDPManager::PopFirstPacket()
     }
     if (m_localFrameFiller && !GameData::g_bReplayMode)
         m_localFrameFiller(*frame);
-    return frame;
+    return true;
 }
 
 void UDPManager::OnUDPClientReceiveData(const Packet::NetPacket& netPacket)
@@ -586,7 +595,11 @@ std::vector<Packet::SingleFramePacket> UDPManager::ListCachedCommand() const
 std::vector<Packet::GameOpToServer> UDPManager::CachedSendCommand() const
 {
     std::lock_guard lock(m_lock);
-    return {m_listCachedSendCommand.begin(), m_listCachedSendCommand.end()};
+    std::vector<Packet::GameOpToServer> copy;
+    copy.reserve(m_listCachedSendCommand.size());
+    for (std::size_t i = 0; i < m_listCachedSendCommand.size(); ++i)
+        copy.push_back(m_listCachedSendCommand[i]);
+    return copy;
 }
 
 std::vector<std::int64_t> UDPManager::DelaySamples() const

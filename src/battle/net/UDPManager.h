@@ -18,6 +18,7 @@
 #include "battle/core/PendingCommands.h"
 #include "battle/net/BattleEndExchange.h"
 #include "battle/net/NetworkReachability.h"
+#include "battle/net/RecordQueue.h"
 #include "battle/net/UDPManagerEndHost.h"
 
 #include "NetPacket.pb.h"
@@ -88,6 +89,10 @@ public:
     void AddCommand();
     void SendCommand();
     [[nodiscard]] std::optional<Packet::SingleFramePacket> PopFirstPacket();
+    // The same into `into` (false, `into` cleared, when there is none): a
+    // caller that keeps its packet from frame to frame lets the local
+    // frame record reuse its operation records.
+    [[nodiscard]] bool PopFirstPacket(Packet::SingleFramePacket& into);
     void OnUDPUpdate();
 
     // --- Local battles that seat several players on this machine ---
@@ -220,11 +225,11 @@ private:
 
     mutable std::mutex m_lock;
     std::int32_t m_nHandledFrame = 0;
-    std::deque<Packet::GameOpToServer> m_listCachedSendCommand;         // under m_lock
-    std::vector<Packet::GameOpToServer> m_listCachedLocalRenderCommand; // main thread
-    std::int32_t m_nCachedFrame = 0;                                    // under m_lock
-    std::deque<Packet::SingleFramePacket> m_listCachedCommand;          // under m_lock
-    std::vector<std::int64_t> m_listDelay;                              // under m_lock
+    RecordQueue<Packet::GameOpToServer, kMaxWaitingRecords> m_listCachedSendCommand; // under m_lock
+    std::vector<Packet::GameOpToServer> m_listCachedLocalRenderCommand;              // main thread
+    std::int32_t m_nCachedFrame = 0;                                                 // under m_lock
+    std::deque<Packet::SingleFramePacket> m_listCachedCommand;                       // under m_lock
+    std::vector<std::int64_t> m_listDelay;                                           // under m_lock
 
     std::atomic<std::int64_t> m_lLastUDPReceiveStamp{0};
     // The same arrival on the monotonic clock; the silence watch compares this.

@@ -2,9 +2,9 @@
 
 #include "services/assets/ABManager.h"
 #include "services/assets/AssetbundleLoader.h"
-#include "services/detail/RelativePath.h"
-#include "services/locale/LocaleManager.h"
+#include "services/config/LocaleCode.h"
 #include "services/util/EngineTools.h"
+#include "services/util/RelativePath.h"
 
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
@@ -72,9 +72,9 @@ std::string ABLoader::ABLoaderRequest::fileName() const
 {
     // The locale bundles exist once per locale; the current one is fetched.
     if (ABName.rfind("locale/images", 0) == 0)
-        return "locale/images." + LocaleManager::CurrentLocale;
+        return "locale/images." + LocaleCode::Current;
     if (ABName.rfind("locale/voice", 0) == 0)
-        return "locale/voice." + LocaleManager::CurrentLocale;
+        return "locale/voice." + LocaleCode::Current;
     return ABName;
 }
 

@@ -7,7 +7,7 @@
 // bundle manager's contract keeps).
 
 #include "services/assets/AssetBundle.h"
-#include "services/detail/BundleFetch.h"
+#include "services/assets/BundleFetch.h"
 
 #include "engine/Component.h"
 #include "engine/Routine.h"

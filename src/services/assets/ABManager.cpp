@@ -1,10 +1,10 @@
 #include "services/assets/ABManager.h"
 
 #include "services/assets/AssetbundleLoader.h"
-#include "services/detail/BundleFetch.h"
+#include "services/assets/BundleFetch.h"
+#include "services/config/DownloadConfig.h"
 #include "services/detail/Requester.h"
 #include "services/ui/LoadingManager.h"
-#include "services/update/DownloadConfig.h"
 #include "services/util/MainThreadQueue.h"
 
 #include "engine/GameObject.h"

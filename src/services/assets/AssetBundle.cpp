@@ -1,6 +1,6 @@
 #include "services/assets/AssetBundle.h"
 
-#include "services/detail/BundleBudget.h"
+#include "services/assets/BundleBudget.h"
 
 #include "engine/render/Texture.h"
 

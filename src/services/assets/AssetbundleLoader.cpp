@@ -1,9 +1,9 @@
 #include "services/assets/AssetbundleLoader.h"
 
-#include "services/detail/BundleFetch.h"
-#include "services/detail/RelativePath.h"
+#include "services/assets/BundleFetch.h"
 #include "services/update/VersionMgr.h"
 #include "services/util/EngineTools.h"
+#include "services/util/RelativePath.h"
 
 #include "engine/Runtime.h"
 
@@ -35,6 +35,14 @@ std::string AssetbundleLoader::ToLower(std::string text)
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
+}
+
+void AssetbundleLoader::UseRuntimePaths(const Engine::RuntimeConfig& config)
+{
+    if (!config.persistentDataPath.empty())
+        DownloadConfig::downLoadPath = PlatformPaths::withoutTrailingSlash(config.persistentDataPath.string());
+    if (!config.streamingAssetsPath.empty())
+        ROOT_PATH = PlatformPaths::withoutTrailingSlash(config.streamingAssetsPath.string());
 }
 
 std::string AssetbundleLoader::GetFilePath(const std::string& path)

@@ -14,10 +14,11 @@
 
 #include "services/assets/AssetBundle.h"
 #include "services/assets/AssetResult.h"
+#include "services/config/DownloadConfig.h"
 #include "services/config/PlatformPaths.h"
-#include "services/update/DownloadConfig.h"
 #include "services/util/EngineTools.h"
 
+#include "engine/Fwd.h"
 #include "engine/Routine.h"
 #include "engine/SceneManager.h"
 
@@ -33,6 +34,10 @@ public:
     static inline const std::string MANIFEST_SUFFIX = ".manifest";
     // The persistent data folder (DownloadConfig::downLoadPath).
     [[nodiscard]] static const std::string& Download_Path() noexcept { return DownloadConfig::downLoadPath; }
+    // Takes the runtime's persistent-data and streaming-assets folders, where
+    // it names them, as Download_Path and ROOT_PATH. The shell calls it once
+    // at start-up.
+    static void UseRuntimePaths(const Engine::RuntimeConfig& config);
 
     // The address of a named bundle or hot-fix file: "file://" + Download_Path
     // + "/" + path when the local version list names `path` exactly, else

@@ -1,9 +1,9 @@
 #include "services/assets/BundleSceneLoader.h"
 
 #include "services/assets/AssetbundleLoader.h"
-#include "services/detail/BundleFetch.h"
-#include "services/detail/RelativePath.h"
+#include "services/assets/BundleFetch.h"
 #include "services/util/EngineTools.h"
+#include "services/util/RelativePath.h"
 
 #include "engine/JsonText.h"
 

@@ -6,7 +6,7 @@
 // Main thread only.
 
 #include "services/config/ConfigValue.h"
-#include "services/store/SDKProductItem.h"
+#include "services/config/SDKProductItem.h"
 #include "services/util/DateTime.h"
 
 #include "engine/Color32.h"

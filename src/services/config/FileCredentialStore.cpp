@@ -1,6 +1,6 @@
 #include "services/config/FileCredentialStore.h"
 
-#include "services/update/DownloadConfig.h"
+#include "services/config/DownloadConfig.h"
 #include "services/util/AtomicFile.h"
 #include "services/util/EngineTools.h"
 

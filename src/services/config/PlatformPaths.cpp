@@ -1,10 +1,5 @@
 #include "services/config/PlatformPaths.h"
 
-#include "services/assets/AssetbundleLoader.h"
-#include "services/update/DownloadConfig.h"
-
-#include "engine/Runtime.h"
-
 #include <cstdlib>
 
 #ifndef CLIENT_STREAMING_ASSETS_DIR
@@ -19,13 +14,6 @@ std::string fromEnv(const char* name)
 {
     const char* value = std::getenv(name);
     return value != nullptr ? std::string(value) : std::string();
-}
-
-std::string withoutTrailingSlash(std::string path)
-{
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
 }
 
 } // namespace
@@ -49,10 +37,9 @@ std::string PlatformPaths::defaultStreamingAssetsPath()
     return CLIENT_STREAMING_ASSETS_DIR;
 }
 
-void PlatformPaths::UseRuntimePaths(const Engine::RuntimeConfig& config)
+std::string PlatformPaths::withoutTrailingSlash(std::string path)
 {
-    if (!config.persistentDataPath.empty())
-        DownloadConfig::downLoadPath = withoutTrailingSlash(config.persistentDataPath.string());
-    if (!config.streamingAssetsPath.empty())
-        AssetbundleLoader::ROOT_PATH = withoutTrailingSlash(config.streamingAssetsPath.string());
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
 }

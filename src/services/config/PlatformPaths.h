@@ -3,25 +3,20 @@
 // build's streaming-assets folder; the persistent data folder is a per-user
 // folder under the XDG data home. Both can be overridden by the environment
 // (CLIENT_STREAMING_ASSETS_PATH, CLIENT_PERSISTENT_DATA_PATH) or by assigning
-// AssetbundleLoader::ROOT_PATH and DownloadConfig::downLoadPath at start-up.
+// AssetbundleLoader::ROOT_PATH and DownloadConfig::downLoadPath at start-up
+// (AssetbundleLoader::UseRuntimePaths takes them from the runtime).
 
 #include <string>
 
-namespace Engine {
-struct RuntimeConfig;
-} // namespace Engine
-
 class PlatformPaths {
 public:
-    // Takes the runtime's persistent-data and streaming-assets folders, where
-    // it names them, as DownloadConfig::downLoadPath and
-    // AssetbundleLoader::ROOT_PATH. The shell calls it once at start-up.
-    static void UseRuntimePaths(const Engine::RuntimeConfig& config);
-
     // CLIENT_PERSISTENT_DATA_PATH, else $XDG_DATA_HOME/CardBattleClient, else
     // $HOME/.local/share/CardBattleClient, else ./PersistentData. No trailing "/".
     [[nodiscard]] static std::string defaultPersistentDataPath();
 
     // CLIENT_STREAMING_ASSETS_PATH, else the folder the build packs the bundles into.
     [[nodiscard]] static std::string defaultStreamingAssetsPath();
+
+    // `path` without its trailing "/" (a lone "/" is kept).
+    [[nodiscard]] static std::string withoutTrailingSlash(std::string path);
 };

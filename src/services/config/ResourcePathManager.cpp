@@ -1,8 +1,8 @@
 #include "services/config/ResourcePathManager.h"
 
-#include "services/detail/RelativePath.h"
-#include "services/update/DownloadConfig.h"
+#include "services/config/DownloadConfig.h"
 #include "services/util/EngineTools.h"
+#include "services/util/RelativePath.h"
 
 #include <filesystem>
 

@@ -6,7 +6,7 @@
 // it does not know leaves the text as it is. Template fields: "CardId",
 // "isBattle".
 
-#include "services/detail/LocaleWidgetSupport.h"
+#include "services/locale/LocaleWidgetSupport.h"
 
 #include "engine/Component.h"
 #include "engine/Handle.h"

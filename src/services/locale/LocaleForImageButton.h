@@ -5,7 +5,7 @@
 // bundle. Only the newest load is applied. An image without a sprite makes
 // it inert.
 
-#include "services/detail/LocaleWidgetSupport.h"
+#include "services/locale/LocaleWidgetSupport.h"
 
 #include "engine/Component.h"
 #include "engine/Handle.h"

@@ -6,7 +6,7 @@
 // the newest load is applied. An image without a sprite makes it inert.
 // Template fields: "DisableNativeSize", "ReloadImageOnAwake".
 
-#include "services/detail/LocaleWidgetSupport.h"
+#include "services/locale/LocaleWidgetSupport.h"
 
 #include "engine/Component.h"
 #include "engine/Handle.h"

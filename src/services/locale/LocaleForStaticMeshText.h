@@ -4,7 +4,7 @@
 // after every locale change. An object without a mesh label makes it inert.
 // Template fields: "Canvas", "ID".
 
-#include "services/detail/LocaleWidgetSupport.h"
+#include "services/locale/LocaleWidgetSupport.h"
 
 #include "engine/Component.h"
 #include "engine/Handle.h"

@@ -3,7 +3,7 @@
 // catalog `Canvas`, id `ID` when it starts and after every locale change. An
 // object without a plain label makes it inert. Template fields: "Canvas", "ID".
 
-#include "services/detail/LocaleWidgetSupport.h"
+#include "services/locale/LocaleWidgetSupport.h"
 
 #include "engine/Component.h"
 #include "engine/Handle.h"

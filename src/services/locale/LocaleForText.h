@@ -5,7 +5,7 @@
 // sets `getTextMethodDelegate` before the component starts; without it the
 // label is emptied.
 
-#include "services/detail/LocaleWidgetSupport.h"
+#include "services/locale/LocaleWidgetSupport.h"
 
 #include "engine/Component.h"
 #include "engine/Handle.h"

@@ -12,6 +12,7 @@
 // scene loads and runs the start-up selection when it starts. It does
 // nothing else; all state stays static.
 
+#include "services/config/LocaleCode.h"
 #include "services/locale/LocaleChangeDelegate.h"
 #include "services/locale/LocaleTableData.h"
 
@@ -34,8 +35,9 @@ public:
     static inline const std::vector<std::string> Locale_Desc = {"English", "Español", "中文（繁体）", "中文（简体）"};
     static inline const std::vector<std::string> Locale_Suffix = {"en_US", "es_ES", "zh_TW", "zh_CN"};
     static inline LocaleChangeDelegate onLocaleChangeDelegate;
-    // The two always change together.
-    static inline std::string CurrentLocale = "zh-cn";
+    // The two always change together. CurrentLocale is LocaleCode::Current,
+    // which the bundle loaders read.
+    static inline std::string& CurrentLocale = LocaleCode::Current;
     static inline int CurrentLocaleIndex = 3;
     // The settings-file key of the chosen locale.
     static inline const std::string Key = "Locale";

@@ -1,13 +1,13 @@
 #include "services/store/InAppPurchasingManager.h"
 
 #include "services/config/ConfigDataUtils.h"
+#include "services/config/DownloadConfig.h"
 #include "services/config/GameConfig.h"
 #include "services/detail/HttpsPost.h"
 #include "services/sdk/SDKManager.h"
 #include "services/store/DesktopPurchaseStore.h"
 #include "services/ui/AlertRequest.h"
 #include "services/ui/LoadingManager.h"
-#include "services/update/DownloadConfig.h"
 #include "services/util/EngineTools.h"
 
 #include "engine/GameObject.h"

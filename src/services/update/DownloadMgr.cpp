@@ -1,7 +1,7 @@
 #include "services/update/DownloadMgr.h"
 
+#include "services/config/DownloadConfig.h"
 #include "services/detail/UrlText.h"
-#include "services/update/DownloadConfig.h"
 #include "services/util/EngineTools.h"
 #include "services/util/MainThreadQueue.h"
 

@@ -8,8 +8,8 @@
 // One component per run (SingletonAutoComponent); destroying it aborts the
 // request in flight and drops the queued ones.
 
+#include "services/config/DownloadConfig.h"
 #include "services/detail/BackgroundWorker.h"
-#include "services/update/DownloadConfig.h"
 #include "services/update/WebRequest.h"
 #include "services/util/SingletonAutoComponent.h"
 

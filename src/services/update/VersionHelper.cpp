@@ -2,11 +2,11 @@
 
 #include "services/config/FileCredentialStore.h"
 #include "services/config/XMLManage.h"
-#include "services/detail/RelativePath.h"
 #include "services/detail/TextFields.h"
 #include "services/update/JsonLocalManage.h"
 #include "services/update/VersionConfig.h"
 #include "services/util/EngineTools.h"
+#include "services/util/RelativePath.h"
 
 #include "lockstep/Hex.h"
 

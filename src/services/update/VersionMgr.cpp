@@ -6,10 +6,10 @@
 
 #include "services/update/VersionMgr.h"
 
+#include "services/config/DownloadConfig.h"
 #include "services/config/GameConfig.h"
 #include "services/detail/TextFields.h"
 #include "services/detail/UrlText.h"
-#include "services/update/DownloadConfig.h"
 #include "services/update/DownloadMgr.h"
 #include "services/update/VersionConfig.h"
 #include "services/update/VersionHelper.h"
@@ -116,11 +116,6 @@ void VersionMgr::GetClientVersion()
         EngineTools::LogError("local version list " + path + " is damaged; using the built-in files");
     }
     _resVersion = VersionConfig::res_version;
-}
-
-bool VersionMgr::CheckFileIsInVersionFile(std::string_view path) const
-{
-    return _lastVersionFile && _lastVersionFile->contains(path);
 }
 
 // ---- Starting a check -------------------------------------------------------

@@ -66,7 +66,12 @@ public:
                                 UpdateFileCallback callback);
 
     // True when a local version list is loaded and lists exactly `path`.
-    [[nodiscard]] bool CheckFileIsInVersionFile(std::string_view path) const;
+    // Defined here: the asset loader asks it, and a battle that loads assets
+    // then links no part of the update check (its downloads and requests).
+    [[nodiscard]] bool CheckFileIsInVersionFile(std::string_view path) const
+    {
+        return _lastVersionFile && _lastVersionFile->contains(path);
+    }
 
     // The local version list file for the current VersionConfig::app_version.
     [[nodiscard]] static std::string LocalVersionFilePath();

@@ -1,6 +1,6 @@
 #include "services/util/AtomicFile.h"
 
-#include "services/detail/RelativePath.h"
+#include "services/util/RelativePath.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

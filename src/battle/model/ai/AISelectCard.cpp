@@ -1,8 +1,8 @@
 #include "battle/model/ai/AISelectCard.h"
 
 #include "battle/core/GameData.h"
+#include "battle/core/IMapObject.h"
 #include "battle/core/MapCatalog.h"
-#include "battle/core/MapObject.h"
 #include "battle/model/ai/AITableCells.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardData.h"

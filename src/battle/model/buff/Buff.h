@@ -6,12 +6,12 @@
 // carrier owns its buffs and steps them in its own logic step; a halo is a
 // buff without carrier. Logic thread only.
 
+#include "battle/model/buff/EffectValues.h"
 #include "battle/model/skill/HurtObject.h"
 
 #include "lockstep/Fix64.h"
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 namespace HotFix_Common {
@@ -78,7 +78,7 @@ public:
     [[nodiscard]] std::int32_t OverlayTimes() const noexcept { return m_nOverlayTimes; }
     [[nodiscard]] const std::vector<BuffView*>& View() const noexcept { return m_listBuffView; }
     [[nodiscard]] float Progress() const noexcept;
-    [[nodiscard]] const std::map<std::int32_t, LockStep::Fix64>& Effects() const noexcept { return m_effects; }
+    [[nodiscard]] const EffectValues& Effects() const noexcept { return m_effects; }
     [[nodiscard]] LockStep::Fix64 Time() const noexcept { return m_fixTime; }
     [[nodiscard]] const HurtObject& GetHurtObject() const noexcept { return m_hurtObject; }
 
@@ -101,7 +101,7 @@ protected:
     LockStep::Fix64 m_fixIntervalNext; // elapsed s at which the next event is due
     std::int32_t m_nOverlayTimes = 0;
     LockStep::Fix64 m_fixNegativeHp; // stays 0
-    std::map<std::int32_t, LockStep::Fix64> m_effects;
+    EffectValues m_effects;
     std::vector<BuffView*> m_listBuffView;
 };
 

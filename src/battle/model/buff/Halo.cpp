@@ -66,17 +66,26 @@ bool Halo::checkUnitInRange(const BattleUnitObject& unit) const
     if (!m_skillTarget->checkTargetArmor(unit.m_unitBase->m_unitArmor))
         return false;
     // The footprint factor is at most 1, so a centre farther than the range
-    // plus the width is out of reach whatever the angle: refuse it before the
-    // arctangent, which is most of the cost of every frame's re-test.
+    // plus the width is out of reach whatever the angle. Most units are far:
+    // the squared distance refuses them without the root, the root refuses
+    // the rest of those before the arctangent.
     const Fix64 dx = unit.m_fixv3LogicPosition.x - m_maker->m_fixv3LogicPosition.x;
     const Fix64 dz = unit.m_fixv3LogicPosition.z - m_maker->m_fixv3LogicPosition.z;
+    const Fix64 squared = dx * dx + dz * dz;
     const Fix64 width = unit.m_unitBase->m_unitWidth;
-    if (Fix64::Sqrt(dx * dx + dz * dz) - (width > Fix64::Zero ? width : Fix64::Zero) > m_fixRange)
+    const Fix64 widthBound = UnitWidthUtils::ScaledWidthBound(width);
+    constexpr std::int64_t kLimit = std::int64_t{1} << 30;
+    if (widthBound != Fix64::MaxValue && m_fixRange.RawValue() >= 0 && m_fixRange.RawValue() < kLimit &&
+        Fix64::SqrtSurelyAtLeast(squared, m_fixRange + widthBound + Fix64::FromRaw(1)))
         return false;
-    const LockStep::FixVector2 polar =
-        UnitWidthUtils::PolarCoordinate(m_maker->m_fixv3LogicPosition, unit.m_fixv3LogicPosition);
+    const Fix64 root = Fix64::Sqrt(squared);
+    if (root - (width > Fix64::Zero ? width : Fix64::Zero) > m_fixRange)
+        return false;
+    // PolarCoordinate(maker, unit) of the same offset, its root reused.
+    const Fix64 angle = GameData::g_troopManager ? GameData::g_troopManager->m_polarAngles.Angle(dx, dz)
+                                                 : UnitWidthUtils::PolarAngle(dx, dz);
     const Fix64 distance =
-        polar.x - unit.m_unitBase->m_unitWidth * UnitWidthUtils::WidthScale(polar, unit.m_unitBase->m_unitType);
+        root - width * UnitWidthUtils::WidthScale(LockStep::FixVector2(root, angle), unit.m_unitBase->m_unitType);
     return distance <= m_fixRange;
 }
 

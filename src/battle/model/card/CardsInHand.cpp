@@ -1,7 +1,7 @@
 #include "battle/model/card/CardsInHand.h"
 
 #include "battle/core/GameData.h"
-#include "battle/core/MapObject.h"
+#include "battle/core/IMapObject.h"
 #include "battle/model/ai/AICardRelationData.h"
 #include "battle/model/card/CardData.h"
 #include "battle/model/player/Player.h"

@@ -2,7 +2,7 @@
 #include "battle/model/player/Player.h"
 
 #include "battle/core/GameData.h"
-#include "battle/core/MapObject.h"
+#include "battle/core/IMapObject.h"
 #include "battle/core/PendingCommands.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardData.h"
@@ -39,7 +39,7 @@ using LockStep::FixVector3;
 // fixed-point limits, for battles whose map size is not set.
 constexpr std::int64_t kMaxCoordinate = 32768;
 
-MapObject& RequireMap(const char* where)
+IMapObject& RequireMap(const char* where)
 {
     if (!GameData::g_map)
         throw std::runtime_error(std::string(where) + ": no map");
@@ -131,7 +131,7 @@ void Player::init(const Packet::PlayerPacket* playerPacket)
     OnInit();
 }
 
-Player::HeroLevel Player::heroLevel(const MapObject& map, std::int32_t heroId) const
+Player::HeroLevel Player::heroLevel(const IMapObject& map, std::int32_t heroId) const
 {
     HeroLevel level;
     if (const auto row = CardManager::Instance().getCardById(heroId))
@@ -147,7 +147,7 @@ void Player::makeHero()
     if (m_nUnit == 0 && m_nRace == RaceType::None)
         return;
     const std::int32_t heroId = HeroCardOf(m_nUnit, m_nRace);
-    MapObject& map = RequireMap("Player::makeHero");
+    IMapObject& map = RequireMap("Player::makeHero");
     const FixVector3 position = map.GetHeroRespawnPosition(m_nBase, m_troop ? m_troop->m_troopId : 0, m_nIndex);
     const auto [cardLevel, effects] = heroLevel(map, heroId);
     UnitCreateParams ucp(heroId, CardType::None);
@@ -431,7 +431,7 @@ std::shared_ptr<UnitHero> Player::ChangeHeroToSoliderInAdventure(std::int32_t un
 {
     if (m_nUnit == 0 && m_nRace == RaceType::None)
         return nullptr;
-    MapObject& map = RequireMap("Player::ChangeHeroToSoliderInAdventure");
+    IMapObject& map = RequireMap("Player::ChangeHeroToSoliderInAdventure");
     const std::int32_t heroId = HeroCardOf(m_nUnit, m_nRace);
     const auto [cardLevel, effects] = heroLevel(map, heroId);
     UnitCreateParams ucp(unitId, CardType::None);
@@ -479,7 +479,7 @@ bool Player::decEnergy(std::int32_t value, bool remain)
 
 void Player::addEnergyFreq()
 {
-    const MapObject* map = GameData::g_map.get();
+    const IMapObject* map = GameData::g_map.get();
     if (map && map->EnergyRecoveryStop) {
         // The clock stands still: the due time moves on with the frame.
         m_nextAddEnergy = m_nextAddEnergy + GameData::g_fixFrameLen;
@@ -519,7 +519,7 @@ bool Player::VipGetEnergy()
         BattleViews::Scene().ShowImageTips("bt_tips_6");
         return false;
     }
-    const MapObject* map = GameData::g_map.get();
+    const IMapObject* map = GameData::g_map.get();
     if (!m_bIsGetEnergy && map && map->ShowVipGetEnergy()) {
         addEnergy(10, true);
         m_bIsGetEnergy = true;
@@ -589,11 +589,11 @@ bool Player::CheckAllPlayerInitedSuccessed() const
     });
 }
 
-void Player::LogAITrace(const std::string& text) const
+void Player::LogAITrace(std::string_view text) const
 {
-    if (m_nPlayerId == s_nDebugPlayer)
+    if (TracesAI())
         EngineTools::Log(std::to_string(m_nPlayerId) + "[" + std::to_string(GameData::g_uGameLogicFrame) +
-                         "]: " + text);
+                         "]: " + std::string(text));
 }
 
 void Player::LogCardList() const

@@ -32,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace HotFix_Common {
@@ -45,7 +46,7 @@ class CardData;
 class CardDataIndex;
 class CardLevel;
 class CardLevelEffect;
-class MapObject;
+class IMapObject;
 class PlayerView;
 class Troop;
 class UnitArsenalTower;
@@ -220,7 +221,10 @@ public:
     [[nodiscard]] std::int32_t getUnitAmount() const;
     [[nodiscard]] std::int32_t getUnitViewInitedAmount() const;
     [[nodiscard]] bool CheckAllPlayerInitedSuccessed() const;
-    void LogAITrace(const std::string& text) const;
+    void LogAITrace(std::string_view text) const;
+    // Whether LogAITrace writes for this player: callers that build their
+    // text ask first, so the text is not made in every frame for nothing.
+    [[nodiscard]] bool TracesAI() const noexcept { return m_nPlayerId == s_nDebugPlayer; }
     void LogCardList() const;
 
     // ---- Properties with rules ---------------------------------------------
@@ -323,7 +327,7 @@ private:
     };
     // The hero card's level at the race level, and the effects a hero gets:
     // the player's, that level's, then the map's.
-    [[nodiscard]] HeroLevel heroLevel(const MapObject& map, std::int32_t heroId) const;
+    [[nodiscard]] HeroLevel heroLevel(const IMapObject& map, std::int32_t heroId) const;
 };
 
 } // namespace HotFix_Common

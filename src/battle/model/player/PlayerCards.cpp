@@ -3,7 +3,7 @@
 // each frame, the hold and landing of placements, the deck and the hand.
 
 #include "battle/core/GameData.h"
-#include "battle/core/MapObject.h"
+#include "battle/core/IMapObject.h"
 #include "battle/core/PendingCommands.h"
 #include "battle/model/ai/AIAgainstCard.h"
 #include "battle/model/ai/AICardRelationData.h"
@@ -62,7 +62,7 @@ bool Player::CheckPlacePermit(const CardData* card, Fix64 x, Fix64 y) const
 {
     if (!card)
         return false;
-    const MapObject* map = GameData::g_map.get();
+    const IMapObject* map = GameData::g_map.get();
     if (map && map->Catalog == MapCatalog::AdventureMagic)
         return true;
     if (!m_hero || m_hero->m_bKilled)
@@ -103,7 +103,7 @@ void Player::ChangeCardCommand()
 
 bool Player::canDrawCard() const
 {
-    const MapObject* map = GameData::g_map.get();
+    const IMapObject* map = GameData::g_map.get();
     return map && map->m_bCanDrawCard && m_listDecks.empty() &&
         m_cardsInHands.GetNormalCardCount() < GameData::g_nMaxCards;
 }
@@ -159,7 +159,7 @@ void Player::placeCard(const std::shared_ptr<CardData>& card, Fix64 x, Fix64 y)
 {
     if (!card)
         return;
-    MapObject* map = GameData::g_map.get();
+    IMapObject* map = GameData::g_map.get();
     const CardBase& row = *card->m_cardBase;
     // Off the map counts as the map's refusal: honest clients never send it.
     if (!IsInsideMap(x, y) || (map && !map->CanPlaceCard(*this, row))) {
@@ -250,7 +250,7 @@ std::shared_ptr<BattleUnitObject> Player::PlaceCardDataToBattle(CardData& card, 
                                                                 std::shared_ptr<const CardLevelEffect> levelEffect,
                                                                 std::int32_t createType, std::int32_t delay)
 {
-    MapObject* map = GameData::g_map.get();
+    IMapObject* map = GameData::g_map.get();
     const bool building = card.m_cardBase->m_cardType == CardType::Building;
     if (const std::shared_ptr<BattleUnitObject> unit = card.battleUnitObject) {
         unit->m_nDelayInBattle = delay;
@@ -384,7 +384,7 @@ std::shared_ptr<CardData> Player::ChangeCard(std::int32_t, std::int32_t, const s
         m_listDecks.erase(m_listDecks.begin() + static_cast<std::ptrdiff_t>(i));
         m_listDecks.push_back(std::move(card));
     }
-    if (MapObject* map = GameData::g_map.get())
+    if (IMapObject* map = GameData::g_map.get())
         map->OnPlayerChangedCard(*this);
     return nullptr;
 }

@@ -175,6 +175,44 @@ std::optional<Fix64> EdgeDistanceWithin(const FixVector3& from, const BattleUnit
     return distance - row->m_unitWidth * UnitWidthUtils::WidthScale(polar, row->m_unitType);
 }
 
+// The nearest-candidate step of the queries: c, at `distance`, becomes the
+// best when there is none yet, when it is nearer, or when it is as near and
+// `tieWins()` says so (asked only then; by default the first found keeps
+// the place). Whether c took it.
+struct FirstFoundKeeps {
+    bool operator()() const noexcept { return false; }
+};
+
+template <class TieWins = FirstFoundKeeps>
+bool TakeIfNearer(TargetObject& best, BattleUnitObject& c, Fix64 distance, TieWins&& tieWins = {})
+{
+    if (best.m_target && !(distance < best.m_distance) && !(distance == best.m_distance && tieWins()))
+        return false;
+    best.m_target = &c;
+    best.m_distance = distance;
+    return true;
+}
+
+// Calls f(c, edge) for each unit c of `troops`, in team, player and unit
+// order, that `node` lets a skill aim at and whose rim lies within
+// `attackDistance` of `from` (edge, TargetObject::EdgeDistance): the plain
+// scan of the skill-range queries.
+template <class F>
+void ForEachInNodeReach(const FixVector3& from, const std::vector<Troop*>& troops, const TargetFilter& node,
+                        Fix64 attackDistance, F&& f)
+{
+    for (const Troop* troop : troops)
+        for (const auto& player : troop->m_listPlayer)
+            for (const auto& candidate : player->m_listUnits) {
+                BattleUnitObject& c = *candidate;
+                if (!Attackable(c) || !ArmorPasses(c, node.m_stTargetArmor) || !RacePasses(c, node.m_stTargetRace))
+                    continue;
+                const Fix64 edge = TargetObject::EdgeDistance(from, c);
+                if (edge <= attackDistance)
+                    f(c, edge);
+            }
+}
+
 } // namespace
 
 // ---- Target queries ---------------------------------------------------------------
@@ -204,16 +242,8 @@ const std::vector<Troop*>* TroopManager::TroopsFor(Troop& own, TargetType side)
 void TroopManager::AppendNode(BattleUnitObject& unit, const std::vector<Troop*>& troops, const TargetFilter& node,
                               Fix64 attackDistance, std::vector<TargetObject>& out) const
 {
-    for (const Troop* troop : troops)
-        for (const auto& player : troop->m_listPlayer)
-            for (const auto& candidate : player->m_listUnits) {
-                BattleUnitObject& c = *candidate;
-                if (!Attackable(c) || !ArmorPasses(c, node.m_stTargetArmor) || !RacePasses(c, node.m_stTargetRace))
-                    continue;
-                const Fix64 edge = TargetObject::EdgeDistance(unit.m_fixv3LogicPosition, c);
-                if (edge <= attackDistance)
-                    out.emplace_back(&c, edge);
-            }
+    ForEachInNodeReach(unit.m_fixv3LogicPosition, troops, node, attackDistance,
+                       [&](BattleUnitObject& c, Fix64 edge) { out.emplace_back(&c, edge); });
 }
 
 void TroopManager::AppendNodeIndexed(BattleUnitObject& unit, const std::vector<Troop*>& troops,
@@ -292,12 +322,8 @@ TargetObject TroopManager::getNearestTargetInSkillRange(BattleUnitObject& unit, 
     const bool enemySkill = nodes.front().m_stTarget == TargetType::Enemy;
     const bool seesAll = AntiStealth(unit);
     const auto consider = [&](BattleUnitObject& c, Fix64 distance) {
-        if (enemySkill && Invisible(c) && !seesAll)
-            return;
-        if (!best.m_target || distance < best.m_distance) {
-            best.m_target = &c;
-            best.m_distance = distance;
-        }
+        if (!(enemySkill && Invisible(c) && !seesAll))
+            TakeIfNearer(best, c, distance);
     };
     for (const TargetFilter& node : nodes) {
         if (node.m_stTarget == TargetType::Self) {
@@ -305,18 +331,8 @@ TargetObject TroopManager::getNearestTargetInSkillRange(BattleUnitObject& unit, 
             continue;
         }
         const std::vector<Troop*>* troops = TroopsFor(TeamOf(unit, "getNearestTargetInSkillRange"), node.m_stTarget);
-        if (!troops)
-            continue;
-        for (const Troop* troop : *troops)
-            for (const auto& player : troop->m_listPlayer)
-                for (const auto& candidate : player->m_listUnits) {
-                    BattleUnitObject& c = *candidate;
-                    if (!Attackable(c) || !ArmorPasses(c, node.m_stTargetArmor) || !RacePasses(c, node.m_stTargetRace))
-                        continue;
-                    const Fix64 edge = TargetObject::EdgeDistance(unit.m_fixv3LogicPosition, c);
-                    if (edge <= attackDistance)
-                        consider(c, edge);
-                }
+        if (troops)
+            ForEachInNodeReach(unit.m_fixv3LogicPosition, *troops, node, attackDistance, consider);
     }
     return best;
 }
@@ -361,11 +377,7 @@ TargetObject TroopManager::getNearestTarget(Troop& troop, FixVector3 position,
                 }
                 if (Invisible(c) || Excluded(excludeList, &c) || !Attackable(c))
                     continue;
-                const Fix64 distance = FixVector3::Distance(position, c.m_fixv3LogicPosition);
-                if (!best.m_target || distance < best.m_distance) {
-                    best.m_target = &c;
-                    best.m_distance = distance;
-                }
+                TakeIfNearer(best, c, FixVector3::Distance(position, c.m_fixv3LogicPosition));
             }
     return best;
 }
@@ -396,10 +408,8 @@ TargetObject TroopManager::getNearestTargetInVision(BattleUnitObject& unit, Fix6
                 if (filter && (!ArmorPasses(c, filter->m_stTargetArmor) || !RacePasses(c, filter->m_stTargetRace)))
                     continue;
                 const Fix64 distance = FixVector3::Distance(from, c.m_fixv3LogicPosition);
-                if (distance <= range && (!best.m_target || distance < best.m_distance)) {
-                    best.m_target = &c;
-                    best.m_distance = distance;
-                }
+                if (distance <= range)
+                    TakeIfNearer(best, c, distance);
             }
     return best;
 }
@@ -428,13 +438,8 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
         if (filter && (!ArmorPasses(c, filter->m_stTargetArmor) || !RacePasses(c, filter->m_stTargetRace)))
             return;
         const Fix64 distance = Fix64::Sqrt(s);
-        if (distance > range)
-            return;
-        if (!best.m_target || distance < best.m_distance ||
-            (distance == best.m_distance && ScansBefore(c, *best.m_target))) {
-            best.m_target = &c;
-            best.m_distance = distance;
-        }
+        if (distance <= range)
+            TakeIfNearer(best, c, distance, [&] { return ScansBefore(c, *best.m_target); });
     };
     // The distance tests of a unit at `at` in a cell: both points are
     // indexable, so the bound needs no check for wrapping and no product
@@ -534,12 +539,8 @@ TargetObject TroopManager::NearestInSkillRangeIndexed(BattleUnitObject& unit, st
             const Fix64 edge = *within;
             if (edge > attackDistance || (enemySkill && Invisible(c) && !seesAll))
                 return;
-            if (!best.m_target || edge < best.m_distance ||
-                (edge == best.m_distance && fromThisNode && ScansBefore(c, *best.m_target))) {
-                best.m_target = &c;
-                best.m_distance = edge;
+            if (TakeIfNearer(best, c, edge, [&] { return fromThisNode && ScansBefore(c, *best.m_target); }))
                 fromThisNode = true;
-            }
         };
         for (BattleUnitObject* c : m_unitGrid.Overflow())
             consider(*c, c->m_fixv3LogicPosition, true);
@@ -556,11 +557,8 @@ TargetObject TroopManager::NearestInSkillRangeIndexed(BattleUnitObject& unit, st
     };
     for (const TargetFilter& node : nodes) {
         if (node.m_stTarget == TargetType::Self) {
-            const Fix64 d = TargetObject(&unit, &unit).m_distance;
-            if (!(enemySkill && Invisible(unit) && !seesAll) && (!best.m_target || d < best.m_distance)) {
-                best.m_target = &unit;
-                best.m_distance = d;
-            }
+            if (!(enemySkill && Invisible(unit) && !seesAll))
+                TakeIfNearer(best, unit, TargetObject(&unit, &unit).m_distance);
             continue;
         }
         const std::vector<Troop*>* troops = TroopsFor(TeamOf(unit, "getNearestTargetInSkillRange"), node.m_stTarget);
@@ -594,10 +592,8 @@ TargetObject TroopManager::getTargetInRectRange(BattleUnitObject& unit, std::int
                 if (!(left < p.x && p.x < right && bottom < p.z && p.z < top))
                     continue;
                 const Fix64 distance = FixVector3::Distance(unit.m_fixv3LogicPosition, p);
-                if (distance < unit.m_fixVisionDistance && (!best.m_target || distance < best.m_distance)) {
-                    best.m_target = &c;
-                    best.m_distance = distance;
-                }
+                if (distance < unit.m_fixVisionDistance)
+                    TakeIfNearer(best, c, distance);
             }
     return best;
 }
@@ -613,11 +609,7 @@ TargetObject TroopManager::GetNearestBuilding(FixVector3 pos)
                     (c.m_unitBase->m_unitType != CardType::ArsenalTower &&
                      c.m_unitBase->m_unitType != CardType::Building))
                     continue;
-                const Fix64 distance = FixVector3::Distance(pos, c.m_fixv3LogicPosition);
-                if (!best.m_target || distance < best.m_distance) {
-                    best.m_target = &c;
-                    best.m_distance = distance;
-                }
+                TakeIfNearer(best, c, FixVector3::Distance(pos, c.m_fixv3LogicPosition));
             }
     return best;
 }

@@ -1,7 +1,7 @@
 #include "battle/model/unit/UnitBuilding.h"
 
 #include "battle/core/GameData.h"
-#include "battle/core/MapObject.h"
+#include "battle/core/IMapObject.h"
 #include "battle/model/nav/Node.h"
 #include "battle/model/nav/PathRequestManager.h"
 #include "battle/model/player/Player.h"
@@ -89,7 +89,7 @@ void UnitBuilding::OnLogic(Fix64 dt)
 void UnitBuilding::onDie()
 {
     UnitSoldier::onDie();
-    MapObject* map = GameData::g_map.get();
+    IMapObject* map = GameData::g_map.get();
     if (m_unitBase && m_unitBase->m_unitType == CardType::Crystal) {
         if (map)
             map->GameToEnd(-1, false, nullptr);

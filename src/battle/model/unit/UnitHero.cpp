@@ -2,7 +2,7 @@
 #include "battle/model/unit/UnitHero.h"
 
 #include "battle/core/GameData.h"
-#include "battle/core/MapObject.h"
+#include "battle/core/IMapObject.h"
 #include "battle/core/PendingCommands.h"
 #include "battle/model/ai/AIAgainstCard.h"
 #include "battle/model/player/Player.h"
@@ -320,15 +320,17 @@ void UnitHero::OpenTreasure()
 {
     if (m_fixNextOpenTreasure > GameData::g_fixGameLogicTime || !m_player)
         return;
-    // A copy: opening runs callbacks of the computer player.
-    const std::vector<UnitTreasure*> boxes = m_listNearbyTreasure;
+    // A copy: opening runs callbacks of the computer player. Made in a list
+    // kept from call to call (a nested call finds it taken and makes its own).
+    std::vector<UnitTreasure*> boxes = std::move(m_listOpeningTreasure);
+    boxes.assign(m_listNearbyTreasure.begin(), m_listNearbyTreasure.end());
     for (UnitTreasure* box : boxes) {
         if (box->m_bKilled)
             continue;
-        const MapObject::PickCheckResult verdict =
-            GameData::g_map ? GameData::g_map->CanPickupTreasure(*box, *m_player) : MapObject::PickCheckResult::OK;
+        const IMapObject::PickCheckResult verdict =
+            GameData::g_map ? GameData::g_map->CanPickupTreasure(*box, *m_player) : IMapObject::PickCheckResult::OK;
         switch (verdict) {
-        case MapObject::PickCheckResult::OK: {
+        case IMapObject::PickCheckResult::OK: {
             const std::int32_t price = box->UseEnergy();
             if (m_player->decEnergy(price, false)) {
                 box->Open(m_player);
@@ -339,18 +341,20 @@ void UnitHero::OpenTreasure()
             }
             break;
         }
-        case MapObject::PickCheckResult::NO_Energy:
+        case IMapObject::PickCheckResult::NO_Energy:
             ShowTip("bt_tips_1");
             break;
-        case MapObject::PickCheckResult::NO_Card:
+        case IMapObject::PickCheckResult::NO_Card:
             ShowTip("bt_tips_3");
             break;
-        case MapObject::PickCheckResult::NO_Unit:
+        case IMapObject::PickCheckResult::NO_Unit:
             ShowTip("bt_tips_2");
             break;
         }
         m_fixNextOpenTreasure = GameData::g_fixGameLogicTime + Fix64::One;
     }
+    boxes.clear();
+    m_listOpeningTreasure = std::move(boxes);
 }
 
 void UnitHero::ShowTip(const char* name) const

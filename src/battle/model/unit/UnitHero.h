@@ -111,6 +111,8 @@ public:
     LockStep::Fix64 m_strengthNextDec_render;
     std::int32_t m_nLastMovePacketId_render = 0;
     std::vector<UnitTreasure*> m_listNearbyTreasure; // boxes within 1
+    // OpenTreasure's copy of the list above, its capacity kept for the next call.
+    std::vector<UnitTreasure*> m_listOpeningTreasure;
     // The nearest enemy in vision until the hero's next logic step; empty:
     // not asked since.
     std::optional<TargetObject> m_targetInVision;

@@ -1,7 +1,7 @@
 #include "battle/model/unit/UnitSoldier.h"
 
 #include "battle/core/GameData.h"
-#include "battle/core/MapObject.h"
+#include "battle/core/IMapObject.h"
 #include "battle/core/MapPath.h"
 #include "battle/detail/LogOnce.h"
 #include "battle/model/player/Player.h"

@@ -1,7 +1,7 @@
 #include "battle/model/unit/UnitTreasure.h"
 
 #include "battle/core/GameData.h"
-#include "battle/core/MapObject.h"
+#include "battle/core/IMapObject.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/skill/SkillData.h"
 #include "battle/model/skill/TargetObject.h"
@@ -59,7 +59,7 @@ void UnitTreasure::onDie()
 std::int32_t UnitTreasure::CanPickup(Player& player)
 {
     if (!GameData::g_map)
-        return static_cast<std::int32_t>(MapObject::PickCheckResult::OK);
+        return static_cast<std::int32_t>(IMapObject::PickCheckResult::OK);
     return static_cast<std::int32_t>(GameData::g_map->CanPickupTreasure(*this, player));
 }
 

@@ -86,7 +86,8 @@ void AIStateManager::SetCurrentAiState(std::shared_ptr<AIState> state)
     if (m_currentAiState || !state)
         return;
     m_currentAiState = std::move(state);
-    m_player.LogAITrace("SetCurrentAiState: " + m_currentAiState->ToString());
+    if (m_player.TracesAI())
+        m_player.LogAITrace("SetCurrentAiState: " + m_currentAiState->ToString());
 }
 
 void AIStateManager::InsertState(std::shared_ptr<AIState> state)

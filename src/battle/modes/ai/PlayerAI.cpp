@@ -2,7 +2,6 @@
 #include "battle/modes/ai/PlayerAI.h"
 
 #include "battle/core/GameData.h"
-#include "battle/core/MapObject.h"
 #include "battle/detail/TextNumbers.h"
 #include "battle/model/ai/AIAgainstCard.h"
 #include "battle/model/ai/AICardRelationData.h"
@@ -18,6 +17,7 @@
 #include "battle/modes/ai/AIStateMoveTo.h"
 #include "battle/modes/ai/AIStateMoveToTreasure.h"
 #include "battle/modes/ai/AIUnitActions.h"
+#include "battle/modes/maps/MapObject.h"
 
 #include "services/util/EngineTools.h"
 
@@ -89,8 +89,8 @@ void PlayerAI::OnInit()
     if (!m_aiSateManager)
         m_aiSateManager = std::make_unique<AIStateManager>(*this);
     // The map's per-frame pulls reach the computer players' state machines.
-    if (GameData::g_map && !GameData::g_map->m_aiStates)
-        GameData::g_map->m_aiStates = std::make_shared<AIMapStates>();
+    if (MapObject* map = MapObject::Current(); map && !map->m_aiStates)
+        map->m_aiStates = std::make_shared<AIMapStates>();
     if (GameData::g_GameType.load() != Packet::ROOM_SINGLE || m_nGroup <= 0)
         return;
     std::vector<std::shared_ptr<CardData>> unanswered;
@@ -177,8 +177,9 @@ void PlayerAI::OnMovePositionFinish(FixVector3 position)
         if ((*it)->Type() != AIOperatorType::Move || (*it)->MoveTarget() != position)
             continue;
         const FixVector3 point = (*it)->MoveTarget();
-        LogAITrace("OnMovePositionFinish " + point.ToString() + position.ToString() + ", " +
-                   FixVector3::Distance(point, position).ToString());
+        if (TracesAI())
+            LogAITrace("OnMovePositionFinish " + point.ToString() + position.ToString() + ", " +
+                       FixVector3::Distance(point, position).ToString());
         m_listOperator.erase(it);
         return;
     }
@@ -237,6 +238,10 @@ Packet::GameOpToClient PlayerAI::logicAI()
     // 8. The first order.
     if (!m_listOperator.empty() && states.CanMove() && AIUnit::CanMove(*hero)) {
         const AIOperator& order = *m_listOperator.front();
+        // The manager keeps a state it already has and drops a new one: the
+        // walk is made only when it will be taken.
+        if (states.CurrentAiState())
+            return m_op;
         // A unit order without its unit walks nowhere (a move-to without a
         // unit would send the hero to the point zero); the map's rules
         // replace such orders.

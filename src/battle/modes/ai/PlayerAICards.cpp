@@ -3,7 +3,6 @@
 // two-pass hold protocol.
 
 #include "battle/core/GameData.h"
-#include "battle/core/MapObject.h"
 #include "battle/model/ai/AIAgainstCard.h"
 #include "battle/model/ai/AIBase.h"
 #include "battle/model/ai/AIManager.h"
@@ -19,6 +18,7 @@
 #include "battle/model/unit/UnitHero.h"
 #include "battle/modes/ai/AIMap.h"
 #include "battle/modes/ai/PlayerAI.h"
+#include "battle/modes/maps/MapObject.h"
 
 #include "lockstep/SRandom.h"
 

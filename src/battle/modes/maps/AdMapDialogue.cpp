@@ -5,7 +5,6 @@
 #include "battle/modes/maps/AdMapDialogue.h"
 
 #include "battle/core/GameData.h"
-#include "battle/core/MapObject.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardLevel.h"
 #include "battle/model/card/CardManager.h"
@@ -16,6 +15,7 @@
 #include "battle/model/unit/Status.h"
 #include "battle/model/unit/UnitCreateParams.h"
 #include "battle/model/unit/UnitHero.h"
+#include "battle/modes/maps/MapObject.h"
 #include "battle/net/UDPManager.h"
 #include "battle/view/BattleViews.h"
 
@@ -58,7 +58,8 @@ Builder::NPCSkinColor Colour(std::int32_t v)
 // headless runner). None in a replay, which has no local player.
 Player* LocalPlayer(TroopManager& tm)
 {
-    const UDPManager& net = GameData::g_map ? GameData::g_map->Net() : UDPManager::Instance();
+    const MapObject* map = MapObject::Current();
+    const UDPManager& net = map ? map->Net() : UDPManager::Instance();
     if (Player* local = net.Player())
         return local;
     return net.PlayerId() > 0 ? tm.getPlayer(net.PlayerId()) : nullptr;

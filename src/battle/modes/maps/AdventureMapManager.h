@@ -12,8 +12,8 @@
 // the map, the dialogue, the page or unit and the column; the rows built
 // before it stay and Inited() stays false.
 
-#include "battle/core/MapObject.h"
 #include "battle/modes/maps/AdMapDialogue.h"
+#include "battle/modes/maps/MapObject.h"
 
 #include <cstdint>
 #include <memory>

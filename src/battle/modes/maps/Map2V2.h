@@ -3,7 +3,7 @@
 // kind. Heroes do not come back; the team that lost fewer heroes wins.
 // Everything else is the base map's.
 
-#include "battle/core/MapObject.h"
+#include "battle/modes/maps/MapObject.h"
 
 #include <cstdint>
 #include <vector>

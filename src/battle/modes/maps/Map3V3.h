@@ -6,8 +6,8 @@
 // ends when a crystal falls (the crystal's own death rule). The base map's
 // set-up after the players exist and its per-frame rules do not run here.
 
-#include "battle/core/MapObject.h"
 #include "battle/core/MapPath.h"
+#include "battle/modes/maps/MapObject.h"
 
 #include <cstdint>
 #include <memory>

@@ -26,11 +26,7 @@
 
 namespace HotFix_Common {
 
-namespace {
-
-bool Alive(const BattleUnitObject* unit) { return unit && !unit->bKilled(); }
-
-} // namespace
+namespace {} // namespace
 
 Map3V3Treasure::Map3V3Treasure(const MapInfo& info, UDPManager* net) : MapObject(info, net)
 {

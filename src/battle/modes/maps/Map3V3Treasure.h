@@ -7,7 +7,7 @@
 // local player leaves; the team with fewer dead heroes wins. Dead heroes do
 // not come back.
 
-#include "battle/core/MapObject.h"
+#include "battle/modes/maps/MapObject.h"
 
 #include <cstdint>
 #include <vector>

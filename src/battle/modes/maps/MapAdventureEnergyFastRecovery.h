@@ -2,7 +2,7 @@
 // Adventure catalog 2: a plain adventure battle with its own asset names;
 // every rule is the base map's.
 
-#include "battle/core/MapObject.h"
+#include "battle/modes/maps/MapObject.h"
 
 namespace HotFix_Common {
 

@@ -14,6 +14,7 @@
 #include "battle/modes/PlayerFactory.h"
 #include "battle/modes/maps/AdventureMapSupport.h"
 #include "battle/modes/maps/MarkerOptions.h"
+#include "battle/modes/maps/ModeMarkers.h"
 #include "battle/net/UDPManager.h"
 
 #include "NetPacket.pb.h"
@@ -80,12 +81,12 @@ MapAdventureMagic::MapAdventureMagic(const MapInfo& info, UDPManager* net) : Map
 void MapAdventureMagic::OnBattleInit()
 {
     // The base set-up does not run: the position check stays off.
-    if (const Engine::Transform* list = AdventureMapSupport::FindMarker(sceneObject, "RespawnList"))
+    if (const Engine::Transform* list = ModeMarkers::Find(sceneObject, "RespawnList"))
         for (std::size_t i = 0; i < list->childCount(); ++i) {
             const Engine::Transform* child = list->child(i);
             const auto* point = child->gameObject().getComponent<MapRespawnPoint>();
             (point && point->TroopId == 1 ? m_respawnPointList1 : m_respawnPointList2)
-                .push_back(AdventureMapSupport::LocalPoint(*child));
+                .push_back(ModeMarkers::Position(*child));
         }
     if (m_respawnPointList1.size() != m_respawnPointList2.size())
         EngineTools::LogError("MapAdventureMagic: map " + std::to_string(m_nId) + " has " +

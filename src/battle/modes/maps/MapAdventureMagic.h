@@ -6,9 +6,9 @@
 // rules do not run.
 
 #include "battle/core/MapCardList.h"
-#include "battle/core/MapObject.h"
 #include "battle/core/MapPath.h"
 #include "battle/core/MapRespawnList.h"
+#include "battle/modes/maps/MapObject.h"
 
 #include <memory>
 #include <vector>

@@ -10,9 +10,9 @@
 #include "battle/model/unit/UnitHero.h"
 #include "battle/model/unit/UnitManager.h"
 #include "battle/model/unit/UnitTreasure.h"
-#include "battle/modes/maps/AdventureMapSupport.h"
 #include "battle/modes/maps/MapTreasure.h"
 #include "battle/modes/maps/MarkerOptions.h"
+#include "battle/modes/maps/ModeMarkers.h"
 
 #include "services/assets/ABManager.h"
 
@@ -34,7 +34,7 @@ MapAdventurePickTreasure::MapAdventurePickTreasure(const MapInfo& info, UDPManag
 void MapAdventurePickTreasure::OnBattleInit()
 {
     // The base set-up does not run: the position check stays off.
-    const Engine::Transform* list = AdventureMapSupport::FindMarker(sceneObject, "TreasureList");
+    const Engine::Transform* list = ModeMarkers::Find(sceneObject, "TreasureList");
     if (!list)
         return;
     for (std::size_t i = 0; i < list->childCount(); ++i) {
@@ -45,8 +45,8 @@ void MapAdventurePickTreasure::OnBattleInit()
         if (!UnitManager::Instance().getUnitBaseById(options->UnitId))
             AddLoadError("TreasureList: treasure marker " + std::to_string(i) + " (" + child->gameObject().name() +
                          ") makes unit " + std::to_string(options->UnitId) + ", which has no row in the unit table");
-        m_listTreasure.push_back(std::make_shared<MapTreasure>(options->UnitId, AdventureMapSupport::LocalPoint(*child),
-                                                               options->RespawnInterval));
+        m_listTreasure.push_back(
+            std::make_shared<MapTreasure>(options->UnitId, ModeMarkers::Position(*child), options->RespawnInterval));
     }
 }
 
@@ -69,8 +69,8 @@ void MapAdventurePickTreasure::OnPickTreasure(BattleUnitObject* treasure, Player
     // The base rule, then the same through the current map's slots (the
     // same list while this map is the battle's).
     MapObject::OnPickTreasure(treasure, player);
-    if (GameData::g_map && GameData::g_map.get() != this)
-        GameData::g_map->MapObject::OnPickTreasure(treasure, player);
+    if (MapObject* map = Current(); map && map != this)
+        map->MapObject::OnPickTreasure(treasure, player);
 }
 
 void MapAdventurePickTreasure::OnBattleInited()

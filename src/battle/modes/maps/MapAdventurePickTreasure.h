@@ -4,7 +4,7 @@
 // the computer players hunt them with their own treasure state. No victory
 // condition is tested; the battle ends by the base hero-death rule.
 
-#include "battle/core/MapObject.h"
+#include "battle/modes/maps/MapObject.h"
 
 namespace HotFix_Common {
 

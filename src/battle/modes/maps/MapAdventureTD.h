@@ -5,8 +5,8 @@
 // player at four fixed points. Won when every enemy wave has come and no
 // enemy unit is left. The base per-tick rules do not run.
 
-#include "battle/core/MapObject.h"
 #include "battle/core/MapRespawnList.h"
+#include "battle/modes/maps/MapObject.h"
 
 #include <vector>
 

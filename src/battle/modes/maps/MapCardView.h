@@ -6,8 +6,8 @@
 // looping through both lists while the preview is open. The preview may
 // hand in new wave lists at any time (UpdateRespawnList).
 
-#include "battle/core/MapObject.h"
 #include "battle/core/MapRespawnList.h"
+#include "battle/modes/maps/MapObject.h"
 
 #include <cstdint>
 #include <optional>

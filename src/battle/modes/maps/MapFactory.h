@@ -3,7 +3,7 @@
 // adventure rooms, a catalog) plays on, and its energy cap. Used by whoever
 // sets a battle up (the battle scene, the headless runner, tests).
 
-#include "battle/core/MapObject.h"
+#include "battle/modes/maps/MapObject.h"
 
 #include "packet/Fwd.h"
 

@@ -1,10 +1,10 @@
 // sim-float: a marker's local position (engine floats) is checked before it becomes a Fix64 point
 #include "battle/modes/maps/MapLoader.h"
 
-#include "battle/core/MapObject.h"
 #include "battle/model/nav/PathRequestManager.h"
 #include "battle/model/nav/Pathfinding.h"
 #include "battle/model/nav/Terrain.h"
+#include "battle/modes/maps/MapObject.h"
 #include "battle/modes/maps/MarkerOptions.h"
 #include "battle/modes/maps/ModeMarkers.h"
 

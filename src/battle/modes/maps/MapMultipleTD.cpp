@@ -29,8 +29,6 @@ namespace HotFix_Common {
 
 namespace {
 
-bool Alive(const BattleUnitObject* unit) { return unit && !unit->bKilled(); }
-
 std::int32_t TroopOf(const Player& p) { return p.m_troop ? p.m_troop->m_troopId : 0; }
 
 struct Rect {

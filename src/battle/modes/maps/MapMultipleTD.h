@@ -6,8 +6,8 @@
 // once every base has spawned all its rounds and team 2 has no living unit;
 // they lose when the local hero dies or the crystal falls.
 
-#include "battle/core/MapObject.h"
 #include "battle/core/MapTdBase.h"
+#include "battle/modes/maps/MapObject.h"
 
 #include <cstdint>
 #include <memory>

@@ -16,9 +16,9 @@
 #include "battle/model/unit/UnitHero.h"
 #include "battle/model/unit/UnitTreasure.h"
 #include "battle/modes/PlayerFactory.h"
-#include "battle/modes/maps/AdventureMapSupport.h"
 #include "battle/modes/maps/MapTreasure.h"
 #include "battle/modes/maps/MarkerOptions.h"
+#include "battle/modes/maps/ModeMarkers.h"
 #include "battle/net/UDPManager.h"
 #include "battle/view/BattleViews.h"
 
@@ -44,7 +44,6 @@ using LockStep::FixVector3;
 constexpr std::int32_t kHandSlotBoss = 4;
 constexpr std::int32_t kTreasureCardLimitId = 4002;
 constexpr std::int32_t kCardLimit = 5;
-constexpr std::int32_t kPoisonStepDamage = 100;
 
 TutorialView& View() { return BattleViews::Tutorial(); }
 
@@ -52,8 +51,6 @@ std::string NavText(const char* catalog, const char* id)
 {
     return LocaleManager::GetStringById("navhelp", catalog, id).value_or(std::string());
 }
-
-bool Alive(const BattleUnitObject* u) { return u && !u->bKilled(); }
 
 std::int32_t LiveUnits(const Player& p)
 {
@@ -83,14 +80,14 @@ MapNavHelp::~MapNavHelp() = default;
 
 void MapNavHelp::OnBattleInit()
 {
-    const Engine::Transform* list = AdventureMapSupport::FindMarker(sceneObject, "TreasureList");
+    const Engine::Transform* list = ModeMarkers::Find(sceneObject, "TreasureList");
     if (!list)
         return;
     for (std::size_t i = 0; i < list->childCount(); ++i) {
         const Engine::Transform* child = list->child(i);
         if (const auto* options = child->gameObject().getComponent<TreasureOptions>())
-            m_listTreasure.push_back(std::make_shared<MapTreasure>(
-                options->UnitId, AdventureMapSupport::LocalPoint(*child), options->RespawnInterval));
+            m_listTreasure.push_back(std::make_shared<MapTreasure>(options->UnitId, ModeMarkers::Position(*child),
+                                                                   options->RespawnInterval));
     }
 }
 
@@ -564,24 +561,8 @@ void MapNavHelp::RunStep()
 void MapNavHelp::LogicPoison()
 {
     const Fix64 now = GameData::g_fixGameLogicTime;
-    if (!(m_fixNextPoisonLogic > Fix64::Zero) || !(now > m_fixNextPoisonLogic))
-        return;
-    for (const Engine::Handle<Engine::GameObject>& marker : m_listPoisonView)
-        if (Engine::GameObject* object = marker.get())
-            object->setActive(true);
-    m_listPoisonView.clear();
-    if (m_fixPoisonHurtTime >= 1) {
-        const Fix64 damage = GameData::g_fixPoisonRingHurt + Fix64(kPoisonStepDamage * m_fixPoisonHurtTime);
-        for (const Troop* troop : GameData::g_troopManager->listTroops()) {
-            if (troop->m_troopId == TroopManager::TreasureTroopId)
-                continue;
-            for (const auto& p : troop->m_listPlayer)
-                if (Alive(p->m_hero.get()))
-                    p->m_hero->DoDecHp(damage, nullptr);
-        }
-    }
-    m_fixNextPoisonLogic = m_fixNextPoisonLogic + Fix64(kPoisonStep);
-    ++m_fixPoisonHurtTime;
+    if (m_fixNextPoisonLogic > Fix64::Zero && now > m_fixNextPoisonLogic)
+        PoisonStep();
 }
 
 void MapNavHelp::LogicBossLine()

@@ -10,7 +10,7 @@
 // win screen when a team has lost its heroes or the player leaves.
 // Presentation goes through TutorialView (battle/view).
 
-#include "battle/core/MapObject.h"
+#include "battle/modes/maps/MapObject.h"
 #include "battle/modes/maps/NavHelpUtils.h"
 
 #include "engine/Vector3.h"

@@ -1,8 +1,7 @@
-// sim-float: a marker's local position (engine floats) becomes a Fix64 point
 // MapObject: construction, the two set-up steps and the hooks' base
 // behaviour. The per-frame rules are MapObjectLogic.cpp, the end, result and
 // score MapObjectEnd.cpp.
-#include "battle/core/MapObject.h"
+#include "battle/modes/maps/MapObject.h"
 
 #include "battle/core/GameData.h"
 #include "battle/core/MapInfo.h"
@@ -21,6 +20,7 @@
 #include "battle/modes/ai/AICounterDeck.h"
 #include "battle/modes/ai/PlayerAI.h"
 #include "battle/modes/maps/MapTreasure.h"
+#include "battle/modes/maps/ModeMarkers.h"
 #include "battle/net/UDPManager.h"
 
 #include "NetPacket.pb.h"
@@ -38,25 +38,6 @@
 namespace HotFix_Common {
 
 namespace {
-
-// The first object named `name` at or below `root`, depth first in child
-// order; none without a root.
-Engine::Transform* FindBelow(Engine::Transform* root, std::string_view name)
-{
-    if (!root)
-        return nullptr;
-    if (root->gameObject().name() == name)
-        return root;
-    for (std::size_t i = 0; i < root->childCount(); ++i)
-        if (Engine::Transform* found = FindBelow(root->child(i), name))
-            return found;
-    return nullptr;
-}
-
-Engine::Transform* FindMarker(Engine::GameObject* level, std::string_view name)
-{
-    return level ? FindBelow(&level->transform(), name) : nullptr;
-}
 
 bool DrawCardCatalog(MapCatalog catalog)
 {
@@ -96,6 +77,15 @@ MapObject::MapObject(const MapInfo& info, UDPManager* net) : m_net(net)
 
 MapObject::~MapObject() = default;
 
+bool MapObject::Alive(const BattleUnitObject* unit) { return unit && !unit->bKilled(); }
+
+MapObject* MapObject::Current() noexcept { return dynamic_cast<MapObject*>(GameData::g_map.get()); }
+
+std::shared_ptr<MapObject> MapObject::SharedSelf() const
+{
+    return GameData::g_map.get() == this ? std::static_pointer_cast<MapObject>(GameData::g_map) : nullptr;
+}
+
 UDPManager& MapObject::Net() const { return m_net ? *m_net : UDPManager::Instance(); }
 
 void MapObject::AddLoadError(const std::string& text)
@@ -120,11 +110,9 @@ void MapObject::CheckWaveUnits(const std::vector<MapRespawnList>& waves, const s
 void MapObject::Init(Engine::GameObject* level)
 {
     sceneObject = level;
-    m_listBases = HotFix_Common::MapPath(FindMarker(level, "BaseList")).m_listPoint;
-    if (const Engine::Transform* energy = FindMarker(level, "cfg-Energy")) {
-        const Engine::Vector3& p = energy->localPosition();
-        m_energyPosition = {LockStep::Fix64(p.x), LockStep::Fix64(p.y), LockStep::Fix64(p.z)};
-    }
+    m_listBases = HotFix_Common::MapPath(ModeMarkers::Find(level, "BaseList")).m_listPoint;
+    if (const Engine::Transform* energy = ModeMarkers::Find(level, "cfg-Energy"))
+        m_energyPosition = ModeMarkers::Position(*energy);
     m_mtCenterEnergyBox = std::make_shared<MapTreasure>(kCenterEnergyBoxId, m_energyPosition, kTreasureRespawnInterval);
     OnBattleInit();
 }
@@ -139,7 +127,7 @@ void MapObject::AddTreasureTroop()
 void MapObject::OnBattleInited()
 {
     TroopManager& tm = *GameData::g_troopManager;
-    m_listTowers = HotFix_Common::MapPath(FindMarker(sceneObject, "TowerList")).m_listPoint;
+    m_listTowers = HotFix_Common::MapPath(ModeMarkers::Find(sceneObject, "TowerList")).m_listPoint;
     ai = tm.getAIPlayer(true);
     player = tm.getAIPlayer(false);
     // One-against-one against a computer player of a rule group: its deck
@@ -194,7 +182,7 @@ void MapObject::LoadPoisonMarkers()
         return;
     ABManager::getInstance()->LoadTemplateAsync(
         ABManager::TemplateBattle, "Poison",
-        [self = std::weak_ptr<MapObject>(GameData::g_map), hasView](std::shared_ptr<ObjectTemplate> poison) {
+        [self = std::weak_ptr<MapObject>(SharedSelf()), hasView](std::shared_ptr<ObjectTemplate> poison) {
             const std::shared_ptr<MapObject> map = self.lock();
             if (!map || !poison)
                 return;
@@ -339,7 +327,7 @@ LockStep::FixVector3 MapObject::GetRandomWalkablePositionInZone(std::int32_t x, 
 bool MapObject::CheckHasTreasureBox() const
 {
     return std::any_of(m_listTreasure.begin(), m_listTreasure.end(),
-                       [](const auto& t) { return t->Unit() && !t->Unit()->bKilled(); });
+                       [](const auto& t) { return Alive(t->Unit().get()); });
 }
 
 MapTreasure* MapObject::TreasureOf(const BattleUnitObject* unit) const

@@ -1,13 +1,13 @@
 // sim-float: the view time scale and the camera's forced target at the end are engine floats
 // MapObject: the end of the battle, the result list and the score.
 #include "battle/core/GameData.h"
-#include "battle/core/MapObject.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/player/PlayerCrystal.h"
 #include "battle/model/player/PlayerLocal.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitHero.h"
+#include "battle/modes/maps/MapObject.h"
 #include "battle/net/UDPManager.h"
 #include "battle/view/BattleViews.h"
 #include "battle/view/FogWar.h"
@@ -22,8 +22,6 @@ namespace HotFix_Common {
 namespace {
 
 bool IsRealPlayer(const Player& p) { return p.m_nPlayerId != PlayerCrystal::ID; }
-
-bool HeroAlive(const Player& p) { return p.m_hero && !p.m_hero->bKilled(); }
 
 // The camera looks at the unit's scene object and the unit reveals the fog.
 void FocusOn(BattleUnitObject& unit)
@@ -120,7 +118,7 @@ std::int32_t MapObject::GetScore()
             if (!IsRealPlayer(*p))
                 continue;
             score += 200 * (p->m_cardsInHands.GetNormalCardCount() + p->getDecksCount());
-            if (HeroAlive(*p))
+            if (Alive(p->m_hero.get()))
                 score += static_cast<std::int32_t>(p->m_hero->m_fixHp);
         }
     }

@@ -2,7 +2,6 @@
 // simulated logic frame) and the battle-entry dialogue step.
 #include "battle/core/GameData.h"
 #include "battle/core/MapAIStates.h"
-#include "battle/core/MapObject.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/player/PlayerLocal.h"
 #include "battle/model/troop/Troop.h"
@@ -12,6 +11,7 @@
 #include "battle/model/unit/UnitManager.h"
 #include "battle/model/unit/UnitTreasure.h"
 #include "battle/modes/maps/AdventureMapManager.h"
+#include "battle/modes/maps/MapObject.h"
 #include "battle/modes/maps/MapTreasure.h"
 #include "battle/net/UDPManager.h"
 
@@ -32,10 +32,7 @@ namespace HotFix_Common {
 
 namespace {
 
-constexpr std::int32_t kPoisonStepDamage = 100; // hit points added per poison step
 constexpr std::int32_t kPurifyEffect = 8;
-
-bool Alive(const BattleUnitObject* unit) { return unit && !unit->bKilled(); }
 
 bool PullRoom(Packet::RoomType room) { return room == Packet::ROOM_SINGLE || room == Packet::ROOM_2V2; }
 
@@ -66,8 +63,12 @@ void MapObject::LogicPoison()
     // The ring's clock stands still with the energy clocks.
     if (EnergyRecoveryStop)
         m_fixNextPoisonLogic = m_fixNextPoisonLogic + GameData::g_fixFrameLen;
-    if (!(GameData::g_fixGameLogicTime > m_fixNextPoisonLogic))
-        return;
+    if (GameData::g_fixGameLogicTime > m_fixNextPoisonLogic)
+        PoisonStep();
+}
+
+void MapObject::PoisonStep()
+{
     for (const Engine::Handle<Engine::GameObject>& marker : m_listPoisonView)
         if (Engine::GameObject* object = marker.get())
             object->setActive(true);
@@ -213,12 +214,6 @@ void MapObject::LogicSurrender()
 
 // ---- Nearest free treasure (the treasure modes' computer players) ----------------
 
-namespace {
-
-bool LiveUnit(const BattleUnitObject* unit) { return unit && !unit->bKilled(); }
-
-} // namespace
-
 // A hero with more than 3 units and `fullHand` cards keeps fighting what it
 // can reach; else the nearest live slot it may pick and no nearer hero has
 // claimed, which it claims. The walk ends once both the card and the unit
@@ -226,7 +221,7 @@ bool LiveUnit(const BattleUnitObject* unit) { return unit && !unit->bKilled(); }
 MapTreasure* MapObject::NearestFreeTreasure(Player& player, std::int32_t fullHand)
 {
     UnitHero* hero = player.m_hero.get();
-    if (!LiveUnit(hero))
+    if (!Alive(hero))
         return nullptr;
     if (player.getUnitAmount() > 3 && player.getAllCardAmount() == fullHand) {
         const TargetObject near = hero->GetNearestUnitInVision();
@@ -234,24 +229,29 @@ MapTreasure* MapObject::NearestFreeTreasure(Player& player, std::int32_t fullHan
             return nullptr;
     }
     for (const auto& slot : m_listTreasure)
-        slot->distance = LiveUnit(slot->Unit().get())
+        slot->distance = Alive(slot->Unit().get())
             ? LockStep::FixVector3::Distance(hero->m_fixv3LogicPosition, slot->Unit()->m_fixv3LogicPosition)
             : LockStep::Fix64(100);
-    // Stable, so equal distances keep the list's previous order on every client.
-    std::stable_sort(m_listTreasure.begin(), m_listTreasure.end(),
-                     [](const auto& a, const auto& b) { return a->CompareTo(*b) < 0; });
+    // Stable, so equal distances keep the list's previous order on every client:
+    // an insertion sort in place (the list is short and mostly in order from
+    // the frame before), which needs no buffer, unlike std::stable_sort.
+    const auto nearer = [](const auto& a, const auto& b) { return a->CompareTo(*b) < 0; };
+    for (auto it = m_listTreasure.begin(); it != m_listTreasure.end(); ++it) {
+        const auto at = std::upper_bound(m_listTreasure.begin(), it, *it, nearer);
+        std::rotate(at, it, it + 1);
+    }
     bool cardsFree = true;
     bool unitsFree = true;
     for (const auto& slot : m_listTreasure) {
         if (!cardsFree && !unitsFree)
             break;
         UnitTreasure* treasure = slot->Unit().get();
-        if (!LiveUnit(treasure))
+        if (!Alive(treasure))
             continue;
         switch (CanPickupTreasure(*treasure, player)) {
         case PickCheckResult::OK: {
             const Player* other = slot->OrderPlayer;
-            if (other && LiveUnit(other->m_hero.get()) &&
+            if (other && Alive(other->m_hero.get()) &&
                 slot->distance >=
                     LockStep::FixVector3::Distance(other->m_hero->m_fixv3LogicPosition, treasure->m_fixv3LogicPosition))
                 continue;
@@ -282,7 +282,7 @@ void MapObject::InitAdventureMapDialogue()
     // close handling then finds no map and does nothing.
     std::function<MapObject*()> self = [this] { return this; };
     if (GameData::g_map.get() == this)
-        self = [weak = std::weak_ptr<MapObject>(GameData::g_map)] { return weak.lock().get(); };
+        self = [weak = std::weak_ptr<MapObject>(SharedSelf())] { return weak.lock().get(); };
     dialogue->InitDialog(
         [self] {
             if (MapObject* map = self())
@@ -342,7 +342,7 @@ void MapObject::OpenCardSelection()
     // The battle may end while the screen is open: the close then finds no map.
     std::function<MapObject*()> self = [this] { return this; };
     if (GameData::g_map.get() == this)
-        self = [weak = std::weak_ptr<MapObject>(GameData::g_map)] { return weak.lock().get(); };
+        self = [weak = std::weak_ptr<MapObject>(SharedSelf())] { return weak.lock().get(); };
     Engine::Transform* parent = m_canvas ? m_canvas->transform().parent() : nullptr;
     // Without the screen (headless, or a template that does not load) the
     // close comes at once with an empty selection.

@@ -1,12 +1,12 @@
 #include "battle/modes/maps/ModeOutcome.h"
 
-#include "battle/core/MapObject.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/modes/maps/AdventureMapManager.h"
 #include "battle/modes/maps/Map3V3.h"
 #include "battle/modes/maps/MapAdventureMagic.h"
 #include "battle/modes/maps/MapAdventureTD.h"
 #include "battle/modes/maps/MapMultipleTD.h"
+#include "battle/modes/maps/MapObject.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // The result rows the team modes share: one score row per player with the
 // counters and scores of the battle, and the best player of each team.
 
-#include "battle/core/MapObject.h"
+#include "battle/modes/maps/MapObject.h"
 
 #include <cstdint>
 #include <functional>

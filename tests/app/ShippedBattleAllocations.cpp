@@ -1,0 +1,85 @@
+// The logic frames of each mode's shipped seed-1 battle, as `client battle`
+// runs it, allocate little once warm: the frame's own machinery (its frame
+// record, the waiting operation records, the heroes' treasure lists, the
+// treasure order, the computer players' walks and traces) reuses what it
+// has. What still allocates is what a frame makes: units, bullets, buffs and
+// halos, and the computer players' card choice. In a binary of its own
+// because it replaces the global operator new (tests/common/
+// AllocationCounter.cpp) to count the calls.
+
+#include "AllocationCounter.h"
+
+#include "battle/core/GameData.h"
+#include "runner/BattleRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using HotFix_Common::GameData;
+
+// Frames before counting: the start wait, the first placements and fights.
+constexpr std::int32_t kWarmFrames = 300;
+
+struct Budget {
+    const char* mode;
+    double allocationsPerFrame; // at most, on average over the warm frames
+};
+
+// Each mode's battle allocated 5 to 16 times per warm frame before its frame
+// machinery kept its lists; what is left is what its frames make.
+constexpr Budget kBudgets[] = {{"1v1", 2.0}, {"2v2", 4.0}, {"3v3", 8.0}, {"3v3-treasure", 3.0}, {"td", 3.0}};
+
+void PrintTo(const Budget& b, std::ostream* os) { *os << b.mode; }
+
+class ShippedBattleAllocations : public ::testing::TestWithParam<Budget> {};
+
+TEST_P(ShippedBattleAllocations, AWarmFrameAllocatesOnlyForWhatItMakes)
+{
+    const Budget& b = GetParam();
+    BattleRunner::Options options;
+    options.seed = 1;
+    options.quiet = true;
+    options.mode = b.mode;
+    std::int32_t frameBefore = 0;
+    std::uint64_t allocationsBefore = 0;
+    std::uint64_t allocations = 0;
+    std::int64_t frames = 0;
+    std::int64_t quietFrames = 0;
+    options.aroundStep = [&](bool after) {
+        if (!after) {
+            frameBefore = GameData::g_uGameLogicFrame;
+            allocationsBefore = TestCommon::AllocationCount();
+            return;
+        }
+        if (GameData::g_uGameLogicFrame == frameBefore || frameBefore <= kWarmFrames)
+            return;
+        const std::uint64_t n = TestCommon::AllocationCount() - allocationsBefore;
+        allocations += n;
+        ++frames;
+        quietFrames += n == 0 ? 1 : 0;
+    };
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(BattleRunner::RunBattle(options, out, err), BattleRunner::kExitOk) << err.str();
+    ASSERT_GT(frames, 300) << "the battle runs well past its warm-up";
+    const double perFrame = static_cast<double>(allocations) / static_cast<double>(frames);
+    EXPECT_LE(perFrame, b.allocationsPerFrame)
+        << allocations << " allocations in " << frames << " warm frames, " << quietFrames << " of them without any";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, ShippedBattleAllocations, ::testing::ValuesIn(kBudgets),
+                         [](const ::testing::TestParamInfo<Budget>& info) {
+                             std::string name = info.param.mode;
+                             for (char& c : name)
+                                 if (c == '-')
+                                     c = '_';
+                             return "Mode_" + name;
+                         });
+
+} // namespace

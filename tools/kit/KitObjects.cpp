@@ -1,0 +1,185 @@
+#include "KitObjects.h"
+
+#include "KitText.h"
+
+#include <cmath>
+#include <set>
+
+namespace Kit {
+
+namespace {
+
+nlohmann::json Component(const std::string& type, nlohmann::json fields = nlohmann::json::object())
+{
+    return {{"type", type}, {"fields", std::move(fields)}};
+}
+
+nlohmann::json Floats(const std::array<std::uint8_t, 4>& rgba)
+{
+    nlohmann::json colour = nlohmann::json::array();
+    for (const std::uint8_t c : rgba)
+        colour.push_back(std::round(static_cast<double>(c) / 255.0 * 1000.0) / 1000.0);
+    return colour;
+}
+
+nlohmann::json Triple(const Line& line, const std::string& value)
+{
+    nlohmann::json out = nlohmann::json::array();
+    std::size_t start = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t comma = value.find(',', start);
+        if ((i < 2) == (comma == std::string::npos))
+            Fail(line, "\"" + value + "\" is not x,y,z");
+        out.push_back(
+            Number(line, value.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+        start = comma + 1;
+    }
+    return out;
+}
+
+nlohmann::json Node(const Line& line)
+{
+    if (line.words.empty())
+        Fail(line, "an object needs a name");
+    static const std::set<std::string> uiKinds = {"canvas", "panel", "image", "text", "slider", "joystick"};
+    const std::string& name = line.words[0];
+    std::size_t first = 1;
+    std::string kind;
+    if (line.words.size() > 1 && uiKinds.count(line.words[1]) != 0) {
+        kind = line.words[1];
+        first = 2;
+    }
+    nlohmann::json node = {{"name", name}};
+    nlohmann::json components = nlohmann::json::array();
+    nlohmann::json rect = nlohmann::json::object();
+    nlohmann::json mesh = nlohmann::json::object();
+    nlohmann::json graphic = nlohmann::json::object();
+    nlohmann::json value = nlohmann::json::object();
+    std::vector<std::string> scripts;
+    for (std::size_t i = first; i < line.words.size(); ++i) {
+        const std::string& word = line.words[i];
+        const std::size_t eq = word.find('=');
+        const std::string key = word.substr(0, eq);
+        const std::string v = eq == std::string::npos ? std::string() : word.substr(eq + 1);
+        const bool bare = eq == std::string::npos;
+        if (key == "at" && !bare) {
+            node["position"] = Triple(line, v);
+        } else if (key == "scale" && !bare) {
+            node["scale"] = Triple(line, v);
+        } else if (key == "layer" && !bare) {
+            const int layer = WholeNumber(line, v);
+            if (layer < 0 || layer > 31)
+                Fail(line, "layer=" + v + " is not 0 to 31");
+            node["layer"] = layer;
+        } else if (key == "hidden" && bare) {
+            node["active"] = false;
+        } else if (key == "mesh" && !bare && kind.empty()) {
+            if (v != "Quad" && v != "Plane" && v != "Cube")
+                Fail(line, "mesh=" + v + " is not Quad, Plane or Cube");
+            mesh["mesh"] = v;
+        } else if (key == "color" && !bare) {
+            graphic["color"] = Floats(Colour(line, v));
+        } else if (key == "order" && !bare && kind.empty()) {
+            mesh["sortingOrder"] = WholeNumber(line, v);
+        } else if (key == "size" && !bare && !kind.empty()) {
+            const auto p = Pair(line, v);
+            rect["sizeDelta"] = {p[0], p[1]};
+        } else if (key == "anchor" && !bare && !kind.empty()) {
+            const auto p = Pair(line, v);
+            rect["anchorMin"] = rect["anchorMax"] = rect["pivot"] = {p[0], p[1]};
+        } else if (key == "text" && !bare && kind == "text") {
+            value["text"] = v;
+        } else if (key == "fontSize" && !bare && kind == "text") {
+            value["fontSize"] = WholeNumber(line, v);
+        } else if (key == "value" && !bare && kind == "slider") {
+            value["value"] = Number(line, v);
+        } else if (key == "script" && !bare) {
+            if (v.empty() ||
+                v.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") !=
+                    std::string::npos)
+                Fail(line, "script=" + v + " is no component name");
+            scripts.push_back(v);
+        } else {
+            Fail(line, "\"" + word + "\" is no setting of " + (kind.empty() ? "an object" : "a " + kind));
+        }
+    }
+    if (!mesh.empty() || (kind.empty() && graphic.contains("color"))) {
+        if (!mesh.contains("mesh"))
+            Fail(line, "color= on an object needs mesh=");
+        if (graphic.contains("color"))
+            mesh["color"] = graphic["color"];
+        components.push_back(Component("Engine.MeshRenderer", mesh));
+    }
+    if (!kind.empty()) {
+        node["layer"] = node.value("layer", 5);
+        components.push_back(Component("Engine.RectTransform", rect));
+        if (kind == "canvas") {
+            components.push_back(Component("Engine.Canvas", {{"renderMode", 2}}));
+        } else if (kind == "joystick") {
+            const double side = rect.contains("sizeDelta") ? rect["sizeDelta"][0].get<double>() : 200.0;
+            components.push_back(Component("Engine.Joystick", {{"radius", side / 2}}));
+        } else if (kind == "image") {
+            components.push_back(Component("Engine.Image", graphic));
+        } else if (kind == "text") {
+            for (const auto& [k, x] : graphic.items())
+                value[k] = x;
+            if (!value.contains("text"))
+                value["text"] = "";
+            components.push_back(Component("Engine.Text", value));
+        } else if (kind == "slider") {
+            components.push_back(Component("Engine.Slider", value));
+            // The filled part, stretched over the bar; the scene sizes it by the value.
+            nlohmann::json fill = graphic.contains("color") ? graphic : nlohmann::json{{"color", {1, 1, 1, 1}}};
+            fill["raycastTarget"] = false;
+            node["children"] = nlohmann::json::array(
+                {{{"name", "Fill"},
+                  {"layer", node["layer"]},
+                  {"components",
+                   {Component(
+                        "Engine.RectTransform",
+                        {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"pivot", {0, 0.5}}, {"sizeDelta", {0, 0}}}),
+                    Component("Engine.Image", fill)}}}});
+        }
+    }
+    for (const std::string& script : scripts)
+        components.push_back(Component("HotFix_Common." + script));
+    if (!components.empty())
+        node["components"] = std::move(components);
+    return node;
+}
+
+} // namespace
+
+std::vector<nlohmann::json> ObjectsFromOutline(const std::string& text, const std::string& file)
+{
+    std::vector<nlohmann::json> tops;
+    std::set<std::string> names;
+    // The chain of open objects, as indices of children from the current top.
+    std::vector<nlohmann::json*> open;
+    for (const Line& line : ReadLines(text, file)) {
+        if (line.depth > static_cast<int>(open.size()))
+            Fail(line, "indented deeper than one step below its parent");
+        nlohmann::json node = Node(line);
+        if (line.depth == 0) {
+            if (!names.insert(node["name"].get<std::string>()).second)
+                Fail(line, "a second template \"" + node["name"].get<std::string>() + "\"");
+            tops.push_back(std::move(node));
+            open.assign(1, nullptr);
+            continue;
+        }
+        open.resize(static_cast<std::size_t>(line.depth));
+        nlohmann::json& parent = line.depth == 1 ? tops.back() : *open.back();
+        if (!parent.contains("children"))
+            parent["children"] = nlohmann::json::array();
+        for (const nlohmann::json& sibling : parent["children"])
+            if (sibling["name"] == node["name"])
+                Fail(line,
+                     "a second child \"" + node["name"].get<std::string>() + "\" of \"" +
+                         parent["name"].get<std::string>() + "\"");
+        parent["children"].push_back(std::move(node));
+        open.push_back(&parent["children"].back());
+    }
+    return tops;
+}
+
+} // namespace Kit
