@@ -1,9 +1,10 @@
 // The logic frames of each mode's shipped seed-1 battle, as `client battle`
 // runs it, allocate little once warm: the frame's own machinery (its frame
 // record, the waiting operation records, the heroes' treasure lists, the
-// treasure order, the computer players' walks and traces) reuses what it
-// has. What still allocates is what a frame makes: units, bullets, buffs and
-// halos, and the computer players' card choice. In a binary of its own
+// treasure order, the computer players' walks and traces, their card choice's
+// counts and searches, their placement search) reuses what it has. What
+// still allocates is what a frame makes: units, bullets, buffs and halos, and
+// the walk states toward treasure. In a binary of its own
 // because it replaces the global operator new (tests/common/
 // AllocationCounter.cpp) to count the calls.
 
@@ -32,8 +33,10 @@ struct Budget {
 };
 
 // Each mode's battle allocated 5 to 16 times per warm frame before its frame
-// machinery kept its lists; what is left is what its frames make.
-constexpr Budget kBudgets[] = {{"1v1", 2.0}, {"2v2", 4.0}, {"3v3", 8.0}, {"3v3-treasure", 3.0}, {"td", 3.0}};
+// machinery kept its lists, and 1.3 to 6.4 times before the computer
+// players' card choice, placement search and order walks kept theirs; what
+// is left is what its frames make (0.9 to 2.7).
+constexpr Budget kBudgets[] = {{"1v1", 1.0}, {"2v2", 1.6}, {"3v3", 2.9}, {"3v3-treasure", 1.1}, {"td", 1.4}};
 
 void PrintTo(const Budget& b, std::ostream* os) { *os << b.mode; }
 

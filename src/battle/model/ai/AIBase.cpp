@@ -109,22 +109,40 @@ void Count(std::vector<AITargetPositionNode>& nodes, const std::vector<Player*>&
         }
 }
 
-std::vector<Player*> Friends(TroopManager& tm, const Troop& troop)
+void Friends(TroopManager& tm, const Troop& troop, std::vector<Player*>& out)
 {
-    std::vector<Player*> out;
+    out.clear();
     for (const auto& p : tm.getFriendPlayer(troop))
         out.push_back(p.get());
-    return out;
+}
+
+// The lists of one placement search, their storage kept between searches
+// (main thread, inside the logic frame).
+struct YieldLists {
+    std::vector<Player*> side;
+    std::vector<Player*> enemies;
+    std::vector<Player*> friends;
+    std::vector<BattleUnitObject*> candidates;
+    std::vector<BattleUnitObject*> gathered;
+    std::vector<BattleUnitObject*> kept;
+    std::vector<AITargetPositionNode> nodes;
+    std::vector<AITargetPositionNode> extremes;
+};
+
+YieldLists& Lists()
+{
+    static YieldLists lists;
+    return lists;
 }
 
 const Fix64 kSqrtHalf = Fix64::FromRaw(2895); // 0.707
 const Fix64 kFifth = Fix64::FromRaw(819);     // 0.2
 
-// Kept units of the state filter, in gathered order.
-std::vector<BattleUnitObject*> ByState(AITargetState state, const std::vector<BattleUnitObject*>& gathered,
-                                       const std::vector<Player*>& side)
+// Kept units of the state filter, in gathered order, into `kept`.
+void ByState(AITargetState state, const std::vector<BattleUnitObject*>& gathered, const std::vector<Player*>& side,
+             std::vector<BattleUnitObject*>& kept)
 {
-    std::vector<BattleUnitObject*> kept;
+    kept.clear();
     const auto keepWhere = [&](auto pred) {
         for (BattleUnitObject* u : gathered)
             if (pred(*u))
@@ -137,7 +155,8 @@ std::vector<BattleUnitObject*> ByState(AITargetState state, const std::vector<Ba
     };
     switch (state) {
     case AITargetState::None:
-        return gathered;
+        kept = gathered;
+        return;
     case AITargetState::HP_Decrease_Max: {
         Fix64 m;
         for (BattleUnitObject* u : gathered)
@@ -178,7 +197,6 @@ std::vector<BattleUnitObject*> ByState(AITargetState state, const std::vector<Ba
                 kept.push_back(p->m_hero.get());
         break;
     }
-    return kept;
 }
 
 std::optional<AITargetPositionNode> Yield(const AITargetBase& rule, Player& player, Fix64 min, Fix64 R, FixVector3 H,
@@ -186,11 +204,12 @@ std::optional<AITargetPositionNode> Yield(const AITargetBase& rule, Player& play
 {
     TroopManager& tm = *GameData::g_troopManager;
     Troop& troop = *player.m_troop;
-    std::vector<Player*> side;
+    YieldLists& lists = Lists();
+    std::vector<Player*>& side = lists.side;
     if (rule.m_nTarget == 2)
         side = tm.getEnemyPlayer(troop, false);
     else if (rule.m_nTarget == 1)
-        side = Friends(tm, troop);
+        Friends(tm, troop, side);
     else if (rule.m_nTarget == 0)
         side = tm.getAllPlayer();
     else
@@ -201,15 +220,18 @@ std::optional<AITargetPositionNode> Yield(const AITargetBase& rule, Player& play
     const bool limited = GameData::g_map && GameData::g_map->Catalog == MapCatalog::AdventureMagic;
     const auto inReach = [&](FixVector3 p) { return limited ? p.x > min : FixVector3::Distance(p, H) < R; };
 
-    std::vector<BattleUnitObject*> candidates = rule.m_listTargets;
+    std::vector<BattleUnitObject*>& candidates = lists.candidates;
+    candidates = rule.m_listTargets;
     if (candidates.empty()) {
-        std::vector<BattleUnitObject*> gathered;
+        std::vector<BattleUnitObject*>& gathered = lists.gathered;
+        gathered.clear();
         for (Player* p : side)
             for (const auto& u : p->m_listUnits)
                 if (!u->m_bKilled && u->m_unitBase && rule.checkTargetArmor(u->m_unitBase->m_unitArmor) &&
                     !u->checkStatus(Status::Invincible) && inReach(u->m_fixv3LogicPosition))
                     gathered.push_back(u.get());
-        const std::vector<BattleUnitObject*> kept = ByState(rule.m_nTargetState, gathered, side);
+        std::vector<BattleUnitObject*>& kept = lists.kept;
+        ByState(rule.m_nTargetState, gathered, side, kept);
         if (kept.empty())
             return std::nullopt;
         if (rule.m_nTargetUnit.empty())
@@ -226,7 +248,8 @@ std::optional<AITargetPositionNode> Yield(const AITargetBase& rule, Player& play
     if (candidates.empty())
         return std::nullopt;
 
-    std::vector<AITargetPositionNode> nodes;
+    std::vector<AITargetPositionNode>& nodes = lists.nodes;
+    nodes.clear();
     if (rule.m_nPosition == AITargetPositionType::None) {
         for (BattleUnitObject* c : candidates)
             nodes.emplace_back(H, c->m_fixv3LogicPosition);
@@ -287,8 +310,9 @@ std::optional<AITargetPositionNode> Yield(const AITargetBase& rule, Player& play
     const auto draw = [](const std::vector<AITargetPositionNode>& from) {
         return from[static_cast<std::size_t>(LockStep::SRandom::Range(0, static_cast<std::int32_t>(from.size())))];
     };
-    const std::vector<Player*> enemies = tm.getEnemyPlayer(troop, false);
-    const std::vector<Player*> friends = Friends(tm, troop);
+    const std::vector<Player*>& enemies = tm.getEnemyPlayer(troop, false);
+    std::vector<Player*>& friends = lists.friends;
+    Friends(tm, troop, friends);
     const CardTypes all = {CardType::Soldier, CardType::Building, CardType::Hero, CardType::ArsenalTower};
     const CardTypes buildings = {CardType::Building};
     const CardTypes units = {CardType::Hero, CardType::Soldier};
@@ -334,7 +358,8 @@ std::optional<AITargetPositionNode> Yield(const AITargetBase& rule, Player& play
     std::int32_t extreme = largest ? 0 : nodes.front().amount;
     for (const AITargetPositionNode& n : nodes)
         extreme = largest ? std::max(extreme, n.amount) : std::min(extreme, n.amount);
-    std::vector<AITargetPositionNode> kept;
+    std::vector<AITargetPositionNode>& kept = lists.extremes;
+    kept.clear();
     for (const AITargetPositionNode& n : nodes)
         if (n.amount == extreme)
             kept.push_back(n);

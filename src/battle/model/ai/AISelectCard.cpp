@@ -25,7 +25,10 @@ using LockStep::Fix64;
 using LockStep::FixVector3;
 using LockStep::SRandom;
 
-std::map<std::string, AISelectCard::AISelectRangeResult> AISelectCard::m_listCached;
+std::map<std::string, std::size_t> AISelectCard::m_dictSlots;
+std::deque<AISelectCard::CachedResult> AISelectCard::m_listCached;
+std::uint64_t AISelectCard::m_nWalk = 1;
+std::vector<BattleUnitObject*> AISelectCard::m_listGathered;
 
 namespace {
 
@@ -162,6 +165,23 @@ void AISelectCard::AISelectCondition::AddEffect(std::int32_t effectSign, std::in
     const auto sign = static_cast<AIEffectSign>(effectSign);
     Effects.emplace_back(sign, effectId);
     m_strKey += "_" + std::to_string(effectId) + "_" + EffectSignName(sign);
+    for (auto& bySide : m_slots)
+        for (std::size_t& slot : bySide)
+            slot = kNoSlot;
+}
+
+std::size_t AISelectCard::AISelectCondition::CacheSlot(AISelectSide side, AIIncludeType type) const
+{
+    const auto s = static_cast<std::int32_t>(side) - 1;
+    const auto t = static_cast<std::int32_t>(type);
+    const bool remembered = s >= 0 && s < 3 && t >= 0 && t < 3;
+    if (remembered && m_slots[s][t] != kNoSlot)
+        return m_slots[s][t];
+    const std::string key = SideName(side) + "_" + std::to_string(t) + m_strKey;
+    const std::size_t slot = m_dictSlots.emplace(key, m_dictSlots.size()).first->second;
+    if (remembered)
+        m_slots[s][t] = slot;
+    return slot;
 }
 
 bool AISelectCard::AISelectCondition::Check(const AISelectRangeResult& result) const
@@ -188,19 +208,36 @@ AISelectCard::AISelectRangeResult AISelectCard::AISelectCondition::getSelectRang
                                                                                         AIIncludeType type) const
 {
     AISelectRangeResult result;
-    std::vector<Player*> players;
-    if (player.m_troop && side == AISelectSide::Enemy)
-        players = troopManager.getEnemyPlayer(*player.m_troop, false);
-    else if (player.m_troop && side == AISelectSide::Friend)
-        for (const auto& p : troopManager.getFriendPlayer(*player.m_troop))
-            players.push_back(p.get());
+    fillSelectRangeResult(troopManager, player, side, type, result);
+    return result;
+}
+
+void AISelectCard::AISelectCondition::fillSelectRangeResult(TroopManager& troopManager, Player& player,
+                                                            AISelectSide side, AIIncludeType type,
+                                                            AISelectRangeResult& result) const
+{
+    result.Number = Fix64();
+    result.Point = Fix64();
+    result.Targets.clear();
+    // Each player of `side` in the troop manager's order, read in place.
+    const auto eachPlayer = [&](auto&& visit) {
+        if (!player.m_troop)
+            return;
+        if (side == AISelectSide::Enemy)
+            for (Player* p : troopManager.getEnemyPlayer(*player.m_troop, false))
+                visit(*p);
+        else if (side == AISelectSide::Friend)
+            for (const auto& p : troopManager.getFriendPlayer(*player.m_troop))
+                visit(*p);
+    };
     const auto range = static_cast<std::int32_t>(aISelectRange);
     if (range < 1 || range > 5)
-        return result;
+        return;
     if (range <= 3) {
         const bool everywhere = GameData::g_map && GameData::g_map->Catalog == MapCatalog::AdventureMagic;
         const UnitHero* hero = player.m_hero.get();
-        for (Player* owner : players)
+        eachPlayer([&](Player& ownerPlayer) {
+            const Player* owner = &ownerPlayer;
             for (const auto& unit : owner->m_listUnits) {
                 const UnitBase* row = unit->m_unitBase.get();
                 if (!row || row->m_unitType == CardType::Magic || row->m_unitType == CardType::Treasure ||
@@ -236,7 +273,8 @@ AISelectCard::AISelectRangeResult AISelectCard::AISelectCondition::getSelectRang
                     result.Point += rate * Fix64(row->m_cardBase->m_nCardEnergy);
                 result.Targets.push_back(unit.get());
             }
-        return result;
+        });
+        return;
     }
     const auto count = [&](const std::vector<std::shared_ptr<CardData>>& cards) {
         for (const auto& card : cards) {
@@ -250,12 +288,11 @@ AISelectCard::AISelectRangeResult AISelectCard::AISelectCondition::getSelectRang
             result.Point += Fix64(base.m_nCardEnergy);
         }
     };
-    for (Player* owner : players) {
-        count(owner->m_cardsInHands.m_listAllCard);
+    eachPlayer([&](Player& owner) {
+        count(owner.m_cardsInHands.m_listAllCard);
         if (range == 5)
-            count(owner->m_listDecks);
-    }
-    return result;
+            count(owner.m_listDecks);
+    });
 }
 
 std::string AISelectCard::AISelectCondition::ToString() const
@@ -277,12 +314,15 @@ const AISelectCard::AISelectRangeResult& AISelectCard::GetSelectRangeResult(cons
                                                                             Player& player, AISelectSide side,
                                                                             AIIncludeType type)
 {
-    const std::string key = SideName(side) + "_" + std::to_string(static_cast<std::int32_t>(type)) + condition.Key();
-    const auto found = m_listCached.find(key);
-    if (found != m_listCached.end())
-        return found->second;
-    return m_listCached.emplace(key, condition.getSelectRangeResult(*GameData::g_troopManager, player, side, type))
-        .first->second;
+    const std::size_t slot = condition.CacheSlot(side, type);
+    if (slot >= m_listCached.size())
+        m_listCached.resize(slot + 1);
+    CachedResult& cached = m_listCached[slot];
+    if (cached.walk != m_nWalk) {
+        condition.fillSelectRangeResult(*GameData::g_troopManager, player, side, type, cached.result);
+        cached.walk = m_nWalk;
+    }
+    return cached.result;
 }
 
 AISelectCard::AISelectCard(const std::string& text)
@@ -323,7 +363,8 @@ AISelectCard::AISelectCard(const std::string& text)
 bool AISelectCard::Check(Player& player)
 {
     TargetPosition = FixVector3::Infinity;
-    std::vector<BattleUnitObject*> gathered;
+    std::vector<BattleUnitObject*>& gathered = m_listGathered;
+    gathered.clear();
     for (const AISelectCondition& condition : aISelectConditions) {
         if (condition.aISelectRange == AISelectRange::None)
             continue;

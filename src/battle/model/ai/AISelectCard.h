@@ -12,7 +12,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,11 +62,18 @@ public:
         // The uncached count over `side`'s players of `player`'s battle.
         [[nodiscard]] AISelectRangeResult getSelectRangeResult(TroopManager& troopManager, Player& player,
                                                                AISelectSide side, AIIncludeType type) const;
+        // The same count into `result`, whose target list keeps its storage.
+        void fillSelectRangeResult(TroopManager& troopManager, Player& player, AISelectSide side, AIIncludeType type,
+                                   AISelectRangeResult& result) const;
         // Both thresholds pass for `result`.
         [[nodiscard]] bool Check(const AISelectRangeResult& result) const;
         // 1, 0.75, 0.5 or 0.25 by the share of hit points left.
         [[nodiscard]] static LockStep::Fix64 GetRateByHp(const BattleUnitObject& unit);
         [[nodiscard]] const std::string& Key() const noexcept { return m_strKey; }
+        // The cache slot of this condition's count for `side` and `type`:
+        // equal keys share one slot. Looked up once per side and type, then
+        // remembered.
+        [[nodiscard]] std::size_t CacheSlot(AISelectSide side, AIIncludeType type) const;
         [[nodiscard]] std::string ToString() const;
 
         AIIncludeType Type = AIIncludeType::All;
@@ -82,6 +91,11 @@ public:
     private:
         void BuildKey();
         std::string m_strKey;
+        // CacheSlot's answers for the three sides and the three include
+        // types, kNoSlot until asked; cleared when the key changes.
+        static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+        mutable std::size_t m_slots[3][3] = {
+            {kNoSlot, kNoSlot, kNoSlot}, {kNoSlot, kNoSlot, kNoSlot}, {kNoSlot, kNoSlot, kNoSlot}};
     };
 
     // Builds the row from its JSON text (one element of the table). Throws
@@ -93,8 +107,9 @@ public:
     // the conditions gathered name the point: the only one, or one drawn
     // from the battle's stream. Sets TargetPosition (Infinity: none).
     [[nodiscard]] bool Check(Player& player);
-    // Drops the counts that the rows of one card-choice walk share.
-    static void ClearCache() noexcept { m_listCached.clear(); }
+    // Drops the counts that the rows of one card-choice walk share (their
+    // storage stays for the next walk).
+    static void ClearCache() noexcept { ++m_nWalk; }
     // The count of `condition` for `side` and `type`, computed once per walk.
     [[nodiscard]] static const AISelectRangeResult& GetSelectRangeResult(const AISelectCondition& condition,
                                                                          Player& player, AISelectSide side,
@@ -118,9 +133,19 @@ public:
     LockStep::FixVector3 TargetPosition = LockStep::FixVector3::Infinity;
 
 private:
-    // Keyed by side, include type and condition key; std::map keeps it free
-    // of hashing. Main thread only; emptied before every walk.
-    static std::map<std::string, AISelectRangeResult> m_listCached;
+    // One count per slot; a slot counted in an earlier walk is stale. The
+    // slots are numbered by side, include type and condition key
+    // (m_dictSlots, a std::map: free of hashing). A deque keeps a returned
+    // result in place while later slots are added. Main thread only.
+    struct CachedResult {
+        AISelectRangeResult result;
+        std::uint64_t walk = 0;
+    };
+    static std::map<std::string, std::size_t> m_dictSlots;
+    static std::deque<CachedResult> m_listCached;
+    static std::uint64_t m_nWalk;
+    // The units gathered by one Check, its storage kept between calls.
+    static std::vector<BattleUnitObject*> m_listGathered;
 };
 
 } // namespace HotFix_Common

@@ -59,6 +59,17 @@ public:
     }
 
 protected:
+    // The base fields as a new state has them, for a state object made anew in place.
+    void RenewState() noexcept
+    {
+        m_bCanCancel = true;
+        m_bStopped = false;
+        m_nextState.reset();
+        m_bInterruptToNext = false;
+        m_bHeroCanMove = true;
+        m_bHeroCanAttack = false;
+    }
+
     PlayerAI& m_player;
     bool m_bCanCancel = true;
     bool m_bStopped = false;

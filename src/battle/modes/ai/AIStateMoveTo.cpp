@@ -39,6 +39,20 @@ AIStateMoveTo::AIStateMoveTo(PlayerAI& player, FixVector3 target, Fix64 complete
     m_bHeroCanMove = false;
 }
 
+void AIStateMoveTo::Renew(BattleUnitObject* target, FixVector3 point, Fix64 completedThreshold, bool forceMove,
+                          bool canCancel)
+{
+    RenewState();
+    m_lockUnit = target;
+    m_lockPosition = target ? FixVector3() : point;
+    m_bMoveCompleted = false;
+    m_bMoveStop = false;
+    m_fixMoveCompletedThreshold = completedThreshold;
+    m_bForceMove = forceMove;
+    m_bHeroCanMove = false;
+    m_bCanCancel = canCancel;
+}
+
 std::string AIStateMoveTo::ToString() const
 {
     if (m_lockUnit)

@@ -29,6 +29,12 @@ public:
     // Toward a point with a threshold and forced flag; cancellable.
     AIStateMoveTo(PlayerAI& player, LockStep::FixVector3 target, LockStep::Fix64 completedThreshold, bool forceMove);
 
+    // The state as the matching constructor makes it: toward `target` when
+    // set (not cancellable when forced), else toward `point`. For a walk
+    // object no one else holds, taken again instead of a new one.
+    void Renew(BattleUnitObject* target, LockStep::FixVector3 point, LockStep::Fix64 completedThreshold, bool forceMove,
+               bool canCancel);
+
     [[nodiscard]] std::string_view className() const override { return kClassName; }
     [[nodiscard]] std::string ToString() const override;
     void execute() override;

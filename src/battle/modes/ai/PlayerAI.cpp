@@ -201,6 +201,22 @@ std::string PlayerAI::DrawGizmos()
 
 void PlayerAI::ResetAiPlaceCardNextStamp() { m_fixNextPlaceCard = GameData::g_fixGameLogicTime; }
 
+std::shared_ptr<AIStateMoveTo> PlayerAI::OrderWalk(BattleUnitObject* target, FixVector3 point, Fix64 threshold,
+                                                   bool forceMove, bool canCancel)
+{
+    // The last walk is taken again once the state machine let it go (an
+    // order that ends in its first frame would otherwise make one a frame).
+    if (m_orderWalk && m_orderWalk.use_count() == 1)
+        m_orderWalk->Renew(target, point, threshold, forceMove, canCancel);
+    else if (target && forceMove)
+        m_orderWalk = std::make_shared<AIStateMoveTo>(*this, target, threshold, forceMove);
+    else if (target)
+        m_orderWalk = std::make_shared<AIStateMoveTo>(*this, target);
+    else
+        m_orderWalk = std::make_shared<AIStateMoveTo>(*this, point);
+    return m_orderWalk;
+}
+
 Packet::GameOpToClient PlayerAI::logicAI()
 {
     // 1. A deferred operation due now is the frame's whole operation.
@@ -248,15 +264,17 @@ Packet::GameOpToClient PlayerAI::logicAI()
         switch (order.Type()) {
         case AIOperatorType::PickTreasure:
             if (order.Target())
-                states.SetCurrentAiState(std::make_shared<AIStateMoveTo>(*this, order.Target(),
-                                                                         GameData::g_fixMoveCompletedThreshold, true));
+                states.SetCurrentAiState(
+                    OrderWalk(order.Target(), FixVector3(), GameData::g_fixMoveCompletedThreshold, true, false));
             break;
         case AIOperatorType::AttackUnit:
             if (order.Target())
-                states.SetCurrentAiState(std::make_shared<AIStateMoveTo>(*this, order.Target()));
+                states.SetCurrentAiState(
+                    OrderWalk(order.Target(), FixVector3(), GameData::g_fixMoveCompletedThreshold, false, true));
             break;
         case AIOperatorType::Move:
-            states.SetCurrentAiState(std::make_shared<AIStateMoveTo>(*this, order.MoveTarget()));
+            states.SetCurrentAiState(
+                OrderWalk(nullptr, order.MoveTarget(), GameData::g_fixMoveCompletedThreshold, false, true));
             break;
         default:
             break;

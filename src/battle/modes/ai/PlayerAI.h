@@ -40,6 +40,7 @@ namespace HotFix_Common {
 
 class AIAgainstCard;
 class AICardRelationData;
+class AIStateMoveTo;
 class BattleUnitObject;
 class CardData;
 class UnitArsenalTower;
@@ -272,9 +273,19 @@ protected:
 
 private:
     void wait();
-    [[nodiscard]] std::vector<Player*> CounterEnemies() const;
+    // The walk of the hero's first order: the last one renewed when no one
+    // holds it any more, else a new one.
+    [[nodiscard]] std::shared_ptr<AIStateMoveTo> OrderWalk(BattleUnitObject* target, LockStep::FixVector3 point,
+                                                           LockStep::Fix64 threshold, bool forceMove, bool canCancel);
+    // The troop manager's list of the enemy players, kept for the battle.
+    [[nodiscard]] const std::vector<Player*>& CounterEnemies() const;
     // The hero is held by a listed enemy unit.
     [[nodiscard]] bool HeroHeld() const;
+
+    std::shared_ptr<AIStateMoveTo> m_orderWalk;
+    // The candidates of one card search, emptied after it, their storage kept.
+    std::vector<std::shared_ptr<CardData>> m_listCardCandidates;
+    std::vector<CardDataIndex> m_listDeckCandidates;
 };
 
 } // namespace HotFix_Common

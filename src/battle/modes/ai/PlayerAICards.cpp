@@ -356,7 +356,8 @@ std::shared_ptr<CardData> PlayerAI::AIGetCardFromNormal(std::int32_t catalog, st
                                                         const std::vector<std::int32_t>* cardIds,
                                                         const std::vector<std::int32_t>* orders)
 {
-    std::vector<std::shared_ptr<CardData>> candidates;
+    std::vector<std::shared_ptr<CardData>>& candidates = m_listCardCandidates;
+    candidates.clear();
     for (const auto& card : m_cardsInHands.m_listNormalCard) {
         if (!card)
             continue;
@@ -367,23 +368,28 @@ std::shared_ptr<CardData> PlayerAI::AIGetCardFromNormal(std::int32_t catalog, st
             candidates.push_back(card);
     }
     const auto at = Pick(candidates, orders, [](const auto& c) { return c->m_cardBase->m_nCardId; });
-    return at ? candidates[*at] : nullptr;
+    std::shared_ptr<CardData> chosen = at ? candidates[*at] : nullptr;
+    candidates.clear();
+    return chosen;
 }
 
 std::optional<CardDataIndex> PlayerAI::AIGetCardFromDecks(std::int32_t catalog, std::int32_t sort,
                                                           const std::vector<std::int32_t>* cardIds,
                                                           const std::vector<std::int32_t>* orders)
 {
-    std::vector<CardDataIndex> candidates;
+    std::vector<CardDataIndex>& candidates = m_listDeckCandidates;
+    candidates.clear();
     for (std::size_t i = 0; i < m_listDecks.size(); ++i) {
         const auto& card = m_listDecks[i];
         if (!card->m_againstCardDataInAI && Passes(*card->m_cardBase, catalog, sort, cardIds))
             candidates.emplace_back(card, static_cast<std::int32_t>(i));
     }
     const auto at = Pick(candidates, orders, [](const CardDataIndex& c) { return c.data->m_cardBase->m_nCardId; });
-    if (!at)
-        return std::nullopt;
-    return candidates[*at];
+    std::optional<CardDataIndex> chosen;
+    if (at)
+        chosen = candidates[*at];
+    candidates.clear();
+    return chosen;
 }
 
 std::shared_ptr<CardData> PlayerAI::ChangeCard(std::int32_t catalog, std::int32_t sort,
