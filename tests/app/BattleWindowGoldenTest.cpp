@@ -63,6 +63,12 @@ TEST(BattleWindowGolden, TheWindowShowsTheBattleThroughTheScene)
     EXPECT_GT(blue, 1000) << "the local side's units";
     EXPECT_GT(red, 1000) << "the other side's units";
     EXPECT_GT(green, 100) << "health bars";
+    // The shown buttons carry their icons: the icons' opaque dark round
+    // plates (#1e2a3a), where a button image without its sprite is plain white.
+    const int plates = Count(*actual, [](Engine::Color32 c) {
+        return std::abs(c.r - 30) <= 8 && std::abs(c.g - 42) <= 8 && std::abs(c.b - 58) <= 8;
+    });
+    EXPECT_GT(plates, 1500) << "the buttons' icons";
 }
 
 } // namespace

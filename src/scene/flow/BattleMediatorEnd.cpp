@@ -95,18 +95,19 @@ void BattleMediator::WireButtons()
     struct Wire {
         const char* path;
         void (BattleMediator::*click)();
-        int shown; // 1 shown, 0 hidden, -1 as the scene has it
+        int shown;        // 1 shown, 0 hidden, -1 as the scene has it
+        const char* icon; // of "images/battle"; none: the pause and speed icons, which change (below)
     };
     const std::array<Wire, 9> wires{{
-        {"pnlPlayController/btnClose", &BattleMediator::OnClickCloseButton, 0},
-        {"pnlSetup/btnHelp", &BattleMediator::OnClickHelp, replay ? 0 : 1},
-        {"pnlPlayController/btnPause", &BattleMediator::OnClickPause, replay ? 1 : 0},
-        {"pnlPlayController/btnFastForward", &BattleMediator::OnClickFastForward, replay ? 1 : 0},
-        {"pnlPlayController/btnInfo", &BattleMediator::OnClickInfo, 0},
-        {"pnlSetup/btnSurrender", &BattleMediator::OnClickSurrender, replay ? 0 : 1},
-        {"pnlSetup/btnShowDetail", &BattleMediator::OnClickShowDetail, -1},
-        {"pnlSetup/btnClose", &BattleMediator::OnClickTutorialQuit, -1},
-        {"pnlSetup/btnSetup", &BattleMediator::OnClickSetup, -1},
+        {"pnlPlayController/btnClose", &BattleMediator::OnClickCloseButton, 0, "battle_close"},
+        {"pnlSetup/btnHelp", &BattleMediator::OnClickHelp, replay ? 0 : 1, "battle_help"},
+        {"pnlPlayController/btnPause", &BattleMediator::OnClickPause, replay ? 1 : 0, nullptr},
+        {"pnlPlayController/btnFastForward", &BattleMediator::OnClickFastForward, replay ? 1 : 0, nullptr},
+        {"pnlPlayController/btnInfo", &BattleMediator::OnClickInfo, 0, "battle_info"},
+        {"pnlSetup/btnSurrender", &BattleMediator::OnClickSurrender, replay ? 0 : 1, "battle_surrender"},
+        {"pnlSetup/btnShowDetail", &BattleMediator::OnClickShowDetail, -1, "battle_detail"},
+        {"pnlSetup/btnClose", &BattleMediator::OnClickTutorialQuit, -1, "battle_quit"},
+        {"pnlSetup/btnSetup", &BattleMediator::OnClickSetup, -1, "battle_setup"},
     }};
     for (const Wire& w : wires) {
         Engine::GameObject* object = Child(w.path);
@@ -122,6 +123,10 @@ void BattleMediator::WireButtons()
             button = object->addComponent<Engine::Button>();
         const auto click = w.click;
         button->addListener([this, click] { (this->*click)(); });
+        // The canvas names no sprite: each button's sign comes from the
+        // battle images into its child "Image".
+        if (w.icon && object->transform().find("Image"))
+            LoadButtonIcon(std::string(w.path) + "/Image", w.icon);
     }
     closeBtn = Child("pnlPlayController/btnClose");
     btnSurrender = Child("pnlSetup/btnSurrender");

@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "mvc/Facade.h"
+#include "services/assets/ABManager.h"
 #include "services/assets/AssetBundle.h"
 #include "services/assets/AssetbundleLoader.h"
 #include "services/assets/ObjectTemplate.h"
@@ -119,7 +120,14 @@ BattleScene::BattleScene(Engine::Runtime& runtime, BattleSetup setup) : m_runtim
     };
 
     m_canvas = InstantiateCanvas(kCanvasBundle, kCanvasTemplate);
-    if (!m_canvas) {
+    if (m_canvas) {
+        // The content's canvas names no sprites: its button icons load by
+        // bundle name, which needs the bundle manifest. The hot-fix start-up
+        // reads it; a caller without it gets it read here (once).
+        ABManager& bundles = *ABManager::getInstance();
+        if (!bundles.mainManifest)
+            bundles.startRoutine(bundles.InitManifest());
+    } else {
         HotFix_Common::LogErrorOnce("BattleScene: template \"" + kCanvasTemplate + "\" of bundle \"" + kCanvasBundle +
                                     "\" not found: the battle runs on a plain canvas");
         m_canvas = runtime.createObject(kCanvasTemplate);

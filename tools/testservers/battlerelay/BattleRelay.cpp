@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -49,6 +50,7 @@ struct Relay::Impl {
         bool prepared = false;
         bool left = false; // sent GAME_TO_EXIT
         std::optional<std::int32_t> progress;
+        std::vector<std::int32_t> progressReports; // every loading report taken, in order
         std::optional<Packet::GameResultPacket> result;
     };
 
@@ -67,6 +69,8 @@ struct Relay::Impl {
     // Guards everything below; held by the relay's thread while it works and by
     // the test's queries.
     mutable std::mutex mutex;
+    // Told after every datagram taken (for the tests' waits).
+    mutable std::condition_variable taken;
     std::map<std::int32_t, Peer> peers; // ordered by player id: the order of a frame's operations
     std::vector<Packet::SingleFramePacket> frames;
     std::mt19937 rng;
@@ -82,8 +86,10 @@ struct Relay::Impl {
                                   [this](const std::error_code& ec, std::size_t n) {
                                       if (stopping)
                                           return;
-                                      if (!ec)
+                                      if (!ec) {
                                           Take(n);
+                                          taken.notify_all();
+                                      }
                                       Receive();
                                   });
     }
@@ -149,6 +155,7 @@ struct Relay::Impl {
             (void)Packet::parseOpData(envelope, report);
             peer.loaded = true;
             peer.progress = report.progress();
+            peer.progressReports.push_back(report.progress());
             BroadcastProgress();
             break;
         }
@@ -453,6 +460,18 @@ int Relay::ReceivedCount(std::int32_t playerId, int opCode) const
     return count == peer->received.end() ? 0 : count->second;
 }
 
+bool Relay::WaitReceived(std::int32_t playerId, int opCode, int count, std::chrono::milliseconds bound) const
+{
+    std::unique_lock lock(m_impl->mutex);
+    return m_impl->taken.wait_for(lock, bound, [&] {
+        const Impl::Peer* peer = m_impl->Find(playerId);
+        if (!peer)
+            return false;
+        const auto taken = peer->received.find(opCode);
+        return taken != peer->received.end() && taken->second >= count;
+    });
+}
+
 int Relay::SentCount(std::int32_t playerId, int opCode) const
 {
     std::lock_guard lock(m_impl->mutex);
@@ -482,6 +501,13 @@ std::optional<std::int32_t> Relay::ProgressOf(std::int32_t playerId) const
     std::lock_guard lock(m_impl->mutex);
     const Impl::Peer* peer = m_impl->Find(playerId);
     return peer ? peer->progress : std::nullopt;
+}
+
+std::vector<std::int32_t> Relay::ProgressReports(std::int32_t playerId) const
+{
+    std::lock_guard lock(m_impl->mutex);
+    const Impl::Peer* peer = m_impl->Find(playerId);
+    return peer ? peer->progressReports : std::vector<std::int32_t>{};
 }
 
 std::optional<Packet::GameResultPacket> Relay::ResultOf(std::int32_t playerId) const

@@ -36,6 +36,7 @@
 
 #include "NetPacket.pb.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -98,6 +99,10 @@ public:
     [[nodiscard]] std::vector<RelayedOp> FrameOps(int frame) const;
     // Datagrams taken from a player, by operation code.
     [[nodiscard]] int ReceivedCount(std::int32_t playerId, int opCode) const;
+    // Waits until `count` datagrams of `opCode` have been taken from a player,
+    // for at most `bound`; false when the bound passed first.
+    [[nodiscard]] bool WaitReceived(std::int32_t playerId, int opCode, int count,
+                                    std::chrono::milliseconds bound) const;
     // Datagrams sent to a player (before the faults), by operation code.
     [[nodiscard]] int SentCount(std::int32_t playerId, int opCode) const;
     // The highest operation record taken from a player.
@@ -106,6 +111,8 @@ public:
     [[nodiscard]] int EndpointChanges(std::int32_t playerId) const;
     // The latest loading progress a player reported; none before its first report.
     [[nodiscard]] std::optional<std::int32_t> ProgressOf(std::int32_t playerId) const;
+    // Every loading progress a player reported, in the order taken.
+    [[nodiscard]] std::vector<std::int32_t> ProgressReports(std::int32_t playerId) const;
     // The first result a player sent.
     [[nodiscard]] std::optional<Packet::GameResultPacket> ResultOf(std::int32_t playerId) const;
     // The battle's final result, once a player has sent its own.

@@ -1,0 +1,154 @@
+// The battle canvas of the placeholder kit, as the pack step built it, under
+// the battle scene of a caller without the hot-fix start-up: once the load
+// screen is done every button's child "Image" carries the sign of its icon
+// from "images/battle", the same picture the kit made (a dark round plate
+// with a white sign), not the plain colour of an image without a sprite.
+
+#include "SceneFixtures.h"
+
+#include "NetPacket.pb.h"
+#include "battle/loop/BattleSession.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/testing/SteppedRuntime.h"
+#include "engine/ui/Image.h"
+#include "scene/flow/BattleScene.h"
+#include "services/assets/ABManager.h"
+#include "services/assets/AssetbundleLoader.h"
+#include "services/assets/SimpleLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace HotFix_Common;
+
+// Each button of the canvas and the icon the kit's table gives it (the
+// speed icon ends in the time scale, 1 at the start).
+struct ButtonIcon {
+    const char* path;
+    const char* icon;
+};
+const ButtonIcon kButtons[] = {
+    {"pnlPlayController/btnPause", "battle_pause"}, {"pnlPlayController/btnFastForward", "battle_fastforward1"},
+    {"pnlPlayController/btnClose", "battle_close"}, {"pnlPlayController/btnInfo", "battle_info"},
+    {"pnlSetup/btnSetup", "battle_setup"},          {"pnlSetup/btnHelp", "battle_help"},
+    {"pnlSetup/btnSurrender", "battle_surrender"},  {"pnlSetup/btnShowDetail", "battle_detail"},
+    {"pnlSetup/btnClose", "battle_quit"},
+};
+
+Packet::GameInitPacket TwoSeats()
+{
+    Packet::GameInitPacket start = ModelScenario::ScenarioStart(Packet::ROOM_SINGLE, 77u);
+    for (std::int32_t i = 0; i < 2; ++i) {
+        Packet::PlayerPacket& p = *start.add_players();
+        p.set_playerid(2001 + i);
+        p.set_team(1 + i);
+        p.set_race(1 + i);
+        p.set_energy(10);
+        for (const std::int32_t card : {101, 102, 103, 104})
+            p.add_cards()->set_cardid(card);
+    }
+    return start;
+}
+
+class BattleButtonIconsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ModelScenario::LoadScenarioTables());
+        m_savedRoot = AssetbundleLoader::ROOT_PATH;
+        AssetbundleLoader::ROOT_PATH = CLIENT_STREAMING_ASSETS_DIR;
+        DropBundles();
+    }
+    void TearDown() override
+    {
+        scene.reset();
+        session.Reset();
+        DropBundles();
+        AssetbundleLoader::ROOT_PATH = m_savedRoot;
+    }
+    static void DropBundles()
+    {
+        for (const char* bundle : {"ui/battle", "images/battle"})
+            AssetbundleLoader::RemoveAssetBundle(bundle);
+    }
+    // Frames of 0.02 s until `done`, within a generous bound of real time:
+    // bundles are read off the main thread.
+    bool StepUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+            engine.step(0.02);
+        }
+        return done();
+    }
+
+    Engine::SteppedRuntime engine;
+    BattleSession session;
+    std::unique_ptr<BattleScene> scene;
+    std::string m_savedRoot;
+};
+
+std::vector<Engine::Color32> Pixels(const Engine::Sprite& sprite)
+{
+    return sprite.texture ? sprite.texture->pixels() : std::vector<Engine::Color32>{};
+}
+
+TEST_F(BattleButtonIconsTest, EveryButtonOfTheKitCanvasShowsItsIconSprite)
+{
+    BattleSetup setup;
+    setup.session = &session;
+    setup.start = std::make_shared<const Packet::GameInitPacket>(TwoSeats());
+    setup.content = ModelScenario::ScenarioContent(std::make_shared<SceneTest::FlowMap>(), 2001);
+    setup.content.level = BattleSession::Level::Bundle;
+    setup.level = SceneTest::MemoryLevel(engine.runtime, 5);
+    setup.screens = std::make_shared<SceneTest::RecordingScreens>();
+    scene = std::make_unique<BattleScene>(engine.runtime, std::move(setup));
+    Engine::GameObject& canvas = scene->Canvas();
+    ASSERT_NE(canvas.transform().find("pnlSetup/btnHelp/Image"), nullptr) << "the kit's canvas, not a plain one";
+    scene->Start();
+
+    const auto image = [&canvas](const ButtonIcon& b) -> const Engine::Image* {
+        const Engine::Transform* t = canvas.transform().find(std::string(b.path) + "/Image");
+        return t ? t->gameObject().getComponent<Engine::Image>() : nullptr;
+    };
+    ASSERT_TRUE(StepUntil([&] {
+        for (const ButtonIcon& b : kButtons)
+            if (const Engine::Image* i = image(b); !i || !i->sprite())
+                return false;
+        return true;
+    })) << "a button's image never got a sprite";
+    // The kit's icons, straight from their bundle.
+    Engine::GameObject* requester = engine.runtime.createObject("Icons");
+    std::map<std::string, std::shared_ptr<Engine::Sprite>> icons;
+    for (const ButtonIcon& b : kButtons)
+        SimpleLoader::LoadSpriteAsync(
+            ABManager::ImagesBattle, b.icon, requester,
+            [&icons, name = std::string(b.icon)](std::shared_ptr<Engine::Sprite> s) { icons[name] = std::move(s); },
+            ".png");
+    ASSERT_TRUE(StepUntil([&] { return icons.size() == std::size(kButtons); }));
+    for (const ButtonIcon& b : kButtons) {
+        SCOPED_TRACE(b.path);
+        const Engine::Image* i = image(b);
+        ASSERT_TRUE(i && i->sprite() && i->sprite()->texture);
+        const std::shared_ptr<Engine::Sprite>& icon = icons.at(b.icon);
+        ASSERT_TRUE(icon && icon->texture);
+        EXPECT_EQ(i->sprite()->texture->width(), icon->texture->width());
+        EXPECT_EQ(i->sprite()->texture->height(), icon->texture->height());
+        EXPECT_TRUE(Pixels(*i->sprite()) == Pixels(*icon)) << "the picture of " << b.icon;
+    }
+}
+
+} // namespace
