@@ -25,14 +25,20 @@ Matrix4x4 Matrix4x4::trs(const Vector3& t, const Quaternion& q, const Vector3& s
 
 Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const noexcept
 {
+    // Column-major: element (row, column) is m[column * 4 + row]. Each sum
+    // runs k = 0 .. 3 in order, so results do not depend on the unrolling.
     Matrix4x4 r;
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += at(row, k) * o.at(k, column);
-            r.at(row, column) = sum;
-        }
+    const float* a = m.data();
+    const float* b = o.m.data();
+    float* out = r.m.data();
+    for (int column = 0; column < 4; ++column) {
+        const float b0 = b[column * 4 + 0];
+        const float b1 = b[column * 4 + 1];
+        const float b2 = b[column * 4 + 2];
+        const float b3 = b[column * 4 + 3];
+        for (int row = 0; row < 4; ++row)
+            out[column * 4 + row] = a[row] * b0 + a[4 + row] * b1 + a[8 + row] * b2 + a[12 + row] * b3;
+    }
     return r;
 }
 

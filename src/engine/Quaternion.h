@@ -21,6 +21,11 @@ struct Quaternion {
     [[nodiscard]] static Quaternion angleAxis(float degrees, const Vector3& axis) noexcept;
     // Rotation by Euler angles in degrees, applied z, then x, then y.
     [[nodiscard]] static Quaternion euler(float xDegrees, float yDegrees, float zDegrees) noexcept;
+    // The rotation that turns +z onto `forward` and +y as near `up` as it can
+    // go. A zero forward gives the identity; an up along forward is replaced
+    // by +z, or by +x when forward is along z.
+    [[nodiscard]] static Quaternion lookRotation(const Vector3& forward,
+                                                 const Vector3& up = {0.0f, 1.0f, 0.0f}) noexcept;
 
     [[nodiscard]] constexpr Quaternion operator*(const Quaternion& o) const noexcept
     {

@@ -21,7 +21,7 @@ class HeadlessRenderer final : public Renderer {
 public:
     void render(Runtime& runtime) override
     {
-        m_last = buildDrawList(runtime);
+        buildDrawList(runtime, m_last);
         ++m_frames;
     }
     [[nodiscard]] unsigned long long frames() const noexcept { return m_frames; }

@@ -168,4 +168,12 @@ void Transform::setParent(Transform* newParentTransform, bool worldPositionStays
     self.m_runtime->refreshActivation(self);
 }
 
+void Transform::lookAt(const Vector3& target, const Vector3& up) noexcept
+{
+    const Vector3 direction = target - position();
+    if (!(direction.magnitude() > 1e-12f))
+        return;
+    setRotation(Quaternion::lookRotation(direction, up));
+}
+
 } // namespace Engine

@@ -72,6 +72,13 @@ public:
     [[nodiscard]] Vector3 lossyScale() const noexcept;
     void setPosition(const Vector3& world) noexcept;
     void setRotation(const Quaternion& world) noexcept;
+    // Turns the world rotation so that forward (+z) points at `target`, +y
+    // as near `up` as it can go; nothing when the target is at the position.
+    void lookAt(const Vector3& target, const Vector3& up = {0.0f, 1.0f, 0.0f}) noexcept;
+    // The world directions of the local axes.
+    [[nodiscard]] Vector3 forward() const noexcept { return rotation() * Vector3{0.0f, 0.0f, 1.0f}; }
+    [[nodiscard]] Vector3 up() const noexcept { return rotation() * Vector3{0.0f, 1.0f, 0.0f}; }
+    [[nodiscard]] Vector3 right() const noexcept { return rotation() * Vector3{1.0f, 0.0f, 0.0f}; }
 
 private:
     // Drops the cached matrix of this transform and of every one below it.

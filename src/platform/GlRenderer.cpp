@@ -21,7 +21,7 @@ namespace Platform {
 
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -36,21 +36,87 @@ void main()
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
+// One source for every shader: each feature of Engine::Shader is a define,
+// and each feature set its own program.
+constexpr const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform sampler2D uDetail;
+uniform vec2 uTexel;
+uniform vec4 uMainST;
+uniform vec4 uNoiseST;
+uniform vec4 uBaseColor;
+uniform vec4 uDecalPlace; // position x, y, scale, rotation (radians)
+uniform float uAlphaScale;
+uniform float uFade;
+uniform float uBlur;
+uniform float uProgress;
+uniform float uGradientAngle; // radians
+uniform float uDecalIntensity;
 out vec4 fragColor;
 void main()
 {
-    fragColor = texture(uTexture, vUv) * vColor;
+    vec2 uv = vUv;
+#ifdef TILING
+    uv = uv * uMainST.xy + uMainST.zw;
+#endif
+#ifdef BLUR
+    vec4 c = vec4(0.0);
+    for (int i = -1; i <= 1; ++i)
+        for (int j = -1; j <= 1; ++j)
+            c += texture(uTexture, uv + vec2(float(i), float(j)) * uTexel * uBlur);
+    c /= 9.0;
+#else
+    vec4 c = texture(uTexture, uv);
+#endif
+    c *= vColor;
+#ifdef BASE_COLOR
+    c *= uBaseColor;
+#endif
+#ifdef ALPHA_SCALE
+    c.a *= uAlphaScale;
+#endif
+#ifdef PROGRESS
+    if (vUv.x > uProgress)
+        discard;
+#endif
+#ifdef GRADIENT
+    vec2 along = vec2(cos(uGradientAngle), sin(uGradientAngle));
+    c.a *= clamp(0.5 - dot(vUv - vec2(0.5), along), 0.0, 1.0);
+#endif
+#ifdef FADE
+#ifdef NOISE
+    if (texture(uDetail, vUv * uNoiseST.xy + uNoiseST.zw).r > uFade)
+        discard;
+#else
+    c.a *= uFade;
+#endif
+#endif
+#ifdef DECAL
+    float s = sin(-uDecalPlace.w);
+    float k = cos(-uDecalPlace.w);
+    vec2 p = vUv - vec2(0.5) - uDecalPlace.xy;
+    vec2 d = vec2(k * p.x - s * p.y, s * p.x + k * p.y) / max(uDecalPlace.z, 1e-4) + vec2(0.5);
+    if (d.x >= 0.0 && d.x <= 1.0 && d.y >= 0.0 && d.y <= 1.0) {
+        vec4 decal = texture(uDetail, d);
+        float w = clamp(decal.a * uDecalIntensity, 0.0, 1.0);
+        c.rgb = mix(c.rgb, decal.rgb, w);
+        c.a = max(c.a, w);
+    }
+#endif
+#ifdef GREY
+    c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
+#endif
+    fragColor = c;
 }
 )";
 
-GLuint compile(GLenum kind, const char* source)
+GLuint compile(GLenum kind, const std::string& header, const char* source)
 {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[2] = {header.c_str(), source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -63,6 +129,24 @@ GLuint compile(GLenum kind, const char* source)
     }
     return shader;
 }
+
+// The defines of a feature set, after the version line.
+std::string programHeader(std::uint32_t features)
+{
+    using F = Engine::Shader;
+    static const std::pair<std::uint32_t, const char*> names[] = {
+        {F::kTiling, "TILING"}, {F::kBaseColor, "BASE_COLOR"}, {F::kAlphaScale, "ALPHA_SCALE"},
+        {F::kFade, "FADE"},     {F::kNoise, "NOISE"},          {F::kGrey, "GREY"},
+        {F::kBlur, "BLUR"},     {F::kProgress, "PROGRESS"},    {F::kGradient, "GRADIENT"},
+        {F::kDecal, "DECAL"}};
+    std::string header = "#version 330 core\n";
+    for (const auto& [bit, name] : names)
+        if (features & bit)
+            header += std::string("#define ") + name + "\n";
+    return header;
+}
+
+constexpr float kDegrees = 3.14159265358979f / 180.0f;
 
 // Pixels of the screen to clip space, y up: what overlay canvases draw in.
 Engine::Matrix4x4 screenOrtho(float width, float height)
@@ -78,29 +162,10 @@ GlRenderer::GlRenderer(SdlWindow* window, GlRendererConfig config) : m_window(wi
 {
     setRenderScale(config.renderScale);
     setMsaaSamples(config.msaaSamples);
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (vs && fs) {
-        const GLuint program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (ok) {
-            m_program = program;
-        } else {
-            Engine::Log::error("renderer: shaders do not link");
-            glDeleteProgram(program);
-        }
-    }
-    if (vs)
-        glDeleteShader(vs);
-    if (fs)
-        glDeleteShader(fs);
-    if (!m_program)
+    const Program* basic = program(0);
+    if (!basic)
         return;
-    m_viewProjLocation = glGetUniformLocation(m_program, "uViewProj");
+    m_program = basic->id;
     glGenVertexArrays(1, &m_vao);
     glGenBuffers(1, &m_vbo);
     glBindVertexArray(m_vao);
@@ -126,8 +191,57 @@ GlRenderer::~GlRenderer()
         glDeleteBuffers(1, &m_vbo);
     if (m_vao)
         glDeleteVertexArrays(1, &m_vao);
-    if (m_program)
-        glDeleteProgram(m_program);
+    for (auto& [features, entry] : m_programs)
+        if (entry.id)
+            glDeleteProgram(entry.id);
+}
+
+const GlRenderer::Program* GlRenderer::program(std::uint32_t features)
+{
+    if (const auto it = m_programs.find(features); it != m_programs.end())
+        return it->second.id ? &it->second : nullptr;
+    Program& made = m_programs[features]; // a failed build stays 0 and is not tried again
+    const std::string header = programHeader(features);
+    const GLuint vs = compile(GL_VERTEX_SHADER, header, kVertexShader);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, header, kFragmentShader);
+    if (vs && fs) {
+        const GLuint id = glCreateProgram();
+        glAttachShader(id, vs);
+        glAttachShader(id, fs);
+        glLinkProgram(id);
+        GLint ok = 0;
+        glGetProgramiv(id, GL_LINK_STATUS, &ok);
+        if (ok) {
+            made.id = id;
+        } else {
+            Engine::Log::error("renderer: shaders do not link");
+            glDeleteProgram(id);
+        }
+    }
+    if (vs)
+        glDeleteShader(vs);
+    if (fs)
+        glDeleteShader(fs);
+    if (!made.id)
+        return nullptr;
+    const auto at = [&](const char* name) { return glGetUniformLocation(made.id, name); };
+    made.viewProj = at("uViewProj");
+    made.texel = at("uTexel");
+    made.mainST = at("uMainST");
+    made.noiseST = at("uNoiseST");
+    made.baseColor = at("uBaseColor");
+    made.decalPlace = at("uDecalPlace");
+    made.alphaScale = at("uAlphaScale");
+    made.fade = at("uFade");
+    made.blur = at("uBlur");
+    made.progress = at("uProgress");
+    made.gradientAngle = at("uGradientAngle");
+    made.decalIntensity = at("uDecalIntensity");
+    glUseProgram(made.id);
+    glUniform1i(at("uTexture"), 0);
+    glUniform1i(at("uDetail"), 1);
+    glUseProgram(m_program ? m_program : made.id);
+    return &made;
 }
 
 void GlRenderer::setRenderScale(float scale) noexcept { m_config.renderScale = std::clamp(scale, 0.25f, 2.0f); }
@@ -205,7 +319,7 @@ void GlRenderer::prepareScreen(int width, int height, int samples)
 void GlRenderer::render(Engine::Runtime& runtime)
 {
     applyQuality(runtime);
-    m_last = Engine::buildDrawList(runtime);
+    Engine::buildDrawList(runtime, m_last);
     const int width = m_window ? m_window->drawableWidth() : runtime.screen().width();
     const int height = m_window ? m_window->drawableHeight() : runtime.screen().height();
     draw(m_last, width, height);
@@ -224,6 +338,7 @@ void GlRenderer::draw(const Engine::DrawList& list, int width, int height)
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    m_batchState = {};
     glUseProgram(m_program);
     glBindVertexArray(m_vao);
     glActiveTexture(GL_TEXTURE0);
@@ -313,7 +428,7 @@ void GlRenderer::drawPass(const Engine::CameraPass& pass, int width, int height)
     } else {
         glViewport(0, 0, width, height);
     }
-    glUniformMatrix4fv(m_viewProjLocation, 1, GL_FALSE, viewProj.m.data());
+    m_viewProj = viewProj;
     // World items test depth, and opaque ones (queue up to 2500) write it, so
     // that meshes hide what stands behind them; canvases draw over the world.
     enum class Depth { None, Test, TestWrite };
@@ -348,15 +463,33 @@ void GlRenderer::drawPass(const Engine::CameraPass& pass, int width, int height)
 
 void GlRenderer::addItem(const Engine::DrawItem& item)
 {
-    if (item.material && item.material->shaderName().empty()) {
+    BatchState state;
+    state.program = program(0);
+    if (item.material && !item.shader) {
         // A material whose shader was never found: the stand-in shows where.
         if (m_loggedMaterials.insert(item.material.get()).second)
-            Engine::Log::error("renderer: material \"" + item.material->name() + "\" of \"" + item.objectName +
-                               "\" has no shader: drawn as a placeholder");
+            Engine::Log::error(
+                "renderer: material \"" + item.material->name() + "\" of \"" + item.objectName + "\" has no shader" +
+                (item.material->shaderName().empty() ? std::string() : " \"" + item.material->shaderName() + "\"") +
+                ": drawn as a placeholder");
+        m_itemState = state;
         addQuad(item.model, item.quad, {0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f},
                 textureId(Engine::Texture::Placeholder()));
         return;
     }
+    if (item.shader) {
+        if (const Program* own = program(item.shader->features()))
+            state.program = own;
+        state.blend = item.shader->blend();
+        state.params = item.params;
+        if (item.shader->features() & (Engine::Shader::kNoise | Engine::Shader::kDecal))
+            state.detail = textureId(item.detailTexture ? item.detailTexture : Engine::Texture::White());
+        if (item.shader->has(Engine::Shader::kBlur) && item.texture) {
+            state.texelX = 1.0f / static_cast<float>(item.texture->width());
+            state.texelY = 1.0f / static_cast<float>(item.texture->height());
+        }
+    }
+    m_itemState = state;
     switch (item.kind) {
     case Engine::DrawItem::Kind::Quad: {
         unsigned texture = 0;
@@ -390,10 +523,9 @@ void GlRenderer::addItem(const Engine::DrawItem& item)
     case Engine::DrawItem::Kind::Mesh: {
         if (!item.mesh)
             break;
-        const unsigned texture = textureId(item.texture ? item.texture : Engine::Texture::Placeholder());
-        if (texture != m_batchTexture)
-            flush();
-        m_batchTexture = texture;
+        BatchState meshState = m_itemState;
+        meshState.texture = textureId(item.texture ? item.texture : Engine::Texture::Placeholder());
+        use(meshState);
         const Engine::Mesh& mesh = *item.mesh;
         for (const std::uint32_t index : mesh.indices) {
             if (index >= mesh.vertices.size())
@@ -409,12 +541,20 @@ void GlRenderer::addItem(const Engine::DrawItem& item)
     }
 }
 
+void GlRenderer::use(const BatchState& state)
+{
+    if (state == m_batchState)
+        return;
+    flush();
+    m_batchState = state;
+}
+
 void GlRenderer::addQuad(const Engine::Matrix4x4& model, const Engine::Rect& quad, const Engine::Rect& uv,
                          const Engine::Color& color, unsigned texture)
 {
-    if (texture != m_batchTexture)
-        flush();
-    m_batchTexture = texture;
+    BatchState state = m_itemState;
+    state.texture = texture;
+    use(state);
     const auto corner = [&](float fx, float fy) {
         const Engine::Vector3 p = model.multiplyPoint({quad.x + quad.width * fx, quad.y + quad.height * fy, 0.0f});
         return Vertex{p.x, p.y, p.z, uv.x + uv.width * fx, uv.y + uv.height * fy, color.r, color.g, color.b, color.a};
@@ -430,13 +570,71 @@ void GlRenderer::flush()
 {
     if (m_batch.empty())
         return;
-    glBindTexture(GL_TEXTURE_2D, m_batchTexture);
+    const BatchState& st = m_batchState;
+    const Program* p = st.program;
+    if (!p)
+        p = program(0);
+    if (!p) {
+        m_batch.clear();
+        return;
+    }
+    glUseProgram(p->id);
+    glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, m_viewProj.m.data());
+    const Engine::ShaderParams& v = st.params;
+    glUniform2f(p->texel, st.texelX, st.texelY);
+    glUniform4f(p->mainST, v.mainTexST[0], v.mainTexST[1], v.mainTexST[2], v.mainTexST[3]);
+    glUniform4f(p->noiseST, v.noiseST[0], v.noiseST[1], v.noiseST[2], v.noiseST[3]);
+    glUniform4f(p->baseColor, v.baseColor.r, v.baseColor.g, v.baseColor.b, v.baseColor.a);
+    glUniform4f(p->decalPlace, v.decalPosition[0], v.decalPosition[1], v.decalScale, v.decalRotation * kDegrees);
+    glUniform1f(p->alphaScale, v.alphaScale);
+    glUniform1f(p->fade, v.fade);
+    glUniform1f(p->blur, v.blurOffset);
+    glUniform1f(p->progress, v.progress);
+    glUniform1f(p->gradientAngle, v.gradientAngle * kDegrees);
+    glUniform1f(p->decalIntensity, v.decalIntensity);
+    switch (st.blend) {
+    case Engine::BlendMode::Alpha:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case Engine::BlendMode::Additive:
+        // Adds light; the target's alpha stays as it was.
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        break;
+    case Engine::BlendMode::Opaque:
+        glDisable(GL_BLEND);
+        break;
+    }
+    if (st.detail) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, st.detail);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    glBindTexture(GL_TEXTURE_2D, st.texture);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_batch.size() * sizeof(Vertex)), m_batch.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_batch.size()));
     m_batch.clear();
 }
+
+namespace {
+
+GLint glWrap(Engine::WrapMode mode)
+{
+    switch (mode) {
+    case Engine::WrapMode::Repeat:
+        return GL_REPEAT;
+    case Engine::WrapMode::Mirror:
+        return GL_MIRRORED_REPEAT;
+    case Engine::WrapMode::Clamp:
+        break;
+    }
+    return GL_CLAMP_TO_EDGE;
+}
+
+} // namespace
 
 unsigned GlRenderer::textureId(const std::shared_ptr<const Engine::Texture>& texture)
 {
@@ -448,18 +646,30 @@ unsigned GlRenderer::textureId(const std::shared_ptr<const Engine::Texture>& tex
         entry.texture = texture;
         entry.version = 0;
     }
-    if (entry.version != texture->version()) {
+    const bool upload = entry.version != texture->version();
+    const Sampling sampling{texture->filterMode(), texture->wrapModeU(), texture->wrapModeV(), texture->mipMaps()};
+    if (upload || !(entry.sampling == sampling)) {
         glBindTexture(GL_TEXTURE_2D, entry.id);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        // Rows are bottom to top in the engine as in GL: v = 0 is the first row.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     texture->pixels().data());
-        const bool small = texture->width() <= 8 && texture->height() <= 8; // the placeholder keeps its squares
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, small ? GL_NEAREST : GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, small ? GL_NEAREST : GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        if (upload) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            // Rows are bottom to top in the engine as in GL: v = 0 is the first row.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         texture->pixels().data());
+        }
+        if (sampling.mipMaps && (upload || !entry.sampling.mipMaps))
+            glGenerateMipmap(GL_TEXTURE_2D);
+        const bool point = sampling.filter == Engine::FilterMode::Point;
+        GLint minFilter = point ? GL_NEAREST : GL_LINEAR;
+        if (sampling.mipMaps)
+            minFilter = point                                      ? GL_NEAREST_MIPMAP_NEAREST
+                : sampling.filter == Engine::FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
+                                                                   : GL_LINEAR_MIPMAP_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, glWrap(sampling.wrapU));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, glWrap(sampling.wrapV));
         entry.version = texture->version();
+        entry.sampling = sampling;
         // The batch keeps its own texture: flush binds it again before drawing.
     }
     return entry.id;

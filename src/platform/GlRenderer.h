@@ -1,7 +1,9 @@
 #pragma once
 // Draws the engine's draw list with OpenGL 3.3 core: every item becomes
-// textured, coloured triangles, batched while the texture stays the same,
-// drawn in the list's order with alpha blending; world items test depth and
+// textured, coloured triangles, batched while the texture, shader and its
+// values stay the same, drawn in the list's order. Each item's shader picks
+// a program built from one source for its feature set (made on first use),
+// its blend state (alpha, additive, opaque) and its uniforms; world items test depth and
 // opaque ones write it, canvases draw over them. Camera passes with a render
 // target draw first, each into its framebuffer (multisampled and resolved
 // when the target asks for samples); then the screen's passes, at the render
@@ -9,7 +11,8 @@
 // then the overlay hook (debug panels) and the swap. Textures are uploaded
 // on first use and again when their version changes. A text item without
 // glyphs draws the placeholder texture in its first line, and an item whose
-// material has no shader draws the placeholder over its quad. render()
+// material has no shader (or an unknown one) draws the placeholder over its
+// quad. Textures are sampled with their own filter, wrap and mip settings. render()
 // takes the render scale and MSAA samples of Runtime::quality() whenever
 // those settings change; its anti-aliasing mode and post-processing
 // effects are not drawn (no-ops). Needs the GL
@@ -18,6 +21,8 @@
 #include "engine/Color32.h"
 #include "engine/Renderer.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,7 +34,6 @@
 
 namespace Engine {
 struct RenderTexture;
-class Texture;
 } // namespace Engine
 
 namespace Platform {
@@ -83,10 +87,34 @@ private:
     struct Vertex {
         float x, y, z, u, v, r, g, b, a;
     };
+    struct Sampling {
+        Engine::FilterMode filter = Engine::FilterMode::Bilinear;
+        Engine::WrapMode wrapU = Engine::WrapMode::Clamp;
+        Engine::WrapMode wrapV = Engine::WrapMode::Clamp;
+        bool mipMaps = false;
+        bool operator==(const Sampling&) const = default;
+    };
     struct TextureEntry {
         std::weak_ptr<const Engine::Texture> texture;
         unsigned id = 0;
         std::uint64_t version = 0;
+        Sampling sampling;
+    };
+    struct Program {
+        unsigned id = 0;
+        int viewProj = -1, texel = -1, mainST = -1, noiseST = -1, baseColor = -1, decalPlace = -1;
+        int alphaScale = -1, fade = -1, blur = -1, progress = -1, gradientAngle = -1, decalIntensity = -1;
+    };
+    // What a batch draws with: a change flushes it.
+    struct BatchState {
+        const Program* program = nullptr;
+        Engine::BlendMode blend = Engine::BlendMode::Alpha;
+        unsigned texture = 0;
+        unsigned detail = 0;
+        float texelX = 0.0f;
+        float texelY = 0.0f;
+        Engine::ShaderParams params;
+        bool operator==(const BatchState&) const = default;
     };
     struct TargetEntry {
         std::weak_ptr<const Engine::RenderTexture> target;
@@ -106,7 +134,10 @@ private:
     void addItem(const Engine::DrawItem& item);
     void addQuad(const Engine::Matrix4x4& model, const Engine::Rect& quad, const Engine::Rect& uv,
                  const Engine::Color& color, unsigned texture);
+    void use(const BatchState& state);
     void flush();
+    // The program of a feature set, built on first use; null when it does not build (logged once).
+    const Program* program(std::uint32_t features);
     unsigned textureId(const std::shared_ptr<const Engine::Texture>& texture);
     // The target's framebuffer, made (cleared to transparent) or remade for its size; null when GL cannot.
     TargetEntry* target(const std::shared_ptr<const Engine::RenderTexture>& target);
@@ -127,11 +158,13 @@ private:
     std::set<const Engine::Material*> m_loggedMaterials;
     std::set<std::string> m_loggedTexts;
     std::vector<Vertex> m_batch;
-    unsigned m_batchTexture = 0;
-    unsigned m_program = 0;
+    BatchState m_batchState;
+    BatchState m_itemState; // the item being added, before its texture
+    Engine::Matrix4x4 m_viewProj;
+    std::map<std::uint32_t, Program> m_programs;
+    unsigned m_program = 0; // the program of no features
     unsigned m_vao = 0;
     unsigned m_vbo = 0;
-    int m_viewProjLocation = -1;
     // The screen at the render scale or multisampled, when either is not 1.
     TargetEntry m_scaled;
     ScreenBuffer m_screen;

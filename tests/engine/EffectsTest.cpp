@@ -6,6 +6,7 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/testing/SteppedRuntime.h"
 
@@ -377,6 +378,67 @@ TEST(MotionComponentsTest, TemplateFieldsSetThemUp)
     EXPECT_NE(templates.instantiate("Bad"), nullptr);
     EXPECT_EQ(log.count(Engine::LogLevel::Error, "torus"), 1);
     EXPECT_EQ(log.count(Engine::LogLevel::Error, "mass"), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Each camera sees the particles' quads turned to face it; flat quads keep
+// the x-y plane of the system, horizontal ones lie on the ground.
+TEST(ParticleFacingTest, BillboardsFaceEachCameraThatDrawsThem)
+{
+    auto renderer = std::make_shared<Engine::HeadlessRenderer>();
+    Engine::RuntimeConfig config;
+    config.renderer = renderer;
+    Engine::SteppedRuntime engine{std::move(config)};
+    auto* front = engine.runtime.createObject("front")->addComponent<Engine::Camera>();
+    front->transform().setPosition({0, 0, -10});
+    auto* above = engine.runtime.createObject("above")->addComponent<Engine::Camera>();
+    above->setDepth(1.0f);
+    above->transform().setPosition({0, 10, 0});
+    above->transform().lookAt({0, 0, 0}, {0, 0, 1});
+    Engine::GameObject* fx = engine.runtime.createObject("fx");
+    fx->transform().setLocalRotation(Engine::Quaternion::euler(0, 0, 30));
+    auto* ps = fx->addComponent<ParticleSystem>();
+    ps->main.playOnAwake = false;
+    ps->main.startSpeed = 0.0f;
+    ps->main.startSize = 2.0f;
+    ps->shape.enabled = false;
+    ps->emitParticles(2);
+
+    const auto corner = [](const Engine::DrawItem& item) {
+        return item.model.multiplyPoint({item.quad.x, item.quad.y, 0}); // the quad's (-0.5, -0.5) corner
+    };
+    struct Case {
+        ParticleSystem::RenderMode mode;
+        Vector3 fromFront; // the corner as the front camera's pass draws it
+        Vector3 fromAbove;
+    };
+    const float c = std::cos(30.0f * 3.14159265f / 180.0f);
+    const float s = std::sin(30.0f * 3.14159265f / 180.0f);
+    const Case cases[] = {
+        {ParticleSystem::RenderMode::Billboard, {-1, -1, 0}, {-1, 0, -1}},
+        {ParticleSystem::RenderMode::Flat, {-c + s, -s - c, 0}, {-c + s, -s - c, 0}},
+        {ParticleSystem::RenderMode::Horizontal, {-1, 0, -1}, {-1, 0, -1}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.mode));
+        ps->renderMode = k.mode;
+        engine.step();
+        const Engine::DrawList& list = renderer->lastDrawList();
+        ASSERT_EQ(list.passes.size(), 2u);
+        ASSERT_EQ(list.passes[0].items.size(), 2u);
+        ASSERT_EQ(list.passes[1].items.size(), 2u);
+        const Vector3 a = corner(list.passes[0].items[0]);
+        const Vector3 b = corner(list.passes[1].items[0]);
+        EXPECT_NEAR(a.x, k.fromFront.x, 1e-4f);
+        EXPECT_NEAR(a.y, k.fromFront.y, 1e-4f);
+        EXPECT_NEAR(a.z, k.fromFront.z, 1e-4f);
+        EXPECT_NEAR(b.x, k.fromAbove.x, 1e-4f);
+        EXPECT_NEAR(b.y, k.fromAbove.y, 1e-4f);
+        EXPECT_NEAR(b.z, k.fromAbove.z, 1e-4f);
+    }
 }
 
 } // namespace

@@ -185,3 +185,52 @@ TEST_F(TransformTest, CachedWorldMatricesFollowEveryChange)
 }
 
 } // namespace
+
+namespace {
+
+using Engine::Vector3;
+
+TEST(LookRotationTest, TurnsForwardOntoTheDirectionWithUpAsNearAsItCan)
+{
+    struct Case {
+        Vector3 forward;
+        Vector3 up;
+        Vector3 right; // expected +x after the turn
+    };
+    const float r = std::sqrt(0.5f);
+    const Case cases[] = {
+        {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}},  {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}}, {{0, 0, -1}, {0, 1, 0}, {-1, 0, 0}},
+        {{1, 0, 1}, {0, 1, 0}, {r, 0, -r}}, {{0, -1, 0}, {0, 0, 1}, {1, 0, 0}}, // looking down, up along +z
+        {{0, 0, 3}, {0, 0, 1}, {0, -1, 0}},                                     // up along forward: +x stands in
+        {{0, -2, 0}, {0, 1, 0}, {1, 0, 0}},                                     // straight down: +z stands in for up
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.forward.x << "," << c.forward.y << "," << c.forward.z);
+        const Engine::Quaternion q = Engine::Quaternion::lookRotation(c.forward, c.up);
+        const Vector3 f = c.forward * (1.0f / c.forward.magnitude());
+        expectNear(q * Vector3{0, 0, 1}, f);
+        expectNear(q * Vector3{1, 0, 0}, c.right);
+        EXPECT_NEAR(Engine::dot(q * Vector3{0, 1, 0}, f), 0.0f, 1e-5f);
+    }
+    EXPECT_EQ(Engine::Quaternion::lookRotation({0, 0, 0}), Engine::Quaternion::identity());
+}
+
+TEST_F(TransformTest, LookAtPointsForwardAtTheTargetInWorldSpace)
+{
+    Engine::GameObject* parent = make("parent");
+    parent->transform().setLocalRotation(Engine::Quaternion::euler(0, 90, 0));
+    parent->transform().setPosition({1, 0, 0});
+    Engine::GameObject* eye = make("eye", parent);
+    eye->transform().setLocalPosition({0, 2, 0});
+    eye->transform().lookAt({1, 2, 5});
+    expectNear(eye->transform().forward(), {0, 0, 1});
+    expectNear(eye->transform().up(), {0, 1, 0});
+    eye->transform().lookAt({1, -3, 0}, {0, 0, 1});
+    expectNear(eye->transform().forward(), {0, -1, 0});
+    expectNear(eye->transform().up(), {0, 0, 1});
+    const Engine::Quaternion before = eye->transform().rotation();
+    eye->transform().lookAt(eye->transform().position()); // no direction: unchanged
+    EXPECT_EQ(eye->transform().rotation(), before);
+}
+
+} // namespace

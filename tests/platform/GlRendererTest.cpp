@@ -515,3 +515,90 @@ TEST_F(GlFixture, KitUnitFiguresMatchTheGoldenImage)
 }
 
 } // namespace
+
+// Six cells of 16 pixels, one per shader property: a checker tiled twice on
+// a repeating point-sampled texture, green added over a red half, white at
+// alpha scale 0.5, white faded to 0.25, red drawn grey, white drawn to half
+// its progress.
+TEST_F(GlFixture, ShadersDrawTheirPropertiesAndBlendStates)
+{
+    auto target = std::make_shared<Engine::RenderTexture>();
+    target->width = 64;
+    target->height = 48;
+    target->name = "shaders";
+    camera(target, {0.1f, 0.1f, 0.3f, 1.0f}); // 10 pixels per unit, x -3.2 .. 3.2, y -2.4 .. 2.4
+
+    auto checker = std::make_shared<Engine::Texture>("checker", 2, 2);
+    const Engine::Color32 red{220, 30, 30, 255};
+    const Engine::Color32 white{255, 255, 255, 255};
+    checker->setPixels({red, white, white, red});
+    checker->setFilterMode(Engine::FilterMode::Point);
+    checker->setWrapMode(Engine::WrapMode::Repeat);
+    const auto plainWhite = solid("white", 2, white);
+    const auto plainRed = solid("red", 2, red);
+
+    // A 1-unit sprite scaled to `size`, centred at `at`, drawn with `shader`.
+    auto cell = [&](const char* name, const std::shared_ptr<Engine::Texture>& texture, Engine::Vector3 at,
+                    Engine::Vector3 size, const char* shader) {
+        auto s = Engine::Sprite::Create(texture);
+        s->pixelsPerUnit = 2.0f;
+        Engine::GameObject* o = engine->runtime.createObject(name);
+        o->transform().setPosition(at);
+        o->transform().setLocalScale(size);
+        auto* r = o->addComponent<Engine::SpriteRenderer>();
+        r->setSprite(s);
+        auto material = std::make_shared<Engine::Material>(shader);
+        r->setMaterial(material);
+        return std::make_pair(r, material);
+    };
+    const Engine::Vector3 full{1.6f, 1.6f, 1.0f};
+    cell("tiled", checker, {-2.0f, 1.1f, 0}, full, "Unlit/Texture")
+        .second->properties()
+        .setTextureScale("_MainTex", 2, 2);
+    cell("base", plainRed, {-0.4f, 1.1f, 0}, {0.8f, 1.6f, 1.0f}, "Sprites/Default");
+    auto [added, addedMaterial] = cell("added", plainWhite, {0.0f, 1.1f, 0}, full, "Particles/Additive");
+    added->setSortingOrder(1);
+    added->propertyBlock().setColor("_Color", {0.0f, 1.0f, 0.0f, 1.0f});
+    cell("scaled", plainWhite, {2.0f, 1.1f, 0}, full, "Unlit/Transparent")
+        .first->propertyBlock()
+        .setFloat("_AlphaScale", 0.5f);
+    cell("faded", plainWhite, {-2.0f, -1.1f, 0}, full, "Effects/Fade").second->properties().setFloat("_fade", 0.25f);
+    cell("grey", plainRed, {0.0f, -1.1f, 0}, full, "UI/Grey");
+    cell("progress", plainWhite, {2.0f, -1.1f, 0}, full, "UI/Progress")
+        .first->propertyBlock()
+        .setFloat("_Progress", 0.5f);
+
+    engine->step();
+    const std::vector<Engine::Color32> pixels = renderer->readPixels(*target);
+    ASSERT_EQ(pixels.size(), 64u * 48u);
+    expectGolden(kGoldenDir / "shaders.png", 64, 48, pixels);
+    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure())
+        return;
+
+    // Cells: columns x 4..20, 24..40, 44..60; rows y 27..43 (top), 5..21 (bottom).
+    auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * 64 + x)]; };
+    // Tiled twice: checks of 4 pixels, red at the cell's corner, white beside it.
+    EXPECT_GT(at(5, 28).r, 200);
+    EXPECT_LT(at(5, 28).g, 60);
+    EXPECT_GT(at(9, 28).g, 230);
+    EXPECT_GT(at(13, 28).r, 200);
+    EXPECT_LT(at(13, 28).g, 60);
+    // Additive: red plus green is yellow; green over the background keeps its blue.
+    EXPECT_GT(at(28, 35).r, 200);
+    EXPECT_GT(at(28, 35).g, 230);
+    EXPECT_LT(at(36, 35).r, 40);
+    EXPECT_GT(at(36, 35).g, 230);
+    EXPECT_NEAR(at(36, 35).b, 77, 4);
+    // Alpha scale 0.5: halfway from the background to white.
+    EXPECT_NEAR(at(52, 35).r, 140, 4);
+    EXPECT_NEAR(at(52, 35).b, 166, 4);
+    // Fade 0.25: a quarter of the way.
+    EXPECT_NEAR(at(12, 13).r, 83, 4);
+    // Grey: the luminance of the red.
+    EXPECT_NEAR(at(32, 13).r, 87, 4);
+    EXPECT_EQ(at(32, 13).r, at(32, 13).g);
+    EXPECT_EQ(at(32, 13).g, at(32, 13).b);
+    // Progress 0.5: the left half drawn, the right half the background.
+    EXPECT_GT(at(48, 13).r, 230);
+    EXPECT_LT(at(57, 13).r, 40);
+}

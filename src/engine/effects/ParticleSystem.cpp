@@ -6,6 +6,7 @@
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "engine/effects/EffectFields.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 
@@ -400,25 +401,53 @@ void ParticleSystem::deserialize(const nlohmann::json& fields)
         readField(*t, "colorOverLifetime", trails.colorOverLifetime, readMinMaxGradient);
     }
     if (const auto it = fields.find("renderMode"); it != fields.end())
-        renderMode = named<RenderMode>(*it, {{"none", RenderMode::None}, {"billboard", RenderMode::Billboard}});
+        renderMode = named<RenderMode>(*it,
+                                       {{"none", RenderMode::None},
+                                        {"billboard", RenderMode::Billboard},
+                                        {"flat", RenderMode::Flat},
+                                        {"horizontal", RenderMode::Horizontal}});
     randomSeed = fields.value("randomSeed", randomSeed);
     useAutoRandomSeed = fields.value("useAutoRandomSeed", useAutoRandomSeed);
     setSortingOrder(fields.value("sortingOrder", sortingOrder()));
 }
 
-void ParticleSystem::emit(std::vector<DrawItem>& out) const
+void ParticleSystem::emit(std::vector<DrawItem>& out) const { emitFacing(out, Quaternion::identity()); }
+
+void ParticleSystem::emitFor(const Camera& camera, std::vector<DrawItem>& out) const
+{
+    emitFacing(out, camera.transform().rotation());
+}
+
+void ParticleSystem::emitFacing(std::vector<DrawItem>& out, const Quaternion& facing) const
 {
     if (renderMode == RenderMode::None || m_particles.empty())
         return;
     const bool inWorld = main.simulationSpace == SimulationSpace::World;
     const Matrix4x4 base = inWorld ? Matrix4x4::identity() : transform().localToWorldMatrix();
+    const Vector3 scale = inWorld ? Vector3::one() : transform().lossyScale();
+    // A quad of the x-y plane turned onto the world's x-z plane, facing up.
+    const Quaternion lying = Quaternion::euler(90.0f, 0.0f, 0.0f);
     DrawItem item;
     item.kind = DrawItem::Kind::Quad;
     item.objectName = gameObject().name();
     item.material = effectiveMaterial();
     item.texture = texture ? texture : Texture::White();
+    out.reserve(out.size() + m_particles.size());
     for (const Particle& p : m_particles) {
-        item.model = base * translateScale(p.position, p.size);
+        switch (renderMode) {
+        case RenderMode::Flat:
+            item.model = base * translateScale(p.position, p.size);
+            break;
+        case RenderMode::Billboard:
+        case RenderMode::Horizontal: {
+            const Vector3 size{p.size.x * scale.x, p.size.y * scale.y, p.size.z * scale.z};
+            item.model = Matrix4x4::trs(base.multiplyPoint(p.position),
+                                        renderMode == RenderMode::Billboard ? facing : lying, size);
+            break;
+        }
+        case RenderMode::None:
+            break;
+        }
         item.color = p.color;
         out.push_back(item);
     }

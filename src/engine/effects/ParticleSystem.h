@@ -1,7 +1,8 @@
 #pragma once
 // A particle system simulated on the CPU and drawn as one quad per particle
-// (in the x-y plane of its space; no camera facing) by the draw-list
-// builder. Modules: main (duration, loop, delay, start lifetime, speed, size
+// by the draw-list builder: facing each camera that draws it (billboard),
+// in the x-y plane of its space (flat) or lying on the world's x-z plane
+// (horizontal). Modules: main (duration, loop, delay, start lifetime, speed, size
 // in its four modes and per axis, colour, gravity, simulation speed, space,
 // stop action), emission (rate over time and bursts), shape (sphere,
 // hemisphere, cone and box open along the local +y axis, circle on the
@@ -15,6 +16,7 @@
 // simulation speed. Main thread only.
 
 #include "engine/PresentationRandom.h"
+#include "engine/Quaternion.h"
 #include "engine/Vector3.h"
 #include "engine/effects/Curves.h"
 #include "engine/render/RenderComponent.h"
@@ -33,7 +35,7 @@ public:
     enum class SimulationSpace { Local, World };
     enum class StopAction { None, Disable, Destroy, Callback };
     enum class StopBehavior { StopEmitting, StopEmittingAndClear };
-    enum class RenderMode { None, Billboard };
+    enum class RenderMode { None, Billboard, Flat, Horizontal };
     enum class ShapeType { Sphere, Hemisphere, Cone, Circle, Box };
 
     struct MainModule {
@@ -136,7 +138,9 @@ public:
     [[nodiscard]] float time() const noexcept { return m_time; } // seconds into the cycle
 
     [[nodiscard]] Bounds worldBounds() const override;
+    // Without a camera a billboard faces along +z.
     void emit(std::vector<DrawItem>& out) const override;
+    void emitFor(const Camera& camera, std::vector<DrawItem>& out) const override;
     // Template fields, in the forms of effects/EffectFields.h: "main" {"duration",
     // "loop", "playOnAwake", "startDelay", "startLifetime", "startSpeed",
     // "startSize", "startSize3D", "startSizeX", "startSizeY", "startSizeZ",
@@ -147,7 +151,7 @@ public:
     // ("sphere", "hemisphere", "cone", "circle", "box"), "radius", "angle",
     // "boxSize"}; "sizeOverLifetime" {"enabled", "separateAxes", "size", "x",
     // "y", "z"}; "colorOverLifetime" {"enabled", "color"}; "trails" {"enabled",
-    // "colorOverLifetime"}; "renderMode" ("none", "billboard"); "randomSeed";
+    // "colorOverLifetime"}; "renderMode" ("none", "billboard", "flat", "horizontal"); "randomSeed";
     // "useAutoRandomSeed"; "sortingOrder".
     void deserialize(const nlohmann::json& fields) override;
 
@@ -162,6 +166,7 @@ private:
     void restart();
     void spawn(int count);
     void finishIfDone();
+    void emitFacing(std::vector<DrawItem>& out, const Quaternion& facing) const;
     [[nodiscard]] float cycle() const noexcept { return main.duration > 1e-4f ? main.duration : 1e-4f; }
 
     std::vector<Particle> m_particles;

@@ -2,8 +2,12 @@
 // What one frame would draw, in order: per camera (by camera depth, then
 // creation), the world renderers it sees, sorted by their material's render
 // queue (opaque before transparent), sorting layer, sorting order, then
-// distance (farther first), then creation order; then the canvases it shows. The GPU backend draws it; the headless backend keeps it so
-// that tests can read what would be drawn and in which order.
+// distance (farther first), then creation order; then the canvases it shows.
+// Each item carries its material's shader and the values of the properties
+// that shader reads (the renderer's property block over its material), and
+// its colour is tinted by the block's or the material's "_Color". The GPU
+// backend draws it; the headless backend keeps it so that tests can read
+// what would be drawn, how, and in which order.
 
 #include "engine/Color.h"
 #include "engine/Matrix4x4.h"
@@ -30,10 +34,14 @@ struct DrawItem {
     std::string objectName;
     std::shared_ptr<const Material> material;
     std::shared_ptr<const Texture> texture; // never null: the placeholder for a missing one
-    const Mesh* mesh = nullptr;             // Kind::Mesh, owned by its renderer
-    Matrix4x4 model;                        // local to world (overlay: to screen pixels)
-    Rect quad{-0.5f, -0.5f, 1.0f, 1.0f};    // local rectangle of a quad
-    Rect uv{0.0f, 0.0f, 1.0f, 1.0f};        // rectangle of the texture, 0..1
+    const Shader* shader = nullptr;         // the material's; null: unknown, drawn as a placeholder
+    ShaderParams params;                    // what the shader reads beyond colour and texture
+    // "_Noise" or "_DecalTex" of a shader that reads one; null otherwise.
+    std::shared_ptr<const Texture> detailTexture;
+    const Mesh* mesh = nullptr;          // Kind::Mesh, owned by its renderer
+    Matrix4x4 model;                     // local to world (overlay: to screen pixels)
+    Rect quad{-0.5f, -0.5f, 1.0f, 1.0f}; // local rectangle of a quad
+    Rect uv{0.0f, 0.0f, 1.0f, 1.0f};     // rectangle of the texture, 0..1
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     std::string text; // Kind::Text, UTF-8
     int fontSize = 0; // Kind::Text
@@ -65,5 +73,7 @@ struct DrawList {
 // Builds the frame's draw list and updates every renderer's visibility
 // (sending the became-visible and became-invisible callbacks).
 [[nodiscard]] DrawList buildDrawList(Runtime& runtime);
+// The same into `list`, whose buffers are reused from frame to frame.
+void buildDrawList(Runtime& runtime, DrawList& list);
 
 } // namespace Engine

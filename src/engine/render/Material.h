@@ -2,10 +2,12 @@
 // A material: the name of the shader that draws with it, its named properties
 // (floats, colours, vectors, textures) and its enabled keywords. Renderers
 // share materials; a per-renderer PropertyBlock overrides properties for one
-// renderer without copying the material. The GPU backend resolves the shader
-// by name and draws a placeholder, with one logged error, for an unknown one.
+// renderer without copying the material. The shader is looked up by name in
+// the shader registry when the name is set; for an unknown name there is
+// none, and the GPU backend draws a placeholder, with one logged error.
 
 #include "engine/Color.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 
 #include <array>
@@ -36,6 +38,10 @@ public:
     [[nodiscard]] float getFloat(std::string_view name, float fallback = 0.0f) const;
     [[nodiscard]] Color getColor(std::string_view name, Color fallback = {1, 1, 1, 1}) const;
     [[nodiscard]] std::shared_ptr<const Texture> getTexture(std::string_view name) const;
+    [[nodiscard]] Vector4 getVector(std::string_view name, Vector4 fallback = {0, 0, 0, 0}) const;
+    // Tiling and offset of a texture property, kept as "<name>_ST" (x, y scale, x, y offset).
+    void setTextureScale(const std::string& texture, float x, float y);
+    void setTextureOffset(const std::string& texture, float x, float y);
     [[nodiscard]] bool empty() const noexcept { return m_values.empty(); }
     void clear() noexcept { m_values.clear(); }
     [[nodiscard]] const std::map<std::string, MaterialValue, std::less<>>& values() const noexcept { return m_values; }
@@ -46,10 +52,19 @@ private:
 
 class Material {
 public:
-    explicit Material(std::string shaderName = "Sprites/Default") : m_shaderName(std::move(shaderName)) {}
+    explicit Material(std::string shaderName = "Sprites/Default")
+        : m_shaderName(std::move(shaderName)), m_shader(Shader::Find(m_shaderName))
+    {}
 
     [[nodiscard]] const std::string& shaderName() const noexcept { return m_shaderName; }
-    void setShaderName(std::string name) { m_shaderName = std::move(name); }
+    // Looks the shader up again by `name`: the registry's, or none for an unknown name.
+    void setShaderName(std::string name)
+    {
+        m_shaderName = std::move(name);
+        m_shader = Shader::Find(m_shaderName);
+    }
+    // The registry's shader of the name; null for an unknown one.
+    [[nodiscard]] const std::shared_ptr<const Shader>& shader() const noexcept { return m_shader; }
     [[nodiscard]] const std::string& name() const noexcept { return m_name; }
     void setName(std::string name) { m_name = std::move(name); }
 
@@ -78,6 +93,7 @@ public:
 
 private:
     std::string m_shaderName;
+    std::shared_ptr<const Shader> m_shader;
     std::string m_name;
     PropertyBlock m_properties;
     std::set<std::string, std::less<>> m_keywords;

@@ -56,7 +56,7 @@ void MeshRenderer::emit(std::vector<DrawItem>& out) const
         item.texture = item.material->mainTexture();
     if (!item.texture)
         item.texture = Texture::White();
-    item.color = block.has("_Color") ? block.getColor("_Color") : item.material->color();
+    // The block's or material's "_Color" tints it in the draw list, as every renderer.
     item.mesh = m_mesh.get();
     item.model = transform().localToWorldMatrix();
     out.push_back(std::move(item));

@@ -41,8 +41,14 @@ public:
     void setSortingOrder(int order) noexcept { m_sortingOrder = order; }
 
     [[nodiscard]] virtual Bounds worldBounds() const = 0;
-    // Appends what this renderer draws for `camera` (the builder fills camera and sort keys).
+    // Appends what this renderer draws (the builder fills camera and sort keys).
     virtual void emit(std::vector<DrawItem>& out) const = 0;
+    // What it draws for `camera`: the same for every camera unless it faces them.
+    virtual void emitFor(const Camera& camera, std::vector<DrawItem>& out) const
+    {
+        (void)camera;
+        emit(out);
+    }
 
     // Seen by any camera in the last built draw list.
     [[nodiscard]] bool isVisible() const noexcept { return !m_visibleFrom.empty(); }

@@ -72,6 +72,7 @@ std::shared_ptr<const Texture> Texture::Placeholder()
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
                 t->setPixel(x, y, ((x / 4) + (y / 4)) % 2 == 0 ? Color32{255, 0, 255, 255} : Color32{0, 0, 0, 255});
+        t->setFilterMode(FilterMode::Point); // keeps its squares at any size
         return t;
     }();
     return placeholder;

@@ -2,7 +2,9 @@
 // A texture: its name, size and RGBA8 pixels, rows bottom to top. Bundle
 // textures are decoded from their PNG bytes; dynamic textures (the fog of war)
 // are written with setPixels and marked changed with apply, so that a GPU
-// backend uploads them again (it compares version()). Main thread only.
+// backend uploads them again (it compares version()). How it is sampled
+// (filter, wrap, mip maps) is the texture's too; a GPU backend applies a
+// change at the next draw. Main thread only.
 
 #include "engine/Color32.h"
 
@@ -13,6 +15,9 @@
 #include <vector>
 
 namespace Engine {
+
+enum class FilterMode : std::uint8_t { Point, Bilinear, Trilinear };
+enum class WrapMode : std::uint8_t { Clamp, Repeat, Mirror };
 
 class Texture {
 public:
@@ -48,12 +53,31 @@ public:
     void apply() noexcept { ++m_version; }
     [[nodiscard]] std::uint64_t version() const noexcept { return m_version; }
 
+    // Sampling: bilinear and clamped by default; Trilinear also blends mip maps.
+    [[nodiscard]] FilterMode filterMode() const noexcept { return m_filter; }
+    void setFilterMode(FilterMode mode) noexcept { m_filter = mode; }
+    [[nodiscard]] WrapMode wrapModeU() const noexcept { return m_wrapU; }
+    [[nodiscard]] WrapMode wrapModeV() const noexcept { return m_wrapV; }
+    void setWrapMode(WrapMode mode) noexcept { m_wrapU = m_wrapV = mode; }
+    void setWrapMode(WrapMode u, WrapMode v) noexcept
+    {
+        m_wrapU = u;
+        m_wrapV = v;
+    }
+    // Whether a GPU backend builds mip maps at upload (sampled with Bilinear or Trilinear).
+    [[nodiscard]] bool mipMaps() const noexcept { return m_mipMaps; }
+    void setMipMaps(bool enabled) noexcept { m_mipMaps = enabled; }
+
 private:
     std::string m_name;
     int m_width;
     int m_height;
     std::vector<Color32> m_pixels;
     std::uint64_t m_version = 1;
+    FilterMode m_filter = FilterMode::Bilinear;
+    WrapMode m_wrapU = WrapMode::Clamp;
+    WrapMode m_wrapV = WrapMode::Clamp;
+    bool m_mipMaps = false;
 };
 
 } // namespace Engine

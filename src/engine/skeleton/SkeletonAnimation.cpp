@@ -1,13 +1,13 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 
 #include "engine/GameObject.h"
-#include "engine/Quaternion.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace Engine {
@@ -15,21 +15,26 @@ namespace Engine {
 namespace {
 
 // The 2D affine transform of a bone, as a 4x4 matrix of the object's space.
-Matrix4x4 boneMatrix(const Bone& bone)
+// The attachment's place (translate, turn about z, scale) under its bone's
+// world transform, composed as 2D affine maps: one matrix per slot, no
+// quaternion and no 4 x 4 product.
+Matrix4x4 slotMatrix(const Bone& bone, const RegionAttachment& a)
 {
+    constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+    const float cs = std::cos(a.rotation * kDegToRad);
+    const float sn = std::sin(a.rotation * kDegToRad);
+    const float a00 = cs * a.scaleX;
+    const float a01 = -sn * a.scaleY;
+    const float a10 = sn * a.scaleX;
+    const float a11 = cs * a.scaleY;
     Matrix4x4 m;
-    m.at(0, 0) = bone.a;
-    m.at(0, 1) = bone.b;
-    m.at(1, 0) = bone.c;
-    m.at(1, 1) = bone.d;
-    m.at(0, 3) = bone.worldX;
-    m.at(1, 3) = bone.worldY;
+    m.at(0, 0) = bone.a * a00 + bone.b * a10;
+    m.at(0, 1) = bone.a * a01 + bone.b * a11;
+    m.at(1, 0) = bone.c * a00 + bone.d * a10;
+    m.at(1, 1) = bone.c * a01 + bone.d * a11;
+    m.at(0, 3) = bone.a * a.x + bone.b * a.y + bone.worldX;
+    m.at(1, 3) = bone.c * a.x + bone.d * a.y + bone.worldY;
     return m;
-}
-
-Matrix4x4 attachmentMatrix(const RegionAttachment& a)
-{
-    return Matrix4x4::trs({a.x, a.y, 0.0f}, Quaternion::euler(0.0f, 0.0f, a.rotation), {a.scaleX, a.scaleY, 1.0f});
 }
 
 float frameDelta(const Component& c) { return c.gameObject().runtime().time().deltaTime; }
@@ -82,7 +87,7 @@ void SkeletonPlayer::appendQuads(std::vector<DrawItem>& out, const Matrix4x4& mo
         DrawItem item = base;
         item.kind = DrawItem::Kind::Quad;
         item.texture = texture;
-        item.model = model * boneMatrix(bone) * attachmentMatrix(a);
+        item.model = model * slotMatrix(bone, a);
         item.quad = {-a.width * 0.5f, -a.height * 0.5f, a.width, a.height};
         if (const AtlasRegion* r = m_data->findRegion(a.region); r && aw > 0.0f && ah > 0.0f)
             item.uv = {static_cast<float>(r->x) / aw, static_cast<float>(r->y) / ah, static_cast<float>(r->width) / aw,
@@ -91,6 +96,35 @@ void SkeletonPlayer::appendQuads(std::vector<DrawItem>& out, const Matrix4x4& mo
                       tint.a * sc.a * slot.color.a};
         out.push_back(std::move(item));
     }
+}
+
+std::optional<Bounds> SkeletonPlayer::quadBounds(const Matrix4x4& model) const
+{
+    if (!m_skeleton)
+        return std::nullopt;
+    constexpr float big = std::numeric_limits<float>::max();
+    Vector3 lo{big, big, big};
+    Vector3 hi{-big, -big, -big};
+    bool any = false;
+    for (const Slot& slot : m_skeleton->slots()) {
+        if (!slot.attachment)
+            continue;
+        const RegionAttachment& a = *slot.attachment;
+        const Bone& bone = m_skeleton->bones()[static_cast<std::size_t>(slot.bone)];
+        const Matrix4x4 m = model * slotMatrix(bone, a);
+        const float hw = a.width * 0.5f;
+        const float hh = a.height * 0.5f;
+        for (const Vector3 corner :
+             {Vector3{-hw, -hh, 0.0f}, Vector3{hw, -hh, 0.0f}, Vector3{hw, hh, 0.0f}, Vector3{-hw, hh, 0.0f}}) {
+            const Vector3 p = m.multiplyPoint(corner);
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
+        any = true;
+    }
+    if (!any)
+        return std::nullopt;
+    return Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }
 
 bool SkeletonAnimation::hasAnimation(std::string_view name) const
@@ -119,22 +153,8 @@ void SkeletonAnimation::emit(std::vector<DrawItem>& out) const
 
 Bounds SkeletonAnimation::worldBounds() const
 {
-    std::vector<DrawItem> quads;
-    emit(quads);
-    if (quads.empty())
-        return {transform().position(), {}};
-    Vector3 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
-    Vector3 hi = lo * -1.0f;
-    for (const DrawItem& q : quads) {
-        const Bounds local{{q.quad.x + q.quad.width * 0.5f, q.quad.y + q.quad.height * 0.5f, 0.0f},
-                           {std::abs(q.quad.width) * 0.5f, std::abs(q.quad.height) * 0.5f, 0.0f}};
-        const Bounds world = local.transformed(q.model);
-        const Vector3 a = world.min();
-        const Vector3 b = world.max();
-        lo = {std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z)};
-        hi = {std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)};
-    }
-    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    const std::optional<Bounds> quads = m_player.quadBounds(transform().localToWorldMatrix());
+    return quads ? *quads : Bounds{transform().position(), {}};
 }
 
 bool SkeletonGraphic::hasAnimation(std::string_view name) const

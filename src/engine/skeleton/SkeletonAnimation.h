@@ -36,6 +36,8 @@ public:
     void advance(float deltaTime);
     // The quads of the posed skeleton under `model`, tinted by `tint`.
     void appendQuads(std::vector<DrawItem>& out, const Matrix4x4& model, const Color& tint, const DrawItem& base) const;
+    // The world box around those quads under `model`; none without a quad.
+    [[nodiscard]] std::optional<Bounds> quadBounds(const Matrix4x4& model) const;
 
 private:
     std::shared_ptr<const SkeletonData> m_data;

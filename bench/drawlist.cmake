@@ -1,0 +1,1 @@
+client_bench(DrawList DEPS Client::engine)
