@@ -5,6 +5,10 @@
 // battle refuses at that moment is reported.
 
 #include "runner/HumanScript.h"
+#include "battle/core/GameData.h"
+#include "battle/model/player/Player.h"
+#include "battle/model/troop/TroopManager.h"
+#include "battle/model/unit/UnitHero.h"
 #include "runner/BattleRunner.h"
 #include "runner/ReplayFile.h"
 
@@ -259,6 +263,39 @@ TEST(HumanScript, WhatTheBattleRefusesIsReportedAndTheScriptGoesOn)
               std::string::npos)
         << said;
     EXPECT_TRUE(report.ended) << "the surrender after them still ends the battle";
+}
+
+// A seat that walks into a corner and holds the stick there stays on the map
+// (the 24 x 16 grid of map 1 around the origin); in tower defence the round
+// units walk to it, and its fall ends the battle as a loss long before the
+// time limit.
+TEST(HumanScript, AHeroHeldIntoACornerStaysOnTheMapAndTheTowerDefenceBattleEnds)
+{
+    const ScriptFile script("human-script-corner", "0 move -1 -1\n");
+    Options options = Scripted(script.path(), 600);
+    options.mode = "td";
+    bool stayed = true;
+    bool seen = false;
+    options.aroundStep = [&](bool after) {
+        using HotFix_Common::GameData;
+        if (!after || !GameData::g_troopManager)
+            return;
+        const HotFix_Common::Player* local = GameData::g_troopManager->getPlayer(BattleRunner::kLocalPlayerId);
+        if (!local || !local->m_hero)
+            return;
+        seen = true;
+        const LockStep::FixVector3& at = local->m_hero->logicPosition();
+        stayed = stayed && at.x >= Fix64(-12) && at.x < Fix64(12) && at.z >= Fix64(-8) && at.z < Fix64(8);
+    };
+    std::ostringstream out;
+    std::ostringstream err;
+    BattleReport report;
+    ASSERT_EQ(BattleRunner::RunBattle(options, out, err, &report), BattleRunner::kExitOk) << err.str();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(stayed) << "the hero left the map";
+    EXPECT_TRUE(report.ended) << out.str();
+    EXPECT_LT(report.frames, static_cast<std::int32_t>(300 * 4096 / 273)) << "within 300 s";
+    EXPECT_NE(out.str().find("  player 1001: loss,"), std::string::npos) << out.str();
 }
 
 } // namespace

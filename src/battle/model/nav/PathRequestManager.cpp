@@ -111,6 +111,12 @@ bool PathRequestManager::CheckWalkable(const FixVector3& pos)
     return search ? search->CheckWalkable(pos) : true;
 }
 
+bool PathRequestManager::OnGrid(const FixVector3& pos)
+{
+    Pathfinding* search = Search();
+    return search ? search->OnGrid(pos) : true;
+}
+
 void PathRequestManager::SetWalkable(const FixVector3& pos, std::int32_t row, std::int32_t col, bool walkable)
 {
     if (Pathfinding* search = Search())

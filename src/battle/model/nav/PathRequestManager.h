@@ -59,6 +59,7 @@ public:
 
     // ---- Queries, with their defaults while there is no grid ----------------
     [[nodiscard]] static bool CheckWalkable(const LockStep::FixVector3& pos); // true
+    [[nodiscard]] static bool OnGrid(const LockStep::FixVector3& pos);        // true
     static void SetWalkable(const LockStep::FixVector3& pos, std::int32_t row, std::int32_t col,
                             bool walkable);                                         // nothing
     [[nodiscard]] static LockStep::Fix64 GetNodeRadius();                           // 0

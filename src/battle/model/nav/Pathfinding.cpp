@@ -209,6 +209,8 @@ bool Pathfinding::CheckWalkable(const FixVector3& pos)
     return n && n->walkable;
 }
 
+bool Pathfinding::OnGrid(const FixVector3& pos) const noexcept { return grid.Holds(pos); }
+
 Fix64 Pathfinding::NodeRadius() const { return grid.FixNodeRadius(); }
 
 bool Pathfinding::HasCells() const noexcept { return !grid.grid.empty(); }

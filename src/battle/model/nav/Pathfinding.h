@@ -59,7 +59,11 @@ public:
                                                        const LockStep::FixVector3& direction, LockStep::Fix64 distance);
 
     // ---- The grid -------------------------------------------------------------
+    // The cell of `pos` (clamped to the edges, see Terrain::NodeFromWorldPoint)
+    // is walkable.
     [[nodiscard]] bool CheckWalkable(const LockStep::FixVector3& pos);
+    // `pos` lies on the grid (Terrain::Holds).
+    [[nodiscard]] bool OnGrid(const LockStep::FixVector3& pos) const noexcept;
     [[nodiscard]] LockStep::Fix64 NodeRadius() const;
     [[nodiscard]] bool HasCells() const noexcept;
     void SetWalkable(const LockStep::FixVector3& pos, std::int32_t row, std::int32_t col, bool walkable);

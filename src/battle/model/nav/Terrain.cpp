@@ -29,9 +29,12 @@ namespace {
 constexpr int kDrawsBeforeCheck = 64;
 constexpr int kMaxDraws = 1 << 24;
 
+// floor: the arithmetic shift rounds toward minus infinity.
+std::int64_t floorOf(Fix64 v) noexcept { return v.RawValue() >> 12; }
+
 std::int32_t floorToCell(Fix64 v, std::int32_t size) noexcept
 {
-    const std::int64_t cell = v.RawValue() >> 12; // floor: arithmetic shift rounds toward minus infinity
+    const std::int64_t cell = floorOf(v);
     if (cell < 0)
         return 0;
     if (cell > size - 1)
@@ -253,6 +256,15 @@ Node* Terrain::NodeFromWorldPoint(const FixVector3& worldPosition) noexcept
     const std::int32_t x = floorToCell(gridSizeX * px, gridSizeX);
     const std::int32_t y = floorToCell(gridSizeY * pz, gridSizeY);
     return &grid[static_cast<std::size_t>(x + y * gridSizeX)];
+}
+
+bool Terrain::Holds(const FixVector3& worldPosition) const noexcept
+{
+    if (grid.empty())
+        return false;
+    const std::int64_t x = floorOf(gridSizeX * ((worldPosition.x + gridWidth / 2) / gridWidth));
+    const std::int64_t y = floorOf(gridSizeY * ((worldPosition.z + gridHeight / 2) / gridHeight));
+    return x >= 0 && x < gridSizeX && y >= 0 && y < gridSizeY;
 }
 
 Node* Terrain::NodeFormXY(std::int32_t x, std::int32_t y) noexcept

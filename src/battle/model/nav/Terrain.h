@@ -97,6 +97,9 @@ public:
     // The cell holding a point (y ignored), clamped to the grid's edges; null
     // only while there are no cells.
     [[nodiscard]] Node* NodeFromWorldPoint(const LockStep::FixVector3& worldPosition) noexcept;
+    // The point (y ignored) lies on the grid: its cell, unclamped, is one of
+    // the grid's. False while there are no cells.
+    [[nodiscard]] bool Holds(const LockStep::FixVector3& worldPosition) const noexcept;
     // The cell at column x and row y; null outside the grid.
     [[nodiscard]] Node* NodeFormXY(std::int32_t x, std::int32_t y) noexcept;
     // Replaces the list with the up to 8 cells around `node`: column offset

@@ -256,16 +256,24 @@ MoveResult BattleUnitObject::FollowPath(Fix64 thresholdDistance)
 FixVector3 BattleUnitObject::GetNextPosition(Fix64 distance, FixVector3 start, FixVector3 direction,
                                              bool changeDirection) const
 {
+    // No step leaves the grid: a point beyond its edge reads as the edge cell,
+    // and a walkable edge cell would let a unit walk off the map along it. A
+    // unit put beyond the edge (an exact placement) steps by the cells its
+    // points read as, so that it can walk back.
+    const bool onGrid = PathRequestManager::OnGrid(start);
+    const auto open = [onGrid](const FixVector3& p) {
+        return PathRequestManager::CheckWalkable(p) && (!onGrid || PathRequestManager::OnGrid(p));
+    };
     const FixVector3 full = start + FixVector3(direction.x * distance, Fix64::Zero, direction.z * distance);
-    if (PathRequestManager::CheckWalkable(full))
+    if (open(full))
         return full;
     if (!changeDirection)
         return FixVector3::Infinity;
     const FixVector3 alongX = start + FixVector3(direction.x * distance, Fix64::Zero, Fix64::Zero);
-    if (PathRequestManager::CheckWalkable(alongX))
+    if (open(alongX))
         return alongX;
     const FixVector3 alongZ = start + FixVector3(Fix64::Zero, Fix64::Zero, direction.z * distance);
-    if (PathRequestManager::CheckWalkable(alongZ))
+    if (open(alongZ))
         return alongZ;
     return start;
 }

@@ -301,6 +301,34 @@ TEST(Terrain, NodeFromWorldPointClampsToTheEdgesAndIgnoresHeight)
     EXPECT_NE(t->NodeFormXY(9, 5), nullptr);
 }
 
+// The same cell arithmetic without the clamp: a point is on the grid when its
+// cell is one of the grid's (x from -5 up to 5, z from -3 up to 3 here).
+TEST(Terrain, HoldsThePointsWhoseCellIsOneOfTheGrids)
+{
+    const auto t = PathTest::makeTerrain(10, 6, std::vector<std::uint8_t>(60, 3));
+    struct Case {
+        const char* name;
+        FixVector3 p;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"centre of cell (0, 0)", point(-4 * 4096 - 2048, -2 * 4096 - 2048), true},
+        {"exactly at x = -gridWidth / 2", point(-5 * 4096, 0), true},
+        // The division truncates toward zero; a hundredth beyond the edge is off it.
+        {"a hundredth beyond the low-x edge", point(-5 * 4096 - 41, 0), false},
+        {"exactly at x = gridWidth / 2", point(5 * 4096, 0), false},
+        {"exactly at z = gridHeight / 2", point(0, 3 * 4096), false},
+        {"beyond the low-z edge", point(0, -100 * 4096), false},
+        {"beyond the high corner", point(50 * 4096, 50 * 4096), false},
+        {"height is ignored", FixVector3(raw(9216), units(-30), raw(5120)), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(t->Holds(c.p), c.holds);
+    }
+    EXPECT_FALSE(Terrain().Holds(FixVector3())) << "no cells, no point";
+}
+
 TEST(Terrain, NeighboursComeColumnOffsetOuterRowOffsetInner)
 {
     const auto t = PathTest::makeTerrain(4, 4, std::vector<std::uint8_t>(16, 0));

@@ -205,6 +205,39 @@ TEST(UnitMove, AStepIntoAWallSlidesAlongXOrZOrIsBlocked)
     EXPECT_EQ(u.m_fixv3LogicPosition, start);
 }
 
+// A point beyond the grid reads as its edge cell; a walkable edge cell still
+// gives no step off the grid: the step slides along the edge or is refused. A
+// unit that stands beyond the edge steps back onto it.
+TEST(UnitMove, AStepNeverLeavesTheGridAlongAWalkableEdge)
+{
+    // kOpen spans x and z from -4 to 4, every cell walkable.
+    World world;
+    Grid grid(kOpen);
+    const Fix64 d = Fix64::ZeroPointFive;
+    const FixVector3 outward = FixVector3(-1, 0, -1).GetNormalized();
+    const FixVector3 slanted = FixVector3(Fix64::FromRaw(-2457), Fix64::Zero, Fix64::FromRaw(3276)); // (-0.6, 0.8)
+    struct Case {
+        const char* name;
+        FixVector3 start;
+        FixVector3 direction;
+        FixVector3 expected;
+    };
+    const Case cases[] = {
+        {"into the corner: refused", AtF(-3.75, -3.75), outward, AtF(-3.75, -3.75)},
+        {"across the x edge: slides along z", AtF(-3.75, 0.5), slanted,
+         AtF(-3.75, 0.5) + FixVector3(Fix64::Zero, Fix64::Zero, slanted.z * d)},
+        {"along the edge: the full step", AtF(-3.75, 0.5), FixVector3(0, 0, 1), AtF(-3.75, 1)},
+        {"from beyond the edge: back onto it", AtF(-5, 0.5), FixVector3(1, 0, 0), AtF(-4.5, 0.5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleUnitObject& u = Walker(world, c.start);
+        EXPECT_EQ(u.GetNextPosition(d, c.start, c.direction, true), c.expected);
+    }
+    BattleUnitObject& u = Walker(world, AtF(-3.75, -3.75));
+    EXPECT_EQ(u.GetNextPosition(d, AtF(-3.75, -3.75), outward, false), FixVector3::Infinity);
+}
+
 TEST(UnitMove, ASearchThatFailsLeavesNoPathAndIsTriedAgain)
 {
     std::vector<std::string> boxed = kOpen;

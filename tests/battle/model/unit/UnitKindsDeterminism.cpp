@@ -318,9 +318,9 @@ Result RunBattle()
     return result;
 }
 
-constexpr std::uint64_t kPinnedHash = 0x47154d2a5180ef02ULL;
+constexpr std::uint64_t kPinnedHash = 0x5a74743bc5bf7bdfULL;
 const std::vector<std::uint64_t> kPinnedCheckpoints{0x3d71df9c5d69b950ULL, 0xe628f58457046bc4ULL, 0xe11aa77eca8e07c7ULL,
-                                                    0x2b679ce4f3620b37ULL};
+                                                    0x12cac4dca34ff1b3ULL};
 
 TEST(UnitKindsDeterminism, TheSeededBattleOfEveryKindEndsInThePinnedState)
 {

@@ -213,10 +213,10 @@ Result RunBattle(const Options& options = {})
 }
 
 // Re-pinned only in a commit of its own that says why.
-constexpr std::uint64_t kPinnedHash = 0x76ec9fdc19e6ca18ULL;
+constexpr std::uint64_t kPinnedHash = 0x865b28ca65524f4dULL;
 const std::vector<std::uint64_t> kPinnedCheckpoints{
     0xe26c7939d6ac1d7bULL, 0x7ea27cfcdc7080cfULL, 0x42e478a724a37abdULL, 0xc01a09a7a66e9434ULL, 0x0aa217fb3e576438ULL,
-    0xc612769417e687b1ULL, 0x128bfbf7d1baa6d2ULL, 0x269a32cc0dc7c037ULL, 0x76ec9fdc19e6ca18ULL};
+    0x3b1118fbed7aabd1ULL, 0x8c9544bdce69d0faULL, 0x0d6c179b6d730133ULL, 0x865b28ca65524f4dULL};
 
 TEST(AIDeterminism, AComputerPlayerAgainstAScriptedOneEndsInThePinnedState)
 {
@@ -235,10 +235,10 @@ TEST(AIDeterminism, AComputerPlayerAgainstAScriptedOneEndsInThePinnedState)
 namespace {
 
 // Re-pinned only in a commit of its own that says why.
-constexpr std::uint64_t kCountingPinnedHash = 0x9630f5addbfb85ecULL;
+constexpr std::uint64_t kCountingPinnedHash = 0x634f9d189845d638ULL;
 const std::vector<std::uint64_t> kCountingPinnedCheckpoints{
     0x3ac73c2de11db4aeULL, 0x7eca59c11cb63487ULL, 0x34b4d66560efb722ULL, 0xfd0ff118335ab634ULL, 0x8d09b66dc8cb21c2ULL,
-    0x8e9044132eb134f7ULL, 0x2e81fae46504c44fULL, 0x52b74799a3f48ee0ULL, 0x9630f5addbfb85ecULL};
+    0x8e9044132eb134f7ULL, 0xe436039bd8d90e44ULL, 0x216e6b1fc0337261ULL, 0x634f9d189845d638ULL};
 
 TEST(AIDeterminism, CountingRulesAndEveryPlacementKindEndInThePinnedState)
 {
