@@ -28,7 +28,7 @@ inline std::shared_ptr<Engine::Texture> ReadPng(const std::filesystem::path& pat
 }
 
 struct Comparison {
-    std::string skip;                      // why the test skips, or empty
+    std::string skip;                       // why the test skips, or empty
     std::shared_ptr<Engine::Texture> frame; // the frame, once compared; null after a failure
 };
 
