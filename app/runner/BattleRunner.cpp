@@ -466,7 +466,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 
 std::string Usage()
 {
-    return "usage: client battle [--headless | --scene | --window [--frames N] [--screenshot FILE]] [--mode M] [--seed N] [--max-time S] [--adventure "
+    return "usage: client battle [--headless | --scene | --window [--frames N] [--screenshot FILE]] [--mode M] [--seed "
+           "N] [--max-time S] [--adventure "
            "ID | --tutorial] "
            "[--human-script FILE] [--record FILE | --replay FILE] [--server HOST:PORT --game ID --player ID] "
            "[--quiet]\n"

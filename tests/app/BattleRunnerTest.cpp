@@ -245,7 +245,8 @@ TEST(BattleRunnerEntry, WindowOptionsGoToTheWindowOrAreRefusedWithTheReason)
             return 7;
         };
         std::ostringstream out, err;
-        const int code = BattleRunner::BattleEntry(c.args, out, err, c.hasWindow ? window : BattleRunner::WindowBattle());
+        const int code =
+            BattleRunner::BattleEntry(c.args, out, err, c.hasWindow ? window : BattleRunner::WindowBattle());
         EXPECT_EQ(code, c.code);
         if (*c.err != '\0') {
             EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
