@@ -3,6 +3,8 @@
 // views (a marker per unit, its view object from the object pool). The other
 // views of the set are the null ones until the scene brings them. Main thread.
 
+#include "scene/hud/SceneLocalPlayerView.h"
+
 #include "battle/view/BattleViews.h"
 #include "battle/view/UnitViews.h"
 
@@ -17,8 +19,9 @@ public:
 
 struct SceneViews {
     SceneUnitViews units;
+    SceneLocalPlayerView localPlayer;
 
-    [[nodiscard]] BattleViewSet Set() { return BattleViewSet{.units = &units}; }
+    [[nodiscard]] BattleViewSet Set() { return BattleViewSet{.units = &units, .localPlayer = &localPlayer}; }
 };
 
 } // namespace HotFix_Common
