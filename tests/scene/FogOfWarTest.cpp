@@ -81,8 +81,8 @@ TEST_F(FogOfWarTest, ARevealerAtTheOriginWithOneUnitOfVisionLightsFortyFiveCells
         bool lit;
     };
     const Case cases[] = {
-        {0, 0, true},   {-4, 0, false}, {0, -4, false}, {3, 0, true},   {4, 0, false}, {-3, -2, true},
-        {-3, -3, false}, {-2, -3, true}, {3, 2, true},   {0, 3, true},   {0, 4, false}, {2, 3, true},
+        {0, 0, true},    {-4, 0, false}, {0, -4, false}, {3, 0, true}, {4, 0, false}, {-3, -2, true},
+        {-3, -3, false}, {-2, -3, true}, {3, 2, true},   {0, 3, true}, {0, 4, false}, {2, 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy));
@@ -101,8 +101,8 @@ TEST_F(FogOfWarTest, AWorldPositionGoesToTheNearestCellHalvesToTheEvenOne)
         float x;
         int column;
     };
-    const Case cases[] = {{0.0F, 100},    {0.125F, 100}, {0.375F, 102}, {0.625F, 102},
-                          {0.875F, 104},  {-0.625F, 98}, {-0.375F, 98}, {-25.0F, 0}};
+    const Case cases[] = {{0.0F, 100},   {0.125F, 100}, {0.375F, 102}, {0.625F, 102},
+                          {0.875F, 104}, {-0.625F, 98}, {-0.375F, 98}, {-25.0F, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         EXPECT_EQ(fog->GetUnitX(c.x), c.column);

@@ -193,8 +193,8 @@ TEST_F(MiniMapTest, TheAttackNoticeLastsThreeLogicSecondsFromTheLastCall)
         bool shown;
     };
     // Shown at 10 and again at 12: it hides once the logic time passes 15.
-    const Case cases[] = {{10, 10, true}, {11, -1, true}, {12, 12, true}, {13.5, -1, true},
-                          {15, -1, true}, {15.001, -1, false}};
+    const Case cases[] = {{10, 10, true},   {11, -1, true}, {12, 12, true},
+                          {13.5, -1, true}, {15, -1, true}, {15.001, -1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.now);
         GameData::g_fixGameLogicTime = Fix64(c.now);

@@ -129,14 +129,13 @@ nlohmann::json CompleteLevel(const MapEntry& entry, nlohmann::json level, const 
                                     {"FogY", static_cast<int>(std::lround(depth * kFogCellsPerUnit))}}}});
     children.push_back(std::move(view));
     children.push_back(Box("CameraFollowRect", x, z, entry.followWidth, entry.followDepth));
-    children.push_back(
-        {{"name", "FogOfWar"},
-         {"components",
-          {{{"type", "HotFix_Common.FogWar"},
-            {"fields",
-             {{"unitScale", 1.0 / kFogCellsPerUnit},
-              {"fogPlaneMaterial", {{"shader", "Effects/Fog"}, {"renderQueue", 3100}}}}}},
-           {{"type", "HotFix_Common.OnGraphicQualityChanged_FogWar"}}}}});
+    children.push_back({{"name", "FogOfWar"},
+                        {"components",
+                         {{{"type", "HotFix_Common.FogWar"},
+                           {"fields",
+                            {{"unitScale", 1.0 / kFogCellsPerUnit},
+                             {"fogPlaneMaterial", {{"shader", "Effects/Fog"}, {"renderQueue", 3100}}}}}},
+                          {{"type", "HotFix_Common.OnGraphicQualityChanged_FogWar"}}}}});
     return level;
 }
 

@@ -138,8 +138,8 @@ std::shared_ptr<const Engine::Mesh> FrameOutline()
     return mesh;
 }
 
-Engine::Camera* MiniMapCamera(Engine::Runtime& runtime, const char* name, Engine::Transform* parent,
-                              std::uint32_t mask, float depth, std::shared_ptr<Engine::RenderTexture> target)
+Engine::Camera* MiniMapCamera(Engine::Runtime& runtime, const char* name, Engine::Transform* parent, std::uint32_t mask,
+                              float depth, std::shared_ptr<Engine::RenderTexture> target)
 {
     Engine::GameObject* object = runtime.createObject(name, parent);
     auto* camera = object->addComponent<Engine::Camera>();
@@ -171,11 +171,10 @@ void BattleScene::BuildMiniMap()
     eye.setPosition({0.0F, kMiniMapCameraHeight, 0.0F});
     eye.setRotation(Engine::Quaternion::euler(90.0F, 0.0F, 0.0F));
     map->setBackgroundColor({0.05F, 0.06F, 0.08F, 1.0F});
-    Engine::Camera* fog = MiniMapCamera(m_runtime, "MiniMapFogCamera", &eye, 1U << kFogLayer, -20.0F,
-                                        target);
+    Engine::Camera* fog = MiniMapCamera(m_runtime, "MiniMapFogCamera", &eye, 1U << kFogLayer, -20.0F, target);
     fog->setClearFlags(Engine::CameraClear::DepthOnly);
-    Engine::Camera* frame = MiniMapCamera(m_runtime, "MiniMapRectCamera", &eye,
-                                          1U << kMiniMapFrameLayer, -10.0F, target);
+    Engine::Camera* frame =
+        MiniMapCamera(m_runtime, "MiniMapRectCamera", &eye, 1U << kMiniMapFrameLayer, -10.0F, target);
     frame->setClearFlags(Engine::CameraClear::DepthOnly);
     // The main camera leaves the frame to the mini map.
     m_camera->setCullingMask(m_camera->cullingMask() & ~(1U << kMiniMapFrameLayer));
@@ -192,6 +191,8 @@ void BattleScene::BuildMiniMap()
     auto* config = image->gameObject().getComponent<HotFix_Common::MiniMapConfig>();
     if (!config)
         config = image->gameObject().addComponent<HotFix_Common::MiniMapConfig>();
+    // The image keeps the picture's proportions (those of the kit's maps).
+    config->m_fMaxHeight = config->m_fMaxWidth * static_cast<float>(target->height) / static_cast<float>(target->width);
     config->MiniMapCamera = &eye;
     config->MiniMapFogCamera = fog;
     config->MiniMapRectCamera = frame;

@@ -87,8 +87,8 @@ void CameraFollow::MoveToPosition(float x, float y, float z)
     if (Engine::Camera* camera = OwnCamera()) {
         const Engine::Screen& screen = gameObject().runtime().screen();
         // Screen pixels, as the ray's input is.
-        const Engine::Ray ray = camera->screenPointToRay(static_cast<float>(screen.width() / 2),
-                                                         static_cast<float>(screen.height() / 2));
+        const Engine::Ray ray =
+            camera->screenPointToRay(static_cast<float>(screen.width() / 2), static_cast<float>(screen.height() / 2));
         if (const auto hit = gameObject().runtime().physics().Raycast(ray.origin, ray.direction,
                                                                       std::numeric_limits<float>::infinity(), mask))
             MiniMapRect::Center = hit->point;

@@ -34,7 +34,8 @@ void MiniMapRect::start()
                                                   MiniMapRect* frame = self.get();
                                                   if (!frame || !material)
                                                       return;
-                                                  if (auto* r = frame->gameObject().getComponent<Engine::MeshRenderer>())
+                                                  if (auto* r =
+                                                          frame->gameObject().getComponent<Engine::MeshRenderer>())
                                                       r->setMaterial(std::move(material));
                                               });
 }
@@ -55,8 +56,9 @@ bool MiniMapRect::Measure(Engine::Camera& camera)
         return false;
     Engine::Transform& eye = camera.transform();
     const Engine::Vector3 kept = eye.position();
-    eye.setPosition(measureOffset + Engine::Vector3{static_cast<float>(GameData::g_v2MapCenter.x), 0.0F,
-                                                    static_cast<float>(GameData::g_v2MapCenter.y)});
+    eye.setPosition(measureOffset +
+                    Engine::Vector3{static_cast<float>(GameData::g_v2MapCenter.x), 0.0F,
+                                    static_cast<float>(GameData::g_v2MapCenter.y)});
     const Engine::Screen& screen = gameObject().runtime().screen();
     const auto w = static_cast<float>(screen.width());
     const auto h = static_cast<float>(screen.height());

@@ -3,9 +3,8 @@
 // level, the fog's blur follows (1.5 texels at level 2 or higher, else none).
 // Listens from its first run until it is destroyed. Main thread.
 
-#include "services/media/DisplayQualitySetting.h"
-
 #include "engine/Component.h"
+#include "services/media/DisplayQualitySetting.h"
 
 namespace HotFix_Common {
 

@@ -62,9 +62,15 @@ int SceneFogWar::Nearest(float cells) noexcept
     return n;
 }
 
-int SceneFogWar::GetUnitX(float x) const noexcept { return Nearest((x - m_centre.x) / unitScale) + levelDimensionX / 2; }
+int SceneFogWar::GetUnitX(float x) const noexcept
+{
+    return Nearest((x - m_centre.x) / unitScale) + levelDimensionX / 2;
+}
 
-int SceneFogWar::GetUnitY(float z) const noexcept { return Nearest((z - m_centre.y) / unitScale) + levelDimensionY / 2; }
+int SceneFogWar::GetUnitY(float z) const noexcept
+{
+    return Nearest((z - m_centre.y) / unitScale) + levelDimensionY / 2;
+}
 
 void SceneFogWar::Init(std::int32_t x, std::int32_t y)
 {

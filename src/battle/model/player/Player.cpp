@@ -345,10 +345,7 @@ void Player::AddUnitToFogWar(BattleUnitObject& unit)
         BattleViews::Fog().AddRevealer(unit);
 }
 
-void Player::RemoveUnitFromFogWar(BattleUnitObject& unit)
-{
-    BattleViews::Fog().RemoveRevealer(unit);
-}
+void Player::RemoveUnitFromFogWar(BattleUnitObject& unit) { BattleViews::Fog().RemoveRevealer(unit); }
 
 std::vector<std::shared_ptr<BattleUnitObject>> Player::createUnit(UnitCreateParams& ucp, std::int32_t amount,
                                                                   std::shared_ptr<const CardLevelEffect> effect,
