@@ -117,6 +117,7 @@ TEST_F(FogOfWarTest, ABadOrSecondInitDoesNothing)
     EXPECT_EQ(fog->FogPlane(), nullptr);
     fog->Init(40, 20);
     ASSERT_TRUE(fog->Inited());
+    EXPECT_EQ(fog->Texture()->getPixel(20, 10), SceneFogWar::color2) << "the map starts under the fog";
     Engine::GameObject* plane = fog->FogPlane();
     fog->Init(200, 200);
     EXPECT_EQ(fog->levelDimensionX, 40);

@@ -115,6 +115,9 @@ void SceneFogWar::Init(std::int32_t x, std::int32_t y)
 
     m_fields.assign(static_cast<std::size_t>(x) * static_cast<std::size_t>(y), kNeverSeen);
     m_bInited = true;
+    // The map starts under the fog, not under a clear texture until the
+    // first refresh of the running battle.
+    Upload();
 }
 
 void SceneFogWar::AddRevealer(BattleUnitObject& unit)
@@ -215,6 +218,11 @@ void SceneFogWar::RebuildField()
             }
         }
     }
+    Upload();
+}
+
+void SceneFogWar::Upload()
+{
     if (m_planeMaterial)
         m_planeMaterial->setColor(fogColor);
     m_colors.resize(m_fields.size());

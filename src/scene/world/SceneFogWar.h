@@ -92,6 +92,8 @@ protected:
 
 private:
     [[nodiscard]] static int Nearest(float cells) noexcept;
+    // The field's colours into the texture, marked for upload.
+    void Upload();
 
     std::vector<std::weak_ptr<BattleUnitObject>> m_revealers;
     std::shared_ptr<Engine::Material> m_planeMaterial;
