@@ -163,7 +163,7 @@ TEST_F(BattleFlowTest, TheMapsFogOfWarRevealsTheLocalSideThroughTheViewSet)
             return object;
         };
     };
-    BattleScene& s = Make(std::make_shared<SceneTest::FlowMap>(), TwoSeats());
+    BattleScene& s = Make(std::make_shared<SceneTest::FlowMap>(), ModelScenario::TwoSeatStart());
     PlayUp(s);
     ASSERT_EQ(s.Mediator().State(), BattleInitState::Playing);
     SceneFogWar* fog = s.Views().fog.Bound();
