@@ -4,6 +4,7 @@
 // the attack notice's three logic seconds.
 
 #include "battle/core/GameData.h"
+#include "battle/model/player/Player.h"
 #include "engine/GameObject.h"
 #include "engine/Quaternion.h"
 #include "engine/Transform.h"
@@ -13,6 +14,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/testing/SteppedRuntime.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "lockstep/Fix64.h"
 #include "scene/detail/ZOrderUtils.h"
 #include "scene/world/CameraFollow.h"
@@ -126,6 +129,42 @@ TEST_F(MiniMapTest, AClickRequestsTheMapPointUnderIt)
     const Engine::Vector3 q = HotFix_Common::MiniMapClickAndDrag::MapPoint({-200, 185}, {-200, -185, 400, 370});
     EXPECT_NEAR(q.x, -12, 1e-4);
     EXPECT_NEAR(q.z, 8, 1e-4);
+}
+
+TEST_F(MiniMapTest, AClickOrDragOnTheImageMovesTheCameraAndInAReplayStopsTheFollow)
+{
+    auto* follow = camera->gameObject().addComponent<HotFix_Common::CameraFollow>();
+    HotFix_Common::Player followed(2001, 0);
+    follow->SetPlayer(&followed);
+    // A 400 x 370 image in the lower-left corner of the screen, pivot top-left.
+    Engine::GameObject* image = engine.runtime.createObject("miniMap");
+    auto* rt = image->addComponent<Engine::RectTransform>();
+    rt->setAnchors({0, 0}, {0, 0});
+    rt->setPivot({0, 1});
+    rt->setSizeDelta({400, 370});
+    rt->setAnchoredPosition({0, 370});
+    rt->layout();
+    auto* click = image->addComponent<HotFix_Common::MiniMapClickAndDrag>();
+    engine.step();
+    GameData::g_v2MapSize = {Fix64(24), Fix64(16)};
+    GameData::g_v3CameraMoveDirection = {1, 0, 0};
+    Engine::PointerEventData data;
+    data.position = {300, 277.5F}; // three quarters across, a quarter down
+    click->OnPointerClick(data);
+    EXPECT_NEAR(GameData::g_v3CameraMoveTo.x, 6.0F, 1e-4);
+    EXPECT_NEAR(GameData::g_v3CameraMoveTo.z, 4.0F, 1e-4);
+    EXPECT_EQ(GameData::g_v3CameraMoveDirection, Engine::Vector3{});
+    data.position = {100, 92.5F};
+    click->OnDrag(data);
+    EXPECT_NEAR(GameData::g_v3CameraMoveTo.x, -6.0F, 1e-4);
+    EXPECT_NEAR(GameData::g_v3CameraMoveTo.z, -4.0F, 1e-4);
+    EXPECT_EQ(follow->GetPlayer(), &followed) << "a live battle keeps the followed player";
+    // In a replay the camera stops following whoever it followed.
+    const bool replay = GameData::g_bReplayMode;
+    GameData::g_bReplayMode = true;
+    click->OnPointerClick(data);
+    EXPECT_EQ(follow->GetPlayer(), nullptr);
+    GameData::g_bReplayMode = replay;
 }
 
 TEST_F(MiniMapTest, TheFrameWaitsForAMapSizeMeasuresOnceAndPutsTheCameraBack)
