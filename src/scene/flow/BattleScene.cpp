@@ -1,6 +1,7 @@
 #include "scene/flow/BattleScene.h"
 
 #include "scene/detail/SceneLog.h"
+#include "scene/effect/EffectComponents.h"
 #include "scene/flow/UDPDelay.h"
 #include "scene/unit/MarkerUnitView.h"
 #include "scene/world/CameraFollow.h"
@@ -42,6 +43,7 @@ void RegisterSceneComponents(Engine::ComponentRegistry& registry)
         registry.add<HotFix_Common::CameraFollow>(prefix + "CameraFollow");
     }
     registry.add<UDPDelay>("UDPDelay");
+    HotFix_Common::RegisterEffectComponents(registry);
 }
 
 void BattleSceneHost::update()
