@@ -2,6 +2,7 @@
 
 #include "scene/detail/SceneLayers.h"
 #include "scene/detail/SceneLog.h"
+#include "scene/effect/EffectComponents.h"
 #include "scene/flow/UDPDelay.h"
 #include "scene/unit/MarkerUnitView.h"
 #include "scene/world/CameraFollow.h"
@@ -59,6 +60,7 @@ void RegisterSceneComponents(Engine::ComponentRegistry& registry)
         registry.add<HotFix_Common::PoisonRingController>(prefix + "PoisonRingController");
     }
     registry.add<UDPDelay>("UDPDelay");
+    HotFix_Common::RegisterEffectComponents(registry);
 }
 
 void BattleSceneHost::update()
