@@ -20,7 +20,7 @@
 #include "engine/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/SteppedRuntime.h"
-#include "scene/unit/MarkerUnitView.h"
+#include "scene/unit/SoldierController.h"
 #include "scene/world/CameraFollow.h"
 
 #include <benchmark/benchmark.h>
@@ -60,8 +60,8 @@ void BM_RenderedFrame(benchmark::State& state)
         for (const auto& player : troop->m_listPlayer)
             for (const auto& unit : player->m_listUnits) {
                 Engine::GameObject* object = engine.runtime.createObject(unit->m_strUniqueId);
-                auto* view = object->addComponent<HotFix_Common::MarkerUnitView>();
-                view->Bind(*unit);
+                auto* view = object->addComponent<HotFix_Common::SoldierController>();
+                view->SetUnit(*unit);
                 unit->m_viewController = view;
                 ++views;
             }

@@ -1,8 +1,16 @@
 #include "scene/flow/BattleScene.h"
 
+#include "scene/detail/SceneLayers.h"
 #include "scene/detail/SceneLog.h"
 #include "scene/flow/UDPDelay.h"
-#include "scene/unit/MarkerUnitView.h"
+#include "scene/pool/UnitView.h"
+#include "scene/pool/VisibleTrigger.h"
+#include "scene/unit/DieView.h"
+#include "scene/unit/SpawnView.h"
+#include "scene/unit/TowerLookAtTarget.h"
+#include "scene/unit/TribeTowerView.h"
+#include "scene/unit/UnitControllerBase.h"
+#include "scene/unit/UpdateAttackDistance.h"
 #include "scene/world/CameraFollow.h"
 #include "scene/world/MiniMapCameraSize.h"
 #include "scene/world/MiniMapConfig.h"
@@ -40,6 +48,13 @@ void RegisterSceneComponents(Engine::ComponentRegistry& registry)
         registry.add<HotFix_Common::MiniMapConfig>(prefix + "MiniMapConfig");
         registry.add<HotFix_Common::ScreenDrag>(prefix + "ScreenDrag");
         registry.add<HotFix_Common::CameraFollow>(prefix + "CameraFollow");
+        registry.add<HotFix_Common::UnitView>(prefix + "UnitView");
+        registry.add<HotFix_Common::DieView>(prefix + "DieView");
+        registry.add<HotFix_Common::SpawnView>(prefix + "SpawnView");
+        registry.add<HotFix_Common::VisibleTrigger>(prefix + "VisibleTrigger");
+        registry.add<HotFix_Common::TowerLookAtTarget>(prefix + "TowerLookAtTarget");
+        registry.add<HotFix_Common::UpdateAttackDistance>(prefix + "UpdateAttackDistance");
+        registry.add<HotFix_Common::TribeTowerView>(prefix + "TribeTowerView");
     }
     registry.add<UDPDelay>("UDPDelay");
 }
@@ -111,10 +126,11 @@ BattleScene::BattleScene(Engine::Runtime& runtime, BattleSetup setup) : m_runtim
     m_camera = eye->addComponent<Engine::Camera>();
     m_camera->setMain(true);
     m_camera->setOrthographic(true);
+    m_camera->setCullingMask(~(1U << HotFix_Common::kMiniMapLayer));
     m_camera->setBackgroundColor({0.16F, 0.2F, 0.16F, 1.0F});
     m_follow = eye->addComponent<HotFix_Common::CameraFollow>();
     const Engine::Handle<HotFix_Common::CameraFollow> follow(m_follow);
-    HotFix_Common::MarkerUnitView::FollowPlayer = [follow](HotFix_Common::Player* player) {
+    HotFix_Common::UnitControllerBase::FollowPlayer = [follow](HotFix_Common::Player* player) {
         if (HotFix_Common::CameraFollow* f = follow.get(); f && f->GetPlayer() != player)
             f->SetPlayer(player);
     };
@@ -158,7 +174,7 @@ BattleScene::BattleScene(Engine::Runtime& runtime, BattleSetup setup) : m_runtim
 
 BattleScene::~BattleScene()
 {
-    HotFix_Common::MarkerUnitView::FollowPlayer = nullptr;
+    HotFix_Common::UnitControllerBase::FollowPlayer = nullptr;
     if (m_host && m_host->facade)
         m_host->facade->OnRemove();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The scene's view set, installed through the battle session: the unit
-// views (a marker per unit, its view object from the object pool). The other
+// views (the view component of each unit's kind, its view object from the
+// object pool). The other
 // views of the set are the null ones until the scene brings them. Main thread.
 
 #include "battle/view/BattleViews.h"
