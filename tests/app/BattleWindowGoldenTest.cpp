@@ -1,9 +1,11 @@
 // The window battle as the client shows it at a fixed frame: ctest's display
-// run (label "display", under xvfb-run) has `client battle --window --frames
-// 240` write its last frame on the stepped clock and names it in
-// CLIENT_BATTLE_SCREEN; this compares it with tests/app/golden/battle-window.png
-// within a small tolerance. Without the variable it skips. With
-// CLIENT_UPDATE_GOLDEN set it takes the frame as the new golden image.
+// run (label "display", under xvfb-run) has `client battle --mode M --seed 1
+// --window --frames 240` write its last frame on the stepped clock and names
+// it in CLIENT_BATTLE_SCREEN; this compares it with the golden image
+// CLIENT_BATTLE_GOLDEN of tests/app/golden (battle-window.png for one
+// against one, battle-window-3v3.png for three against three) within a small
+// tolerance. Without the variable it skips. With CLIENT_UPDATE_GOLDEN set it
+// takes the frame as the new golden image.
 
 #include "engine/render/Texture.h"
 
@@ -37,7 +39,8 @@ TEST(BattleWindowGolden, TheWindowShowsTheBattleThroughTheScene)
     const char* shot = std::getenv("CLIENT_BATTLE_SCREEN");
     if (shot == nullptr)
         GTEST_SKIP() << "CLIENT_BATTLE_SCREEN is not set (the display run sets it)";
-    const fs::path golden = fs::path(CLIENT_SOURCE_DIR) / "tests/app/golden/battle-window.png";
+    const char* name = std::getenv("CLIENT_BATTLE_GOLDEN");
+    const fs::path golden = fs::path(CLIENT_SOURCE_DIR) / "tests/app/golden" / (name ? name : "battle-window.png");
     if (std::getenv("CLIENT_UPDATE_GOLDEN")) {
         fs::copy_file(shot, golden, fs::copy_options::overwrite_existing);
         GTEST_SKIP() << "golden image written to " << golden;
@@ -56,12 +59,13 @@ TEST(BattleWindowGolden, TheWindowShowsTheBattleThroughTheScene)
     }
     EXPECT_LE(off, static_cast<int>(actual->pixels().size()) / 100) << off << " pixels differ; this frame: " << shot;
     // By meaning, so that a wrong golden image cannot pass alone: units of
-    // both sides and their health bars are on screen.
+    // both sides (their figures' cloth in the side's colour) and their
+    // health bars are on screen.
     const int blue = Count(*actual, [](Engine::Color32 c) { return c.b > 200 && c.r < 100; });
     const int red = Count(*actual, [](Engine::Color32 c) { return c.r > 200 && c.g < 100 && c.b < 100; });
     const int green = Count(*actual, [](Engine::Color32 c) { return c.g > 200 && c.r < 100 && c.b < 100; });
     EXPECT_GT(blue, 1000) << "the local side's units";
-    EXPECT_GT(red, 1000) << "the other side's units";
+    EXPECT_GT(red, 300) << "the other side's units";
     EXPECT_GT(green, 100) << "health bars";
     // The shown buttons carry their icons: the icons' opaque dark round
     // plates (#1e2a3a), where a button image without its sprite is plain white.
