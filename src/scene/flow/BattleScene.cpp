@@ -2,6 +2,7 @@
 
 #include "scene/detail/SceneLayers.h"
 #include "scene/detail/SceneLog.h"
+#include "scene/effect/EffectComponents.h"
 #include "scene/flow/UDPDelay.h"
 #include "scene/pool/UnitView.h"
 #include "scene/pool/VisibleTrigger.h"
@@ -57,6 +58,7 @@ void RegisterSceneComponents(Engine::ComponentRegistry& registry)
         registry.add<HotFix_Common::TribeTowerView>(prefix + "TribeTowerView");
     }
     registry.add<UDPDelay>("UDPDelay");
+    HotFix_Common::RegisterEffectComponents(registry);
 }
 
 void BattleSceneHost::update()
