@@ -9,6 +9,7 @@
 #include "scene/unit/DieView.h"
 #include "scene/unit/SpawnView.h"
 #include "scene/unit/TowerLookAtTarget.h"
+#include "scene/unit/TreasureView.h"
 #include "scene/unit/TribeTowerView.h"
 #include "scene/unit/UnitControllerBase.h"
 #include "scene/unit/UpdateAttackDistance.h"
@@ -56,6 +57,7 @@ void RegisterSceneComponents(Engine::ComponentRegistry& registry)
         registry.add<HotFix_Common::TowerLookAtTarget>(prefix + "TowerLookAtTarget");
         registry.add<HotFix_Common::UpdateAttackDistance>(prefix + "UpdateAttackDistance");
         registry.add<HotFix_Common::TribeTowerView>(prefix + "TribeTowerView");
+        registry.add<HotFix_Common::TreasureView>(prefix + "TreasureView");
     }
     registry.add<UDPDelay>("UDPDelay");
     HotFix_Common::RegisterEffectComponents(registry);

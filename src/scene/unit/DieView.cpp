@@ -1,5 +1,9 @@
 #include "scene/unit/DieView.h"
 
+#include "scene/detail/SceneFind.h"
+#include "scene/effect/AnimationPlay.h"
+#include "scene/effect/ParticleSystemEndEvent.h"
+
 #include "battle/core/GameData.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -61,15 +65,28 @@ void DieView::Play(float delay)
         return;
     m_delay = delay;
     view->setActive(true);
+    const Engine::Handle<DieView> self(this);
+    AnimationPlay* effect = animationPlay.get();
+    if (effect) {
+        effect->Play(GameData::g_fTimeScale);
+        // The death lasts until the effect's particles end; an effect that
+        // cannot report its end does not hold the view.
+        if (auto* end = FindInChildren<ParticleSystemEndEvent>(effect->gameObject())) {
+            end->OnParticleSystemEndDelegate = [self] {
+                if (DieView* die = self.get())
+                    die->m_playing = false;
+            };
+            m_playing = true;
+        }
+    }
     Engine::SkeletonAnimation* skeleton = skeletonAnimation.get();
     if (!skeleton || !skeleton->state())
         return;
     Engine::AnimationState& state = *skeleton->state();
     state.timeScale = GameData::g_fTimeScale;
     Engine::TrackEntry* entry = state.setAnimation(0, dieActionName, false);
-    if (!entry)
-        return; // the skeleton has no such action: nothing counts as playing
-    const Engine::Handle<DieView> self(this);
+    if (!entry || effect)
+        return; // no such action, or the effect's end counts
     entry->onComplete = [self](Engine::TrackEntry&) {
         if (DieView* die = self.get())
             die->StopAfter(die->m_delay);
@@ -88,6 +105,8 @@ void DieView::SetTimeScale(float scale)
 {
     if (Engine::SkeletonAnimation* skeleton = skeletonAnimation.get(); skeleton && skeleton->state())
         skeleton->state()->timeScale = scale;
+    if (AnimationPlay* effect = animationPlay.get(); effect && !m_playing)
+        effect->Play(scale);
 }
 
 void DieView::SetScale(float scale)

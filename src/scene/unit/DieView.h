@@ -1,10 +1,13 @@
 #pragma once
 // The death effect of a unit view object: its effect object ("DieEffect"
-// unless set), hidden until the death, and the death action of a skeleton.
-// While it plays (m_playing) the unit view is not removed: until the
-// skeleton's death animation completes, plus m_delay, or for a fixed time
-// (Delay). A die view with nothing to play never sets m_playing, so its view
-// goes at once. On the view object, driven by the unit views. Main thread.
+// unless set), hidden until the death, and the death action of a skeleton or
+// an effect player. While it plays (m_playing) the unit view is not removed:
+// until the skeleton's death animation completes, plus m_delay, when there is
+// no effect player; until the effect's particle systems end when there is
+// one; or for a fixed time (Delay). A die view with nothing that can end
+// (neither, a skeleton without the death action, an effect player without an
+// end report) never sets m_playing, so its view goes at once. On the view
+// object, driven by the unit views. Main thread.
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -19,6 +22,8 @@ class Tween;
 } // namespace Engine
 
 namespace HotFix_Common {
+
+class AnimationPlay;
 
 class DieView : public Engine::Component {
 public:
@@ -38,6 +43,7 @@ public:
     std::int32_t cardType = 0;                               // not read
     Engine::Handle<Engine::SkeletonAnimation> skeletonAnimation; // plays the death action
     std::string dieActionName = "die1";
+    Engine::Handle<AnimationPlay> animationPlay; // the death's effect player, or none
     Engine::Handle<Engine::GameObject> View; // the effect object
     bool m_playing = false;
     float m_delay = 0.0F; // s after the death animation

@@ -1,5 +1,6 @@
 #include "scene/unit/MagicController.h"
 
+#include "scene/effect/AnimationPlay.h"
 #include "scene/pool/UnitView.h"
 #include "scene/pool/VisibleTrigger.h"
 
@@ -23,8 +24,13 @@ void MagicController::InitView(Engine::GameObject& view)
     if (!Animation.get())
         if (Engine::Transform* placeholder = view.transform().findChild("placeholder"))
             Animation = &placeholder->gameObject();
-    if (Engine::GameObject* drawn = Animation.get())
+    if (Engine::GameObject* drawn = Animation.get()) {
         vt = drawn->getComponent<VisibleTrigger>();
+        if (auto* effect = drawn->getComponent<AnimationPlay>()) {
+            effect->Reset();
+            effect->Play(1.0F);
+        }
+    }
     if (unit->m_fixBaseDuration > LockStep::Fix64::Zero)
         loopTimeLimit = static_cast<float>(unit->m_fixBaseDuration);
     if (unit->m_bIsInBattle)
@@ -41,6 +47,12 @@ void MagicController::ShowSpawn()
 {
     if (Engine::GameObject* view = m_view.get())
         view->setActive(true);
+    if (Engine::GameObject* drawn = Animation.get())
+        if (auto* effect = drawn->getComponent<AnimationPlay>()) {
+            effect->Reset();
+            effect->Play(1.0F);
+            return;
+        }
     // An effect drawn as a skeleton (the kit's spell signs) plays its stand.
     if (Engine::GameObject* drawn = Animation.get())
         if (auto* skeleton = drawn->getComponent<Engine::SkeletonAnimation>(); skeleton && skeleton->state())

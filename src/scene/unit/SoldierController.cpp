@@ -1,6 +1,8 @@
 #include "scene/unit/SoldierController.h"
 
+#include "scene/detail/SceneFind.h"
 #include "scene/detail/SceneLayers.h"
+#include "scene/effect/ChangeImageColor.h"
 #include "scene/pool/UnitView.h"
 #include "scene/unit/DieView.h"
 
@@ -78,7 +80,16 @@ void SoldierController::InitView(Engine::GameObject& view)
     }
 }
 
-void SoldierController::UpdateHpBar() {}
+void SoldierController::UpdateHpBar()
+{
+    Engine::GameObject* view = m_view.get();
+    if (!view || !m_slider.get())
+        return;
+    std::vector<ChangeImageColor*> images;
+    FindAllInChildren(*view, images);
+    for (ChangeImageColor* each : images)
+        each->SetColor(GetColorSide());
+}
 
 void SoldierController::UpdateSkin()
 {

@@ -16,7 +16,7 @@ public:
     void createAnimation() override { UpdateHpBar(); }
     void UpdateSkin() override;
     void OnDie() override;
-    // The mini-map marker's side material (none in the shipped bundles yet).
+    // The bar's side colour components.
     void UpdateHpBar();
 
     // The unit's id, player and troop, for the developer's inspector.

@@ -1,5 +1,7 @@
 #include "scene/unit/SpawnView.h"
 
+#include "scene/effect/ChangeMagicColor.h"
+
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/effects/ParticleSystem.h"
@@ -21,13 +23,14 @@ void SpawnView::start()
             view->setActive(false);
 }
 
-void SpawnView::Show(ColorSide)
+void SpawnView::Show(ColorSide side)
 {
     Engine::GameObject* view = View.get();
     if (!view)
         return;
     m_bShown = true;
     view->setActive(true);
+    ChangeMagicColor::SetColorInChildren(*view, side);
     if (auto* particles = view->getComponent<Engine::ParticleSystem>()) {
         particles->stop();
         particles->clear();

@@ -3,10 +3,12 @@
 #include "scene/detail/SceneFind.h"
 #include "scene/detail/SceneLayers.h"
 #include "scene/detail/ZOrderUtils.h"
+#include "scene/effect/AnimationPlay.h"
 #include "scene/pool/UnitView.h"
 #include "scene/unit/DieView.h"
 
 #include "battle/model/unit/BattleUnitObject.h"
+#include "battle/model/unit/UnitBase.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -40,6 +42,10 @@ void TreasureController::InitView(Engine::GameObject& view)
     if (DieView* die = dieView.get()) {
         die->skeletonAnimation = skeleton;
         die->dieActionName = "open";
+        const std::int32_t id = unit->m_unitBase ? unit->m_unitBase->m_id : 0;
+        Engine::GameObject* effect = die->View.get();
+        die->animationPlay =
+            (id == 4001 || id == 4003) && effect ? effect->getComponent<AnimationPlay>() : nullptr;
         die->Disable();
     }
     transform().setLocalPosition(unit->logicPosition().ToVector3<Engine::Vector3>());

@@ -4,6 +4,9 @@
 #include "scene/detail/SceneFind.h"
 #include "scene/detail/SceneLog.h"
 #include "scene/detail/ZOrderUtils.h"
+#include "scene/effect/ChangeColor.h"
+#include "scene/effect/ChangeMagicColor.h"
+#include "scene/effect/ChangeMaterial.h"
 #include "scene/pool/LoadPreloadRes.h"
 #include "scene/pool/VisibleTrigger.h"
 #include "scene/unit/DieView.h"
@@ -248,7 +251,13 @@ void UnitControllerBase::SetMaterial(Engine::GameObject& root)
     if (side == currentColorSide)
         return;
     currentColorSide = side;
-    // A model drawn as a skeleton takes the side's skin.
+    std::vector<ChangeMaterial*> materials;
+    FindAllInChildren(root, materials);
+    for (ChangeMaterial* each : materials)
+        each->SetMaterial(side);
+    // Every colour component, the first one found depth-first among them.
+    ChangeMagicColor::SetColorInChildren(root, side);
+    // A model drawn as a skeleton (the kit's structures) takes the side's skin.
     std::vector<Engine::SkeletonAnimation*> skeletons;
     FindAllInChildren(root, skeletons);
     for (Engine::SkeletonAnimation* each : skeletons)
@@ -431,7 +440,11 @@ void UnitControllerBase::SetColor(Engine::Color color)
         skeleton->skeleton()->color = color;
         return;
     }
-    // A model: the skeletons it is drawn with.
+    // A model: its tint components, and the skeletons it is drawn with.
+    std::vector<ChangeColor*> tints;
+    FindAllInChildren(gameObject(), tints);
+    for (ChangeColor* each : tints)
+        each->SetColor(color.r, color.g, color.b, color.a);
     if (Engine::GameObject* model = goAnimation.get()) {
         std::vector<Engine::SkeletonAnimation*> drawn;
         FindAllInChildren(*model, drawn);
