@@ -12,7 +12,9 @@
 
 namespace HotFix_Common {
 
-void DieView::awake()
+void DieView::awake() { BindView(); }
+
+void DieView::BindView()
 {
     // Templates give no fields: the effect object is bound by its name.
     if (!View.get())
@@ -36,6 +38,7 @@ void DieView::onDestroy()
 
 void DieView::Disable()
 {
+    BindView();
     if (Engine::GameObject* view = View.get())
         view->setActive(false);
 }
@@ -60,6 +63,7 @@ void DieView::StopAfter(float seconds)
 
 void DieView::Play(float delay)
 {
+    BindView();
     Engine::GameObject* view = View.get();
     if (!view)
         return;

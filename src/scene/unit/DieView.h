@@ -50,6 +50,8 @@ public:
 
 protected:
     void awake() override;
+    // The effect child by its name, when View is not set yet.
+    void BindView();
     void start() override;
     void onDestroy() override;
 

@@ -8,7 +8,9 @@
 
 namespace HotFix_Common {
 
-void SpawnView::awake()
+void SpawnView::awake() { BindView(); }
+
+void SpawnView::BindView()
 {
     if (!View.get())
         if (Engine::Transform* child = transform().findChild(kEffectChild))
@@ -25,6 +27,7 @@ void SpawnView::start()
 
 void SpawnView::Show(ColorSide side)
 {
+    BindView();
     Engine::GameObject* view = View.get();
     if (!view)
         return;

@@ -26,6 +26,8 @@ public:
 
 protected:
     void awake() override;
+    // The effect child by its name, when View is not set yet.
+    void BindView();
     void start() override;
 
 private:
