@@ -85,8 +85,7 @@ protected:
     static std::unique_ptr<SkillData> MakeSkill(HotFix_Common::BattleUnitObject& owner, const std::string& animation)
     {
         const auto row = std::make_shared<const HotFix_Common::SkillBase>(
-            SkillRows::Skill(1, nlohmann::json::array({SkillRows::Node()}),
-                             {{4, "{\"name\":\"" + animation + "\"}"}})
+            SkillRows::Skill(1, nlohmann::json::array({SkillRows::Node()}), {{4, "{\"name\":\"" + animation + "\"}"}})
                 .dump());
         return std::make_unique<SkillData>(HotFix_Common::SkillType::Normal, &owner, row, nullptr, nullptr);
     }
@@ -267,7 +266,8 @@ TEST_F(FSMControlTest, TheLocalHeroEndsByTheLogicClock)
         player.m_bLocal = c.local;
         attack.reset();
         skill.reset();
-        unit = c.hero ? std::make_shared<HotFix_Common::UnitHero>() : std::make_shared<HotFix_Common::BattleUnitObject>();
+        unit =
+            c.hero ? std::make_shared<HotFix_Common::UnitHero>() : std::make_shared<HotFix_Common::BattleUnitObject>();
         unit->m_player = &player;
         attack = MakeSkill(*unit, "attack1");
         skill = MakeSkill(*unit, "skill0");

@@ -130,8 +130,7 @@ TEST(UnitControllerScale, FivePercentOfTheBaseSizePerRiseTenAtMost)
     // The float rule: (n / 20 + 1) x (base x unit), n a float.
     Fix64 c2(1);
     std::int32_t n = 2;
-    EXPECT_EQ(*UnitControllerBase::ScaleStep(c2, n, Fix64(2), 0.7F, 1.3F),
-              (3.0F / 20.0F + 1.0F) * (0.7F * 1.3F));
+    EXPECT_EQ(*UnitControllerBase::ScaleStep(c2, n, Fix64(2), 0.7F, 1.3F), (3.0F / 20.0F + 1.0F) * (0.7F * 1.3F));
 }
 
 // ---- A view on a scene ----------------------------------------------------------------
@@ -180,7 +179,7 @@ protected:
         row->m_unitHeight = Fix64(2);
         row->m_unitWidth = Fix64(1);
         unit = type == ::CardType::Hero ? std::make_shared<HotFix_Common::UnitHero>()
-                                                    : std::make_shared<BattleUnitObject>();
+                                        : std::make_shared<BattleUnitObject>();
         unit->m_type = type;
         unit->m_unitBase = row;
         unit->m_strSkin = "figure";
@@ -298,8 +297,7 @@ TEST_F(UnitViewTest, EachFrameTheBarsAlphaFacingAndScaleFollowTheUnit)
     unit->setStatus(HotFix_Common::Status::Invisible, 0);
     engine.step(0.02);
     EXPECT_TRUE(view->m_bVisible);
-    EXPECT_FALSE(skeleton->propertyBlock().has("_Color") &&
-                 skeleton->propertyBlock().getColor("_Color").a < 1.0F);
+    EXPECT_FALSE(skeleton->propertyBlock().has("_Color") && skeleton->propertyBlock().getColor("_Color").a < 1.0F);
     unit->setStatus(HotFix_Common::Status::Invisible, 1);
     engine.step(0.02);
     EXPECT_FALSE(view->m_bVisible);
@@ -348,8 +346,8 @@ TEST_F(UnitViewTest, AKilledUnitLeavesThroughThePoolOnceItsSkillAndDeathAreOver)
     // The die view plays for 2 s after its death action (1 s long), on a
     // skeleton of its effect (the unit's own is hidden at the death).
     DieView* die = viewObject->getComponent<DieView>();
-    auto* effect = engine.runtime.createObject("death", &die->View.get()->transform())
-                       ->addComponent<Engine::SkeletonAnimation>();
+    auto* effect =
+        engine.runtime.createObject("death", &die->View.get()->transform())->addComponent<Engine::SkeletonAnimation>();
     effect->setSkeletonData(Figure());
     die->skeletonAnimation = effect;
     die->Play(2.0F);

@@ -42,8 +42,7 @@ UnitControllerBase* AddView(Engine::GameObject& object, UnitViews::Component com
 
 } // namespace
 
-UnitViews::Made SceneUnitViews::CreateUnitView(BattleUnitObject& unit, std::string_view name, Component component,
-                                               bool)
+UnitViews::Made SceneUnitViews::CreateUnitView(BattleUnitObject& unit, std::string_view name, Component component, bool)
 {
     Engine::Runtime* runtime = Engine::Runtime::current();
     if (!runtime)

@@ -179,8 +179,8 @@ void LoadPreloadRes::BuildUnitView(Kind kind, const std::string& skin, Callback 
             }
             if (!view) {
                 // A view of its own, so that the unit is not left without one.
-                LogErrorOnce("LoadPreloadRes: view template \"" + viewTemplate +
-                             "\" of bundle \"" + kTemplateBundle + "\" not found: " + skin + " gets a placeholder view");
+                LogErrorOnce("LoadPreloadRes: view template \"" + viewTemplate + "\" of bundle \"" + kTemplateBundle +
+                             "\" not found: " + skin + " gets a placeholder view");
                 view = pool->gameObject().runtime().createObject(skin, &pool->transform());
             }
             view->transform().setParent(&pool->transform(), false);

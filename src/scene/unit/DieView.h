@@ -40,11 +40,11 @@ public:
     void SetTimeScale(float scale);
     void SetScale(float scale);
 
-    std::int32_t cardType = 0;                               // not read
+    std::int32_t cardType = 0;                                   // not read
     Engine::Handle<Engine::SkeletonAnimation> skeletonAnimation; // plays the death action
     std::string dieActionName = "die1";
     Engine::Handle<AnimationPlay> animationPlay; // the death's effect player, or none
-    Engine::Handle<Engine::GameObject> View; // the effect object
+    Engine::Handle<Engine::GameObject> View;     // the effect object
     bool m_playing = false;
     float m_delay = 0.0F; // s after the death animation
 

@@ -15,8 +15,7 @@ namespace HotFix_Common {
 
 StateBase::StateBase(FSMControl& machine, Engine::SkeletonAnimation* skeletonAnimation)
     : fSM(machine), m_skeleton(skeletonAnimation)
-{
-}
+{}
 
 void StateBase::PlayTrack0(const char* name, bool loop) const
 {
@@ -28,12 +27,10 @@ void StateBase::PlayTrack0(const char* name, bool loop) const
 
 AttackState::AttackState(FSMControl& machine, Engine::SkeletonAnimation* skeletonAnimation, const SkillData& skill)
     : StateBase(machine, skeletonAnimation), skillData(skill),
-      animationName(skill.basicData().skillControllerData().animation),
-      before(static_cast<float>(skill.SkillBefore())),
+      animationName(skill.basicData().skillControllerData().animation), before(static_cast<float>(skill.SkillBefore())),
       // The float goes back to fixed point by truncation, as it was given.
       fixTotalTime(skill.TotalTime() - LockStep::Fix64(before))
-{
-}
+{}
 
 void AttackState::OnEnter()
 {

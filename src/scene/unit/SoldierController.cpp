@@ -35,7 +35,8 @@ void SoldierController::InitView(Engine::GameObject& view)
     if (!unit)
         return;
     DESC = unit->m_strUniqueId + ", player = " + std::to_string(unit->m_player ? unit->m_player->m_nPlayerId : 0) +
-        ", troop = " + std::to_string(unit->m_player && unit->m_player->m_troop ? unit->m_player->m_troop->troopId() : 0);
+        ", troop = " +
+        std::to_string(unit->m_player && unit->m_player->m_troop ? unit->m_player->m_troop->troopId() : 0);
     const UnitView* record = view.getComponent<UnitView>();
     Engine::GameObject* drawn = record ? record->Animation.get() : nullptr;
     Engine::SkeletonAnimation* skeleton = drawn ? drawn->getComponent<Engine::SkeletonAnimation>() : nullptr;

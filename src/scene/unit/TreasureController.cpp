@@ -44,8 +44,7 @@ void TreasureController::InitView(Engine::GameObject& view)
         die->dieActionName = "open";
         const std::int32_t id = unit->m_unitBase ? unit->m_unitBase->m_id : 0;
         Engine::GameObject* effect = die->View.get();
-        die->animationPlay =
-            (id == 4001 || id == 4003) && effect ? effect->getComponent<AnimationPlay>() : nullptr;
+        die->animationPlay = (id == 4001 || id == 4003) && effect ? effect->getComponent<AnimationPlay>() : nullptr;
         die->Disable();
     }
     transform().setLocalPosition(unit->logicPosition().ToVector3<Engine::Vector3>());

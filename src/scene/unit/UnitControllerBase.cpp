@@ -168,10 +168,7 @@ std::optional<Engine::Vector3> UnitControllerBase::HitPoint() const
     return std::nullopt;
 }
 
-bool UnitControllerBase::CheckViewAnimationIsNull() const
-{
-    return !skeletonAnimation.get() && !goAnimation.get();
-}
+bool UnitControllerBase::CheckViewAnimationIsNull() const { return !skeletonAnimation.get() && !goAnimation.get(); }
 
 bool UnitControllerBase::IsUnitInRender() const
 {
@@ -213,7 +210,7 @@ ColorSide UnitControllerBase::SideOf(const Troop* troop, bool replay)
         return ColorSide::Red;
     if (replay)
         return troop->troopId() == 1 && troop->troopId() != TroopManager::TreasureTroopId ? ColorSide::Blue
-                                                                                            : ColorSide::Red;
+                                                                                          : ColorSide::Red;
     if (troop->IsTreasure())
         return ColorSide::Red;
     return troop->HasLocal() ? ColorSide::Blue : ColorSide::Red;
@@ -356,7 +353,8 @@ void UnitControllerBase::UpdateBars(const BattleUnitObject& unit)
     if (unit.m_bKilled || unit.m_fixBaseDuration <= LockStep::Fix64::Zero)
         return;
     if (Engine::Slider* duration = m_sliderDuration.get()) {
-        const float value = static_cast<float>(LockStep::Fix64::One - unit.m_fixActuallyDuration / unit.m_fixBaseDuration);
+        const float value =
+            static_cast<float>(LockStep::Fix64::One - unit.m_fixActuallyDuration / unit.m_fixBaseDuration);
         if (duration->value() != value)
             duration->setValueWithoutNotify(value);
     }

@@ -109,7 +109,10 @@ public:
     [[nodiscard]] static ColorSide SideOf(const Troop* troop, bool replay);
     [[nodiscard]] static std::string SkinMaterialOf(const Troop* troop, bool replay);
     // The skeleton skin of a side: "blue" or "red".
-    [[nodiscard]] static const char* SkinOf(ColorSide side) noexcept { return side == ColorSide::Blue ? "blue" : "red"; }
+    [[nodiscard]] static const char* SkinOf(ColorSide side) noexcept
+    {
+        return side == ColorSide::Blue ? "blue" : "red";
+    }
     // One render-scale step: when `hp` is above `cached` and fewer than ten
     // steps were taken, the step count rises, `cached` takes `hp` and the new
     // scale is returned: (n / 20 + 1) × (baseScale × unitScale) in floats.
