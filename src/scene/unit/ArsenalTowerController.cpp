@@ -46,6 +46,7 @@ void ArsenalTowerController::UpdateSkin()
     if (!goAnimation.get() || !troop || troop->IsTreasure())
         return;
     ShowHpBar(true);
+    LoadSkinMaterial();
     if (troop->troopId() != TroopManager::TreasureTroopId)
         SetMaterial(gameObject());
 }

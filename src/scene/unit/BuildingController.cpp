@@ -77,9 +77,11 @@ void BuildingController::OnAnimationLoaded()
 
 void BuildingController::UpdateSkin()
 {
-    if (goAnimation.get())
-        if (Engine::GameObject* view = m_view.get())
-            SetMaterial(*view);
+    if (!goAnimation.get())
+        return;
+    LoadSkinMaterial();
+    if (Engine::GameObject* view = m_view.get())
+        SetMaterial(*view);
 }
 
 void BuildingController::OnDie()

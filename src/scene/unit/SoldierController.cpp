@@ -90,6 +90,7 @@ void SoldierController::UpdateHpBar()
     FindAllInChildren(*view, images);
     for (ChangeImageColor* each : images)
         each->SetColor(GetColorSide());
+    LoadSkinMaterial();
 }
 
 void SoldierController::UpdateSkin()

@@ -28,6 +28,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "lockstep/CardType.h"
+#include "services/assets/ABManager.h"
+#include "services/media/SkeletonAnimUtils.h"
 
 namespace HotFix_Common {
 
@@ -260,6 +262,24 @@ void UnitControllerBase::SetMaterial(Engine::GameObject& root)
     for (Engine::SkeletonAnimation* each : skeletons)
         if (Engine::Skeleton* pose = each->skeleton())
             pose->setSkin(SkinOf(side));
+}
+
+void UnitControllerBase::LoadSkinMaterial()
+{
+    const Engine::Handle<Engine::MeshRenderer> box = m_mrMiniMapBox;
+    if (!box.get())
+        return;
+    const std::string name = GetSkinMaterial();
+    ABManager::getInstance()->LoadResAsync<Engine::Material>(
+        ABManager::Materials, name, [box, name](std::shared_ptr<Engine::Material> material) {
+            if (!material) {
+                LogErrorOnce("UnitController: side material \"" + name + "\" of bundle \"" + ABManager::Materials +
+                             "\" not found");
+                return;
+            }
+            if (Engine::MeshRenderer* marker = box.get())
+                marker->setMaterial(std::move(material));
+        });
 }
 
 // ---- Per frame ------------------------------------------------------------------

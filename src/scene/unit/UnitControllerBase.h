@@ -102,6 +102,9 @@ public:
     [[nodiscard]] ColorSide GetColorSide() const;
     // The side colour on the colour components under `root`, when it changed.
     void SetMaterial(Engine::GameObject& root);
+    // The side material (GetSkinMaterial) of the materials bundle on the
+    // mini-map marker, when it arrives and the marker still exists.
+    void LoadSkinMaterial();
 
     // ---- Rules, for the family and its tests ------------------------------------
     // Outside replays: Red for the treasure troop, Blue for the local
