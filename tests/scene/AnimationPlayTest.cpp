@@ -1,14 +1,13 @@
 #include "EffectTestSupport.h"
 
-#include "scene/effect/AnimationPlay.h"
-#include "scene/effect/EffectComponents.h"
-#include "scene/effect/ExtraDrop.h"
-
 #include "engine/Quaternion.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/testing/SteppedRuntime.h"
+#include "scene/effect/AnimationPlay.h"
+#include "scene/effect/EffectComponents.h"
+#include "scene/effect/ExtraDrop.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,16 +1,15 @@
 #include "EffectTestSupport.h"
 
-#include "scene/effect/AnimationReload.h"
-#include "scene/effect/AnimationSkinChange.h"
-#include "scene/effect/LookAtCamera.h"
-#include "scene/effect/MaterialReload.h"
-
 #include "battle/view/IUnitIsLocal.h"
 #include "engine/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/testing/SteppedRuntime.h"
+#include "scene/effect/AnimationReload.h"
+#include "scene/effect/AnimationSkinChange.h"
+#include "scene/effect/LookAtCamera.h"
+#include "scene/effect/MaterialReload.h"
 
 #include <gtest/gtest.h>
 

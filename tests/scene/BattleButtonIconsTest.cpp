@@ -47,21 +47,6 @@ const ButtonIcon kButtons[] = {
     {"pnlSetup/btnClose", "battle_quit"},
 };
 
-Packet::GameInitPacket TwoSeats()
-{
-    Packet::GameInitPacket start = ModelScenario::ScenarioStart(Packet::ROOM_SINGLE, 77u);
-    for (std::int32_t i = 0; i < 2; ++i) {
-        Packet::PlayerPacket& p = *start.add_players();
-        p.set_playerid(2001 + i);
-        p.set_team(1 + i);
-        p.set_race(1 + i);
-        p.set_energy(10);
-        for (const std::int32_t card : {101, 102, 103, 104})
-            p.add_cards()->set_cardid(card);
-    }
-    return start;
-}
-
 class BattleButtonIconsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -110,7 +95,7 @@ TEST_F(BattleButtonIconsTest, EveryButtonOfTheKitCanvasShowsItsIconSprite)
 {
     BattleSetup setup;
     setup.session = &session;
-    setup.start = std::make_shared<const Packet::GameInitPacket>(TwoSeats());
+    setup.start = std::make_shared<const Packet::GameInitPacket>(ModelScenario::TwoSeatStart());
     setup.content = ModelScenario::ScenarioContent(std::make_shared<SceneTest::FlowMap>(), 2001);
     setup.content.level = BattleSession::Level::Bundle;
     setup.level = SceneTest::MemoryLevel(engine.runtime, 5);

@@ -1,10 +1,9 @@
 #include "EffectTestSupport.h"
 
-#include "scene/effect/ChangeColor.h"
-#include "scene/effect/ChangeMaterial.h"
-
 #include "engine/render/MeshRenderer.h"
 #include "engine/testing/SteppedRuntime.h"
+#include "scene/effect/ChangeColor.h"
+#include "scene/effect/ChangeMaterial.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +25,8 @@ TEST_F(ChangeColorTest, TintsTheRenderersOwnMaterialOnce)
         bool mesh;
         bool skeleton;
     };
-    for (const Case c : {Case{"mesh", true, false}, Case{"skeleton", false, true}, Case{"both: the mesh", true, true}}) {
+    for (const Case c :
+         {Case{"mesh", true, false}, Case{"skeleton", false, true}, Case{"both: the mesh", true, true}}) {
         SCOPED_TRACE(c.name);
         Engine::GameObject* o = engine.runtime.createObject("Picture");
         auto shared = std::make_shared<Engine::Material>("Sprites/Default");

@@ -1,5 +1,13 @@
-#include "scene/effect/ChangeImageColor.h"
 #include "scene/effect/ChangeMagicColor.h"
+#include "engine/GameObject.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/effects/LineRenderer.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+#include "engine/testing/SteppedRuntime.h"
+#include "engine/ui/Image.h"
+#include "scene/effect/ChangeImageColor.h"
 #include "scene/effect/ChangeParticleSystemMaterialColor.h"
 #include "scene/effect/EffectComponents.h"
 #include "scene/effect/ParticleSystemChangeColorOverLifeTime.h"
@@ -9,15 +17,6 @@
 #include "scene/effect/ParticleSystemChangeTrailGradientColor.h"
 #include "scene/effect/ParticleSystemChangeUberFXTexture.h"
 #include "scene/effect/TrailRendererChangeColor.h"
-
-#include "engine/GameObject.h"
-#include "engine/RoutineScheduler.h"
-#include "engine/effects/LineRenderer.h"
-#include "engine/effects/ParticleSystem.h"
-#include "engine/render/Material.h"
-#include "engine/render/Texture.h"
-#include "engine/testing/SteppedRuntime.h"
-#include "engine/ui/Image.h"
 #include "services/util/RoutineManager.h"
 
 #include <gtest/gtest.h>
@@ -34,10 +33,7 @@ using Engine::ParticleSystem;
 const Color kBlue{0.1F, 0.2F, 0.9F, 1.0F};
 const Color kRed{0.9F, 0.1F, 0.2F, 1.0F};
 
-bool Same(const Color& a, const Color& b)
-{
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
+bool Same(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 class ChangeMagicColorTest : public ::testing::Test {
 protected:
@@ -92,9 +88,7 @@ TEST_F(ChangeMagicColorTest, EachMemberChangesItsPropertyAndNoneIsRed)
              c->ColorRed = kRed;
              return c;
          },
-         [&](Engine::GameObject& o) {
-             return Same(ps(o)->material()->properties().getColor("_BaseColor"), kBlue);
-         }},
+         [&](Engine::GameObject& o) { return Same(ps(o)->material()->properties().getColor("_BaseColor"), kBlue); }},
         {"ParticleSystemChangeColorOverLifeTime",
          [&](Engine::GameObject& o) -> ChangeMagicColor* {
              withParticles(o);
@@ -184,11 +178,10 @@ TEST_F(ChangeMagicColorTest, EachMemberChangesItsPropertyAndNoneIsRed)
 TEST_F(ChangeMagicColorTest, WithoutItsTargetNothingHappens)
 {
     Engine::GameObject* o = engine.runtime.createObject("Bare");
-    for (ChangeMagicColor* c :
-         std::initializer_list<ChangeMagicColor*>{o->addComponent<ChangeMagicColor>(), o->addComponent<ChangeImageColor>(),
-                                                  o->addComponent<ChangeParticleSystemMaterialColor>(),
-                                                  o->addComponent<ParticleSystemChangeStartColor>(),
-                                                  o->addComponent<TrailRendererChangeColor>()}) {
+    for (ChangeMagicColor* c : std::initializer_list<ChangeMagicColor*>{
+             o->addComponent<ChangeMagicColor>(), o->addComponent<ChangeImageColor>(),
+             o->addComponent<ChangeParticleSystemMaterialColor>(), o->addComponent<ParticleSystemChangeStartColor>(),
+             o->addComponent<TrailRendererChangeColor>()}) {
         c->SetColor(ColorSide::Red);
         EXPECT_FALSE(c->RestartPending());
     }

@@ -3,8 +3,6 @@
 // skins, a ground slab on the ground layer, and a loader that holds every
 // request until the test answers it.
 
-#include "scene/effect/EffectLoader.h"
-
 #include "battle/model/unit/SceneBoundObject.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
@@ -14,6 +12,7 @@
 #include "engine/render/Texture.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "scene/effect/EffectLoader.h"
 
 #include <deque>
 #include <memory>
@@ -33,7 +32,8 @@ inline std::shared_ptr<const Engine::SkeletonData> SideSkeleton(bool sideSkins)
     const std::string text = R"({"bones": [{"name": "root"}],
         "slots": [{"name": "body", "bone": "root", "attachment": "body"},
                   {"name": "cape", "bone": "root", "attachment": "body"}],
-        "skins": {)" + skins + R"(},
+        "skins": {)" +
+        skins + R"(},
         "animations": {"animation": {"bones": {"root": {"rotate": [[0, 0], [1, 90]]}}},
                        "hit": {"bones": {"root": {"rotate": [[0, 0], [0.5, 45]]}}}}})";
     return Engine::SkeletonData::parse(text, sideSkins ? "sided" : "plain", 1.0F);

@@ -1,13 +1,12 @@
-#include "scene/detail/ZOrderUtils.h"
-#include "scene/effect/ParticleSystemAutoSortingOrder.h"
-#include "scene/effect/ParticleSystemEndEvent.h"
-#include "scene/effect/PlayAndDestroy.h"
-
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Transform.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/testing/SteppedRuntime.h"
+#include "scene/detail/ZOrderUtils.h"
+#include "scene/effect/ParticleSystemAutoSortingOrder.h"
+#include "scene/effect/ParticleSystemEndEvent.h"
+#include "scene/effect/PlayAndDestroy.h"
 
 #include <gtest/gtest.h>
 

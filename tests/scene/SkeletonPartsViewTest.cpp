@@ -1,9 +1,8 @@
 #include "EffectTestSupport.h"
 
-#include "scene/effect/SkeletonPartsView.h"
-
 #include "engine/skeleton/SkeletonPartsRenderer.h"
 #include "engine/testing/SteppedRuntime.h"
+#include "scene/effect/SkeletonPartsView.h"
 
 #include <gtest/gtest.h>
 

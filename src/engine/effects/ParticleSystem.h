@@ -107,7 +107,7 @@ public:
         Color startColor;
         Color color;
         Color custom2{1.0f, 1.0f, 1.0f, 1.0f}; // the Custom2 stream's colour now (white while it is off)
-        float lifetime = 1.0f; // seconds
+        float lifetime = 1.0f;                 // seconds
         float age = 0.0f;
         float random = 0.0f; // picks within the pairs of the over-lifetime curves
     };

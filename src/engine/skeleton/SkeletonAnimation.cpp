@@ -1,12 +1,11 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 
-#include "engine/skeleton/SkeletonPartsRenderer.h"
-
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
+#include "engine/skeleton/SkeletonPartsRenderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,9 @@
 #include "engine/Transform.h"
 #include "engine/render/DrawList.h"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace Engine {
 
@@ -43,8 +44,7 @@ void SkeletonPartsRenderer::emit(std::vector<DrawItem>& out) const
     DrawItem base;
     base.objectName = gameObject().name();
     base.material = effectiveMaterial();
-    m_owner->player().appendQuads(out, transform().localToWorldMatrix(), Color{1.0f, 1.0f, 1.0f, 1.0f}, base,
-                                  slots);
+    m_owner->player().appendQuads(out, transform().localToWorldMatrix(), Color{1.0f, 1.0f, 1.0f, 1.0f}, base, slots);
 }
 
 Bounds SkeletonPartsRenderer::worldBounds() const

@@ -34,8 +34,7 @@ std::vector<std::string> ReadPaths(const nlohmann::json& fields, const char* key
 template <class T>
 T* FindPart(Engine::Component& owner, const std::string& path)
 {
-    Engine::Transform* at =
-        path.empty() || path == "." ? &owner.transform() : owner.transform().find(path);
+    Engine::Transform* at = path.empty() || path == "." ? &owner.transform() : owner.transform().find(path);
     T* part = at ? at->gameObject().getComponent<T>() : nullptr;
     if (!part)
         LogErrorOnce("AnimationPlay: \"" + path + "\" under " + owner.gameObject().name() + " has no " +
@@ -97,9 +96,8 @@ void AnimationPlay::Play(float speed)
     gameObject().setActive(true);
     if (OnGround) {
         Engine::Vector3 at = transform().position();
-        if (const auto hit = gameObject().runtime().physics().Raycast(at + Engine::Vector3{0, kGroundRayLift, 0},
-                                                                      {0, -1, 0}, kGroundRayLength,
-                                                                      SceneBoundObject::mask)) {
+        if (const auto hit = gameObject().runtime().physics().Raycast(
+                at + Engine::Vector3{0, kGroundRayLift, 0}, {0, -1, 0}, kGroundRayLength, SceneBoundObject::mask)) {
             at.y = hit->point.y;
             transform().setPosition(at);
         }

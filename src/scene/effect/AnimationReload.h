@@ -36,7 +36,7 @@ public:
 
     std::string FileName;
     Engine::Vector3 Position{};
-    Engine::Vector3 Rotation{};                 // Euler angles, degrees
+    Engine::Vector3 Rotation{}; // Euler angles, degrees
     Engine::Vector3 Scale{1.0F, 1.0F, 1.0F};
     std::string Animation = "animation";
     bool Loop = true;

@@ -21,9 +21,9 @@ public:
     // Template fields: "speed", "start" ([x, y, z]).
     void deserialize(const nlohmann::json& fields) override;
 
-    float speed = 10.0F;                       // world units per second, downward
-    Engine::Vector3 start{0.0F, 7.0F, 0.0F};  // local position it falls from
-    Engine::Handle<Engine::Rigidbody> rb;      // bound when the component first runs
+    float speed = 10.0F;                     // world units per second, downward
+    Engine::Vector3 start{0.0F, 7.0F, 0.0F}; // local position it falls from
+    Engine::Handle<Engine::Rigidbody> rb;    // bound when the component first runs
 
 protected:
     void awake() override;
