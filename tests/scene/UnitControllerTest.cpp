@@ -6,6 +6,8 @@
 
 #include "battle/core/GameData.h"
 #include "battle/model/player/Player.h"
+#include "battle/model/skill/SkillBase.h"
+#include "battle/model/skill/SkillData.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitBase.h"
@@ -21,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "lockstep/CardType.h"
+#include "scene/detail/ZOrderUtils.h"
 #include "scene/pool/LoadPreloadRes.h"
 #include "scene/pool/UnitView.h"
 #include "scene/unit/BuildingController.h"
@@ -28,6 +31,8 @@
 #include "scene/unit/FSMControl.h"
 #include "scene/unit/SoldierController.h"
 #include "scene/unit/SpawnView.h"
+#include "scene/unit/TowerLookAtTarget.h"
+#include "scene/unit/UpdateAttackDistance.h"
 
 #include <gtest/gtest.h>
 
@@ -283,8 +288,13 @@ TEST_F(UnitViewTest, EachFrameTheBarsAlphaFacingAndScaleFollowTheUnit)
     auto* view = Make<HotFix_Common::SoldierController>(::CardType::Soldier);
     unit->m_fixHp = Fix64(25);
     unit->m_v3CurrentFaceDirection = {Fix64(-1), Fix64::Zero, Fix64::Zero};
+    object->transform().setPosition({0.0F, 0.0F, 1.5F});
     engine.step(0.02);
     EXPECT_FLOAT_EQ(Slider("sliderHp")->value(), 0.25F);
+    // The draw order of the skeleton and the bars by depth.
+    EXPECT_EQ(skeleton->sortingOrder(), HotFix_Common::ZOrderUtils::GetOrder(1.5F));
+    EXPECT_EQ(viewObject->transform().find("Canvas")->gameObject().getComponent<Engine::Canvas>()->sortingOrder(),
+              HotFix_Common::ZOrderUtils::GetOrder(1.5F));
     EXPECT_EQ(view->ScaleX, -1.0F);
     EXPECT_FLOAT_EQ(view->GetScaleX(), -1.0F);
     // A forced facing flips the skeleton without changing ScaleX.
@@ -428,6 +438,51 @@ TEST_F(UnitViewTest, AViewObjectWithoutItsPartsIsLoggedAndItsStepsSkipped)
     engine.steps(3, 0.02);
     EXPECT_FLOAT_EQ(unit->m_fScale, 1.1F) << "no picture, no scale step";
     EXPECT_TRUE(view->FSMControlSetState(static_cast<std::int32_t>(StateType::IDLE), false));
+}
+
+TEST(UnitScripts, TheRangeCircleScalesToTheAttackDistance)
+{
+    Engine::SteppedRuntime engine;
+    auto* range = engine.runtime.createObject("range")->addComponent<HotFix_Common::UpdateAttackDistance>();
+    range->SetAttackDistance(Fix64(3));
+    EXPECT_FLOAT_EQ(range->transform().localScale().x, 0.6F);
+    EXPECT_FLOAT_EQ(range->transform().localScale().z, 0.6F);
+    range->SetAttackDistance(Fix64::Zero);
+    EXPECT_FLOAT_EQ(range->transform().localScale().y, 0.0F);
+}
+
+TEST_F(UnitViewTest, TheTurretTurnsTowardTheRunningSkillsTargetInTheHorizontalPlane)
+{
+    Make<HotFix_Common::BuildingController>(::CardType::Building);
+    auto* turret =
+        engine.runtime.createObject("turret", &object->transform())->addComponent<HotFix_Common::TowerLookAtTarget>();
+    turret->SetUnit(*unit);
+    // The target: a unit whose view stands at (3, 0, 0), the turret at 2 up.
+    Engine::SteppedRuntime& rt = engine;
+    Engine::GameObject* targetObject = rt.runtime.createObject("target");
+    targetObject->transform().setPosition({3.0F, 0.0F, 0.0F});
+    auto* targetView = targetObject->addComponent<HotFix_Common::SoldierController>();
+    auto target = std::make_shared<BattleUnitObject>();
+    target->m_fixv3LogicPosition = {Fix64(3), Fix64::Zero, Fix64::Zero};
+    targetView->SetUnit(*target);
+    target->m_viewController = targetView;
+    Engine::GameObject* targetViewObject = rt.runtime.createObject("View", &targetObject->transform());
+    targetView->InitView(*targetViewObject);
+    turret->transform().setPosition({0.0F, 2.0F, 0.0F});
+    engine.step(0.02);
+    const Engine::Vector3 before = turret->transform().forward();
+    auto row =
+        std::make_shared<const HotFix_Common::SkillBase>("[1, \"skill\", 1, 0, \"\", 1.0, \"\", 0, 0, 0, 0, 0, []]");
+    HotFix_Common::SkillData skill(HotFix_Common::SkillType::Normal, unit.get(), row, nullptr, nullptr);
+    skill.StartTarget(target.get());
+    unit->m_currentSkill = &skill;
+    engine.step(0.02);
+    const Engine::Vector3 facing = turret->transform().forward();
+    EXPECT_NEAR(facing.x, 1.0F, 1e-4F);
+    EXPECT_NEAR(facing.y, 0.0F, 1e-4F) << "the own height: no tilt";
+    EXPECT_NEAR(before.x, 0.0F, 1e-4F) << "no skill, no turn";
+    unit->m_currentSkill = nullptr;
+    target->m_viewController = nullptr;
 }
 
 } // namespace
