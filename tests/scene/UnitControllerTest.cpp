@@ -20,10 +20,12 @@
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/testing/SteppedRuntime.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "lockstep/CardType.h"
 #include "scene/detail/ZOrderUtils.h"
+#include "scene/effect/ChangeImageColor.h"
 #include "scene/pool/LoadPreloadRes.h"
 #include "scene/pool/UnitView.h"
 #include "scene/unit/BuildingController.h"
@@ -438,6 +440,28 @@ TEST_F(UnitViewTest, AViewObjectWithoutItsPartsIsLoggedAndItsStepsSkipped)
     engine.steps(3, 0.02);
     EXPECT_FLOAT_EQ(unit->m_fScale, 1.1F) << "no picture, no scale step";
     EXPECT_TRUE(view->FSMControlSetState(static_cast<std::int32_t>(StateType::IDLE), false));
+}
+
+TEST(UnitScripts, TheSpawnEffectShowsInTheSidesColourAndIsHiddenUntilThen)
+{
+    for (const ColorSide side : {ColorSide::Blue, ColorSide::Red}) {
+        SCOPED_TRACE(static_cast<int>(side));
+        Engine::SteppedRuntime engine;
+        Engine::GameObject* view = engine.runtime.createObject("view");
+        auto* spawn = view->addComponent<HotFix_Common::SpawnView>();
+        Engine::GameObject* effect =
+            engine.runtime.createObject(HotFix_Common::SpawnView::kEffectChild, &view->transform());
+        Engine::GameObject* ring = engine.runtime.createObject("ring", &effect->transform());
+        auto* image = ring->addComponent<Engine::Image>();
+        auto* colour = ring->addComponent<HotFix_Common::ChangeImageColor>();
+        engine.step(0.02);
+        EXPECT_FALSE(effect->activeSelf()) << "hidden at its first frame";
+        spawn->Show(side);
+        EXPECT_TRUE(effect->activeSelf());
+        const Engine::Color expected = side == ColorSide::Blue ? colour->ColorBlue : colour->ColorRed;
+        EXPECT_EQ(image->color().r, expected.r);
+        EXPECT_EQ(image->color().b, expected.b);
+    }
 }
 
 TEST(UnitScripts, TheRangeCircleScalesToTheAttackDistance)

@@ -20,6 +20,7 @@ void SpawnView::BindView()
 void SpawnView::start()
 {
     // A spawn shown before the first frame (the view's InitView) stays shown.
+    BindView();
     if (!m_bShown)
         if (Engine::GameObject* view = View.get())
             view->setActive(false);
