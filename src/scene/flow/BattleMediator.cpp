@@ -14,8 +14,6 @@
 #include "battle/core/GameData.h"
 #include "battle/core/MapInfo.h"
 #include "battle/loop/BattleLogic.h"
-#include "battle/model/nav/PathRequestManager.h"
-#include "battle/model/nav/Pathfinding.h"
 #include "battle/model/nav/Terrain.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/modes/maps/MapLoader.h"
@@ -356,31 +354,15 @@ void BattleMediator::LoadNavigation()
         m_stage = LoadStage::Settle;
         return;
     }
-    Engine::GameObject* grid = m_setup.level->Instantiate(map.AbName(), map.AStarPath(), nullptr);
-    if (!grid) {
-        FailLoading("the navigation template \"" + map.AStarPath() + "\" did not load");
+    HotFix_Common::NavigationLoad load = HotFix_Common::StartNavigation(
+        *m_setup.level, map, nullptr, [this](float share) { m_nProgress = 90.0F + 10.0F * share; });
+    m_grid = load.grid;
+    m_terrain = load.terrain;
+    if (!load.fault.empty()) {
+        FailLoading(load.fault);
         return;
     }
-    grid->setName("AStar");
-    m_grid = grid;
     m_nProgress = 90.0F;
-    m_terrain = grid->getComponent<HotFix_Common::Terrain>();
-    if (!m_terrain) {
-        FailLoading("the navigation object \"" + map.AStarPath() + "\" has no Terrain");
-        return;
-    }
-    std::optional<std::vector<std::uint8_t>> bytes = m_setup.level->GridData(map.DataPath());
-    if (!bytes) {
-        FailLoading("map " + std::to_string(map.Id()) + " has no grid data");
-        return;
-    }
-    m_terrain->mapName = map.DataPath();
-    m_terrain->data = std::move(*bytes);
-    if (!m_terrain->Init() || m_terrain->data.size() != static_cast<std::size_t>(m_terrain->MaxSize())) {
-        FailLoading("the grid data \"" + map.DataPath() + "\" does not fit the map's grid");
-        return;
-    }
-    m_terrain->StartBuild([this](float share) { m_nProgress = 90.0F + 10.0F * share; });
     m_stage = LoadStage::Grid;
 }
 
@@ -393,10 +375,7 @@ void BattleMediator::StepGrid()
     }
     if (m_terrain->StepCreateGrid())
         return;
-    auto* facade = grid->getComponent<HotFix_Common::PathRequestManager>();
-    if (!facade)
-        facade = grid->addComponent<HotFix_Common::PathRequestManager>();
-    facade->SetPathfinding(std::make_unique<HotFix_Common::Pathfinding>(*m_terrain));
+    HotFix_Common::FinishNavigation(*grid, *m_terrain);
     if (std::optional<std::string> fault =
             HotFix_Common::MapLoader::CheckLoaded(m_setup.session->Map(), m_level.get(), m_terrain)) {
         FailLoading(*fault);
