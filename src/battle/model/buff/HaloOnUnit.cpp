@@ -15,6 +15,13 @@ HaloOnUnit::HaloOnUnit(std::shared_ptr<Halo> halo, BattleUnitObject& target) : m
     Start();
 }
 
+void HaloOnUnit::Rebind(std::shared_ptr<Halo> halo)
+{
+    m_halo = std::move(halo);
+    m_view = nullptr;
+    Start();
+}
+
 void HaloOnUnit::Start()
 {
     for (const HitEffect& e : GetEffects())
