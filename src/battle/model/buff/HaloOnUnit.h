@@ -6,6 +6,7 @@
 // another halo of the same unit (Rebind) rather than made anew, as units
 // leave and re-enter halos on every move.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
     HaloOnUnit(std::shared_ptr<Halo> halo, BattleUnitObject& target);
     HaloOnUnit(const HaloOnUnit&) = delete;
     HaloOnUnit& operator=(const HaloOnUnit&) = delete;
+    // Records come from and go back to a pool of their size.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     // Each id-99 effect of the halo's node counts its status up by 1.
     void Start();

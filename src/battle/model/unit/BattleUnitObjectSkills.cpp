@@ -4,6 +4,7 @@
 // section of BattleUnitObject.h.
 
 #include "battle/core/GameData.h"
+#include "battle/detail/BlockPool.h"
 #include "battle/model/buff/Buff.h"
 #include "battle/model/buff/Halo.h"
 #include "battle/model/buff/HaloManager.h"
@@ -298,7 +299,7 @@ void BattleUnitObject::UpdateBuffs(Fix64 dt)
 
 Halo* BattleUnitObject::MakeHalo(SkillTargetData& node)
 {
-    auto halo = std::make_shared<Halo>(this, &node);
+    auto halo = std::allocate_shared<Halo>(detail::PoolAllocator<Halo>(), this, &node);
     m_listMakeHalos.push_back(halo);
     GameData::g_troopManager->addHalo(halo);
     return halo.get();
