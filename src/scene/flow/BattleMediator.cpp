@@ -3,6 +3,7 @@
 
 #include "scene/flow/SceneViews.h"
 #include "scene/flow/UDPDelay.h"
+#include "scene/hud/BattleGameTimeUI.h"
 #include "scene/pool/LoadPreloadRes.h"
 #include "scene/world/CameraFollow.h"
 #include "scene/world/MiniMapClickAndDrag.h"
@@ -210,6 +211,8 @@ void BattleMediator::SetUpScene()
         if (!mini->getComponent<HotFix_Common::MiniMapClickAndDrag>())
             mini->addComponent<HotFix_Common::MiniMapClickAndDrag>();
     }
+    if (Engine::GameObject* clock = Child("gameTime"); clock && !clock->getComponent<HotFix_Common::BattleGameTimeUI>())
+        clock->addComponent<HotFix_Common::BattleGameTimeUI>();
     if (Engine::GameObject* label = Child("UDPDelay"); label && !label->getComponent<UDPDelay>()) {
         auto* delay = label->addComponent<UDPDelay>();
         delay->background = Child("UDPDelayBackground");

@@ -4,6 +4,7 @@
 #include "scene/detail/SceneLog.h"
 #include "scene/effect/EffectComponents.h"
 #include "scene/flow/UDPDelay.h"
+#include "scene/hud/BattleGameTimeUI.h"
 #include "scene/pool/UnitView.h"
 #include "scene/pool/VisibleTrigger.h"
 #include "scene/unit/DieView.h"
@@ -76,6 +77,7 @@ void RegisterSceneComponents(Engine::ComponentRegistry& registry)
         registry.add<HotFix_Common::TreasureView>(prefix + "TreasureView");
     }
     registry.add<UDPDelay>("UDPDelay");
+    registry.add<HotFix_Common::BattleGameTimeUI>("BattleGameTimeUI");
     HotFix_Common::RegisterEffectComponents(registry);
 }
 
