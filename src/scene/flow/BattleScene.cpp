@@ -1,5 +1,10 @@
 #include "scene/flow/BattleScene.h"
 
+#include "scene/cards/CurveShot.h"
+#include "scene/cards/PlaceAnimation.h"
+#include "scene/cards/PlaceCardAnimationManager.h"
+#include "scene/cards/PlaceCardAnimationRaceLight.h"
+#include "scene/cards/PlaceCardLineView.h"
 #include "scene/detail/SceneLog.h"
 #include "scene/flow/UDPDelay.h"
 #include "scene/unit/MarkerUnitView.h"
@@ -40,6 +45,11 @@ void RegisterSceneComponents(Engine::ComponentRegistry& registry)
         registry.add<HotFix_Common::MiniMapConfig>(prefix + "MiniMapConfig");
         registry.add<HotFix_Common::ScreenDrag>(prefix + "ScreenDrag");
         registry.add<HotFix_Common::CameraFollow>(prefix + "CameraFollow");
+        registry.add<HotFix_Common::CurveShot>(prefix + "CurveShot");
+        registry.add<HotFix_Common::PlaceAnimation>(prefix + "PlaceAnimation");
+        registry.add<HotFix_Common::PlaceCardAnimationManager>(prefix + "PlaceCardAnimationManager");
+        registry.add<HotFix_Common::PlaceCardAnimationRaceLight>(prefix + "PlaceCardAnimationRaceLight");
+        registry.add<HotFix_Common::PlaceCardLineView>(prefix + "PlaceCardLineView");
     }
     registry.add<UDPDelay>("UDPDelay");
 }

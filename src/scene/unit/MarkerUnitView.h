@@ -7,6 +7,8 @@
 // never writes it; it accepts every state request, as a unit without a
 // view does. Main thread.
 
+#include "scene/detail/ColorSide.h"
+
 #include "battle/view/UnitController.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -21,8 +23,6 @@ class SpriteRenderer;
 namespace HotFix_Common {
 
 class Player;
-
-enum class ColorSide : int { None = 0, Blue = 1, Red = 2 };
 
 class MarkerUnitView : public Engine::Component, public UnitController {
 public:
