@@ -7,6 +7,7 @@
 #include "scene/cards/PlaceCardLineView.h"
 #include "scene/detail/SceneLog.h"
 #include "scene/flow/UDPDelay.h"
+#include "scene/text/FloatText.h"
 #include "scene/unit/MarkerUnitView.h"
 #include "scene/world/CameraFollow.h"
 #include "scene/world/MiniMapCameraSize.h"
@@ -50,6 +51,7 @@ void RegisterSceneComponents(Engine::ComponentRegistry& registry)
         registry.add<HotFix_Common::PlaceCardAnimationManager>(prefix + "PlaceCardAnimationManager");
         registry.add<HotFix_Common::PlaceCardAnimationRaceLight>(prefix + "PlaceCardAnimationRaceLight");
         registry.add<HotFix_Common::PlaceCardLineView>(prefix + "PlaceCardLineView");
+        registry.add<HotFix_Common::FloatText>(prefix + "FloatText");
     }
     registry.add<UDPDelay>("UDPDelay");
 }

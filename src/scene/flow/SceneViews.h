@@ -1,7 +1,10 @@
 #pragma once
 // The scene's view set, installed through the battle session: the unit
-// views (a marker per unit, its view object from the object pool). The other
+// views (a marker per unit, its view object from the object pool) and the
+// floating texts, tips and animations. The other
 // views of the set are the null ones until the scene brings them. Main thread.
+
+#include "scene/text/SceneFloatViews.h"
 
 #include "battle/view/BattleViews.h"
 #include "battle/view/UnitViews.h"
@@ -17,8 +20,9 @@ public:
 
 struct SceneViews {
     SceneUnitViews units;
+    SceneFloatViews floats;
 
-    [[nodiscard]] BattleViewSet Set() { return BattleViewSet{.units = &units}; }
+    [[nodiscard]] BattleViewSet Set() { return BattleViewSet{.units = &units, .scene = &floats}; }
 };
 
 } // namespace HotFix_Common
