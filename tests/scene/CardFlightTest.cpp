@@ -2,14 +2,6 @@
 // the launch of a place-card effect, the pool of place-card animations, the
 // race lights and the placement line.
 
-#include "scene/cards/CurveShot.h"
-#include "scene/cards/ParabolaPath.h"
-#include "scene/cards/PlaceAnimation.h"
-#include "scene/cards/PlaceCardAnimationManager.h"
-#include "scene/cards/PlaceCardAnimationRaceLight.h"
-#include "scene/cards/PlaceCardLineView.h"
-#include "scene/pool/PoolLoader.h"
-
 #include "battle/view/UnitController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -17,6 +9,13 @@
 #include "engine/Transform.h"
 #include "engine/effects/LineRenderer.h"
 #include "engine/testing/SteppedRuntime.h"
+#include "scene/cards/CurveShot.h"
+#include "scene/cards/ParabolaPath.h"
+#include "scene/cards/PlaceAnimation.h"
+#include "scene/cards/PlaceCardAnimationManager.h"
+#include "scene/cards/PlaceCardAnimationRaceLight.h"
+#include "scene/cards/PlaceCardLineView.h"
+#include "scene/pool/PoolLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -93,12 +92,32 @@ struct PathCase {
 TEST(ParabolaPathTest, WorkedValues)
 {
     const PathCase cases[] = {
-        {"by gravity, level ends", false, {0, 0, 0}, {10, 0, 0}, 6, -9.8F, 1.1066F, 1.1066F, 2.2131F, -9.8F,
-         {4.5185F, 10.8444F, 0}, {5, 6, 0}},
+        {"by gravity, level ends",
+         false,
+         {0, 0, 0},
+         {10, 0, 0},
+         6,
+         -9.8F,
+         1.1066F,
+         1.1066F,
+         2.2131F,
+         -9.8F,
+         {4.5185F, 10.8444F, 0},
+         {5, 6, 0}},
         {"by time, level ends", true, {0, 0, 0}, {10, 0, 0}, 6, 2, 1, 1, 2, -6, {5, 6, 0}, {5, 3, 0}},
         // Apex 4 at x 0.6667 of the way: up sqrt(8/9.8), down sqrt(2/9.8).
-        {"by gravity, a higher end", false, {0, 0, 0}, {6, 3, 0}, 1, -9.8F, 0.90351F, 0.45175F, 1.35526F, -9.8F,
-         {4.4272F, 8.8544F, 0}, {4, 4, 0}},
+        {"by gravity, a higher end",
+         false,
+         {0, 0, 0},
+         {6, 3, 0},
+         1,
+         -9.8F,
+         0.90351F,
+         0.45175F,
+         1.35526F,
+         -9.8F,
+         {4.4272F, 8.8544F, 0},
+         {4, 4, 0}},
     };
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.name);

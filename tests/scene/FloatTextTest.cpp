@@ -3,14 +3,6 @@
 
 #include "SceneFixtures.h"
 
-#include "scene/pool/PoolLoader.h"
-#include "scene/text/FloatAnimation.h"
-#include "scene/text/FloatAnimationUtils.h"
-#include "scene/text/FloatText.h"
-#include "scene/text/FloatTextUtils.h"
-#include "scene/text/SceneFloatViews.h"
-#include "scene/detail/ZOrderUtils.h"
-
 #include "battle/core/GameData.h"
 #include "battle/view/BattleViews.h"
 #include "battle/view/UnitController.h"
@@ -29,6 +21,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "lockstep/SRandom.h"
+#include "scene/detail/ZOrderUtils.h"
+#include "scene/pool/PoolLoader.h"
+#include "scene/text/FloatAnimation.h"
+#include "scene/text/FloatAnimationUtils.h"
+#include "scene/text/FloatText.h"
+#include "scene/text/FloatTextUtils.h"
+#include "scene/text/SceneFloatViews.h"
 
 #include <gtest/gtest.h>
 
@@ -183,8 +182,9 @@ TEST_F(FloatFixture, NumbersJumpGrowParkAndAreReusedInCreationOrder)
     FloatTextUtils::Show("FloatText1", 25, {1, 0.5F, 2});
     FloatTextUtils::Show("FloatText1", -7, {3, 0.5F, 2});
     FloatTextUtils::Show("FloatTextDamage", 0, {0, 0, 0});
-    EXPECT_EQ(loader->requests, (std::vector<std::string>{"prefab/battle/FloatText1", "prefab/battle/FloatText1",
-                                                          "prefab/battle/FloatTextDamage"}));
+    EXPECT_EQ(loader->requests,
+              (std::vector<std::string>{"prefab/battle/FloatText1", "prefab/battle/FloatText1",
+                                        "prefab/battle/FloatTextDamage"}));
     loader->Arrive();
     ASSERT_EQ(Numbers("FloatText1").size(), 2u);
     FloatText* first = Numbers("FloatText1")[0].get();
@@ -247,7 +247,11 @@ struct TipFixture : FloatFixture {
         FloatFixture::SetUp();
         canvas = engine.runtime.createObject("Canvas");
     }
-    Engine::GameObject* Tip(const std::string& name) { return canvas->transform().find("Tips_" + name) ? &canvas->transform().find("Tips_" + name)->gameObject() : nullptr; }
+    Engine::GameObject* Tip(const std::string& name)
+    {
+        return canvas->transform().find("Tips_" + name) ? &canvas->transform().find("Tips_" + name)->gameObject()
+                                                        : nullptr;
+    }
 };
 
 TEST_F(TipFixture, OneTipAtATimeAtAQuarterOfTheScreen)
@@ -337,8 +341,8 @@ TEST_F(FloatFixture, TreasureAnimationsFollowTheHeroAndAreReused)
     const struct {
         const char* animation;
         const char* skin;
-    } table[] = {{"get_box", "jiaose"},      {"get_box", "kapai"},     {"get_energy", ""},
-                 {"get_potion", ""},         {"get_purify", ""},       {"get_stealth", ""}};
+    } table[] = {{"get_box", "jiaose"}, {"get_box", "kapai"}, {"get_energy", ""},
+                 {"get_potion", ""},    {"get_purify", ""},   {"get_stealth", ""}};
     Engine::GameObject* hero = engine.runtime.createObject("hero");
     hero->transform().setPosition({2, 0, 1.5F});
     HeroDouble view(hero->transform());

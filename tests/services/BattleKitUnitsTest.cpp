@@ -10,6 +10,7 @@
 #include "ServicesTestSupport.h"
 
 #include "engine/Log.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -38,7 +39,7 @@ protected:
     {
         m_savedRoot = AssetbundleLoader::ROOT_PATH;
         AssetbundleLoader::ROOT_PATH = CLIENT_STREAMING_ASSETS_DIR;
-        for (const char* bundle : {"ani/soldiers", "ani/bullets", "templates/battle"})
+        for (const char* bundle : {"ani/soldiers", "ani/bullets", "templates/battle", "prefab/battle"})
             AssetbundleLoader::RemoveAssetBundle(bundle);
         SimpleLoader::InstallUiRequestLoaders();
         ABManager::getInstance()->startRoutine(ABManager::getInstance()->InitManifest());
@@ -247,6 +248,8 @@ TEST_F(BattleKitUnits, EveryUnitViewObjectCarriesWhatTheViewsFindInIt)
 
 TEST_F(BattleKitUnits, TheBattleObjectsTheSceneInstantiatesByName)
 {
+    for (const char* script : {"PlaceAnimation", "CurveShot", "PlaceCardAnimationRaceLight", "FloatText"})
+        engine.runtime.componentRegistry().add<SceneScript>(std::string("HotFix_Common.") + script);
     struct Named {
         const char* name;
         const char* path; // a child the scene reads, or empty
@@ -256,12 +259,9 @@ TEST_F(BattleKitUnits, TheBattleObjectsTheSceneInstantiatesByName)
                            {"Joystick", ""},
                            {"ProjectorHeroShadowBlue", "Canvas/sliderStrength"},
                            {"ProjectorHeroShadowRed", "Canvas/sliderStrength"},
-                           {"FloatText", "Canvas/Text"},
-                           {"FloatText1", "Canvas/Text"},
-                           {"FloatTextDamage", "Canvas/Text"},
                            {"FloatTextTMP", "Canvas/Text (TMP)"},
                            {"FloatImageText1", "Canvas/Image"},
-                           {"NormalAnimation", ""}};
+                           {"NormalAnimation", "Muzzle"}};
     for (const Named& n : named) {
         SCOPED_TRACE(n.name);
         Engine::LogCapture log;
@@ -277,9 +277,24 @@ TEST_F(BattleKitUnits, TheBattleObjectsTheSceneInstantiatesByName)
     Engine::GameObject* joystick = Instantiate(ABManager::TemplateBattle, "Joystick");
     ASSERT_NE(joystick, nullptr);
     EXPECT_NE(joystick->getComponent<Engine::Joystick>(), nullptr);
-    Engine::GameObject* text = Instantiate(ABManager::TemplateBattle, "FloatText1");
-    ASSERT_NE(text, nullptr);
-    EXPECT_NE(text->transform().find("Canvas/Text")->gameObject().getComponent<Engine::Text>(), nullptr);
+    Engine::GameObject* flight = Instantiate(ABManager::TemplateBattle, "NormalAnimation");
+    ASSERT_NE(flight, nullptr);
+    EXPECT_EQ(flight->getComponents<SceneScript>().size(), 3u);
+    ASSERT_NE(flight->transform().find("Lights"), nullptr);
+    EXPECT_EQ(flight->transform().find("Lights")->gameObject().childCount(), 3u);
+    // The floating numbers, with the body their jump releases.
+    for (const char* name : {"FloatText", "FloatText1", "FloatTextDamage"}) {
+        SCOPED_TRACE(name);
+        Engine::LogCapture log;
+        Engine::GameObject* text = Instantiate("prefab/battle", name);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(log.count(Engine::LogLevel::Error), 0);
+        EXPECT_NE(text->transform().find("Canvas/Text")->gameObject().getComponent<Engine::Text>(), nullptr);
+        const auto* body = text->getComponent<Engine::Rigidbody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(body->isKinematic);
+        EXPECT_EQ(text->getComponents<SceneScript>().size(), std::string(name) == "FloatText" ? 0u : 1u);
+    }
 }
 
 } // namespace

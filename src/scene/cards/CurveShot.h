@@ -4,8 +4,8 @@
 // object lands: it goes back to the place-card animation pool, or is
 // destroyed when there is none. Main thread.
 
-#include "scene/detail/ColorSide.h"
 #include "scene/cards/ParabolaPath.h"
+#include "scene/detail/ColorSide.h"
 
 #include "engine/Component.h"
 #include "engine/Vector3.h"
@@ -30,9 +30,9 @@ public:
     // Template fields: "height", "gravity", "Rotate".
     void deserialize(const nlohmann::json& fields) override;
 
-    float height = 6.0F;    // world units of the apex above the higher end
-    float gravity = -9.8F;  // world units / s²
-    bool Rotate = true;     // the object faces along its path
+    float height = 6.0F;   // world units of the apex above the higher end
+    float gravity = -9.8F; // world units / s²
+    bool Rotate = true;    // the object faces along its path
 
 protected:
     void fixedUpdate() override;

@@ -7,7 +7,10 @@ namespace HotFix_Common {
 
 namespace {
 
-bool Finite(const Engine::Vector3& v) noexcept { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Engine::Vector3& v) noexcept
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 } // namespace
 
@@ -39,8 +42,8 @@ void ParabolaPath::InitWithTime(const Engine::Vector3& start, const Engine::Vect
     const float top = std::max(start.y, end.y) + height;
     const float a = top - start.y;
     const float b = top - end.y;
-    const bool usable = Finite(start) && Finite(end) && std::isfinite(height) && std::isfinite(time) &&
-        time > 0.0F && a > 0.0F && b >= 0.0F;
+    const bool usable = Finite(start) && Finite(end) && std::isfinite(height) && std::isfinite(time) && time > 0.0F &&
+        a > 0.0F && b >= 0.0F;
     if (!usable) {
         InitStraight(start, end, height, std::isfinite(time) ? time : 0.0F);
         return;

@@ -64,14 +64,14 @@ private:
 
     Engine::Vector3 m_start{};
     Engine::Vector3 m_end{};
-    float m_height = 0.0F;         // world units above the higher end
-    float m_gravity = 0.0F;        // world units / s², negative: downwards
-    float m_upTime = 0.0F;         // seconds from start to apex
-    float m_downTime = 0.0F;       // seconds from apex to end
-    float m_totalTime = 0.0F;      // seconds
+    float m_height = 0.0F;    // world units above the higher end
+    float m_gravity = 0.0F;   // world units / s², negative: downwards
+    float m_upTime = 0.0F;    // seconds from start to apex
+    float m_downTime = 0.0F;  // seconds from apex to end
+    float m_totalTime = 0.0F; // seconds
     Engine::Vector3 m_velocityStart{};
     Engine::Vector3 m_position{};
-    float m_time = 0.0F;           // seconds
+    float m_time = 0.0F; // seconds
     bool m_straight = false;
 };
 

@@ -22,17 +22,18 @@ public:
     // Called by the hero view when a card is placed.
     void Place(const Engine::Vector3& target, ColorSide colorSide);
 
-    // Template field: "muzzle", the path of the flash object below the root.
+    // Template field: "muzzle", the path of the flash object below the root
+    // (default "Muzzle"; none there: no flash).
     void deserialize(const nlohmann::json& fields) override;
 
-    Engine::Handle<Engine::GameObject> muzzle;   // may be empty
-    Engine::Handle<Engine::Transform> Manager;   // where the effect parks; set by the pool
+    Engine::Handle<Engine::GameObject> muzzle; // may be empty
+    Engine::Handle<Engine::Transform> Manager; // where the effect parks; set by the pool
 
 protected:
     void awake() override;
 
 private:
-    std::string m_muzzlePath;
+    std::string m_muzzlePath = "Muzzle";
 };
 
 } // namespace HotFix_Common

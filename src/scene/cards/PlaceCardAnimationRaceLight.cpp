@@ -19,6 +19,12 @@ void PlaceCardAnimationRaceLight::awake()
 {
     if (!Lights.empty())
         return;
+    if (m_lightPaths.empty()) {
+        if (Engine::Transform* list = transform().find("Lights"))
+            for (std::size_t i = 0; i < list->gameObject().childCount(); ++i)
+                Lights.emplace_back(list->gameObject().child(i));
+        return;
+    }
     for (const std::string& path : m_lightPaths) {
         Engine::Transform* found = transform().find(path);
         if (!found)

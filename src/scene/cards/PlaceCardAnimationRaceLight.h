@@ -21,7 +21,8 @@ public:
     // beyond the list turns every light off.
     void Show(std::int32_t raceType);
 
-    // Template field: "Lights", the paths of the light objects below this one.
+    // Template field: "Lights", the paths of the light objects below this one;
+    // without it, the children of the child "Lights" in order.
     void deserialize(const nlohmann::json& fields) override;
 
     std::vector<Engine::Handle<Engine::GameObject>> Lights;

@@ -41,7 +41,7 @@ void PlaceCardLineView::Refresh()
     if (path.straight() && !m_bLoggedStraight) {
         m_bLoggedStraight = true;
         EngineTools::LogError("PlaceCardLineView on \"" + gameObject().name() +
-                     "\": its height and gravity give no parabola, the line is straight");
+                              "\": its height and gravity give no parabola, the line is straight");
     }
     std::vector<Engine::Vector3> points{origin};
     // Sample times counted, not summed, so that no rounding drifts; the end

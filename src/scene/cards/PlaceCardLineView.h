@@ -35,8 +35,8 @@ public:
     Engine::Vector3 m_end{};
     std::optional<Engine::Vector3> m_v3RecorderStartPosition;
     std::optional<Engine::Vector3> m_v3RecorderEndPosition;
-    float height = 2.0F;    // world units of the apex above the higher end
-    float gravity = -9.8F;  // world units / s²
+    float height = 2.0F;   // world units of the apex above the higher end
+    float gravity = -9.8F; // world units / s²
 
 protected:
     void start() override;

@@ -6,8 +6,8 @@
 #include "battle/core/GameData.h"
 #include "battle/modes/maps/MapObject.h"
 #include "engine/GameObject.h"
-#include "engine/Runtime.h"
 #include "engine/Quaternion.h"
+#include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Sprite.h"
@@ -73,25 +73,25 @@ void FloatTextUtils::Show(const std::string& templateName, std::int32_t amount, 
         }
     }
     const Engine::Handle<Engine::GameObject> map = MapSceneObject();
-    Templates().Instantiate(TemplateBundle, templateName, [templateName, amount, position,
-                                                           map](Engine::GameObject* instance) {
-        if (!instance) {
-            EngineTools::LogError("FloatTextUtils: template \"" + templateName + "\" of bundle \"" + TemplateBundle +
-                                  "\" not found");
-            return;
-        }
-        Engine::GameObject* parent = StillCurrent(map);
-        auto* text = instance->getComponent<FloatText>();
-        if (!parent || !text) {
-            if (!text)
-                EngineTools::LogError("FloatTextUtils: template \"" + templateName + "\" has no FloatText");
-            instance->destroy();
-            return;
-        }
-        instance->transform().setParent(&parent->transform(), false);
-        m_cacheFloatTexts[templateName].emplace_back(text);
-        text->Fly(amount, position);
-    });
+    Templates().Instantiate(
+        TemplateBundle, templateName, [templateName, amount, position, map](Engine::GameObject* instance) {
+            if (!instance) {
+                EngineTools::LogError("FloatTextUtils: template \"" + templateName + "\" of bundle \"" +
+                                      TemplateBundle + "\" not found");
+                return;
+            }
+            Engine::GameObject* parent = StillCurrent(map);
+            auto* text = instance->getComponent<FloatText>();
+            if (!parent || !text) {
+                if (!text)
+                    EngineTools::LogError("FloatTextUtils: template \"" + templateName + "\" has no FloatText");
+                instance->destroy();
+                return;
+            }
+            instance->transform().setParent(&parent->transform(), false);
+            m_cacheFloatTexts[templateName].emplace_back(text);
+            text->Fly(amount, position);
+        });
 }
 
 void FloatTextUtils::ShowText(const std::string& text, const Engine::Vector3& position, const Engine::Color& colour)

@@ -53,7 +53,8 @@ public:
     static void SetLoaders(std::shared_ptr<PoolLoader> templates, PictureLoader pictures);
 
     [[nodiscard]] static bool TipsFlying() noexcept;
-    [[nodiscard]] static const std::map<std::string, std::vector<Engine::Handle<FloatText>>>& CachedFloatTexts() noexcept
+    [[nodiscard]] static const std::map<std::string, std::vector<Engine::Handle<FloatText>>>&
+    CachedFloatTexts() noexcept
     {
         return m_cacheFloatTexts;
     }
