@@ -7,7 +7,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -29,23 +28,25 @@ std::filesystem::path WindowedClient()
     return (ec ? std::filesystem::path(".") : self.parent_path()) / kWindowedClient;
 }
 
+// Takes this process over with client-window and the same arguments.
+int Exec(char** argv)
+{
+    const std::string windowed = WindowedClient().string();
+    ::execv(windowed.c_str(), argv);
+    std::cerr << "client: cannot start " << windowed << ": " << std::strerror(errno) << "\n";
+    return BattleRunner::kExitBadInput;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const auto started = std::chrono::steady_clock::now();
     if (argc > 1 && std::string(argv[1]) == "battle") {
-        const std::vector<std::string> args(argv + 2, argv + argc);
-        if (args.size() == 1 && args[0] == "--help") {
-            std::cout << BattleRunner::Usage();
-            return 0;
-        }
         // A battle in a window is the windowed client's.
-        if (std::find(args.begin(), args.end(), "--window") == args.end())
-            return BattleRunner::BattleCommand(args, std::cout, std::cerr, nullptr, started);
+        const BattleRunner::WindowBattle windowed = [argv](const std::vector<std::string>&) { return Exec(argv); };
+        return BattleRunner::BattleEntry(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr,
+                                         windowed, started);
     }
-    const std::string windowed = WindowedClient().string();
-    ::execv(windowed.c_str(), argv);
-    std::cerr << "client: cannot start " << windowed << ": " << std::strerror(errno) << "\n";
-    return BattleRunner::kExitBadInput;
+    return Exec(argv);
 }

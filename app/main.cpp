@@ -159,28 +159,14 @@ bool takeWindowFlag(std::vector<std::string>& args)
 // with --frames, N frames on a stepped clock, the last written to FILE).
 int runBattleWindow(std::vector<std::string> args)
 {
-    std::optional<long> frames;
-    std::string screenshot;
-    for (std::size_t i = 0; i < args.size();) {
-        if ((args[i] == "--frames" || args[i] == "--screenshot") && i + 1 < args.size()) {
-            if (args[i] == "--screenshot") {
-                screenshot = args[i + 1];
-            } else {
-                long n = 0;
-                const std::string& v = args[i + 1];
-                const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-                if (ec != std::errc() || end != v.data() + v.size() || n <= 0) {
-                    std::fprintf(stderr, "client battle: --frames: not a count: %s\n", v.c_str());
-                    return kExitBadInput;
-                }
-                frames = n;
-            }
-            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-                       args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-            continue;
-        }
-        ++i;
+    std::string error;
+    const std::optional<BattleRunner::WindowOptions> window = BattleRunner::TakeWindowOptions(args, error);
+    if (!window) {
+        std::fprintf(stderr, "client battle: %s\n", error.c_str());
+        return kExitBadInput;
     }
+    const std::optional<long> frames = window->frames;
+    const std::string& screenshot = window->screenshot;
     const std::unique_ptr<Platform::Frontend> frontend = Platform::Frontend::open(Platform::DisplayMode::Window, {});
     if (!frontend) {
         std::fprintf(stderr, "client battle: --window: no window could be opened (no display?)\n");
@@ -234,17 +220,13 @@ int main(int argc, char** argv)
 {
     const auto started = std::chrono::steady_clock::now();
     if (argc > 1 && std::string(argv[1]) == "battle") {
-        const std::vector<std::string> args(argv + 2, argv + argc);
-        if (args.size() == 1 && args[0] == "--help") {
-            std::cout << BattleRunner::Usage();
-            return 0;
-        }
 #if CLIENT_WINDOW
-        for (const std::string& a : args)
-            if (a == "--window")
-                return runBattleWindow(args);
+        const BattleRunner::WindowBattle window = runBattleWindow;
+#else
+        const BattleRunner::WindowBattle window;
 #endif
-        return BattleRunner::BattleCommand(args, std::cout, std::cerr, nullptr, started);
+        return BattleRunner::BattleEntry(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr, window,
+                                         started);
     }
     std::vector<std::string> args(argv + 1, argv + argc);
 #if CLIENT_WINDOW

@@ -24,6 +24,7 @@
 #include "scene/flow/BattleScene.h"
 #include "services/config/GameConfig.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -465,7 +466,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 
 std::string Usage()
 {
-    return "usage: client battle [--headless | --scene | --window] [--mode M] [--seed N] [--max-time S] [--adventure "
+    return "usage: client battle [--headless | --scene | --window [--frames N] [--screenshot FILE]] [--mode M] [--seed "
+           "N] [--max-time S] [--adventure "
            "ID | --tutorial] "
            "[--human-script FILE] [--record FILE | --replay FILE] [--server HOST:PORT --game ID --player ID] "
            "[--quiet]\n"
@@ -473,6 +475,8 @@ std::string Usage()
            "  --scene              run through the battle scene on the headless renderer (same hash)\n"
            "  --window             show the battle through the battle scene in a window; closing it ends\n"
            "                       the battle\n"
+           "  --frames N           with --window: N frames on a clock stepped 1/60 s each, then close\n"
+           "  --screenshot FILE    with --window --frames: write the last frame to FILE (PNG)\n"
            "  --mode M             1v1 (default), 2v2, 3v3, 3v3-treasure or td; with --replay, the recording's\n"
            "  --adventure ID       the adventure map ID of the adventure table, to its end\n"
            "  --tutorial           the tutorial battle, its pages turned and its lessons played, to its end\n"
@@ -837,6 +841,63 @@ int BattleCommand(const std::vector<std::string>& args, std::ostream& out, std::
         return kExitBadInput;
     }
     return RunBattle(*options, out, err, nullptr, driver, started);
+}
+
+std::optional<WindowOptions> TakeWindowOptions(std::vector<std::string>& args, std::string& error)
+{
+    WindowOptions taken;
+    for (std::size_t i = 0; i < args.size();) {
+        if (args[i] != "--frames" && args[i] != "--screenshot") {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            error = args[i] + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& v = args[i + 1];
+        if (args[i] == "--screenshot") {
+            if (v.empty()) {
+                error = "--screenshot needs a file name, not an empty one";
+                return std::nullopt;
+            }
+            taken.screenshot = v;
+        } else {
+            long n = 0;
+            const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (ec != std::errc() || end != v.data() + v.size() || n <= 0) {
+                error = "--frames " + v + ": not a count";
+                return std::nullopt;
+            }
+            taken.frames = n;
+        }
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    }
+    return taken;
+}
+
+int BattleEntry(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const WindowBattle& window,
+                std::optional<std::chrono::steady_clock::time_point> started)
+{
+    if (args.size() == 1 && args[0] == "--help") {
+        out << Usage();
+        return kExitOk;
+    }
+    const bool inWindow = std::find(args.begin(), args.end(), "--window") != args.end();
+    const bool windowOnly = std::find_if(args.begin(), args.end(), [](const std::string& a) {
+                                return a == "--frames" || a == "--screenshot";
+                            }) != args.end();
+    if (inWindow && !window) {
+        err << "client battle: --window: this client is built without its window (CLIENT_WINDOW=OFF)\n";
+        return kExitBadInput;
+    }
+    if (inWindow)
+        return window(args);
+    if (windowOnly) {
+        err << "client battle: --frames and --screenshot go with --window\n" << Usage();
+        return kExitBadInput;
+    }
+    return BattleCommand(args, out, err, nullptr, started);
 }
 
 } // namespace BattleRunner

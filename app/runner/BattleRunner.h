@@ -126,4 +126,22 @@ int BattleCommand(const std::vector<std::string>& args, std::ostream& out, std::
                   const SceneDriver* driver = nullptr,
                   std::optional<std::chrono::steady_clock::time_point> started = std::nullopt);
 
+// The options only a battle in a window takes: N frames on a stepped clock,
+// the last one written to a PNG file.
+struct WindowOptions {
+    std::optional<long> frames;
+    std::string screenshot;
+};
+// Takes "--frames N" and "--screenshot FILE" out of `args`; none with `error`
+// for a bad value.
+[[nodiscard]] std::optional<WindowOptions> TakeWindowOptions(std::vector<std::string>& args, std::string& error);
+
+// A battle in a window, given the arguments after "battle".
+using WindowBattle = std::function<int(const std::vector<std::string>&)>;
+// `client battle <args>` as both executables start it: its --help, a battle
+// in a window handed to `window` (empty where this client has none: an error
+// that says so), every other battle run here by BattleCommand.
+int BattleEntry(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const WindowBattle& window,
+                std::optional<std::chrono::steady_clock::time_point> started = std::nullopt);
+
 } // namespace BattleRunner

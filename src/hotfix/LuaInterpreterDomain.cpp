@@ -44,14 +44,25 @@ struct ObjectRecord {
     Engine::Handle<Engine::Component> component;
 };
 
-ObjectRecord* recordOf(lua_State* L, int index)
+// The value that the registry table under `key` holds for the table at
+// `index` (weak-keyed tables: object records, classes), left on the stack
+// with the registry table under it; false, with nothing pushed, for a value
+// that is no table.
+bool pushRegistryEntry(lua_State* L, int index, const void* key)
 {
     if (lua_type(L, index) != LUA_TTABLE)
-        return nullptr;
+        return false;
     index = lua_absindex(L, index);
-    lua_rawgetp(L, LUA_REGISTRYINDEX, &kRecordsKey);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, key);
     lua_pushvalue(L, index);
     lua_rawget(L, -2);
+    return true;
+}
+
+ObjectRecord* recordOf(lua_State* L, int index)
+{
+    if (!pushRegistryEntry(L, index, &kRecordsKey))
+        return nullptr;
     auto* record = static_cast<ObjectRecord*>(luaL_testudata(L, -1, kRecordMeta));
     lua_pop(L, 2);
     return record;
@@ -614,12 +625,8 @@ void LuaInterpreterDomain::pushObjectById(lua_State* L, int id) const
 
 const LuaType* LuaInterpreterDomain::classAt(lua_State* L, int index) const
 {
-    if (lua_type(L, index) != LUA_TTABLE)
+    if (!pushRegistryEntry(L, index, &kClassesKey))
         return nullptr;
-    index = lua_absindex(L, index);
-    lua_rawgetp(L, LUA_REGISTRYINDEX, &kClassesKey);
-    lua_pushvalue(L, index);
-    lua_rawget(L, -2);
     const auto* type = static_cast<const LuaType*>(lua_touserdata(L, -1));
     lua_pop(L, 2);
     return type;

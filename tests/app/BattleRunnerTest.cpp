@@ -219,6 +219,61 @@ TEST(BattleRunnerCommand, BadOptionsExitWithTwoAndTheUsage)
     EXPECT_NE(r.err.find("usage: client battle"), std::string::npos) << r.err;
 }
 
+// The `battle` command as both executables start it: a window asked of a
+// client without one names what is missing, the window's own options are
+// refused without --window, and a battle in a window gets them.
+TEST(BattleRunnerEntry, WindowOptionsGoToTheWindowOrAreRefusedWithTheReason)
+{
+    struct Case {
+        std::vector<std::string> args;
+        bool hasWindow;
+        int code;
+        const char* err; // expected in the error output, or "" for none
+        bool windowRan;
+    };
+    const std::vector<Case> cases = {
+        {{"--window", "--frames", "5"}, false, BattleRunner::kExitBadInput, "built without its window", false},
+        {{"--frames", "5"}, true, BattleRunner::kExitBadInput, "go with --window", false},
+        {{"--screenshot", "a.png"}, false, BattleRunner::kExitBadInput, "go with --window", false},
+        {{"--window", "--frames", "5", "--seed", "3"}, true, 7, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        std::vector<std::string> handed;
+        const BattleRunner::WindowBattle window = [&](const std::vector<std::string>& args) {
+            handed = args;
+            return 7;
+        };
+        std::ostringstream out, err;
+        const int code =
+            BattleRunner::BattleEntry(c.args, out, err, c.hasWindow ? window : BattleRunner::WindowBattle());
+        EXPECT_EQ(code, c.code);
+        if (*c.err != '\0') {
+            EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
+        }
+        EXPECT_EQ(handed == c.args, c.windowRan);
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(BattleRunner::BattleEntry({"--help"}, out, err, {}), BattleRunner::kExitOk);
+    EXPECT_NE(out.str().find("usage: client battle"), std::string::npos);
+}
+
+TEST(BattleRunnerEntry, TheWindowsOwnOptionsAreTakenOutOrRefused)
+{
+    std::string error;
+    std::vector<std::string> args = {"--frames", "240", "--seed", "2", "--screenshot", "s.png"};
+    const auto taken = BattleRunner::TakeWindowOptions(args, error);
+    ASSERT_TRUE(taken) << error;
+    EXPECT_EQ(taken->frames, 240);
+    EXPECT_EQ(taken->screenshot, "s.png");
+    EXPECT_EQ(args, (std::vector<std::string>{"--seed", "2"}));
+    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
+             {"--frames", "0"}, {"--frames", "12x"}, {"--frames"}, {"--screenshot", ""}}) {
+        EXPECT_FALSE(BattleRunner::TakeWindowOptions(bad, error)) << bad[0];
+        EXPECT_NE(error.find(bad[0]), std::string::npos) << error;
+    }
+}
+
 TEST(BattleRunnerCommand, BadRecordingsExitWithTwoAndSayWhy)
 {
     const std::string good = Recording(20);

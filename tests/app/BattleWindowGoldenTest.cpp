@@ -5,26 +5,14 @@
 // within a small tolerance. Without the variable it skips. With
 // CLIENT_UPDATE_GOLDEN set it takes the frame as the new golden image.
 
-#include "engine/render/Texture.h"
+#include "GoldenScreen.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
-
-namespace fs = std::filesystem;
-
-std::shared_ptr<Engine::Texture> ReadPng(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    return bytes.empty() ? nullptr : Engine::Texture::FromEncoded(path.filename().string(), bytes);
-}
 
 // Pixels of a colour family: side blue, side red, the health bars' green.
 int Count(const Engine::Texture& t, bool (*is)(Engine::Color32))
@@ -34,27 +22,12 @@ int Count(const Engine::Texture& t, bool (*is)(Engine::Color32))
 
 TEST(BattleWindowGolden, TheWindowShowsTheBattleThroughTheScene)
 {
-    const char* shot = std::getenv("CLIENT_BATTLE_SCREEN");
-    if (shot == nullptr)
-        GTEST_SKIP() << "CLIENT_BATTLE_SCREEN is not set (the display run sets it)";
-    const fs::path golden = fs::path(CLIENT_SOURCE_DIR) / "tests/app/golden/battle-window.png";
-    if (std::getenv("CLIENT_UPDATE_GOLDEN")) {
-        fs::copy_file(shot, golden, fs::copy_options::overwrite_existing);
-        GTEST_SKIP() << "golden image written to " << golden;
-    }
-    const auto actual = ReadPng(shot);
-    const auto expected = ReadPng(golden);
-    ASSERT_NE(actual, nullptr) << shot;
-    ASSERT_NE(expected, nullptr) << golden << " is missing: make it with CLIENT_UPDATE_GOLDEN=1";
-    ASSERT_EQ(actual->width(), expected->width());
-    ASSERT_EQ(actual->height(), expected->height());
-    int off = 0;
-    for (std::size_t i = 0; i < actual->pixels().size(); ++i) {
-        const Engine::Color32 a = actual->pixels()[i];
-        const Engine::Color32 b = expected->pixels()[i];
-        off += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 40;
-    }
-    EXPECT_LE(off, static_cast<int>(actual->pixels().size()) / 100) << off << " pixels differ; this frame: " << shot;
+    const GoldenScreen::Comparison compared = GoldenScreen::Compare(
+        "CLIENT_BATTLE_SCREEN", std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden/battle-window.png", 100);
+    if (!compared.skip.empty())
+        GTEST_SKIP() << compared.skip;
+    ASSERT_NE(compared.frame, nullptr);
+    const Engine::Texture* actual = compared.frame.get();
     // By meaning, so that a wrong golden image cannot pass alone: units of
     // both sides and their health bars are on screen.
     const int blue = Count(*actual, [](Engine::Color32 c) { return c.b > 200 && c.r < 100; });

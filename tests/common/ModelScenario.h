@@ -156,6 +156,24 @@ inline Packet::GameInitPacket ScenarioStart(Packet::RoomType room, std::uint32_t
     return start;
 }
 
+// Two seats, players `firstId` (team 1) and `firstId` + 1 (team 2), with ten
+// energy and a deck of the scenario's cards, in a start packet of `room` with
+// seed 77.
+inline Packet::GameInitPacket TwoSeatStart(Packet::RoomType room = Packet::ROOM_SINGLE, std::int32_t firstId = 2001)
+{
+    Packet::GameInitPacket start = ScenarioStart(room, 77u);
+    for (std::int32_t i = 0; i < 2; ++i) {
+        Packet::PlayerPacket& p = *start.add_players();
+        p.set_playerid(firstId + i);
+        p.set_team(1 + i);
+        p.set_race(1 + i);
+        p.set_energy(10);
+        for (const std::int32_t card : {101, 102, 103, 104})
+            p.add_cards()->set_cardid(card);
+    }
+    return start;
+}
+
 // Starts `session` or throws with the reason it did not start.
 inline void StartOrThrow(BattleSession& session, const Packet::GameInitPacket& start, BattleSession::Content content,
                          Engine::Runtime* runtime = nullptr)

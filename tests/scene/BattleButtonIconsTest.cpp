@@ -7,7 +7,10 @@
 #include "SceneFixtures.h"
 
 #include "NetPacket.pb.h"
+#include "battle/core/GameData.h"
 #include "battle/loop/BattleSession.h"
+#include "battle/model/player/Player.h"
+#include "battle/model/troop/TroopManager.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/render/Sprite.h"
@@ -18,6 +21,7 @@
 #include "services/assets/ABManager.h"
 #include "services/assets/AssetbundleLoader.h"
 #include "services/assets/SimpleLoader.h"
+#include "services/util/FrameRateCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -46,21 +50,6 @@ const ButtonIcon kButtons[] = {
     {"pnlSetup/btnSurrender", "battle_surrender"},  {"pnlSetup/btnShowDetail", "battle_detail"},
     {"pnlSetup/btnClose", "battle_quit"},
 };
-
-Packet::GameInitPacket TwoSeats()
-{
-    Packet::GameInitPacket start = ModelScenario::ScenarioStart(Packet::ROOM_SINGLE, 77u);
-    for (std::int32_t i = 0; i < 2; ++i) {
-        Packet::PlayerPacket& p = *start.add_players();
-        p.set_playerid(2001 + i);
-        p.set_team(1 + i);
-        p.set_race(1 + i);
-        p.set_energy(10);
-        for (const std::int32_t card : {101, 102, 103, 104})
-            p.add_cards()->set_cardid(card);
-    }
-    return start;
-}
 
 class BattleButtonIconsTest : public ::testing::Test {
 protected:
@@ -110,7 +99,7 @@ TEST_F(BattleButtonIconsTest, EveryButtonOfTheKitCanvasShowsItsIconSprite)
 {
     BattleSetup setup;
     setup.session = &session;
-    setup.start = std::make_shared<const Packet::GameInitPacket>(TwoSeats());
+    setup.start = std::make_shared<const Packet::GameInitPacket>(ModelScenario::TwoSeatStart());
     setup.content = ModelScenario::ScenarioContent(std::make_shared<SceneTest::FlowMap>(), 2001);
     setup.content.level = BattleSession::Level::Bundle;
     setup.level = SceneTest::MemoryLevel(engine.runtime, 5);
@@ -149,6 +138,34 @@ TEST_F(BattleButtonIconsTest, EveryButtonOfTheKitCanvasShowsItsIconSprite)
         EXPECT_EQ(i->sprite()->texture->height(), icon->texture->height());
         EXPECT_TRUE(Pixels(*i->sprite()) == Pixels(*icon)) << "the picture of " << b.icon;
     }
+}
+
+// The kit's canvas in a running scene carries the frame-rate counter that the
+// players' diagnostic records read; the battle's handle to it clears when the
+// canvas goes.
+TEST_F(BattleButtonIconsTest, TheCanvasCountsFramesForThePlayersRecordsUntilItGoes)
+{
+    BattleSetup setup;
+    setup.session = &session;
+    setup.start = std::make_shared<const Packet::GameInitPacket>(ModelScenario::TwoSeatStart());
+    setup.content = ModelScenario::ScenarioContent(std::make_shared<SceneTest::FlowMap>(), 2001);
+    setup.content.level = BattleSession::Level::Bundle;
+    setup.level = SceneTest::MemoryLevel(engine.runtime, 5);
+    setup.screens = std::make_shared<SceneTest::RecordingScreens>();
+    scene = std::make_unique<BattleScene>(engine.runtime, std::move(setup));
+    scene->Start();
+    ASSERT_TRUE(StepUntil([] { return GameData::g_frameCounter.alive(); })) << "no counter on the canvas";
+    const Engine::Transform* at = scene->Canvas().transform().find("FrameRate");
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(GameData::g_frameCounter.get(), at->gameObject().getComponent<FrameRateCounter>());
+    ASSERT_TRUE(StepUntil([] { return GameData::g_troopManager->getAllPlayer().size() == 2; }));
+    const std::string record = GameData::g_troopManager->getAllPlayer().front()->GetData();
+    EXPECT_NE(record.find(",0.00,0.00,0.00,"), std::string::npos) << record;
+    Engine::GameObject& canvas = scene->Canvas();
+    scene.reset();
+    canvas.destroy();
+    engine.step(0.02);
+    EXPECT_FALSE(GameData::g_frameCounter.alive());
 }
 
 } // namespace

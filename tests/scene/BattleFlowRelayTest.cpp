@@ -40,21 +40,6 @@ constexpr std::int32_t kOther = 2002;
 constexpr double kFrame = 0.037;
 constexpr std::chrono::milliseconds kBound{30000};
 
-Packet::GameInitPacket TwoSeats()
-{
-    Packet::GameInitPacket start = ModelScenario::ScenarioStart(Packet::ROOM_SINGLE, 77u);
-    for (std::int32_t i = 0; i < 2; ++i) {
-        Packet::PlayerPacket& p = *start.add_players();
-        p.set_playerid(kLocal + i);
-        p.set_team(1 + i);
-        p.set_race(1 + i);
-        p.set_energy(10);
-        for (const std::int32_t card : {101, 102, 103, 104})
-            p.add_cards()->set_cardid(card);
-    }
-    return start;
-}
-
 // A message as the relay took it: its progress (GAME_INIT) and the stepped
 // time of the frame that sent it.
 struct Taken {
@@ -75,7 +60,7 @@ protected:
         BattleRelay::RelayConfig config;
         config.gameId = kGameId;
         config.expectedPlayers = 2; // the second seat's readiness is the test's to give
-        config.start = TwoSeats();
+        config.start = ModelScenario::TwoSeatStart(Packet::ROOM_SINGLE, kLocal);
         relay = std::make_unique<BattleRelay::Relay>(config);
         relay->Start();
         GameConfig::TcpClient = "127.0.0.1";

@@ -44,21 +44,6 @@ public:
     std::vector<std::int32_t> progress;
 };
 
-Packet::GameInitPacket TwoSeats(Packet::RoomType room = Packet::ROOM_SINGLE)
-{
-    Packet::GameInitPacket start = ModelScenario::ScenarioStart(room, 77u);
-    for (std::int32_t i = 0; i < 2; ++i) {
-        Packet::PlayerPacket& p = *start.add_players();
-        p.set_playerid(2001 + i);
-        p.set_team(1 + i);
-        p.set_race(1 + i);
-        p.set_energy(10);
-        for (const std::int32_t card : {101, 102, 103, 104})
-            p.add_cards()->set_cardid(card);
-    }
-    return start;
-}
-
 class BattleFlowTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(ModelScenario::LoadScenarioTables()); }
@@ -101,7 +86,7 @@ TEST_F(BattleFlowTest, AnOfflineBattleLoadsWithItsProgressValuesAndPlaysThroughI
 {
     auto load = std::make_shared<RecordingLoadMediator>("BattleLoadMediator");
     Mvc::Facade::getInstance().registerMediator(load);
-    BattleScene& s = Make(std::make_shared<SceneTest::FlowMap>(), TwoSeats());
+    BattleScene& s = Make(std::make_shared<SceneTest::FlowMap>(), ModelScenario::TwoSeatStart());
     BattleMediator& flow = s.Mediator();
     EXPECT_EQ(flow.State(), BattleInitState::WaittingForLoadder);
     engine.step(0.02);
@@ -160,7 +145,7 @@ TEST_F(BattleFlowTest, TheProgressGoesToTheFirstRegisteredLoadMediatorOnly)
     auto later = std::make_shared<RecordingLoadMediator>("Battle2V2LoadMediator");
     Mvc::Facade::getInstance().registerMediator(later);
     Mvc::Facade::getInstance().registerMediator(second);
-    BattleScene& s = Make(std::make_shared<SceneTest::FlowMap>(), TwoSeats());
+    BattleScene& s = Make(std::make_shared<SceneTest::FlowMap>(), ModelScenario::TwoSeatStart());
     s.Start();
     engine.steps(5, 0.02);
     EXPECT_FALSE(second->progress.empty());
@@ -169,7 +154,7 @@ TEST_F(BattleFlowTest, TheProgressGoesToTheFirstRegisteredLoadMediatorOnly)
 
 TEST_F(BattleFlowTest, OnlineGameInitIsPacedAtATenthOfASecondAndSentOnlyWhenItRose)
 {
-    BattleScene& s = Make(std::make_shared<SceneTest::FlowMap>(), TwoSeats(), true, 40);
+    BattleScene& s = Make(std::make_shared<SceneTest::FlowMap>(), ModelScenario::TwoSeatStart(), true, 40);
     BattleMediator& flow = s.Mediator();
     s.Start();
     std::vector<std::int32_t> sent;
@@ -197,7 +182,7 @@ TEST_F(BattleFlowTest, OnlineGameInitIsPacedAtATenthOfASecondAndSentOnlyWhenItRo
 
 TEST_F(BattleFlowTest, OnlineReadinessRepeatsEverySecondUntilGameStart)
 {
-    BattleScene& s = Make(std::make_shared<SceneTest::FlowMap>(), TwoSeats(), true);
+    BattleScene& s = Make(std::make_shared<SceneTest::FlowMap>(), ModelScenario::TwoSeatStart(), true);
     BattleMediator& flow = s.Mediator();
     s.Start();
     for (int n = 0; n < 300 && flow.State() != BattleInitState::InitPlayerView; ++n)
@@ -218,7 +203,7 @@ TEST_F(BattleFlowTest, OnlineReadinessRepeatsEverySecondUntilGameStart)
 
 TEST_F(BattleFlowTest, AnEarlyGameStartIsKeptAndNeverSkipsTheBattleStart)
 {
-    BattleScene& s = Make(std::make_shared<SceneTest::FlowMap>(), TwoSeats(), true);
+    BattleScene& s = Make(std::make_shared<SceneTest::FlowMap>(), ModelScenario::TwoSeatStart(), true);
     BattleMediator& flow = s.Mediator();
     s.Start();
     engine.step(0.05);
@@ -245,7 +230,8 @@ TEST_F(BattleFlowTest, ARoomTypeWithoutAMapIsLoggedAndShownAsANetworkError)
     Engine::LogCapture log;
     BattleSetup setup;
     setup.session = &session;
-    setup.start = std::make_shared<const Packet::GameInitPacket>(TwoSeats(static_cast<Packet::RoomType>(42)));
+    setup.start =
+        std::make_shared<const Packet::GameInitPacket>(ModelScenario::TwoSeatStart(static_cast<Packet::RoomType>(42)));
     setup.content.localPlayerId = 2001;
     setup.screens = screens;
     scene = std::make_unique<BattleScene>(engine.runtime, std::move(setup));
@@ -265,7 +251,7 @@ public:
 TEST_F(BattleFlowTest, AMapWithoutPositionsIsLoggedAndShownAsANetworkError)
 {
     Engine::LogCapture log;
-    BattleScene& s = Make(std::make_shared<NoPositionsMap>(), TwoSeats());
+    BattleScene& s = Make(std::make_shared<NoPositionsMap>(), ModelScenario::TwoSeatStart());
     s.Start();
     engine.steps(5, 0.05);
     EXPECT_TRUE(s.Mediator().LoadFailed());

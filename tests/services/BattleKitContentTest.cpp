@@ -5,7 +5,7 @@
 // the values the scene reads from them. Everything is loaded through the
 // engine's loaders from the built streaming assets.
 
-#include "ServicesTestSupport.h"
+#include "ShippedBundlesTest.h"
 
 #include "engine/Log.h"
 #include "engine/physics/RayCaster.h"
@@ -34,40 +34,9 @@ namespace {
 
 using LockStep::Fix64;
 
-class BattleKitContent : public ::testing::Test {
+class BattleKitContent : public ShippedBundlesTest {
 protected:
-    void SetUp() override
-    {
-        m_savedRoot = AssetbundleLoader::ROOT_PATH;
-        AssetbundleLoader::ROOT_PATH = CLIENT_STREAMING_ASSETS_DIR;
-        for (const char* bundle : {"ui/battle", "images/battle", "battle/map", "battle/map-3v3"})
-            AssetbundleLoader::RemoveAssetBundle(bundle);
-        SimpleLoader::InstallUiRequestLoaders();
-        ABManager::getInstance()->startRoutine(ABManager::getInstance()->InitManifest());
-        ASSERT_TRUE(ServicesTest::stepUntil(engine, [] { return ABManager::getInstance()->mainManifest.has_value(); }));
-    }
-    void TearDown() override
-    {
-        UiRequestLoader::setSceneLoader({});
-        UiRequestLoader::setTemplateLoader({});
-        AssetbundleLoader::ROOT_PATH = m_savedRoot;
-    }
-
-    // The template `name` of `bundle`, instantiated by the asynchronous loader.
-    Engine::GameObject* Instantiate(const std::string& bundle, const std::string& name)
-    {
-        Engine::GameObject* made = nullptr;
-        bool arrived = false;
-        SimpleLoader::InstantiateSceneObjectAsync(bundle, name, [&](Engine::GameObject* object) {
-            made = object;
-            arrived = true;
-        });
-        EXPECT_TRUE(ServicesTest::stepUntil(engine, [&] { return arrived; })) << bundle << " " << name;
-        return made;
-    }
-
-    std::string m_savedRoot;
-    Engine::SteppedRuntime engine;
+    BattleKitContent() : ShippedBundlesTest({"ui/battle", "images/battle", "battle/map", "battle/map-3v3"}) {}
 };
 
 // The captured lines, for a failure's message.

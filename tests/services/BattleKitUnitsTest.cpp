@@ -7,7 +7,7 @@
 // Everything is loaded through the engine's loaders from the built streaming
 // assets.
 
-#include "ServicesTestSupport.h"
+#include "ShippedBundlesTest.h"
 
 #include "engine/Log.h"
 #include "engine/physics/Rigidbody.h"
@@ -33,24 +33,9 @@
 
 namespace {
 
-class BattleKitUnits : public ::testing::Test {
+class BattleKitUnits : public ShippedBundlesTest {
 protected:
-    void SetUp() override
-    {
-        m_savedRoot = AssetbundleLoader::ROOT_PATH;
-        AssetbundleLoader::ROOT_PATH = CLIENT_STREAMING_ASSETS_DIR;
-        for (const char* bundle : {"ani/soldiers", "ani/bullets", "templates/battle", "prefab/battle"})
-            AssetbundleLoader::RemoveAssetBundle(bundle);
-        SimpleLoader::InstallUiRequestLoaders();
-        ABManager::getInstance()->startRoutine(ABManager::getInstance()->InitManifest());
-        ASSERT_TRUE(ServicesTest::stepUntil(engine, [] { return ABManager::getInstance()->mainManifest.has_value(); }));
-    }
-    void TearDown() override
-    {
-        UiRequestLoader::setSceneLoader({});
-        UiRequestLoader::setTemplateLoader({});
-        AssetbundleLoader::ROOT_PATH = m_savedRoot;
-    }
+    BattleKitUnits() : ShippedBundlesTest({"ani/soldiers", "ani/bullets", "templates/battle", "prefab/battle"}) {}
 
     std::shared_ptr<SkeletonDataAsset> Skeleton(const std::string& bundle, const std::string& name)
     {
@@ -65,21 +50,6 @@ protected:
         owner->destroy();
         return got;
     }
-
-    Engine::GameObject* Instantiate(const std::string& bundle, const std::string& name)
-    {
-        Engine::GameObject* made = nullptr;
-        bool arrived = false;
-        SimpleLoader::InstantiateSceneObjectAsync(bundle, name, [&](Engine::GameObject* object) {
-            made = object;
-            arrived = true;
-        });
-        EXPECT_TRUE(ServicesTest::stepUntil(engine, [&] { return arrived; })) << bundle << " " << name;
-        return made;
-    }
-
-    std::string m_savedRoot;
-    Engine::SteppedRuntime engine;
 };
 
 // A unit row of the shipped table: id, skin and card type.

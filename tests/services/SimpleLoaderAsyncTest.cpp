@@ -1,5 +1,5 @@
 #include "BundleWriter.h"
-#include "ServicesTestSupport.h"
+#include "ShippedBundlesTest.h"
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -25,27 +25,12 @@ Engine::RuntimeConfig withBundleScenes()
     return config;
 }
 
-class SimpleLoaderAsyncTest : public ::testing::Test {
+class SimpleLoaderAsyncTest : public ShippedBundlesTest {
 protected:
-    void SetUp() override
-    {
-        m_savedRoot = AssetbundleLoader::ROOT_PATH;
-        AssetbundleLoader::ROOT_PATH = CLIENT_STREAMING_ASSETS_DIR;
-        for (const char* key : {"res/json/locale/en-us.json", "res/json/locale/es-es.json", "scenes/alertscene.scene"})
-            AssetbundleLoader::RemoveAssetBundle(key);
-        SimpleLoader::InstallUiRequestLoaders();
-        ABManager::getInstance()->startRoutine(ABManager::getInstance()->InitManifest());
-        ASSERT_TRUE(ServicesTest::stepUntil(engine, [] { return ABManager::getInstance()->mainManifest.has_value(); }));
-    }
-    void TearDown() override
-    {
-        UiRequestLoader::setSceneLoader({});
-        UiRequestLoader::setTemplateLoader({});
-        AssetbundleLoader::ROOT_PATH = m_savedRoot;
-    }
-
-    std::string m_savedRoot;
-    Engine::SteppedRuntime engine{withBundleScenes()};
+    SimpleLoaderAsyncTest()
+        : ShippedBundlesTest({"res/json/locale/en-us.json", "res/json/locale/es-es.json", "scenes/alertscene.scene"},
+                             withBundleScenes())
+    {}
 };
 
 TEST_F(SimpleLoaderAsyncTest, AsyncTextReadsRunOneAfterTheOther)

@@ -144,15 +144,7 @@ nlohmann::json CanvasFromOutline(const std::string& text, const std::string& fil
             continue;
         }
         nlohmann::json& parent = *open.back();
-        if (!parent.contains("children"))
-            parent["children"] = nlohmann::json::array();
-        for (const nlohmann::json& sibling : parent["children"])
-            if (sibling["name"] == node["name"])
-                Fail(line,
-                     "a second child \"" + node["name"].get<std::string>() + "\" of \"" +
-                         parent["name"].get<std::string>() + "\"");
-        parent["children"].push_back(std::move(node));
-        open.push_back(&parent["children"].back());
+        open.push_back(&AddChild(line, parent, std::move(node)));
     }
     return root;
 }

@@ -172,15 +172,7 @@ std::vector<nlohmann::json> ObjectsFromOutline(const std::string& text, const st
         }
         open.resize(static_cast<std::size_t>(line.depth));
         nlohmann::json& parent = line.depth == 1 ? tops.back() : *open.back();
-        if (!parent.contains("children"))
-            parent["children"] = nlohmann::json::array();
-        for (const nlohmann::json& sibling : parent["children"])
-            if (sibling["name"] == node["name"])
-                Fail(line,
-                     "a second child \"" + node["name"].get<std::string>() + "\" of \"" +
-                         parent["name"].get<std::string>() + "\"");
-        parent["children"].push_back(std::move(node));
-        open.push_back(&parent["children"].back());
+        open.push_back(&AddChild(line, parent, std::move(node)));
     }
     return tops;
 }

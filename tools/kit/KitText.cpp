@@ -101,4 +101,17 @@ std::array<std::uint8_t, 4> Colour(const Line& line, const std::string& word)
     return rgba;
 }
 
+nlohmann::json& AddChild(const Line& line, nlohmann::json& parent, nlohmann::json node)
+{
+    if (!parent.contains("children"))
+        parent["children"] = nlohmann::json::array();
+    for (const nlohmann::json& sibling : parent["children"])
+        if (sibling["name"] == node["name"])
+            Fail(line,
+                 "a second child \"" + node["name"].get<std::string>() + "\" of \"" +
+                     parent["name"].get<std::string>() + "\"");
+    parent["children"].push_back(std::move(node));
+    return parent["children"].back();
+}
+
 } // namespace Kit

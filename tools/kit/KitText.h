@@ -4,6 +4,8 @@
 // number and colour forms of the sources. Faults throw KitError naming the
 // file and line.
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -33,5 +35,9 @@ struct Line {
 [[nodiscard]] std::array<std::uint8_t, 4> Colour(const Line& line, const std::string& word);
 
 [[noreturn]] void Fail(const Line& line, const std::string& what);
+
+// Appends the object `node` of `line` to the "children" of `parent` and
+// returns it there; a second child of the same name is a fault.
+nlohmann::json& AddChild(const Line& line, nlohmann::json& parent, nlohmann::json node);
 
 } // namespace Kit

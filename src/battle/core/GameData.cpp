@@ -160,7 +160,7 @@ bool GameData::g_bCloseLoading = false;
 std::atomic<bool> GameData::g_bBattleEnd{true};
 bool GameData::g_bPosisionEnabled = false;
 Fix64 GameData::g_fixPoisonRingHurt = Fix64::FromRaw(0);
-FrameRateCounter* GameData::g_frameCounter = nullptr;
+Engine::Handle<FrameRateCounter> GameData::g_frameCounter;
 bool GameData::g_bPoisonRingShow = false;
 bool GameData::g_bBattleExit = false;
 float GameData::g_fTimeScale = 1.0F;

@@ -16,6 +16,7 @@
 
 #include "battle/core/AIHeroHurt.h"
 
+#include "engine/Handle.h"
 #include "engine/Vector3.h"
 #include "lockstep/Fix64.h"
 #include "lockstep/FixVector2.h"
@@ -71,7 +72,7 @@ public:
     static std::atomic<bool> g_bBattleEnd; // true while no battle runs
     static bool g_bPosisionEnabled;
     static LockStep::Fix64 g_fixPoisonRingHurt;
-    static FrameRateCounter* g_frameCounter;
+    static Engine::Handle<FrameRateCounter> g_frameCounter; // gone with the battle canvas
     static bool g_bPoisonRingShow;
     static bool g_bBattleExit;
     static float g_fTimeScale; // speed of unit view animations

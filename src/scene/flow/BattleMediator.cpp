@@ -194,6 +194,9 @@ void BattleMediator::SetUpScene()
         if (Engine::Camera* main = runtime->rendering().mainCamera())
             if (auto* follow = main->gameObject().getComponent<HotFix_Common::CameraFollow>())
                 follow->Init();
+    // The frame-rate counter samples on an object of its own, without labels.
+    if (Engine::GameObject* fps = Child("FrameRate"); fps && !fps->getComponent<FrameRateCounter>())
+        fps->addComponent<FrameRateCounter>();
     GameData::g_frameCounter = root ? FindInChildren<FrameRateCounter>(*root) : nullptr;
     // The scene's own components at the canvas paths that carry them.
     if (Engine::GameObject* mini = Child("miniMap")) {

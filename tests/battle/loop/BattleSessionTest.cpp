@@ -41,23 +41,6 @@ private:
     std::vector<std::string>& m_steps;
 };
 
-// Two seats of players 2001 (team 1) and 2002 (team 2) with a deck of the
-// scenario's cards, seed 77.
-Packet::GameInitPacket TwoSeats()
-{
-    Packet::GameInitPacket start = ModelScenario::ScenarioStart(Packet::ROOM_SINGLE, 77u);
-    for (std::int32_t i = 0; i < 2; ++i) {
-        Packet::PlayerPacket& p = *start.add_players();
-        p.set_playerid(2001 + i);
-        p.set_team(1 + i);
-        p.set_race(1 + i);
-        p.set_energy(10);
-        for (const std::int32_t card : {101, 102, 103, 104})
-            p.add_cards()->set_cardid(card);
-    }
-    return start;
-}
-
 class CountingPlayerViews : public PlayerViews {
 public:
     std::unique_ptr<PlayerView> Make(Player& player) override
@@ -99,7 +82,7 @@ TEST_F(BattleSessionTest, StartRunsTheSetUpInItsOneOrder)
         return PlayerFactory::create(&seat, troop, index, &net);
     };
     BattleSession session;
-    ASSERT_EQ(session.Start(TwoSeats(), std::move(content), &engine.runtime), std::nullopt);
+    ASSERT_EQ(session.Start(ModelScenario::TwoSeatStart(), std::move(content), &engine.runtime), std::nullopt);
 
     // The level first, the seed before the caller's part, the map ready last.
     EXPECT_EQ(steps, (std::vector<std::string>{"level", "before 0", "after 2", "ready 2"}));
@@ -134,7 +117,7 @@ TEST_F(BattleSessionTest, ABattleRunWithAViewSetThenResetLeavesNoViewBehind)
     CountingPlayerViews players;
     BattleSession session;
     session.InstallViews({.bullets = &bullets, .players = &players});
-    ModelScenario::StartOrThrow(session, TwoSeats(), ModelScenario::ScenarioContent());
+    ModelScenario::StartOrThrow(session, ModelScenario::TwoSeatStart(), ModelScenario::ScenarioContent());
     // Start's reset did not take the set: the players were made with it.
     EXPECT_EQ(players.made, (std::vector<std::int32_t>{2001, 2002}));
     EXPECT_EQ(&BattleViews::Bullets(), &bullets);
@@ -148,7 +131,7 @@ TEST_F(BattleSessionTest, ABattleRunWithAViewSetThenResetLeavesNoViewBehind)
     EXPECT_NE(&BattleViews::Bullets(), &bullets);
     EXPECT_EQ(GameData::g_map, nullptr);
     // A battle started again without a set has none.
-    ModelScenario::StartOrThrow(session, TwoSeats(), ModelScenario::ScenarioContent());
+    ModelScenario::StartOrThrow(session, ModelScenario::TwoSeatStart(), ModelScenario::ScenarioContent());
     EXPECT_FALSE(BattleViews::AnyInstalled());
     EXPECT_EQ(players.made.size(), 2U);
 }
@@ -162,7 +145,7 @@ TEST_F(BattleSessionTest, ABattleThatCannotStartSaysWhy)
     } cases[]{
         {"a seat whose deck the card table lacks",
          [] {
-             Packet::GameInitPacket s = TwoSeats();
+             Packet::GameInitPacket s = ModelScenario::TwoSeatStart();
              s.mutable_players(1)->add_cards()->set_cardid(9999);
              return s;
          }(),
@@ -184,7 +167,8 @@ TEST_F(BattleSessionTest, ABattleThatCannotStartSaysWhy)
     BattleSession session;
     BattleSession::Content content = ModelScenario::ScenarioContent(nullptr);
     content.level = BattleSession::Level::Bundle;
-    EXPECT_THROW(static_cast<void>(session.Start(TwoSeats(), std::move(content), nullptr)), std::invalid_argument);
+    EXPECT_THROW(static_cast<void>(session.Start(ModelScenario::TwoSeatStart(), std::move(content), nullptr)),
+                 std::invalid_argument);
 }
 
 } // namespace

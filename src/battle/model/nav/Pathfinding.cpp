@@ -175,11 +175,16 @@ Pathfinding::Walk Pathfinding::WalkUntil(const FixVector3& start, const FixVecto
     const Fix64 half = grid.nodeDiameter / 2;
     if (grid.grid.empty() || half <= Fix64())
         return walk;
+    // Cells are found by clamping, so a step past the grid's edge would land on
+    // the edge cell: a walk that starts on the grid takes such a step as
+    // unwalkable and never leaves it.
+    const bool keepOnGrid = !stopOnWalkable && grid.Holds(start);
     Fix64 left = distance;
     for (std::int32_t steps = 0; left > Fix64() && steps < kMaxWalkSteps; ++steps) {
         const Fix64 step = Fix64::Min(half, left);
         const FixVector3 next(walk.last.x + direction.x * step, start.y, walk.last.z + direction.z * step);
-        if (grid.NodeFromWorldPoint(next)->walkable == stopOnWalkable) {
+        const bool walkable = grid.NodeFromWorldPoint(next)->walkable && (!keepOnGrid || grid.Holds(next));
+        if (walkable == stopOnWalkable) {
             walk.stop = next;
             walk.stopped = true;
             return walk;

@@ -78,8 +78,8 @@ std::string Player::GetData() const
     line += ",";
     line += (m_hero ? m_hero->m_fixOrignalHp : LockStep::Fix64::Zero).ToString();
     line += ",";
-    if (GameData::g_frameCounter)
-        line += GameData::g_frameCounter->GetFps();
+    if (FrameRateCounter* counter = GameData::g_frameCounter.get())
+        line += counter->GetFps();
     line += ",";
     line += manager.GetUDPDelayString();
     return line;

@@ -463,7 +463,7 @@ TEST(PathfindingDeterminism, SeededSearchesWalksAndDrawsGiveThePinnedHash)
             h.addVec(search.GetRandomWalkablePositionInZone(zoneRow, zoneCol));
         }
     }
-    EXPECT_EQ(h.value(), 0x31d7685db6a6b656ull) << "hash 0x" << std::hex << h.value();
+    EXPECT_EQ(h.value(), 0xa6d9f1b61a8811fbull) << "hash 0x" << std::hex << h.value();
 }
 
 // ---- Walks along a direction -------------------------------------------------
@@ -491,10 +491,15 @@ TEST(Pathfinding, GetNewPositionWalksHalfCellsWhileTheGroundIsWalkable)
         {"negative distance", start, right, -4096, start},
         {"first step into the wall", rawVec(-2 * 4096, 0, 0), right, 4096, rawVec(-2 * 4096, 0, 0)},
         {"y of the direction is ignored", start, rawVec(0, 4096, 0), 3 * 4096, start},
-        {"left to the clamped edge", start, rawVec(-4096, 0, 0), 3 * 4096, rawVec(-7 * 4096 - 2048, 7 * 4096, 0)},
+        // Cells are found by clamping: a walk from the grid stops at its edge
+        // (-5.0 is the low edge of cell 0; -5.5 would be past it), one from
+        // off the grid is not held by it.
+        {"left to the grid's edge", start, rawVec(-4096, 0, 0), 3 * 4096, rawVec(-5 * 4096, 7 * 4096, 0)},
+        {"from off the grid", rawVec(-6 * 4096, 0, 0), rawVec(-4096, 0, 0), 4096, rawVec(-7 * 4096, 0, 0)},
         // Each step is direction times step, truncated: 0.6 (raw 2457) x 0.5 = raw 1228.
-        {"slanted direction", start, rawVec(2457, 0, 3276), 4096,
-         rawVec(-4 * 4096 - 2048 + 2 * 1228, 7 * 4096, 2 * 1638)},
+        // (one step: the grid is one cell deep, z 0.8 would be past its edge).
+        {"slanted direction", start, rawVec(2457, 0, 3276), 2048, rawVec(-4 * 4096 - 2048 + 1228, 7 * 4096, 1638)},
+        {"slanted to the edge", start, rawVec(2457, 0, 3276), 4096, rawVec(-4 * 4096 - 2048 + 1228, 7 * 4096, 1638)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -522,8 +527,9 @@ TEST(Pathfinding, AnAbsurdDistanceEndsTheWalkInsteadOfHoldingUpTheFrame)
 {
     auto t = PathTest::makeTerrain(4, 4, std::vector<std::uint8_t>(16, 3));
     Pathfinding search(*t);
-    const FixVector3 p = search.GetNewPosition(FixVector3(), rawVec(4096, 0, 0), Fix64::MaxValue);
-    EXPECT_EQ(p, rawVec(std::int64_t{2048} << 22, 0, 0)) << "2^22 steps of half a cell";
+    // From off the grid (its edge does not hold the walk): only the step cap ends it.
+    const FixVector3 p = search.GetNewPosition(rawVec(-3 * 4096, 0, 0), rawVec(4096, 0, 0), Fix64::MaxValue);
+    EXPECT_EQ(p, rawVec(-3 * 4096 + (std::int64_t{2048} << 22), 0, 0)) << "2^22 steps of half a cell";
     auto blocked = PathTest::makeTerrain(4, 4, std::vector<std::uint8_t>(16, 0));
     Pathfinding none(*blocked);
     EXPECT_EQ(none.GetNewPosition2(FixVector3(), rawVec(4096, 0, 0), Fix64::MaxValue), FixVector3());
