@@ -317,6 +317,7 @@ TEST_F(FloatFixture, NoCanvasNoTip)
 {
     Engine::LogCapture capture;
     FloatTextUtils::ShowImageTips("bt_tips_4");
+    FloatTextUtils::ShowImageTips("bt_tips_2");
     EXPECT_FALSE(FloatTextUtils::TipsFlying());
     EXPECT_EQ(capture.count(Engine::LogLevel::Error, "no \"Canvas\""), 1);
 }

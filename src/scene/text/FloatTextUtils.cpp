@@ -146,7 +146,11 @@ void FloatTextUtils::ShowImageTips(const std::string& name)
     } else {
         Engine::GameObject* canvas = runtime->findObject("Canvas");
         if (!canvas) {
-            EngineTools::LogError("FloatTextUtils: no \"Canvas\" for the tip \"" + name + "\"");
+            // Once per run: the model asks again at every refused placement.
+            if (s_noCanvasRun != runtime->runId()) {
+                s_noCanvasRun = runtime->runId();
+                EngineTools::LogError("FloatTextUtils: no \"Canvas\" for the tip \"" + name + "\": tips are not shown");
+            }
             return;
         }
         tip = runtime->createObject("Tips_" + name, &canvas->transform());

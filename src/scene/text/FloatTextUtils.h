@@ -75,6 +75,7 @@ private:
     static inline Engine::Handle<Engine::GameObject> s_flyingTip;
     static inline std::shared_ptr<PoolLoader> s_templates;
     static inline PictureLoader s_pictures;
+    static inline std::uint64_t s_noCanvasRun = 0; // the run whose missing "Canvas" was logged
 };
 
 } // namespace HotFix_Common
