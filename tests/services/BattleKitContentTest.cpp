@@ -198,8 +198,10 @@ struct Level {
     const char* bundle;
     const char* name;
 };
-const Level kLevels[] = {{"battle/map", "MapLevel1"},  {"battle/map", "MapLevel4"},  {"battle/map", "MapLevel5"},
-                         {"battle/map", "MapNavHelp"}, {"battle/map-3v3", "Map3V3"}, {"battle/map-3v3", "MapLevel10"}};
+const Level kLevels[] = {{"battle/map", "MapLevel1"},          {"battle/map", "MapLevel4"},
+                         {"battle/map", "MapLevel5"},          {"battle/map", "MapNavHelp"},
+                         {"battle/map", "CardInfoBattleView"}, {"battle/map-3v3", "Map3V3"},
+                         {"battle/map-3v3", "MapLevel10"}};
 
 TEST_F(BattleKitContent, EveryMapLevelCarriesItsGroundAndMeasuringBoxes)
 {

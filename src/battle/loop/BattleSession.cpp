@@ -81,8 +81,11 @@ std::optional<std::string> BattleSession::Start(const Packet::GameInitPacket& st
 std::optional<std::string> BattleSession::Begin(const Packet::GameInitPacket& start, Content content)
 {
     m_pending.reset();
+    if (s_holder && s_holder != this)
+        return std::string("another battle holds the battle globals: one battle runs at a time");
     if (std::optional<std::string> fault = CheckStart(start))
         return fault;
+    s_holder = this;
     m_logic.reset();
     m_seats.clear();
     ResetBattle(start.gametype());
@@ -224,6 +227,9 @@ MapObject& BattleSession::Map()
 
 void BattleSession::Reset()
 {
+    // A session that holds nothing leaves another's battle alone.
+    if (s_holder && s_holder != this)
+        return;
     m_pending.reset();
     m_logic.reset();
     m_seats.clear();
@@ -231,6 +237,7 @@ void BattleSession::Reset()
     UDPManager::g_gameMatchedPacket = nullptr;
     ResetBattle(Packet::ROOM_SINGLE);
     GameData::g_map.reset();
+    s_holder = nullptr;
 }
 
 } // namespace HotFix_Common

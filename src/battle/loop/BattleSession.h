@@ -148,6 +148,10 @@ public:
     // the bullets, the map and the view set.
     void Reset();
 
+    // The session whose battle holds the battle globals, from its Begin to
+    // its Reset; none. Begin refuses while another session holds them.
+    [[nodiscard]] static const BattleSession* Holder() noexcept { return s_holder; }
+
     [[nodiscard]] UDPManager& Net() noexcept { return *m_net; }
     [[nodiscard]] BattleLogic& Logic();
     // The battle logic while a battle runs (after Finish); none otherwise.
@@ -171,6 +175,7 @@ private:
     std::vector<Player*> m_seats; // owned by their teams
     BattleViewSet m_views;
     std::optional<Pending> m_pending; // from Begin to Finish
+    static inline const BattleSession* s_holder = nullptr;
 };
 
 } // namespace HotFix_Common
