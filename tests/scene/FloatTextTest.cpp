@@ -149,6 +149,7 @@ struct FloatFixture : ::testing::Test {
 
 TEST_F(FloatFixture, TheJumpScattersFromTheEngineRandomAndLeavesTheBattleStreamAlone)
 {
+    const std::uint64_t saved = LockStep::SRandom::randSeed;
     LockStep::SRandom::seed(12345);
     (void)LockStep::SRandom::Range(0, 10);
     const std::uint64_t battleState = LockStep::SRandom::randSeed;
@@ -175,6 +176,7 @@ TEST_F(FloatFixture, TheJumpScattersFromTheEngineRandomAndLeavesTheBattleStreamA
     FloatTextUtils::ShowImageTips("bt_tips_1");
     engine.steps(50, 0.02);
     EXPECT_EQ(LockStep::SRandom::randSeed, battleState);
+    LockStep::SRandom::randSeed = saved;
 }
 
 TEST_F(FloatFixture, NumbersJumpGrowParkAndAreReusedInCreationOrder)
