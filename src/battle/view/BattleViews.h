@@ -13,6 +13,7 @@
 #include "battle/view/BattleSceneViews.h"
 #include "battle/view/BuffView.h"
 #include "battle/view/BulletController.h"
+#include "battle/view/LocalPlayerView.h"
 #include "battle/view/PlayerView.h"
 #include "battle/view/SkillViews.h"
 #include "battle/view/TutorialView.h"
@@ -31,6 +32,7 @@ struct BattleViewSet {
     BattleSceneViews* scene = nullptr;
     TutorialView* tutorial = nullptr;
     AdventureDialogueView* dialogue = nullptr;
+    LocalPlayerView* localPlayer = nullptr;
 };
 
 class BattleViews {
@@ -45,7 +47,7 @@ public:
     [[nodiscard]] static bool AnyInstalled() noexcept
     {
         return s_set.units || s_set.bullets || s_set.buffs || s_set.skills || s_set.players || s_set.scene ||
-            s_set.tutorial || s_set.dialogue;
+            s_set.tutorial || s_set.dialogue || s_set.localPlayer;
     }
 
     // The installed views, each the null object where none is installed.
@@ -88,6 +90,11 @@ public:
     {
         static AdventureDialogueView none;
         return s_set.dialogue ? *s_set.dialogue : none;
+    }
+    [[nodiscard]] static LocalPlayerView& LocalPlayer() noexcept
+    {
+        static LocalPlayerView none;
+        return s_set.localPlayer ? *s_set.localPlayer : none;
     }
 
 private:

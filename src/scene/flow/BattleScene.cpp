@@ -162,6 +162,7 @@ BattleScene::BattleScene(Engine::Runtime& runtime, BattleSetup setup) : m_runtim
     if (!runtime.findObject("EventSystem"))
         runtime.createObject("EventSystem")->addComponent<Engine::EventSystem>();
 
+    m_views.localPlayer.SetCanvas(m_canvas);
     if (setup.session)
         setup.session->InstallViews(m_views.Set());
     m_host = m_canvas->addComponent<BattleSceneHost>();

@@ -1,9 +1,11 @@
 #pragma once
 // The scene's view set, installed through the battle session: the unit
-// views (a marker per unit, its view object from the object pool) and the
-// floating texts, tips and animations. The other
-// views of the set are the null ones until the scene brings them. Main thread.
+// views (a marker per unit, its view object from the object pool), the
+// floating texts, tips and animations, and the local player's view. The
+// other views of the set are the null ones until the scene brings them.
+// Main thread.
 
+#include "scene/hud/SceneLocalPlayerView.h"
 #include "scene/text/SceneFloatViews.h"
 
 #include "battle/view/BattleViews.h"
@@ -21,8 +23,12 @@ public:
 struct SceneViews {
     SceneUnitViews units;
     SceneFloatViews floats;
+    SceneLocalPlayerView localPlayer;
 
-    [[nodiscard]] BattleViewSet Set() { return BattleViewSet{.units = &units, .scene = &floats}; }
+    [[nodiscard]] BattleViewSet Set()
+    {
+        return BattleViewSet{.units = &units, .scene = &floats, .localPlayer = &localPlayer};
+    }
 };
 
 } // namespace HotFix_Common

@@ -1,15 +1,19 @@
 #pragma once
 // sim-float: float globals (time scale, camera), the loop's float clocks over engine frame time, render fraction, joystick vector
-// The human player of this client, in its least form: it registers itself as
-// the battle network manager's local player, fills that manager's pending
-// fields with its commands, and gives the joystick vector that goes into its
-// operation records. The battle HUD feeds the joystick; the hand view
-// overrides ShowCardList.
+// The player who sits at this client. It plays like every player and adds the
+// local side: it registers itself as the battle network manager's local
+// player, fills that manager's pending fields with its commands, turns the
+// on-screen joystick into the direction its operation records carry (the
+// scene's LocalPlayerView makes the joystick and points the camera at it),
+// and forwards the hand and hero events to its status panel when that is the
+// local one.
 
 #include "battle/model/player/Player.h"
 
 namespace HotFix_Common {
 
+class BattleCardUI;
+class BattlePlayerStatusViewLocal;
 class PendingCommands;
 
 class PlayerLocal : public Player {
@@ -26,18 +30,41 @@ public:
     // keep a link to a freed player until the next battle's local player.
     ~PlayerLocal() override;
 
-    // The last step of init: becomes the local player of its manager.
+    // The last step of init: the camera on this player and the range preview
+    // parked (the scene's view), the local player of its manager, and outside
+    // replays, with a hero, the joystick.
     void OnInit() override;
-    // Becomes the local player of `manager` (the one instance when none is given).
+    // The same with `manager` as the network manager (the one instance when
+    // none is given).
     void OnInit(PendingCommands* manager);
+    // Player::updateLogic, then the joystick shown exactly while the hero lives.
+    void updateLogic(LockStep::Fix64 dt) override;
+    void HeroRespawn() override;
+    void ShowCardMove(std::int32_t index, const CardData& cardData) override;
+    void OnHeroDie() override;
 
-    // The joystick while the hero exists and is alive, otherwise zero.
+    // The direction the hero should move: the stick's while the hero exists,
+    // lives and can move; else zero. UDPManager::AddCommand reads it.
     [[nodiscard]] virtual Joystick JoystickPosition() const;
-    // Refreshes the local hand view; the battle scene overrides it.
-    virtual void ShowCardList() {}
-
-    // Written by the battle HUD.
+    // The on-screen joystick moved to `x`, `y`: its direction (unit length)
+    // while the hero can move and the deflection is not nil; else zero.
+    void OnJoystickValue(float x, float y);
+    // A direction set as it is (the runner's seat and human scripts).
     void SetJoystick(float x, float y);
+    // Zeroes the direction and hides the joystick; shows it again (the tutorial).
+    void DisableJoystick();
+    void EnableJoystick();
+
+    // ---- The local status panel, each a no-op without one ------------------
+    virtual void ShowCardList();
+    void SetSelectedCard(BattleCardUI* card);
+    [[nodiscard]] bool PlaceZoneVisible() const;
+    void ShowPlaceZone(std::int32_t cardType);
+    void HidePlaceZone();
+    void ChangePlaceZone(bool inRange);
+
+    // Nothing in the system sets it: the status panel holds the selected card.
+    [[nodiscard]] BattleCardUI* SelectedCardUI() const noexcept { return m_selectedCardUI; }
 
     // The network manager this player registered with, or none yet.
     [[nodiscard]] PendingCommands* Manager() const noexcept { return m_registeredWith; }
@@ -46,7 +73,11 @@ protected:
     [[nodiscard]] PendingCommands& CommandTarget() const override;
 
 private:
-    Joystick m_joystick;
+    [[nodiscard]] BattlePlayerStatusViewLocal* LocalPanel() const;
+    [[nodiscard]] bool HeroCanMove() const;
+
+    Joystick m_v2Joystick;
+    BattleCardUI* m_selectedCardUI = nullptr;
     PendingCommands* m_manager = nullptr;
     PendingCommands* m_registeredWith = nullptr;
 };
