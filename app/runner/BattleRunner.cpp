@@ -573,6 +573,10 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     } catch (const std::exception& e) {
         return refuse(std::string("no engine runtime: ") + e.what());
     }
+    // The map templates carry the scene's components (the mini-map camera
+    // size, the fog of war): a headless battle makes them too, and they stay
+    // idle without the scene's flow.
+    RegisterSceneComponents(runtime->componentRegistry());
     // After the runtime, so the battle (and the map's objects in the runtime)
     // is reset before the runtime goes.
     HotFix_Common::BattleSession session;

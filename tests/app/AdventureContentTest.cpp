@@ -20,6 +20,7 @@
 #include "runner/AdventureStart.h"
 #include "runner/BattleContent.h"
 #include "runner/BattleRunner.h"
+#include "scene/flow/BattleScene.h"
 #include "services/assets/AssetbundleLoader.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ protected:
     void SetUp() override
     {
         MapLoader::RegisterComponents(runtime.componentRegistry());
+        RegisterSceneComponents(runtime.componentRegistry());
         ASSERT_EQ(BattleRunner::LoadTables(), std::nullopt);
         ASSERT_EQ(BattleRunner::LoadAdventureTable(), std::nullopt);
     }

@@ -2,7 +2,8 @@
 // run (label "display", under xvfb-run) has `client battle --window --frames
 // 240` write its last frame on the stepped clock and names it in
 // CLIENT_BATTLE_SCREEN; this compares it with tests/app/golden/battle-window.png
-// within a small tolerance. Without the variable it skips. With
+// within a small tolerance (the battle, the fog of war and the mini map).
+// Without the variable it skips. With
 // CLIENT_UPDATE_GOLDEN set it takes the frame as the new golden image.
 
 #include "GoldenScreen.h"
@@ -42,6 +43,18 @@ TEST(BattleWindowGolden, TheWindowShowsTheBattleThroughTheScene)
         return std::abs(c.r - 30) <= 8 && std::abs(c.g - 42) <= 8 && std::abs(c.b - 58) <= 8;
     });
     EXPECT_GT(plates, 1500) << "the buttons' icons";
+    // The fog of war over what the local side has never seen: near black.
+    const int fog = Count(*actual, [](Engine::Color32 c) { return c.r < 24 && c.g < 24 && c.b < 24; });
+    EXPECT_GT(fog, 3000) << "the fog of war";
+    // The mini map in the lower-left corner (rows bottom to top): its camera
+    // frame's white outline over the map's picture.
+    int frame = 0;
+    for (int y = 0; y < actual->height() / 3; ++y)
+        for (int x = 0; x < actual->width() / 4; ++x) {
+            const Engine::Color32 c = actual->getPixel(x, y);
+            frame += c.r > 220 && c.g > 220 && c.b > 220;
+        }
+    EXPECT_GT(frame, 1000) << "the mini map's camera frame";
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "runner/BattleContent.h"
+#include "scene/flow/BattleScene.h"
 
 #include <gtest/gtest.h>
 
@@ -197,7 +198,11 @@ TEST(ShippedContent, TheModesCrystalsLiveUntilTheyAreDestroyed)
 // Map 1 as the battle loads it: through the map of its room and the headless map loader.
 class ShippedMap : public ::testing::Test {
 protected:
-    void SetUp() override { MapLoader::RegisterComponents(runtime.componentRegistry()); }
+    void SetUp() override
+    {
+        MapLoader::RegisterComponents(runtime.componentRegistry());
+        RegisterSceneComponents(runtime.componentRegistry());
+    }
     void TearDown() override { ResetBattle(Packet::ROOM_SINGLE); }
 
     Engine::Runtime runtime;

@@ -167,6 +167,18 @@ TEST(TextureTest, DynamicTexturePixelsAndVersion)
     EXPECT_THROW(Engine::Texture("huge", 0, 4), std::invalid_argument);
 }
 
+TEST(TextureTest, WrittenPixelsKeepTheTexturesStorage)
+{
+    Engine::Texture fog("fog", 2, 2);
+    const Engine::Color32* storage = fog.pixels().data();
+    const std::vector<Engine::Color32> pixels{{1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0}, {4, 0, 0, 0}};
+    fog.writePixels(pixels);
+    EXPECT_EQ(fog.pixels().data(), storage);
+    EXPECT_EQ(fog.getPixel(1, 1), (Engine::Color32{4, 0, 0, 0})); // rows bottom to top
+    EXPECT_EQ(fog.getPixel(0, 1), (Engine::Color32{3, 0, 0, 0}));
+    EXPECT_THROW(fog.writePixels(std::span(pixels).first(3)), std::invalid_argument);
+}
+
 TEST(TextureTest, MaterialKeywordsAndProperties)
 {
     Engine::Material m("Custom/Flash");

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "scene/world/CameraFollow.h"
 #include "scene/world/CameraMove.h"
+#include "scene/world/MiniMapRect.h"
 #include "scene/world/ScreenDrag.h"
 
 #include <gtest/gtest.h>

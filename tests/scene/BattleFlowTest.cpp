@@ -16,9 +16,11 @@
 #include "mvc/Facade.h"
 #include "scene/flow/BattleScene.h"
 #include "scene/pool/LoadPreloadRes.h"
+#include "scene/world/SceneFogWar.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,7 +67,10 @@ protected:
         setup.start = std::make_shared<const Packet::GameInitPacket>(std::move(start));
         setup.content = ModelScenario::ScenarioContent(std::move(map), 2001);
         setup.content.level = BattleSession::Level::Bundle;
-        setup.level = SceneTest::MemoryLevel(engine.runtime, columns);
+        auto level = SceneTest::MemoryLevel(engine.runtime, columns);
+        if (adjustLevel)
+            adjustLevel(*level);
+        setup.level = level;
         setup.screens = screens;
         setup.online = online;
         setup.beforeStep = [this] {
@@ -80,6 +85,15 @@ protected:
     std::shared_ptr<SceneTest::RecordingScreens> screens = std::make_shared<SceneTest::RecordingScreens>();
     std::unique_ptr<BattleScene> scene;
     int steps = 0;
+    // Changes the memory level before the scene loads it.
+    std::function<void(MemoryLevelSource&)> adjustLevel;
+    // Frames until the battle plays (at most 300).
+    void PlayUp(BattleScene& s)
+    {
+        s.Start();
+        for (int frames = 0; s.Mediator().State() != BattleInitState::Playing && frames < 300; ++frames)
+            engine.step(0.02);
+    }
 };
 
 TEST_F(BattleFlowTest, AnOfflineBattleLoadsWithItsProgressValuesAndPlaysThroughItsSession)
@@ -137,6 +151,29 @@ TEST_F(BattleFlowTest, AnOfflineBattleLoadsWithItsProgressValuesAndPlaysThroughI
     EXPECT_EQ(steps, 3) << "one session step per rendered frame";
     EXPECT_GT(GameData::g_uGameLogicFrame, frame);
     EXPECT_EQ(flow.PreparedMessages(), 0);
+}
+
+TEST_F(BattleFlowTest, TheMapsFogOfWarRevealsTheLocalSideThroughTheViewSet)
+{
+    adjustLevel = [this](MemoryLevelSource& level) {
+        MemoryLevelSource::Maker made = level.templates["TestLevel"];
+        level.templates["TestLevel"] = [this, made](Engine::Transform* parent) {
+            Engine::GameObject* object = made(parent);
+            engine.runtime.createObject("FogOfWar", &object->transform())->addComponent<SceneFogWar>();
+            return object;
+        };
+    };
+    BattleScene& s = Make(std::make_shared<SceneTest::FlowMap>(), ModelScenario::TwoSeatStart());
+    PlayUp(s);
+    ASSERT_EQ(s.Mediator().State(), BattleInitState::Playing);
+    SceneFogWar* fog = s.Views().fog.Bound();
+    ASSERT_NE(fog, nullptr) << "the flow binds the map's fog into the view set";
+    EXPECT_TRUE(fog->Inited()) << "the bootstrap gives it the grid of the map's MiniMapCameraSize";
+    EXPECT_EQ(fog->Fields().size(), 200U * 200U);
+    const Player* local = GameData::g_troopManager->getPlayer(2001);
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(fog->RevealerCount(), local->m_listUnits.size()) << "the local side's units, no other";
+    EXPECT_GT(fog->RevealerCount(), 0U);
 }
 
 TEST_F(BattleFlowTest, TheProgressGoesToTheFirstRegisteredLoadMediatorOnly)

@@ -1,8 +1,8 @@
 // The placeholder kit as the pack step built it: the battle canvas holds every
 // object the battle scene finds by path, each button's icon loads as a sprite
 // from "images/battle", and every battle map's level carries its ground on
-// layer 9 and the measuring boxes "CameraView" and "CameraFollowRect" with
-// the values the scene reads from them. Everything is loaded through the
+// layer 9, the measuring boxes "CameraView" and "CameraFollowRect" with
+// the values the scene reads from them, and its fog of war "FogOfWar". Everything is loaded through the
 // engine's loaders from the built streaming assets.
 
 #include "ShippedBundlesTest.h"
@@ -203,8 +203,16 @@ const Level kLevels[] = {{"battle/map", "MapLevel1"},          {"battle/map", "M
                          {"battle/map", "CardInfoBattleView"}, {"battle/map-3v3", "Map3V3"},
                          {"battle/map-3v3", "MapLevel10"}};
 
+// Stand-in for the battle scene's components: keeps the fields it was given.
+struct SceneFields : Engine::Component {
+    void deserialize(const nlohmann::json& f) override { fields = f; }
+    nlohmann::json fields = nlohmann::json::object();
+};
+
 TEST_F(BattleKitContent, EveryMapLevelCarriesItsGroundAndMeasuringBoxes)
 {
+    for (const char* type : {"MiniMapCameraSize", "FogWar", "OnGraphicQualityChanged_FogWar"})
+        engine.runtime.componentRegistry().add<SceneFields>(std::string("HotFix_Common.") + type);
     for (const Level& level : kLevels) {
         SCOPED_TRACE(level.name);
         Engine::LogCapture log;
@@ -223,6 +231,18 @@ TEST_F(BattleKitContent, EveryMapLevelCarriesItsGroundAndMeasuringBoxes)
         EXPECT_EQ(Fix64(static_cast<double>(b.center.z)).RawValue(), 0);
         EXPECT_EQ(Fix64(static_cast<double>(2 * b.extents.x)).RawValue(), 24 * 4096);
         EXPECT_EQ(Fix64(static_cast<double>(2 * b.extents.z)).RawValue(), 16 * 4096);
+
+        // The mini map shows the grid's depth and the fog has four cells a
+        // unit over the whole grid, under the fog shader over the battle views.
+        const auto* size = view->gameObject().getComponent<SceneFields>();
+        ASSERT_NE(size, nullptr);
+        EXPECT_EQ(size->fields, (nlohmann::json{{"CameraSize", 8.0}, {"FogX", 96}, {"FogY", 64}}));
+        const Engine::Transform* fog = map->transform().findChild("FogOfWar");
+        ASSERT_NE(fog, nullptr);
+        const std::vector<SceneFields*> fogParts = fog->gameObject().getComponents<SceneFields>();
+        ASSERT_EQ(fogParts.size(), 2U) << "the fog and its quality listener";
+        EXPECT_EQ(fogParts[0]->fields["unitScale"], 0.25);
+        EXPECT_EQ(fogParts[0]->fields["fogPlaneMaterial"]["shader"], "Effects/Fog");
 
         // The camera rig's rectangle: x from -5 to 5, z from -3 to 3, so that a
         // requested move to (20, 0, 20) ends at (5, 0, 3).

@@ -148,7 +148,7 @@ TEST(KitMaps, ALevelGetsItsGroundAndBoxesSizedToItsGrid)
         nlohmann::json::parse(
             R"({"name": "MapLevel3", "children": [{"name": "River"}, {"name": "Ground", "active": true}]})"),
         nlohmann::json::parse(kGrid));
-    ASSERT_EQ(level["children"].size(), 4U);
+    ASSERT_EQ(level["children"].size(), 5U);
     const nlohmann::json& ground = level["children"][1];
     EXPECT_EQ(ground["name"], "Ground");
     EXPECT_EQ(ground["active"], true) << "the level's own settings stay";
@@ -160,10 +160,16 @@ TEST(KitMaps, ALevelGetsItsGroundAndBoxesSizedToItsGrid)
     const nlohmann::json& view = level["children"][2];
     EXPECT_EQ(view["name"], "CameraView");
     EXPECT_EQ(view["scale"], nlohmann::json::array({20.0, 1, 12.0}));
+    EXPECT_EQ(view["components"][1]["type"], "HotFix_Common.MiniMapCameraSize");
+    EXPECT_EQ(view["components"][1]["fields"], (nlohmann::json{{"CameraSize", 6.0}, {"FogX", 80}, {"FogY", 48}}));
     const nlohmann::json& follow = level["children"][3];
     EXPECT_EQ(follow["name"], "CameraFollowRect");
     EXPECT_EQ(follow["position"], nlohmann::json::array({3.0, 0, -2.0}));
     EXPECT_EQ(follow["scale"], nlohmann::json::array({10.0, 1, 6.0}));
+    const nlohmann::json& fog = level["children"][4];
+    EXPECT_EQ(fog["name"], "FogOfWar");
+    EXPECT_EQ(fog["components"][0]["type"], "HotFix_Common.FogWar");
+    EXPECT_EQ(fog["components"][1]["type"], "HotFix_Common.OnGraphicQualityChanged_FogWar");
 }
 
 TEST(KitMaps, FaultsNameTheirMap)

@@ -100,7 +100,7 @@ nlohmann::json CompleteLevel(const MapEntry& entry, nlohmann::json level, const 
     nlohmann::json* ground = nullptr;
     for (nlohmann::json& child : children) {
         const std::string name = child.value("name", "");
-        if (name == "CameraView" || name == "CameraFollowRect")
+        if (name == "CameraView" || name == "CameraFollowRect" || name == "FogOfWar")
             throw KitError(what + "the level has its own \"" + name + "\"; the kit makes it");
         if (name == "Ground")
             ground = &child;
@@ -120,8 +120,22 @@ nlohmann::json CompleteLevel(const MapEntry& entry, nlohmann::json level, const 
     // A thin slab whose top face is the ground plane.
     components.push_back(
         {{"type", "Engine.BoxCollider"}, {"fields", {{"size", {1, 0.1, 1}}, {"center", {0, -0.05, 0}}}}});
-    children.push_back(Box("CameraView", x, z, width, depth));
+    nlohmann::json view = Box("CameraView", x, z, width, depth);
+    // The mini map shows the grid's depth; the fog has kFogCellsPerUnit cells a unit.
+    view["components"].push_back({{"type", "HotFix_Common.MiniMapCameraSize"},
+                                  {"fields",
+                                   {{"CameraSize", depth / 2},
+                                    {"FogX", static_cast<int>(std::lround(width * kFogCellsPerUnit))},
+                                    {"FogY", static_cast<int>(std::lround(depth * kFogCellsPerUnit))}}}});
+    children.push_back(std::move(view));
     children.push_back(Box("CameraFollowRect", x, z, entry.followWidth, entry.followDepth));
+    children.push_back({{"name", "FogOfWar"},
+                        {"components",
+                         {{{"type", "HotFix_Common.FogWar"},
+                           {"fields",
+                            {{"unitScale", 1.0 / kFogCellsPerUnit},
+                             {"fogPlaneMaterial", {{"shader", "Effects/Fog"}, {"renderQueue", 3100}}}}}},
+                          {{"type", "HotFix_Common.OnGraphicQualityChanged_FogWar"}}}}});
     return level;
 }
 

@@ -15,8 +15,12 @@
 //                      of views and the hand of cards hit it); a "Ground" of
 //                      the level keeps its other settings;
 //   "CameraView"       a Cube mesh renderer whose bounds are the grid (the
-//                      map's centre and size, the mini map);
-//   "CameraFollowRect" a Cube mesh renderer whose bounds are the follow area.
+//                      map's centre and size, the mini map) and a
+//                      MiniMapCameraSize: the mini-map camera's size half the
+//                      grid's depth, the fog grid four cells a world unit;
+//   "CameraFollowRect" a Cube mesh renderer whose bounds are the follow area;
+//   "FogOfWar"         the fog of war (FogWar, 0.25 units a cell, the fog
+//                      shader over the battle views) and its quality listener.
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +30,8 @@
 #include <vector>
 
 namespace Kit {
+
+inline constexpr double kFogCellsPerUnit = 4.0;
 
 struct MapEntry {
     std::string where; // "file:line"
@@ -42,8 +48,8 @@ struct MapEntry {
 
 // The completed level template; throws KitError naming the entry when the
 // grid template has no Terrain with a gridWorldSize, when the follow area is
-// larger than the grid, or when the level already has a "CameraView" or
-// "CameraFollowRect" (the kit makes them).
+// larger than the grid, or when the level already has a "CameraView",
+// "CameraFollowRect" or "FogOfWar" (the kit makes them).
 [[nodiscard]] nlohmann::json CompleteLevel(const MapEntry& entry, nlohmann::json level, const nlohmann::json& grid);
 
 } // namespace Kit

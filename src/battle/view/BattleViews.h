@@ -2,7 +2,7 @@
 // The one view set of a battle: every view the battle reaches outside its
 // units' own views (the makers of unit, bullet, buff, skill and player views,
 // the scene's floating texts and tips, the tutorial's and the adventure
-// dialogue's shows). The battle scene fills a BattleViewSet and the battle
+// dialogue's shows, the fog of war). The battle scene fills a BattleViewSet and the battle
 // session installs it as one and clears it as one (ResetBattle clears it
 // too). One null rule: a view the set leaves out, and every view while no set
 // is installed (headless battles, tests, benchmarks, replays), is the null
@@ -13,6 +13,7 @@
 #include "battle/view/BattleSceneViews.h"
 #include "battle/view/BuffView.h"
 #include "battle/view/BulletController.h"
+#include "battle/view/FogWar.h"
 #include "battle/view/LocalPlayerView.h"
 #include "battle/view/PlayerView.h"
 #include "battle/view/SkillViews.h"
@@ -33,6 +34,7 @@ struct BattleViewSet {
     TutorialView* tutorial = nullptr;
     AdventureDialogueView* dialogue = nullptr;
     LocalPlayerView* localPlayer = nullptr;
+    FogWar* fog = nullptr;
 };
 
 class BattleViews {
@@ -47,7 +49,7 @@ public:
     [[nodiscard]] static bool AnyInstalled() noexcept
     {
         return s_set.units || s_set.bullets || s_set.buffs || s_set.skills || s_set.players || s_set.scene ||
-            s_set.tutorial || s_set.dialogue || s_set.localPlayer;
+            s_set.tutorial || s_set.dialogue || s_set.localPlayer || s_set.fog;
     }
 
     // The installed views, each the null object where none is installed.
@@ -95,6 +97,12 @@ public:
     {
         static LocalPlayerView none;
         return s_set.localPlayer ? *s_set.localPlayer : none;
+    }
+
+    [[nodiscard]] static FogWar& Fog() noexcept
+    {
+        static NullFogWar none;
+        return s_set.fog ? *s_set.fog : none;
     }
 
 private:

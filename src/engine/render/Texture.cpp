@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 // The decoder is compiled here only, for PNG only: bundles carry no other format.
@@ -101,6 +102,14 @@ void Texture::setPixels(std::vector<Color32> pixels)
         throw std::invalid_argument("Texture::setPixels: " + std::to_string(pixels.size()) + " pixels for " +
                                     std::to_string(m_width) + "x" + std::to_string(m_height));
     m_pixels = std::move(pixels);
+}
+
+void Texture::writePixels(std::span<const Color32> pixels)
+{
+    if (pixels.size() != m_pixels.size())
+        throw std::invalid_argument("Texture::writePixels: " + std::to_string(pixels.size()) + " pixels for " +
+                                    std::to_string(m_width) + "x" + std::to_string(m_height));
+    std::copy(pixels.begin(), pixels.end(), m_pixels.begin());
 }
 
 void Texture::setPixel(int x, int y, Color32 color)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,9 @@ public:
 
     // Replaces every pixel; throws std::invalid_argument when the count is not width x height.
     void setPixels(std::vector<Color32> pixels);
+    // The same, copied into the texture's own storage (no allocation: a
+    // dynamic texture rewritten every few frames keeps its buffer).
+    void writePixels(std::span<const Color32> pixels);
     void setPixel(int x, int y, Color32 color); // outside: ignored
     // Marks the pixels changed since the last upload.
     void apply() noexcept { ++m_version; }

@@ -34,11 +34,6 @@ void BattleLogicMB::Init()
         return;
     }
     if (Engine::GameObject* view = Child(*MapLevel, "CameraView")) {
-        if (const auto* size = view->getComponent<HotFix_Common::MiniMapCameraSize>()) {
-            GameData::g_fMiniMapCameraSize = size->CameraSize;
-            if (FogInit)
-                FogInit(size->FogX, size->FogY);
-        }
         if (const auto* box = view->getComponent<Engine::MeshRenderer>()) {
             const Engine::Bounds b = box->worldBounds();
             GameData::g_v2MapCenter = {LockStep::Fix64(b.center.x), LockStep::Fix64(b.center.z)};
@@ -46,6 +41,12 @@ void BattleLogicMB::Init()
         } else {
             EngineTools::LogError("BattleLogicMB: \"CameraView\" of map \"" + MapLevel->name() +
                                   "\" has no mesh renderer: the map keeps its measures");
+        }
+        // After the map's measures: the fog grid lies around the map centre.
+        if (const auto* size = view->getComponent<HotFix_Common::MiniMapCameraSize>()) {
+            GameData::g_fMiniMapCameraSize = size->CameraSize;
+            if (FogInit)
+                FogInit(size->FogX, size->FogY);
         }
         view->setActive(false);
     } else {

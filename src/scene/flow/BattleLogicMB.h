@@ -35,8 +35,8 @@ public:
     [[nodiscard]] HotFix_Common::BattleLogic* getBattleLogic() const;
 
     Engine::GameObject* MapLevel = nullptr;
-    // The scene's fog: makes the fog grid of FogX by FogY cells; none
-    // without a fog of war.
+    // The scene's fog: makes the fog grid of FogX by FogY cells around the
+    // map centre just measured; none without a fog of war.
     std::function<void(std::int32_t, std::int32_t)> FogInit;
     // The main camera's camera step; none: looked up on the main camera.
     HotFix_Common::CameraFollow* Camera = nullptr;

@@ -2,10 +2,13 @@
 #include "scene/flow/BattleMediator.h"
 
 #include "scene/cards/PlaceCardAnimationManager.h"
+#include "scene/flow/SceneViews.h"
 #include "scene/flow/UDPDelay.h"
 #include "scene/pool/LoadPreloadRes.h"
 #include "scene/world/CameraFollow.h"
+#include "scene/world/MiniMapClickAndDrag.h"
 #include "scene/world/MiniMapConfig.h"
+#include "scene/world/SceneFogWar.h"
 #include "scene/world/ScreenDrag.h"
 
 #include "NetPacket.pb.h"
@@ -207,6 +210,8 @@ void BattleMediator::SetUpScene()
         // pattern: it stays hidden until the scene has one.
         if (!config->MiniMapCamera.get())
             mini->setActive(false);
+        if (!mini->getComponent<HotFix_Common::MiniMapClickAndDrag>())
+            mini->addComponent<HotFix_Common::MiniMapClickAndDrag>();
     }
     if (Engine::GameObject* label = Child("UDPDelay"); label && !label->getComponent<UDPDelay>()) {
         auto* delay = label->addComponent<UDPDelay>();
@@ -214,6 +219,26 @@ void BattleMediator::SetUpScene()
         HotFix_Common::BattleSession* session = m_setup.session;
         delay->delay = [session] { return session->Net().GetUDPDelay(); };
     }
+}
+
+void BattleMediator::BindFog(Engine::Runtime& runtime)
+{
+    // The fog of the scene object "FogOfWar" (the map template carries it):
+    // the battle reaches it through the view set, the bootstrap gives it its
+    // grid. A battle without a fog in its view set has none.
+    HotFix_Common::SceneFogViews* views = m_setup.fog;
+    if (!views)
+        return;
+    Engine::GameObject* object = runtime.findObject("FogOfWar");
+    auto* fog = object ? object->getComponent<HotFix_Common::SceneFogWar>() : nullptr;
+    views->Bind(fog);
+    if (!fog)
+        return;
+    const Engine::Handle<HotFix_Common::SceneFogWar> held(fog);
+    logicMB->FogInit = [held](std::int32_t x, std::int32_t y) {
+        if (HotFix_Common::SceneFogWar* f = held.get())
+            f->Init(x, y);
+    };
 }
 
 void BattleMediator::FailLoading(const std::string& why)
@@ -315,6 +340,7 @@ void BattleMediator::LoadPositions()
     map.Init(level);
     logicMB = std::make_unique<HotFix_View::BattleLogicMB>(m_setup.session);
     logicMB->MapLevel = level;
+    BindFog(level->runtime());
     logicMB->Init();
     if (Engine::GameObject* mini = Child("miniMap"))
         if (auto* config = mini->getComponent<HotFix_Common::MiniMapConfig>())

@@ -50,8 +50,9 @@ class Terrain;
 } // namespace Engine
 
 namespace HotFix_Common {
+class SceneFogViews;
 class Terrain;
-}
+} // namespace HotFix_Common
 
 enum class BattleInitState : std::int32_t {
     None = 0,
@@ -75,6 +76,9 @@ struct BattleSetup {
     std::shared_ptr<BattleScreens> screens;
     // Online: GAME_INIT, GAME_PREPARED and GAME_START with the battle server.
     bool online = false;
+    // The view set's fog of war, bound to the scene's "FogOfWar" when the map
+    // has loaded; none: the battle has no fog (the card preview, the bench).
+    HotFix_Common::SceneFogViews* fog = nullptr;
     // A driver's hooks around each playing step: before it (false: no step
     // in this frame) and after it.
     std::function<bool()> beforeStep;
@@ -162,6 +166,7 @@ private:
     // ---- Loading (BattleMediator.cpp) ----
     void SetUpScene();
     void BeginLoading();
+    void BindFog(Engine::Runtime& runtime);
     void FailLoading(const std::string& why);
     void LoadMapTemplate();
     void LoadPositions();

@@ -5,13 +5,20 @@
 #include "scene/cards/PlaceCardAnimationManager.h"
 #include "scene/cards/PlaceCardAnimationRaceLight.h"
 #include "scene/cards/PlaceCardLineView.h"
+#include "scene/detail/SceneLayers.h"
 #include "scene/detail/SceneLog.h"
 #include "scene/flow/UDPDelay.h"
 #include "scene/text/FloatText.h"
 #include "scene/unit/MarkerUnitView.h"
 #include "scene/world/CameraFollow.h"
+#include "scene/world/MiniMapAttackNoticeView.h"
 #include "scene/world/MiniMapCameraSize.h"
+#include "scene/world/MiniMapClickAndDrag.h"
 #include "scene/world/MiniMapConfig.h"
+#include "scene/world/MiniMapRect.h"
+#include "scene/world/OnGraphicQualityChanged_FogWar.h"
+#include "scene/world/PoisonRingController.h"
+#include "scene/world/SceneFogWar.h"
 #include "scene/world/ScreenDrag.h"
 
 #include "battle/core/GameData.h"
@@ -26,8 +33,12 @@
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "mvc/Facade.h"
@@ -52,6 +63,12 @@ void RegisterSceneComponents(Engine::ComponentRegistry& registry)
         registry.add<HotFix_Common::PlaceCardAnimationRaceLight>(prefix + "PlaceCardAnimationRaceLight");
         registry.add<HotFix_Common::PlaceCardLineView>(prefix + "PlaceCardLineView");
         registry.add<HotFix_Common::FloatText>(prefix + "FloatText");
+        registry.add<HotFix_Common::SceneFogWar>(prefix + "FogWar");
+        registry.add<HotFix_Common::OnGraphicQualityChanged_FogWar>(prefix + "OnGraphicQualityChanged_FogWar");
+        registry.add<HotFix_Common::MiniMapClickAndDrag>(prefix + "MiniMapClickAndDrag");
+        registry.add<HotFix_Common::MiniMapRect>(prefix + "MiniMapRect");
+        registry.add<HotFix_Common::MiniMapAttackNoticeView>(prefix + "MiniMapAttackNoticeView");
+        registry.add<HotFix_Common::PoisonRingController>(prefix + "PoisonRingController");
     }
     registry.add<UDPDelay>("UDPDelay");
 }
@@ -106,7 +123,94 @@ protected:
     }
 };
 
+// The mini map's layers: its camera draws the ground and the units' mini-map
+// boxes, the fog camera the fog plane, the frame camera the camera frame.
+constexpr int kFogLayer = 3;
+constexpr int kMiniMapFrameLayer = 13;
+constexpr int kMiniMapBoxLayer = 14;
+// The mini-map cameras look straight down from above the frame quad.
+constexpr float kMiniMapCameraHeight = 100.0F;
+
+// The camera frame's outline: a ring 12 units across (the frame's measured
+// ground extent over 12 is its scale), in the ground plane.
+std::shared_ptr<const Engine::Mesh> FrameOutline()
+{
+    constexpr float outer = 6.0F;
+    constexpr float inner = 5.4F;
+    auto mesh = std::make_shared<Engine::Mesh>();
+    mesh->name = "MiniMapFrame";
+    mesh->vertices = {{-outer, 0, -outer}, {outer, 0, -outer}, {outer, 0, outer}, {-outer, 0, outer},
+                      {-inner, 0, -inner}, {inner, 0, -inner}, {inner, 0, inner}, {-inner, 0, inner}};
+    mesh->uvs.assign(mesh->vertices.size() * 2, 0.5F);
+    for (std::uint32_t side = 0; side < 4; ++side) {
+        const std::uint32_t next = (side + 1) % 4;
+        for (const std::uint32_t i : {side, next, next + 4, side, next + 4, side + 4})
+            mesh->indices.push_back(i);
+    }
+    return mesh;
+}
+
+Engine::Camera* MiniMapCamera(Engine::Runtime& runtime, const char* name, Engine::Transform* parent, std::uint32_t mask,
+                              float depth, std::shared_ptr<Engine::RenderTexture> target)
+{
+    Engine::GameObject* object = runtime.createObject(name, parent);
+    auto* camera = object->addComponent<Engine::Camera>();
+    camera->setOrthographic(true);
+    camera->setCullingMask(mask);
+    camera->setDepth(depth);
+    camera->setClipPlanes(1.0F, 2.0F * kMiniMapCameraHeight);
+    camera->setTargetTexture(std::move(target));
+    return camera;
+}
+
 } // namespace
+
+void BattleScene::BuildMiniMap()
+{
+    Engine::Transform* image = m_canvas->transform().find("miniMap");
+    if (!image)
+        return;
+    // Its picture: the map from above, the fog over it, the camera frame on top.
+    auto target = std::make_shared<Engine::RenderTexture>();
+    target->width = 480;
+    target->height = 320;
+    target->name = "MiniMap";
+    // The map camera moves over the map centre (MiniMapConfig); the fog and
+    // frame cameras ride on it.
+    Engine::Camera* map = MiniMapCamera(m_runtime, "MiniMapCamera", nullptr,
+                                        (1U << HotFix_Common::kGroundLayer) | (1U << kMiniMapBoxLayer), -30.0F, target);
+    Engine::Transform& eye = map->transform();
+    eye.setPosition({0.0F, kMiniMapCameraHeight, 0.0F});
+    eye.setRotation(Engine::Quaternion::euler(90.0F, 0.0F, 0.0F));
+    map->setBackgroundColor({0.05F, 0.06F, 0.08F, 1.0F});
+    Engine::Camera* fog = MiniMapCamera(m_runtime, "MiniMapFogCamera", &eye, 1U << kFogLayer, -20.0F, target);
+    fog->setClearFlags(Engine::CameraClear::DepthOnly);
+    Engine::Camera* frame =
+        MiniMapCamera(m_runtime, "MiniMapRectCamera", &eye, 1U << kMiniMapFrameLayer, -10.0F, target);
+    frame->setClearFlags(Engine::CameraClear::DepthOnly);
+    // The main camera leaves the frame to the mini map.
+    m_camera->setCullingMask(m_camera->cullingMask() & ~(1U << kMiniMapFrameLayer));
+
+    Engine::GameObject* quad = m_runtime.createObject("MiniMapRect");
+    quad->setLayer(kMiniMapFrameLayer);
+    auto* outline = quad->addComponent<Engine::MeshRenderer>();
+    outline->setMesh(FrameOutline());
+    auto* rect = quad->addComponent<HotFix_Common::MiniMapRect>();
+    // The main camera's own offset from its rig: the measurement sees what
+    // the battle sees over the middle of the map.
+    rect->measureOffset = m_camera->transform().localPosition();
+
+    auto* config = image->gameObject().getComponent<HotFix_Common::MiniMapConfig>();
+    if (!config)
+        config = image->gameObject().addComponent<HotFix_Common::MiniMapConfig>();
+    // The image keeps the picture's proportions (those of the kit's maps).
+    config->m_fMaxHeight = config->m_fMaxWidth * static_cast<float>(target->height) / static_cast<float>(target->width);
+    config->MiniMapCamera = &eye;
+    config->MiniMapFogCamera = fog;
+    config->MiniMapRectCamera = frame;
+    if (auto* picture = image->gameObject().getComponent<Engine::RawImage>())
+        picture->setRenderTexture(target);
+}
 
 BattleScene::BattleScene(Engine::Runtime& runtime, BattleSetup setup) : m_runtime(runtime)
 {
@@ -159,10 +263,12 @@ BattleScene::BattleScene(Engine::Runtime& runtime, BattleSetup setup) : m_runtim
         text->setColor({0.95F, 0.95F, 0.9F, 1.0F});
         hud->addComponent<BattleHud>();
     }
+    BuildMiniMap();
     if (!runtime.findObject("EventSystem"))
         runtime.createObject("EventSystem")->addComponent<Engine::EventSystem>();
 
     m_views.localPlayer.SetCanvas(m_canvas);
+    setup.fog = &m_views.fog;
     if (setup.session)
         setup.session->InstallViews(m_views.Set());
     m_host = m_canvas->addComponent<BattleSceneHost>();

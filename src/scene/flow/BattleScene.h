@@ -63,7 +63,7 @@ public:
     [[nodiscard]] HotFix_Common::SceneViews& Views() noexcept { return m_views; }
 
 private:
-    void BuildHud();
+    void BuildMiniMap();
 
     Engine::Runtime& m_runtime;
     HotFix_Common::SceneViews m_views;

@@ -1,15 +1,19 @@
 #pragma once
 // The scene's view set, installed through the battle session: the unit
 // views (a marker per unit, its view object from the object pool), the
-// floating texts, tips and animations, and the local player's view. The
-// other views of the set are the null ones until the scene brings them.
-// Main thread.
+// floating texts, tips and animations, the local player's view and the fog
+// of war (the "FogOfWar" of the loaded map, once the battle flow has bound
+// it; until then, and after it is gone, it does nothing). The other views of
+// the set are the null ones until the scene brings them. Main thread.
 
 #include "scene/hud/SceneLocalPlayerView.h"
 #include "scene/text/SceneFloatViews.h"
+#include "scene/world/SceneFogWar.h"
 
 #include "battle/view/BattleViews.h"
+#include "battle/view/FogWar.h"
 #include "battle/view/UnitViews.h"
+#include "engine/Handle.h"
 
 namespace HotFix_Common {
 
@@ -20,14 +24,42 @@ public:
     void GetCachedUnit(BattleUnitObject& unit, std::function<void(Engine::GameObject&)> callback) override;
 };
 
+// The fog of war as the battle reaches it: the scene's fog component, held
+// by a handle, so that a fog that went with its map is simply absent.
+class SceneFogViews final : public FogWar {
+public:
+    void Bind(SceneFogWar* fog) noexcept { m_fog = fog; }
+    [[nodiscard]] SceneFogWar* Bound() const noexcept { return m_fog.get(); }
+
+    void AddRevealer(BattleUnitObject& unit) override
+    {
+        if (SceneFogWar* fog = m_fog.get())
+            fog->AddRevealer(unit);
+    }
+    void RemoveRevealer(BattleUnitObject& unit) override
+    {
+        if (SceneFogWar* fog = m_fog.get())
+            fog->RemoveRevealer(unit);
+    }
+    void FogWarDisabled() override
+    {
+        if (SceneFogWar* fog = m_fog.get())
+            fog->FogWarDisabled();
+    }
+
+private:
+    Engine::Handle<SceneFogWar> m_fog;
+};
+
 struct SceneViews {
     SceneUnitViews units;
     SceneFloatViews floats;
     SceneLocalPlayerView localPlayer;
+    SceneFogViews fog;
 
     [[nodiscard]] BattleViewSet Set()
     {
-        return BattleViewSet{.units = &units, .scene = &floats, .localPlayer = &localPlayer};
+        return BattleViewSet{.units = &units, .scene = &floats, .localPlayer = &localPlayer, .fog = &fog};
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "scene/detail/SceneLayers.h"
 #include "scene/world/CameraMove.h"
+#include "scene/world/MiniMapRect.h"
 
 #include "battle/core/GameData.h"
 #include "battle/model/player/Player.h"
@@ -85,8 +86,9 @@ void CameraFollow::MoveToPosition(float x, float y, float z)
     MiniMapRect::Center = Engine::Vector3::zero();
     if (Engine::Camera* camera = OwnCamera()) {
         const Engine::Screen& screen = gameObject().runtime().screen();
-        const Engine::Ray ray = camera->screenPointToRay(static_cast<float>(screen.width() / 2) / screen.width(),
-                                                         static_cast<float>(screen.height() / 2) / screen.height());
+        // Screen pixels, as the ray's input is.
+        const Engine::Ray ray =
+            camera->screenPointToRay(static_cast<float>(screen.width() / 2), static_cast<float>(screen.height() / 2));
         if (const auto hit = gameObject().runtime().physics().Raycast(ray.origin, ray.direction,
                                                                       std::numeric_limits<float>::infinity(), mask))
             MiniMapRect::Center = hit->point;

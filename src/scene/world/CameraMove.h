@@ -18,10 +18,4 @@ public:
     static void ClearCameraMoveDirection();
 };
 
-// The ground point under the screen centre after the last camera step (the
-// zero vector when the centre ray hits nothing): the mini map's frame.
-struct MiniMapRect {
-    static inline Engine::Vector3 Center{};
-};
-
 } // namespace HotFix_Common

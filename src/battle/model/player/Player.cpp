@@ -339,18 +339,13 @@ std::shared_ptr<BattleUnitObject> Player::TakeUnit(BattleUnitObject& unit)
 
 void Player::AddUnitToFogWar(BattleUnitObject& unit)
 {
-    const std::shared_ptr<FogWar> fog = GameData::g_troopManager->FogWar.lock();
-    if (!fog || !m_troop || m_troop->m_troopId == TroopManager::TreasureTroopId)
+    if (!m_troop || m_troop->m_troopId == TroopManager::TreasureTroopId)
         return;
     if (GameData::g_bReplayMode || m_troop->m_bHasLocal)
-        fog->AddRevealer(unit);
+        BattleViews::Fog().AddRevealer(unit);
 }
 
-void Player::RemoveUnitFromFogWar(BattleUnitObject& unit)
-{
-    if (const std::shared_ptr<FogWar> fog = GameData::g_troopManager->FogWar.lock())
-        fog->RemoveRevealer(unit);
-}
+void Player::RemoveUnitFromFogWar(BattleUnitObject& unit) { BattleViews::Fog().RemoveRevealer(unit); }
 
 std::vector<std::shared_ptr<BattleUnitObject>> Player::createUnit(UnitCreateParams& ucp, std::int32_t amount,
                                                                   std::shared_ptr<const CardLevelEffect> effect,

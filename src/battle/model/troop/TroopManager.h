@@ -40,7 +40,6 @@
 namespace HotFix_Common {
 
 class BattleUnitObject;
-class FogWar;
 class Halo;
 class HaloManager;
 class Player;
@@ -212,9 +211,6 @@ public:
     Player* LocalPlayer = nullptr;
     // Ground units taking part in separation, in weight order.
     std::vector<BattleUnitObject*> m_listUnitsOrderByWeight;
-    // Set by the fog of war itself; a weak link, so a fog of war that is gone
-    // (another battle scene) is simply absent.
-    std::weak_ptr<HotFix_Common::FogWar> FogWar;
 
 private:
     Troop& TeamOf(const BattleUnitObject& unit, const char* query) const;

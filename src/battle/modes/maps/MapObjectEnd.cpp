@@ -28,8 +28,7 @@ void FocusOn(BattleUnitObject& unit)
 {
     if (const Engine::GameObject* object = unit.sceneObject())
         GameData::g_v3CameraForceMoveTo = object->transform().position();
-    if (const std::shared_ptr<FogWar> fog = GameData::g_troopManager->FogWar.lock())
-        fog->AddRevealer(unit);
+    BattleViews::Fog().AddRevealer(unit);
 }
 
 } // namespace
@@ -67,6 +66,7 @@ void MapObject::GameToEnd(std::int32_t win, bool surrender, UnitHero* hero)
             }
         }
     }
+    BattleViews::Fog().FogWarDisabled();
     if (surrender) {
         const PlayerLocal* local = Net().Player();
         if (GameData::g_bReplayMode)

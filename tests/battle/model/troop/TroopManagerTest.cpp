@@ -1,3 +1,4 @@
+#include "InstalledViews.h"
 #include "ModelTestSupport.h"
 
 #include "battle/model/player/PlayerCrystal.h"
@@ -5,6 +6,7 @@
 #include "battle/model/unit/UnitBuilding.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/model/unit/UnitSoldier.h"
+#include "battle/view/BattleViews.h"
 #include "battle/view/FogWar.h"
 #include "battle/view/TroopViewBinder.h"
 
@@ -231,22 +233,22 @@ class RecordingFog : public FogWar {
 public:
     void AddRevealer(BattleUnitObject& u) override { revealers.push_back(&u); }
     void RemoveRevealer(BattleUnitObject& u) override { std::erase(revealers, &u); }
+    void FogWarDisabled() override { ++disabled; }
     std::vector<BattleUnitObject*> revealers;
+    int disabled = 0;
 };
 
-TEST_F(TroopManagerTest, TheFogOfWarLinkIsAWeakHandle)
+TEST_F(TroopManagerTest, TheLocalTeamsUnitsRevealTheInstalledFog)
 {
-    auto fog = std::make_shared<RecordingFog>();
-    GameData::g_troopManager->FogWar = fog;
+    RecordingFog fog;
+    const TestCommon::InstalledViews installed({.fog = &fog});
     Player& local = Make(Entry(1001, 1, 1, {}));
     Player& enemy = Make(Entry(1004, 2, 2, {}));
-    EXPECT_EQ(fog->revealers, (std::vector<BattleUnitObject*>{local.m_hero.get()}));
+    EXPECT_EQ(fog.revealers, (std::vector<BattleUnitObject*>{local.m_hero.get()}));
     static_cast<void>(enemy);
-    // The fog of war goes away with its scene: the next units meet no fog.
-    fog.reset();
-    EXPECT_NO_THROW(Make(Entry(1005, 1, 1, {})));
-    GameData::g_troopManager->Clear();
-    EXPECT_TRUE(GameData::g_troopManager->FogWar.expired());
+    // A unit that leaves its player leaves the revealers.
+    local.RemoveUnitFromFogWar(*local.m_hero);
+    EXPECT_TRUE(fog.revealers.empty());
 }
 
 class RecordingBinder : public TroopViewBinder {

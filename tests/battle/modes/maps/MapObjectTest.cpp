@@ -15,6 +15,7 @@
 #include "battle/modes/maps/MapObject.h"
 #include "battle/modes/maps/MapTreasure.h"
 #include "battle/view/BattleSceneViews.h"
+#include "battle/view/FogWar.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/testing/SteppedRuntime.h"
@@ -635,6 +636,32 @@ TEST_F(MapObjectTest, TheScoreCountsCardsLeftAndLiveHeroHitPointsOfBothSides)
     a.m_hero->m_fixHp = Fix64(350.9);
     b.m_hero->m_bKilled = true;
     EXPECT_EQ(m.GetScore(), 200 * cards + 350);
+}
+
+class EndFog : public FogWar {
+public:
+    void AddRevealer(BattleUnitObject& u) override { revealers.push_back(&u); }
+    void RemoveRevealer(BattleUnitObject&) override {}
+    void FogWarDisabled() override { ++disabled; }
+    std::vector<BattleUnitObject*> revealers;
+    int disabled = 0;
+};
+
+TEST_F(MapObjectTest, TheEndRevealsTheGivenHeroAndHidesTheFogOnce)
+{
+    EndFog fog;
+    const TestCommon::InstalledViews installed({.fog = &fog});
+    GameData::g_bBattleEnd.store(false);
+    CountingMap& m = UseMap();
+    Human(1001, 1);
+    Player& b = Human(2001, 2);
+    m.OnBattleInited();
+    fog.revealers.clear();
+    m.GameToEnd(-1, false, b.m_hero.get());
+    m.GameToEnd(1, false, nullptr);
+    EXPECT_EQ(fog.revealers, (std::vector<BattleUnitObject*>{b.m_hero.get()}));
+    EXPECT_EQ(fog.disabled, 1);
+    GameData::g_bBattleEnd.store(false);
 }
 
 TEST_F(MapObjectTest, EndTriggersDecideOnceAndASecondEndInTheFrameRepeatsNothing)
