@@ -1,6 +1,7 @@
 // The presentation of a rendered frame of the battle scene beside the logic
 // frame, in the same run: the seeded battle of walking, fighting units
-// (tests/common/MovingBattle.h) with a marker view per unit and the battle
+// (tests/common/MovingBattle.h) with a unit view per unit (an animated
+// skeleton in its side's skin, its bars, its state machine) and the battle
 // camera over them.
 //  - BM_LogicFrame/150: one logic frame of the battle;
 //  - BM_RenderedFrame/150: one rendered frame of the scene: every unit's
@@ -17,10 +18,20 @@
 #include "battle/model/player/Player.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
+#include "engine/GameObject.h"
 #include "engine/Quaternion.h"
+#include "engine/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonData.h"
 #include "engine/testing/SteppedRuntime.h"
-#include "scene/unit/MarkerUnitView.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "scene/pool/UnitView.h"
+#include "scene/unit/DieView.h"
+#include "scene/unit/SoldierController.h"
 #include "scene/world/CameraFollow.h"
 
 #include <benchmark/benchmark.h>
@@ -28,6 +39,36 @@
 namespace {
 
 constexpr std::uint64_t kSeed = 0x5CE4E5ULL;
+
+// A unit's view object as the pool builds it from the unit template: the
+// skeleton in its holder, the bar canvas with both sliders, the points.
+Engine::GameObject* ViewObject(Engine::Runtime& rt, const std::shared_ptr<const Engine::SkeletonData>& data)
+{
+    Engine::GameObject* view = rt.createObject("soldier");
+    auto* record = view->addComponent<HotFix_Common::UnitView>();
+    view->addComponent<HotFix_Common::DieView>();
+    Engine::GameObject* canvas = rt.createObject("Canvas", &view->transform());
+    canvas->addComponent<Engine::RectTransform>()->setSizeDelta({120.0F, 24.0F});
+    canvas->addComponent<Engine::Canvas>()->setRenderMode(Engine::RenderMode::WorldSpace);
+    canvas->transform().setLocalScale({0.01F, 0.01F, 0.01F});
+    Engine::GameObject* list = rt.createObject("pnlSliderList", &canvas->transform());
+    list->addComponent<Engine::RectTransform>()->setSizeDelta({120.0F, 24.0F});
+    for (const char* name : {"sliderHp", "sliderDuration"}) {
+        Engine::GameObject* slider = rt.createObject(name, &list->transform());
+        slider->addComponent<Engine::RectTransform>()->setSizeDelta({120.0F, 12.0F});
+        slider->addComponent<Engine::Slider>()->setValueWithoutNotify(1.0F);
+    }
+    rt.createObject("MiniMapBox", &view->transform())
+        ->addComponent<Engine::MeshRenderer>()
+        ->setMesh(Engine::MeshRenderer::Primitive("Quad"));
+    rt.createObject("HitPoint", &view->transform());
+    rt.createObject("BulletFlashPoint", &view->transform());
+    Engine::GameObject* holder = rt.createObject("soldier", &view->transform());
+    Engine::GameObject* drawn = rt.createObject("soldier", &holder->transform());
+    drawn->addComponent<Engine::SkeletonAnimation>()->setSkeletonData(data);
+    record->Animation = drawn;
+    return view;
+}
 
 void BM_LogicFrame(benchmark::State& state)
 {
@@ -55,14 +96,25 @@ void BM_RenderedFrame(benchmark::State& state)
     eye->addComponent<HotFix_Common::CameraFollow>()->Init();
     camera->setOrthographicSize(12.0F); // the whole 40 x 40 map in view
     engine.runtime.screen().setSize(1280, 720);
+    const std::shared_ptr<const Engine::SkeletonData> data =
+        Engine::SkeletonData::load(CLIENT_SOURCE_DIR "/tests/engine/fixtures/soldier.skeleton.json", 0.01F);
+    if (!data) {
+        state.SkipWithError("the soldier fixture did not load");
+        return;
+    }
     std::int32_t views = 0;
     for (const auto& troop : HotFix_Common::GameData::g_troopManager->m_listTroops)
         for (const auto& player : troop->m_listPlayer)
             for (const auto& unit : player->m_listUnits) {
                 Engine::GameObject* object = engine.runtime.createObject(unit->m_strUniqueId);
-                auto* view = object->addComponent<HotFix_Common::MarkerUnitView>();
-                view->Bind(*unit);
+                auto* view = object->addComponent<HotFix_Common::SoldierController>();
+                view->SetUnit(*unit);
                 unit->m_viewController = view;
+                unit->m_sceneObject = object;
+                Engine::GameObject* viewObject = ViewObject(engine.runtime, data);
+                viewObject->transform().setParent(&object->transform(), false);
+                viewObject->setName("View");
+                view->InitView(*viewObject);
                 ++views;
             }
     for (int i = 0; i < 30; ++i)
@@ -77,12 +129,20 @@ void BM_RenderedFrame(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.counters["views"] = views;
+    std::int32_t shown = 0; // views still on screen at the end (the dead have left)
+    for (const auto& troop : HotFix_Common::GameData::g_troopManager->m_listTroops)
+        for (const auto& player : troop->m_listPlayer)
+            for (const auto& unit : player->m_listUnits)
+                shown += unit->m_viewController ? 1 : 0;
+    state.counters["shown"] = shown;
     if (const auto* headless = dynamic_cast<const Engine::HeadlessRenderer*>(&engine.runtime.renderer()))
         state.counters["draw items"] = static_cast<double>(headless->lastDrawList().size());
     for (const auto& troop : HotFix_Common::GameData::g_troopManager->m_listTroops)
         for (const auto& player : troop->m_listPlayer)
-            for (const auto& unit : player->m_listUnits)
+            for (const auto& unit : player->m_listUnits) {
                 unit->m_viewController = nullptr;
+                unit->m_sceneObject = nullptr;
+            }
 }
 
 BENCHMARK(BM_LogicFrame)->Arg(150)->Unit(benchmark::kMicrosecond);

@@ -21,6 +21,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonPartsRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
@@ -82,6 +83,7 @@ Runtime::Runtime(RuntimeConfig config)
     m_registry.add<AudioListener>(typeName<AudioListener>());
     m_registry.add<SkeletonAnimation>(typeName<SkeletonAnimation>());
     m_registry.add<SkeletonGraphic>(typeName<SkeletonGraphic>());
+    m_registry.add<SkeletonPartsRenderer>(typeName<SkeletonPartsRenderer>());
     m_registry.add<ParticleSystem>(typeName<ParticleSystem>());
     m_registry.add<LineRenderer>(typeName<LineRenderer>());
     m_registry.add<TrailRenderer>(typeName<TrailRenderer>());

@@ -446,7 +446,7 @@ void GlRenderer::drawPass(const Engine::CameraPass& pass, int width, int height)
             }
             glDepthMask(depth == Depth::TestWrite ? GL_TRUE : GL_FALSE);
         }
-        addItem(item);
+        addItem(item, pass.paramsOf(item));
     }
     flush();
     glDisable(GL_DEPTH_TEST);
@@ -461,7 +461,7 @@ void GlRenderer::drawPass(const Engine::CameraPass& pass, int width, int height)
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::addItem(const Engine::DrawItem& item)
+void GlRenderer::addItem(const Engine::DrawItem& item, const Engine::ShaderParams& params)
 {
     BatchState state;
     state.program = program(0);
@@ -481,7 +481,7 @@ void GlRenderer::addItem(const Engine::DrawItem& item)
         if (const Program* own = program(item.shader->features()))
             state.program = own;
         state.blend = item.shader->blend();
-        state.params = item.params;
+        state.params = params;
         if (item.shader->features() & (Engine::Shader::kNoise | Engine::Shader::kDecal))
             state.detail = textureId(item.detailTexture ? item.detailTexture : Engine::Texture::White());
         if (item.shader->has(Engine::Shader::kBlur) && item.texture) {

@@ -131,7 +131,7 @@ private:
     };
 
     void drawPass(const Engine::CameraPass& pass, int width, int height);
-    void addItem(const Engine::DrawItem& item);
+    void addItem(const Engine::DrawItem& item, const Engine::ShaderParams& params);
     void addQuad(const Engine::Matrix4x4& model, const Engine::Rect& quad, const Engine::Rect& uv,
                  const Engine::Color& color, unsigned texture);
     void use(const BatchState& state);

@@ -19,6 +19,31 @@ class ScreenDrag;
 class CachedSceneObject;
 class CachedSkeletonAnimation;
 class LoadPreloadRes;
+// effect/
+class AnimationPlay;
+class AnimationReload;
+class AnimationSkinChange;
+class ChangeColor;
+class ChangeImageColor;
+class ChangeMagicColor;
+class ChangeMaterial;
+class ChangeParticleSystemMaterialColor;
+class EffectLoader;
+class ExtraDrop;
+class LookAtCamera;
+class MaterialReload;
+class ParticleSystemAutoSortingOrder;
+class ParticleSystemChangeColorOverLifeTime;
+class ParticleSystemChangeCustomData2GradientColor;
+class ParticleSystemChangeCustomDataColor;
+class ParticleSystemChangeStartColor;
+class ParticleSystemChangeTrailGradientColor;
+class ParticleSystemChangeUberFXTexture;
+class ParticleSystemEndEvent;
+class PlayAndDestroy;
+class SkeletonPartsView;
+class TrailRendererChangeColor;
+enum class ColorSide : int;
 } // namespace HotFix_Common
 
 namespace HotFix_View {

@@ -1,17 +1,21 @@
 // The window battle as the client shows it at a fixed frame: ctest's display
-// run (label "display", under xvfb-run) has `client battle --window --frames
-// 240` write its last frame on the stepped clock and names it in
-// CLIENT_BATTLE_SCREEN; this compares it with tests/app/golden/battle-window.png
-// within a small tolerance (the battle, the fog of war and the mini map).
-// Without the variable it skips. With
-// CLIENT_UPDATE_GOLDEN set it takes the frame as the new golden image.
+// run (label "display", under xvfb-run) has `client battle --mode M --seed 1
+// --window --frames 240` write its last frame on the stepped clock and names
+// it in CLIENT_BATTLE_SCREEN; this compares it with the golden image
+// CLIENT_BATTLE_GOLDEN of tests/app/golden (battle-window.png for one
+// against one, battle-window-3v3.png for three against three) within a small
+// tolerance (the battle, the fog of war and the mini map). Without the
+// variable it skips. With CLIENT_UPDATE_GOLDEN set it takes the frame as the
+// new golden image.
 
 #include "GoldenScreen.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -23,19 +27,22 @@ int Count(const Engine::Texture& t, bool (*is)(Engine::Color32))
 
 TEST(BattleWindowGolden, TheWindowShowsTheBattleThroughTheScene)
 {
+    const char* name = std::getenv("CLIENT_BATTLE_GOLDEN");
     const GoldenScreen::Comparison compared = GoldenScreen::Compare(
-        "CLIENT_BATTLE_SCREEN", std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden/battle-window.png", 100);
+        "CLIENT_BATTLE_SCREEN",
+        std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden" / (name ? name : "battle-window.png"), 100);
     if (!compared.skip.empty())
         GTEST_SKIP() << compared.skip;
     ASSERT_NE(compared.frame, nullptr);
     const Engine::Texture* actual = compared.frame.get();
     // By meaning, so that a wrong golden image cannot pass alone: units of
-    // both sides and their health bars are on screen.
+    // both sides (their figures' cloth in the side's colour) and their
+    // health bars are on screen.
     const int blue = Count(*actual, [](Engine::Color32 c) { return c.b > 200 && c.r < 100; });
     const int red = Count(*actual, [](Engine::Color32 c) { return c.r > 200 && c.g < 100 && c.b < 100; });
     const int green = Count(*actual, [](Engine::Color32 c) { return c.g > 200 && c.r < 100 && c.b < 100; });
     EXPECT_GT(blue, 1000) << "the local side's units";
-    EXPECT_GT(red, 1000) << "the other side's units";
+    EXPECT_GT(red, 300) << "the other side's units";
     EXPECT_GT(green, 100) << "health bars";
     // The shown buttons carry their icons: the icons' opaque dark round
     // plates (#1e2a3a), where a button image without its sprite is plain white.
@@ -43,9 +50,13 @@ TEST(BattleWindowGolden, TheWindowShowsTheBattleThroughTheScene)
         return std::abs(c.r - 30) <= 8 && std::abs(c.g - 42) <= 8 && std::abs(c.b - 58) <= 8;
     });
     EXPECT_GT(plates, 1500) << "the buttons' icons";
-    // The fog of war over what the local side has never seen: near black.
-    const int fog = Count(*actual, [](Engine::Color32 c) { return c.r < 24 && c.g < 24 && c.b < 24; });
-    EXPECT_GT(fog, 3000) << "the fog of war";
+    // The fog of war over what the local side has never seen: near black
+    // (in one against one the far corner lies in it at this frame; in three
+    // against three the allies see the whole screen).
+    if (name == nullptr || std::string(name) == "battle-window.png") {
+        const int fog = Count(*actual, [](Engine::Color32 c) { return c.r < 24 && c.g < 24 && c.b < 24; });
+        EXPECT_GT(fog, 3000) << "the fog of war";
+    }
     // The mini map in the lower-left corner (rows bottom to top): its camera
     // frame's white outline over the map's picture.
     int frame = 0;

@@ -1,6 +1,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/testing/SteppedRuntime.h"
@@ -71,6 +72,39 @@ TEST_F(DrawListFixture, SortedByCameraLayerOrderDepthThenCreation)
     EXPECT_EQ(first.texture->name(), "t");
     EXPECT_FLOAT_EQ(first.quad.width, 1.0f); // 100 pixels at 100 per unit
     EXPECT_FLOAT_EQ(first.depth, 15.0f);
+}
+
+TEST_F(DrawListFixture, ItemsOfOneMaterialShareOneEntryOfShaderValues)
+{
+    auto fade = std::make_shared<Engine::Material>("Sprites/Default");
+    auto additive = std::make_shared<Engine::Material>("Particles/Additive");
+    additive->properties().setFloat("_AlphaScale", 0.5f);
+    auto additiveToo = std::make_shared<Engine::Material>("Particles/Additive");
+    additiveToo->properties().setFloat("_AlphaScale", 0.5f);
+    struct Made {
+        const char* name;
+        std::shared_ptr<Engine::Material> material;
+        float alphaScale;
+    };
+    const Made made[] = {{"a", fade, 1.0f}, {"b", additive, 0.5f}, {"c", additive, 0.5f}, {"d", additiveToo, 0.5f}};
+    for (std::size_t i = 0; i < std::size(made); ++i)
+        spriteAt(made[i].name, {static_cast<float>(i) * 0.1f, 0, 0}, static_cast<int>(i))
+            ->setMaterial(made[i].material);
+    engine.step();
+    const Engine::CameraPass& pass = renderer->lastDrawList().passes.front();
+    ASSERT_EQ(pass.items.size(), 4u);
+    EXPECT_EQ(pass.items[0].paramsIndex, 0u) << "the defaults take no entry";
+    for (std::size_t i = 0; i < pass.items.size(); ++i) {
+        SCOPED_TRACE(made[i].name);
+        EXPECT_FLOAT_EQ(pass.paramsOf(pass.items[i]).alphaScale, made[i].alphaScale);
+    }
+    // One entry for the three additive items: equal values in a row are kept once.
+    EXPECT_EQ(pass.params.size(), 2u);
+    EXPECT_EQ(pass.items[1].paramsIndex, pass.items[3].paramsIndex);
+    // A stale index reads the defaults, never past the table.
+    Engine::DrawItem stray;
+    stray.paramsIndex = 99;
+    EXPECT_FLOAT_EQ(pass.paramsOf(stray).alphaScale, 1.0f);
 }
 
 TEST_F(DrawListFixture, OpaqueQueuesDrawBeforeTransparentOnes)

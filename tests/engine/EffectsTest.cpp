@@ -11,6 +11,7 @@
 #include "engine/testing/SteppedRuntime.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
@@ -143,6 +144,46 @@ TEST_F(Particles, AFixedSeedRepeatsAndColoursFollowTheGradient)
     b->play();
     run(*b, 6);
     EXPECT_NE(a->particles().back().position, b->particles().back().position);
+}
+
+TEST_F(Particles, Custom2ColourTintsEachParticleOverItsLife)
+{
+    struct Case {
+        const char* name;
+        bool enabled;
+        Engine::MinMaxGradient custom2;
+        Engine::Color expected; // of a particle half way through its life, white start colour
+    };
+    const Engine::Color blue{0.2f, 0.4f, 1.0f, 1.0f};
+    const Case cases[] = {
+        {"off", false, Engine::MinMaxGradient(blue), {1, 1, 1, 1}},
+        {"plain colour", true, Engine::MinMaxGradient(blue), blue},
+        {"gradient",
+         true,
+         Engine::MinMaxGradient(Engine::Gradient::between({1, 1, 1, 1}, {1, 0, 0, 0})),
+         {1.0f, 0.5f, 0.5f, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleSystem* ps = make(c.name);
+        ps->customData.enabled = c.enabled;
+        ps->customData.custom2 = c.custom2;
+        ps->play();
+        run(*ps, 6);
+        const ParticleSystem::Particle& oldest = ps->particles().front(); // 0.5 s of a 1 s life
+        EXPECT_NEAR(oldest.custom2.g, c.expected.g, 1e-4f);
+        EXPECT_NEAR(oldest.custom2.a, c.expected.a, 1e-4f);
+        std::vector<Engine::DrawItem> items;
+        ps->emit(items);
+        ASSERT_EQ(items.size(), ps->particleCount());
+        EXPECT_NEAR(items.front().color.g, c.expected.g, 1e-4f) << "drawn as a second tint";
+        EXPECT_NEAR(items.front().color.b, c.expected.b, 1e-4f);
+    }
+    ParticleSystem* fromTemplate = make("Template");
+    fromTemplate->deserialize(nlohmann::json::parse(R"({"customData": {"enabled": true, "custom2": [0, 1, 0, 1]}})"));
+    EXPECT_TRUE(fromTemplate->customData.enabled);
+    EXPECT_FLOAT_EQ(fromTemplate->customData.custom2.color.g, 1.0f);
+    EXPECT_FLOAT_EQ(fromTemplate->customData.custom2.color.r, 0.0f);
 }
 
 TEST_F(Particles, PlayStopPauseClearAndSimulate)

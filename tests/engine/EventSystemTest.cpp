@@ -240,7 +240,14 @@ TEST_F(EventFixture, JoystickValueFollowsTheDragWithinItsRadius)
     Engine::GameObject* pad = panel("pad", 0, 0); // 100 x 100, pivot at its bottom-left corner
     auto* stick = pad->addComponent<Engine::Joystick>();
     stick->setRadius(20.0f);
+    // With dynamic placement its base and knob show only while it is held.
+    Engine::GameObject* base = engine.runtime.createObject("Base", &pad->transform());
+    Engine::GameObject* knob = engine.runtime.createObject("Knob", &pad->transform());
+    stick->setBase(base->addComponent<Engine::RectTransform>());
+    stick->setKnob(knob->addComponent<Engine::RectTransform>());
+    EXPECT_TRUE(base->activeSelf() && knob->activeSelf()) << "a fixed joystick always shows";
     stick->setDynamic(true);
+    EXPECT_FALSE(base->activeSelf() || knob->activeSelf());
     std::vector<Engine::Vector2> values;
     stick->addListener([&](Engine::Vector2 v) { values.push_back(v); });
     events->setDragThreshold(0.0f);
@@ -248,6 +255,8 @@ TEST_F(EventFixture, JoystickValueFollowsTheDragWithinItsRadius)
     engine.step();
     EXPECT_TRUE(stick->isDragging());
     EXPECT_EQ(stick->center(), (Engine::Vector2{50, 50}));
+    EXPECT_TRUE(base->activeSelf() && knob->activeSelf());
+    EXPECT_EQ(base->getComponent<Engine::RectTransform>()->anchoredPosition(), (Engine::Vector2{50, 50}));
     EXPECT_TRUE(values.empty()); // still zero
     script->pointerMove(0, 60, 50);
     engine.step();
@@ -260,6 +269,7 @@ TEST_F(EventFixture, JoystickValueFollowsTheDragWithinItsRadius)
     EXPECT_FALSE(stick->isDragging());
     EXPECT_EQ(stick->value(), (Engine::Vector2{0, 0}));
     EXPECT_EQ(values.size(), 3u);
+    EXPECT_FALSE(base->activeSelf() || knob->activeSelf()) << "hidden again once released";
 }
 
 TEST_F(EventFixture, SliderFollowsPressAndDrag)

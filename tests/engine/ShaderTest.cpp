@@ -123,6 +123,16 @@ struct RendererFixture : ::testing::Test {
                     out.push_back(item);
         return out;
     }
+    // The shader values of an item of the last list, from the pass that drew it.
+    [[nodiscard]] Engine::ShaderParams paramsOf(const Engine::DrawItem& copy) const
+    {
+        for (const auto& pass : renderer->lastDrawList().passes)
+            for (const auto& item : pass.items)
+                if (item.objectName == copy.objectName && item.paramsIndex == copy.paramsIndex &&
+                    item.camera == copy.camera)
+                    return pass.paramsOf(item);
+        return {};
+    }
 };
 
 // Every kind of world renderer makes one renderer-kind case: the same block
@@ -187,8 +197,9 @@ TEST_F(RendererFixture, EveryRendererReadsItsPropertyBlock)
             EXPECT_NEAR(item.color.r, 0.5f, 1e-6f);
             EXPECT_NEAR(item.color.g, 0.25f, 1e-6f);
             EXPECT_NEAR(item.color.b, 1.0f, 1e-6f);
-            EXPECT_EQ(item.params.baseColor, (Engine::Color{0, 0, 1, 1}));
-            EXPECT_FLOAT_EQ(item.params.alphaScale, 0.25f); // from the material
+            const Engine::ShaderParams& params = paramsOf(item);
+            EXPECT_EQ(params.baseColor, (Engine::Color{0, 0, 1, 1}));
+            EXPECT_FLOAT_EQ(params.alphaScale, 0.25f); // from the material
         }
     }
 }

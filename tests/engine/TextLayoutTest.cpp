@@ -1,4 +1,5 @@
 #include "engine/ui/TextLayout.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/testing/SteppedRuntime.h"
 #include "engine/ui/Canvas.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +117,130 @@ TEST(TextLayout, TextItemsCarryTheirRunsGlyphsWithTheDefaultFont)
     EXPECT_FLOAT_EQ(withFont[1].glyphs[0].rect.x, -100.0f + 10.0f);
     EXPECT_EQ(withFont[1].glyphs[0].color, (Engine::Color{1, 0, 0, 1}));
     EXPECT_FALSE(font->requested().empty());
+}
+
+} // namespace
+
+namespace {
+
+struct DrawnText : ::testing::Test {
+    Engine::SteppedRuntime engine;
+    std::shared_ptr<Engine::FixedAdvanceFont> font = std::make_shared<Engine::FixedAdvanceFont>();
+    Engine::Canvas* canvas = nullptr;
+    Engine::Text* text = nullptr;
+
+    void SetUp() override
+    {
+        engine.runtime.screen().setSize(640, 360);
+        Engine::GameObject* root = engine.runtime.createObject("canvas");
+        root->addComponent<Engine::RectTransform>();
+        canvas = root->addComponent<Engine::Canvas>();
+        Engine::GameObject* label = engine.runtime.createObject("label", &root->transform());
+        label->addComponent<Engine::RectTransform>()->setCentered({0, 0}, {200, 40});
+        text = label->addComponent<Engine::Text>();
+        text->setFont(font);
+        text->setFontSize(16);
+        text->setText("abc");
+    }
+    std::vector<Engine::DrawItem> items()
+    {
+        engine.step();
+        return static_cast<Engine::HeadlessRenderer&>(engine.runtime.renderer()).lastDrawList().passes.back().items;
+    }
+};
+
+TEST_F(DrawnText, GlyphsAreRasterisedAtTheSizeTheyAreDrawnAt)
+{
+    struct Case {
+        const char* name;
+        float scaleFactor;
+        float labelScale;
+        int raster;
+    };
+    const Case cases[] = {
+        {"canvas scale 1", 1.0f, 1.0f, 16},
+        {"canvas scale 3", 3.0f, 1.0f, 48},
+        {"label at half size", 1.0f, 0.5f, 8},
+        {"both", 3.0f, 0.5f, 24},
+        {"held at the largest size", 40.0f, 1.0f, Engine::Text::kMaxRasterSize},
+        {"flattened to nothing", 1.0f, 0.0f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas->setScaleFactor(c.scaleFactor);
+        text->transform().setLocalScale({c.labelScale, c.labelScale, 1.0f});
+        const auto drawn = items();
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(text->rasterSize(drawn[0].model), c.raster);
+        ASSERT_FALSE(font->requested().empty());
+        EXPECT_EQ(font->requested().back().second, c.raster);
+        if (c.labelScale > 0.0f && c.raster < Engine::Text::kMaxRasterSize) {
+            // Placed back at the font size: 8 pixels an advance, whatever it was rasterised at.
+            ASSERT_EQ(drawn[0].glyphs.size(), 3u);
+            EXPECT_NEAR(drawn[0].glyphs[1].rect.x - drawn[0].glyphs[0].rect.x, 8.0f, 1e-4f);
+            EXPECT_NEAR(drawn[0].glyphs[0].rect.width, 8.0f, 1e-4f);
+        }
+    }
+}
+
+TEST_F(DrawnText, CameraCanvasesCountTheCamerasPixels)
+{
+    Engine::GameObject* eye = engine.runtime.createObject("eye");
+    eye->transform().setPosition({0, 0, -10});
+    auto* camera = eye->addComponent<Engine::Camera>();
+    camera->setOrthographic(true);
+    camera->setOrthographicSize(9.0f); // 360 pixels over 18 units: 20 per unit
+    canvas->setRenderMode(Engine::RenderMode::WorldSpace);
+    canvas->setWorldCamera(camera);
+    canvas->transform().setLocalScale({0.05f, 0.05f, 0.05f}); // one canvas unit: one pixel
+    items();
+    EXPECT_EQ(font->requested().back().second, 16);
+    canvas->transform().setLocalScale({0.025f, 0.025f, 0.025f}); // half: 8 pixels
+    items();
+    EXPECT_EQ(font->requested().back().second, 8);
+}
+
+TEST_F(DrawnText, LaidOutOnlyWhenWhatIsDrawnChanges)
+{
+    items();
+    items();
+    EXPECT_EQ(text->layoutCount(), 1u);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::uint64_t layouts;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, 1},
+        {"text", [&] { text->setText("abcd"); }, 2},
+        {"same text", [&] { text->setText("abcd"); }, 2},
+        {"colour",
+         [&] {
+             text->setColor({1, 0, 0, 1});
+         },
+         3},
+        {"size", [&] { text->setFontSize(20); }, 4},
+        {"rectangle",
+         [&] {
+             text->gameObject().getComponent<Engine::RectTransform>()->setSizeDelta({100, 40});
+         },
+         5},
+        {"drawn scale", [&] { canvas->setScaleFactor(2.0f); }, 6},
+        {"moved only",
+         [&] {
+             text->transform().setLocalPosition({5, 5, 0});
+         },
+         6},
+        {"alignment", [&] { text->setAlignment(Engine::TextAnchor::MiddleCenter); }, 7},
+        {"font", [&] { text->setFont(std::make_shared<Engine::FixedAdvanceFont>(1, 3)); }, 8},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change();
+        items();
+        items();
+        EXPECT_EQ(text->layoutCount(), s.layouts);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "engine/skeleton/SkeletonPartsRenderer.h"
 #include "engine/testing/SteppedRuntime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -601,4 +602,116 @@ TEST_F(GlFixture, ShadersDrawTheirPropertiesAndBlendStates)
     // Progress 0.5: the left half drawn, the right half the background.
     EXPECT_GT(at(48, 13).r, 230);
     EXPECT_LT(at(57, 13).r, 40);
+}
+
+// The engine pieces of the effects, side by side on a 128 x 96 target (20
+// pixels per unit): left, a figure whose blue cape is a separately drawn
+// part above a white card that covers its orange body; middle, two
+// fountains of white particles recoloured blue and red through their Custom2
+// stream; right, a label of size 10 on a camera canvas of scale 2, drawn
+// from 20-pixel glyphs.
+TEST_F(GlFixture, EffectPiecesMatchTheGoldenImage)
+{
+    if (!std::filesystem::exists(kChineseFont))
+        GTEST_SKIP() << kChineseFont << " is missing: install fonts-wqy-microhei (scripts/install-deps.sh)";
+    auto target = std::make_shared<Engine::RenderTexture>();
+    target->width = 128;
+    target->height = 96;
+    target->name = "effects";
+    Engine::Camera* cam = camera(target, {0.12f, 0.12f, 0.16f, 1.0f});
+
+    const std::string skeletonText = R"({"bones": [{"name": "root"}],
+        "slots": [{"name": "body", "bone": "root", "attachment": "body"},
+                  {"name": "cape", "bone": "root", "attachment": "cape"}],
+        "skins": {"default": {"body": {"body": {"width": 20, "height": 30}},
+                              "cape": {"cape": {"width": 10, "height": 20, "x": 8, "y": -4}}}}})";
+    const std::string atlasText =
+        R"({"texture": "figure.png", "width": 64, "height": 32, "regions": {"body": [0, 0, 16, 32], "cape": [16, 0, 48, 32]}})";
+    const auto data = Engine::SkeletonData::parse(skeletonText, "figure", 1.0f, atlasText);
+    ASSERT_NE(data, nullptr);
+    auto atlas = std::make_shared<Engine::Texture>("figure", 64, 32);
+    std::vector<Engine::Color32> atlasPixels(64u * 32u);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            atlasPixels[static_cast<std::size_t>(y * 64 + x)] =
+                x < 16 ? Engine::Color32{240, 150, 40, 255} : Engine::Color32{40, 90, 230, 255};
+    atlas->setPixels(std::move(atlasPixels));
+    Engine::GameObject* figure = engine->runtime.createObject("figure");
+    figure->transform().setPosition({-2.2f, 0.2f, 0});
+    figure->transform().setLocalScale({0.1f, 0.1f, 1}); // body 2 x 3 units
+    auto* skeleton = figure->addComponent<Engine::SkeletonAnimation>();
+    skeleton->setSkeletonData(data);
+    skeleton->player().setAtlasTexture(atlas);
+    Engine::GameObject* capeObject = engine->runtime.createObject("cape", &figure->transform());
+    auto* cape = capeObject->addComponent<Engine::SkeletonPartsRenderer>();
+    cape->slots = {1, 2};
+    cape->setSortingOrder(2);
+    auto card = Engine::Sprite::Create(solid("card", 2, {245, 245, 245, 255}));
+    card->pixelsPerUnit = 1.0f;
+    Engine::GameObject* cardObject = engine->runtime.createObject("card");
+    cardObject->transform().setPosition({-2.0f, 0.0f, 0});
+    auto* cardRenderer = cardObject->addComponent<Engine::SpriteRenderer>();
+    cardRenderer->setSprite(card);
+    cardRenderer->setSortingOrder(1);
+
+    for (const bool blue : {true, false}) {
+        Engine::GameObject* o = engine->runtime.createObject(blue ? "blue fountain" : "red fountain");
+        o->transform().setPosition({blue ? -0.5f : 0.7f, -2.0f, 0});
+        auto* ps = o->addComponent<Engine::ParticleSystem>();
+        ps->useAutoRandomSeed = false;
+        ps->randomSeed = 11;
+        ps->main.startLifetime = 2.0f;
+        ps->main.startSpeed = 1.8f;
+        ps->main.startSize = 0.35f;
+        ps->shape.radius = 0.15f;
+        ps->shape.angle = 15.0f;
+        ps->emission.rateOverTime = 14.0f;
+        ps->customData.enabled = true;
+        ps->customData.custom2 = Engine::MinMaxGradient(blue ? Engine::Color{0.25f, 0.5f, 1.0f, 1.0f}
+                                                             : Engine::Color{1.0f, 0.25f, 0.2f, 1.0f});
+        ps->simulate(1.5f);
+    }
+
+    Engine::GameObject* root = engine->runtime.createObject("canvas");
+    root->addComponent<Engine::RectTransform>();
+    auto* canvas = root->addComponent<Engine::Canvas>();
+    canvas->setRenderMode(Engine::RenderMode::ScreenSpaceCamera);
+    canvas->setWorldCamera(cam);
+    canvas->setPlaneDistance(5.0f);
+    canvas->setScaleFactor(2.0f);
+    Engine::GameObject* label = engine->runtime.createObject("label", &root->transform());
+    auto* lrt = label->addComponent<Engine::RectTransform>();
+    lrt->setAnchors({1, 1}, {1, 1});
+    lrt->setPivot({1, 1});
+    lrt->setAnchoredPosition({-2, -4});
+    lrt->setSizeDelta({24, 14});
+    auto* text = label->addComponent<Engine::Text>();
+    text->setFont(Platform::SdlTtfFont::open(kChineseFont));
+    text->setFontSize(10);
+    text->setAlignment(Engine::TextAnchor::MiddleCenter);
+    text->setText("Ab\xe6\x88\x98");
+    text->setColor({1, 1, 1, 1});
+
+    engine->step();
+    const std::vector<Engine::Color32> pixels = renderer->readPixels(*target);
+    ASSERT_EQ(pixels.size(), 128u * 96u);
+    expectGolden(kGoldenDir / "effects.png", 128, 96, pixels);
+    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure())
+        return;
+
+    // A few pixels by meaning, so that a wrong golden image cannot pass alone.
+    // Rows from the top, as the image shows them (the read pixels start at the bottom).
+    auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>((95 - y) * 128 + x)]; };
+    EXPECT_LT(at(1, 1).r, 60);   // the background
+    EXPECT_GT(at(5, 20).r, 200); // the body's orange, above the card
+    EXPECT_LT(at(5, 20).b, 80);
+    EXPECT_GT(at(15, 50).g, 220) << "the card over the body";
+    EXPECT_GT(at(35, 50).b, 180) << "the cape over the card: drawn by its own part at its own order";
+    EXPECT_LT(at(35, 50).r, 80);
+    const Engine::Color32 blue = at(54, 75);
+    EXPECT_GT(blue.b, 180) << "white particles tinted blue by Custom2";
+    EXPECT_LT(blue.r, 100);
+    const Engine::Color32 red = at(77, 75);
+    EXPECT_GT(red.r, 180) << "and red";
+    EXPECT_LT(red.b, 100);
 }

@@ -109,8 +109,8 @@ TEST_F(BattleObjectPoolTest, TwoRequestsOfOneSkinOnAnEmptyPoolLoadTwoViewsAndPar
     EXPECT_FALSE(pool->HasCached("footman"));
     EXPECT_EQ(pool->CachingAmount(), 0);
     EXPECT_EQ(loader->requests,
-              (std::vector<std::string>{"prefab/battle/unit", "prefab/battle/unit", "skeleton ani/soldiers/footman",
-                                        "skeleton ani/soldiers/footman"}));
+              (std::vector<std::string>{"templates/battle/unit", "templates/battle/unit",
+                                        "skeleton ani/soldiers/footman", "skeleton ani/soldiers/footman"}));
     auto* record = got[0]->getComponent<HotFix_Common::UnitView>();
     ASSERT_NE(record, nullptr);
     EXPECT_NE(record->Animation.get(), nullptr);

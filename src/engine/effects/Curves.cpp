@@ -37,6 +37,20 @@ float MinMaxCurve::evaluate(float t, float random) const noexcept
     return constant;
 }
 
+float MinMaxCurve::multiplier() const noexcept
+{
+    switch (mode) {
+    case Mode::Constant:
+        return constant;
+    case Mode::TwoConstants:
+        return constantMax;
+    case Mode::Curve:
+    case Mode::TwoCurves:
+        return curveMultiplier;
+    }
+    return constant;
+}
+
 Color multiply(const Color& a, const Color& b) noexcept { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 Color lerp(const Color& a, const Color& b, float t) noexcept

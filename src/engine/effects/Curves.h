@@ -53,6 +53,9 @@ struct MinMaxCurve {
     }
     // At normalised time `t` (0..1); `random` (0..1) picks between the two of a pair.
     [[nodiscard]] float evaluate(float t, float random = 0.0f) const noexcept;
+    // The curve's scale: the constant, the upper of two constants, or the
+    // curves' multiplier (what "start lifetime multiplier" reads).
+    [[nodiscard]] float multiplier() const noexcept;
 };
 
 struct Gradient {

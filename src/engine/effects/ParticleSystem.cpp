@@ -168,6 +168,8 @@ void ParticleSystem::spawn(int count)
                 : p.startSize * sizeOverLifetime.size.evaluate(0.0f, p.random);
         if (colorOverLifetime.enabled)
             p.color = multiply(p.startColor, colorOverLifetime.color.evaluate(0.0f, p.random));
+        if (customData.enabled)
+            p.custom2 = customData.custom2.evaluate(0.0f, p.random);
         Vector3 position;
         Vector3 direction{0.0f, 1.0f, 0.0f};
         if (shape.enabled) {
@@ -233,6 +235,7 @@ void ParticleSystem::step(float seconds)
         }
         if (colorOverLifetime.enabled)
             p.color = multiply(p.startColor, colorOverLifetime.color.evaluate(life, p.random));
+        p.custom2 = customData.enabled ? customData.custom2.evaluate(life, p.random) : Color{1.0f, 1.0f, 1.0f, 1.0f};
     }
     std::erase_if(m_particles, [](const Particle& p) { return p.age >= p.lifetime; });
 
@@ -400,6 +403,10 @@ void ParticleSystem::deserialize(const nlohmann::json& fields)
         trails.enabled = t->value("enabled", trails.enabled);
         readField(*t, "colorOverLifetime", trails.colorOverLifetime, readMinMaxGradient);
     }
+    if (const auto c = fields.find("customData"); c != fields.end()) {
+        customData.enabled = c->value("enabled", customData.enabled);
+        readField(*c, "custom2", customData.custom2, readMinMaxGradient);
+    }
     if (const auto it = fields.find("renderMode"); it != fields.end())
         renderMode = named<RenderMode>(*it,
                                        {{"none", RenderMode::None},
@@ -448,7 +455,7 @@ void ParticleSystem::emitFacing(std::vector<DrawItem>& out, const Quaternion& fa
         case RenderMode::None:
             break;
         }
-        item.color = p.color;
+        item.color = multiply(p.color, p.custom2);
         out.push_back(item);
     }
 }

@@ -7,7 +7,8 @@
 // stop action), emission (rate over time and bursts), shape (sphere,
 // hemisphere, cone and box open along the local +y axis, circle on the
 // local x-z plane), size and colour over lifetime, and the trail colour kept
-// for effects that recolour it (particle trails are not drawn).
+// for effects that recolour it (particle trails are not drawn), and the
+// Custom2 colour stream.
 //
 // Each system draws its random numbers from its own generator, seeded from
 // `randomSeed`, or from the engine's generator when `useAutoRandomSeed` is
@@ -90,6 +91,14 @@ public:
         bool enabled = false;
         MinMaxGradient colorOverLifetime;
     };
+    // Per-particle data for the effect shaders. Only the Custom2 stream in
+    // colour form is kept (the one the side recolouring writes): a colour
+    // over the particle's normalised age, carried by each particle and drawn
+    // as a second tint over its colour.
+    struct CustomDataModule {
+        bool enabled = false;
+        MinMaxGradient custom2;
+    };
     struct Particle {
         Vector3 position; // in the system's simulation space
         Vector3 velocity;
@@ -97,7 +106,8 @@ public:
         Vector3 size;
         Color startColor;
         Color color;
-        float lifetime = 1.0f; // seconds
+        Color custom2{1.0f, 1.0f, 1.0f, 1.0f}; // the Custom2 stream's colour now (white while it is off)
+        float lifetime = 1.0f;                 // seconds
         float age = 0.0f;
         float random = 0.0f; // picks within the pairs of the over-lifetime curves
     };
@@ -108,6 +118,7 @@ public:
     SizeOverLifetimeModule sizeOverLifetime;
     ColorOverLifetimeModule colorOverLifetime;
     TrailModule trails;
+    CustomDataModule customData;
     RenderMode renderMode = RenderMode::Billboard;
     std::shared_ptr<const Texture> texture; // none: plain white
     std::uint64_t randomSeed = 0;
@@ -151,7 +162,7 @@ public:
     // ("sphere", "hemisphere", "cone", "circle", "box"), "radius", "angle",
     // "boxSize"}; "sizeOverLifetime" {"enabled", "separateAxes", "size", "x",
     // "y", "z"}; "colorOverLifetime" {"enabled", "color"}; "trails" {"enabled",
-    // "colorOverLifetime"}; "renderMode" ("none", "billboard", "flat", "horizontal"); "randomSeed";
+    // "colorOverLifetime"}; "customData" {"enabled", "custom2" (colours)}; "renderMode" ("none", "billboard", "flat", "horizontal"); "randomSeed";
     // "useAutoRandomSeed"; "sortingOrder".
     void deserialize(const nlohmann::json& fields) override;
 

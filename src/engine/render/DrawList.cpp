@@ -35,13 +35,15 @@ struct Resolved {
     const Material* material = nullptr;
     const PropertyBlock* block = nullptr;
     const Shader* shader = nullptr;
-    ShaderParams params;
+    std::uint32_t paramsIndex = 0;
     Color tint{1.0f, 1.0f, 1.0f, 1.0f};
     std::shared_ptr<const Texture> detail;
     bool tinted = false;
 };
 
-void applyMaterial(DrawItem& item, const PropertyBlock* block, Resolved& cache)
+// `params` is the pass's table: each resolved run adds its values once (or
+// shares the entry before it, or the defaults', when equal).
+void applyMaterial(DrawItem& item, const PropertyBlock* block, Resolved& cache, std::vector<ShaderParams>& params)
 {
     if (!item.material)
         return;
@@ -50,7 +52,14 @@ void applyMaterial(DrawItem& item, const PropertyBlock* block, Resolved& cache)
         cache.material = &m;
         cache.block = block;
         cache.shader = m.shader().get();
-        cache.params = ShaderParams::Resolve(cache.shader, m, block);
+        const ShaderParams resolved = ShaderParams::Resolve(cache.shader, m, block);
+        if (resolved == params.front())
+            cache.paramsIndex = 0;
+        else {
+            if (!(resolved == params.back()))
+                params.push_back(resolved);
+            cache.paramsIndex = static_cast<std::uint32_t>(params.size() - 1);
+        }
         const MaterialValue* color = block ? block->find("_Color") : nullptr;
         if (!color || !std::holds_alternative<Color>(*color))
             color = m.properties().find("_Color");
@@ -65,7 +74,7 @@ void applyMaterial(DrawItem& item, const PropertyBlock* block, Resolved& cache)
         }
     }
     item.shader = cache.shader;
-    item.params = cache.params;
+    item.paramsIndex = cache.paramsIndex;
     item.detailTexture = cache.detail;
     if (cache.tinted) {
         item.color.r *= cache.tint.r;
@@ -132,12 +141,16 @@ void buildDrawList(Runtime& runtime, DrawList& list)
     s.canvases = registry.canvases();
     std::stable_sort(s.canvases.begin(), s.canvases.end(),
                      [](const CanvasLayer* a, const CanvasLayer* b) { return a->layerOrder() < b->layerOrder(); });
-    const auto emitCanvas = [](CanvasLayer& canvas, std::vector<DrawItem>& out) {
-        const std::size_t first = out.size();
-        canvas.emitLayer(out);
+    const auto emitCanvas = [](CanvasLayer& canvas, CameraPass& pass) {
+        const std::size_t first = pass.items.size();
+        canvas.emitLayer(pass.items);
         Resolved resolved;
-        for (std::size_t i = first; i < out.size(); ++i)
-            applyMaterial(out[i], nullptr, resolved);
+        for (std::size_t i = first; i < pass.items.size(); ++i)
+            applyMaterial(pass.items[i], nullptr, resolved, pass.params);
+    };
+    const auto resetParams = [](CameraPass& pass) {
+        pass.params.clear();
+        pass.params.emplace_back();
     };
     // The passes' item buffers are kept: a frame like the last allocates nothing.
     list.passes.resize(cameras.size() + 1);
@@ -146,6 +159,7 @@ void buildDrawList(Runtime& runtime, DrawList& list)
         CameraPass& pass = list.passes[c];
         pass.camera = camera;
         pass.items.clear();
+        resetParams(pass);
         s.staged.clear();
         s.keys.clear();
         const Vector3 eye = camera->transform().position();
@@ -168,7 +182,7 @@ void buildDrawList(Runtime& runtime, DrawList& list)
             const float depth = dot(bounds.center - eye, forward);
             for (std::size_t k = first; k < s.staged.size(); ++k) {
                 DrawItem& item = s.staged[k];
-                applyMaterial(item, &r->propertyBlock(), resolved);
+                applyMaterial(item, &r->propertyBlock(), resolved, pass.params);
                 item.camera = camera;
                 item.world = true;
                 item.renderQueue = item.material ? item.material->renderQueue() : 3000;
@@ -197,14 +211,15 @@ void buildDrawList(Runtime& runtime, DrawList& list)
         // Canvases drawn by this camera come after its world, in their own order.
         for (CanvasLayer* canvas : s.canvases)
             if (canvas->layerActive() && canvas->layerCamera() == camera)
-                emitCanvas(*canvas, pass.items);
+                emitCanvas(*canvas, pass);
     }
     CameraPass& overlay = list.passes.back();
     overlay.camera = nullptr;
     overlay.items.clear();
+    resetParams(overlay);
     for (CanvasLayer* canvas : s.canvases)
         if (canvas->layerActive() && canvas->layerCamera() == nullptr)
-            emitCanvas(*canvas, overlay.items);
+            emitCanvas(*canvas, overlay);
     if (overlay.items.empty())
         list.passes.pop_back();
     s.staged.clear();

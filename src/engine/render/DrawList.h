@@ -35,7 +35,10 @@ struct DrawItem {
     std::shared_ptr<const Material> material;
     std::shared_ptr<const Texture> texture; // never null: the placeholder for a missing one
     const Shader* shader = nullptr;         // the material's; null: unknown, drawn as a placeholder
-    ShaderParams params;                    // what the shader reads beyond colour and texture
+    // What the shader reads beyond colour and texture: an index into its
+    // pass's `params` (CameraPass::paramsOf), 0 for the defaults. Items of
+    // one material share one entry, so an item stays small.
+    std::uint32_t paramsIndex = 0;
     // "_Noise" or "_DecalTex" of a shader that reads one; null otherwise.
     std::shared_ptr<const Texture> detailTexture;
     const Mesh* mesh = nullptr;          // Kind::Mesh, owned by its renderer
@@ -61,6 +64,11 @@ struct DrawItem {
 struct CameraPass {
     const Camera* camera = nullptr; // null: the overlay pass after every camera
     std::vector<DrawItem> items;
+    std::vector<ShaderParams> params{ShaderParams{}}; // the items' shader values; 0 holds the defaults
+    [[nodiscard]] const ShaderParams& paramsOf(const DrawItem& item) const noexcept
+    {
+        return item.paramsIndex < params.size() ? params[item.paramsIndex] : params.front();
+    }
 };
 
 struct DrawList {

@@ -35,6 +35,15 @@ std::shared_ptr<const Material> RenderComponent::effectiveMaterial() const
     return m_material ? m_material : fallback;
 }
 
+Material& RenderComponent::instanceMaterial()
+{
+    if (!hasInstanceMaterial()) {
+        m_instance = std::make_shared<Material>(*effectiveMaterial());
+        m_material = m_instance;
+    }
+    return *m_instance;
+}
+
 void RenderComponent::updateVisibility(const std::vector<const Camera*>& seenBy)
 {
     std::vector<std::uint64_t> now;

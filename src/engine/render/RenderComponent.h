@@ -29,6 +29,11 @@ public:
 
     [[nodiscard]] const std::shared_ptr<const Material>& material() const noexcept { return m_material; }
     void setMaterial(std::shared_ptr<const Material> material) { m_material = std::move(material); }
+    // This renderer's own copy of the material it draws with, made at the
+    // first call (and again after setMaterial gave it another one), so that
+    // changing it reaches this renderer only.
+    [[nodiscard]] Material& instanceMaterial();
+    [[nodiscard]] bool hasInstanceMaterial() const noexcept { return m_instance && m_material == m_instance; }
     // Overrides of the material's properties for this renderer only.
     [[nodiscard]] PropertyBlock& propertyBlock() noexcept { return m_block; }
     [[nodiscard]] const PropertyBlock& propertyBlock() const noexcept { return m_block; }
@@ -67,6 +72,7 @@ protected:
 
 private:
     std::shared_ptr<const Material> m_material;
+    std::shared_ptr<Material> m_instance; // the copy instanceMaterial made
     PropertyBlock m_block;
     CameraVisibilityListener m_listener;
     std::vector<std::uint64_t> m_visibleFrom; // camera ids, ascending

@@ -5,6 +5,7 @@
 #include "engine/Transform.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
+#include "engine/skeleton/SkeletonPartsRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +70,7 @@ void SkeletonPlayer::advance(float deltaTime)
 }
 
 void SkeletonPlayer::appendQuads(std::vector<DrawItem>& out, const Matrix4x4& model, const Color& tint,
-                                 const DrawItem& base) const
+                                 const DrawItem& base, SlotRange range, const std::vector<bool>* skip) const
 {
     if (!m_skeleton)
         return;
@@ -79,8 +80,10 @@ void SkeletonPlayer::appendQuads(std::vector<DrawItem>& out, const Matrix4x4& mo
     const float ah =
         m_data->atlasHeight() > 0 ? static_cast<float>(m_data->atlasHeight()) : static_cast<float>(texture->height());
     const Color& sc = m_skeleton->color;
-    for (const Slot& slot : m_skeleton->slots()) {
-        if (!slot.attachment)
+    const std::vector<Slot>& slots = m_skeleton->slots();
+    for (std::size_t i = range.begin; i < std::min(range.end, slots.size()); ++i) {
+        const Slot& slot = slots[i];
+        if (!slot.attachment || (skip && i < skip->size() && (*skip)[i]))
             continue;
         const RegionAttachment& a = *slot.attachment;
         const Bone& bone = m_skeleton->bones()[static_cast<std::size_t>(slot.bone)];
@@ -98,7 +101,7 @@ void SkeletonPlayer::appendQuads(std::vector<DrawItem>& out, const Matrix4x4& mo
     }
 }
 
-std::optional<Bounds> SkeletonPlayer::quadBounds(const Matrix4x4& model) const
+std::optional<Bounds> SkeletonPlayer::quadBounds(const Matrix4x4& model, SlotRange range) const
 {
     if (!m_skeleton)
         return std::nullopt;
@@ -106,7 +109,9 @@ std::optional<Bounds> SkeletonPlayer::quadBounds(const Matrix4x4& model) const
     Vector3 lo{big, big, big};
     Vector3 hi{-big, -big, -big};
     bool any = false;
-    for (const Slot& slot : m_skeleton->slots()) {
+    const std::vector<Slot>& slots = m_skeleton->slots();
+    for (std::size_t i = range.begin; i < std::min(range.end, slots.size()); ++i) {
+        const Slot& slot = slots[i];
         if (!slot.attachment)
             continue;
         const RegionAttachment& a = *slot.attachment;
@@ -148,7 +153,24 @@ void SkeletonAnimation::emit(std::vector<DrawItem>& out) const
     DrawItem base;
     base.objectName = gameObject().name();
     base.material = effectiveMaterial();
-    m_player.appendQuads(out, transform().localToWorldMatrix(), Color{1.0f, 1.0f, 1.0f, 1.0f}, base);
+    const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    if (m_parts.empty() || !m_player.skeleton()) {
+        m_player.appendQuads(out, transform().localToWorldMatrix(), white, base);
+        return;
+    }
+    std::vector<bool> claimed(m_player.skeleton()->slots().size(), false);
+    for (const SkeletonPartsRenderer* part : m_parts)
+        for (std::size_t i = part->slots.begin; i < std::min(part->slots.end, claimed.size()); ++i)
+            claimed[i] = true;
+    m_player.appendQuads(out, transform().localToWorldMatrix(), white, base, {}, &claimed);
+}
+
+void SkeletonAnimation::onDestroy()
+{
+    for (SkeletonPartsRenderer* part : m_parts)
+        part->m_owner = nullptr;
+    m_parts.clear();
+    RenderComponent::onDestroy();
 }
 
 Bounds SkeletonAnimation::worldBounds() const

@@ -13,12 +13,20 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace Engine {
 
+class SkeletonPartsRenderer;
 class Texture;
+
+// Slots [begin, end) of a skeleton, in drawing order.
+struct SlotRange {
+    std::size_t begin = 0;
+    std::size_t end = static_cast<std::size_t>(-1);
+};
 
 // The skeleton and state of one component, and what both components share.
 class SkeletonPlayer {
@@ -34,10 +42,12 @@ public:
 
     // Advances the state, poses the skeleton and computes its world transforms.
     void advance(float deltaTime);
-    // The quads of the posed skeleton under `model`, tinted by `tint`.
-    void appendQuads(std::vector<DrawItem>& out, const Matrix4x4& model, const Color& tint, const DrawItem& base) const;
+    // The quads of the posed skeleton's slots in `range` under `model`,
+    // tinted by `tint`; slots marked in `skip` (when given, by slot index) are left out.
+    void appendQuads(std::vector<DrawItem>& out, const Matrix4x4& model, const Color& tint, const DrawItem& base,
+                     SlotRange range = {}, const std::vector<bool>* skip = nullptr) const;
     // The world box around those quads under `model`; none without a quad.
-    [[nodiscard]] std::optional<Bounds> quadBounds(const Matrix4x4& model) const;
+    [[nodiscard]] std::optional<Bounds> quadBounds(const Matrix4x4& model, SlotRange range = {}) const;
 
 private:
     std::shared_ptr<const SkeletonData> m_data;
@@ -49,6 +59,7 @@ private:
 class SkeletonAnimation : public RenderComponent {
 public:
     [[nodiscard]] SkeletonPlayer& player() noexcept { return m_player; }
+    [[nodiscard]] const SkeletonPlayer& player() const noexcept { return m_player; }
     [[nodiscard]] Skeleton* skeleton() noexcept { return m_player.skeleton(); }
     [[nodiscard]] AnimationState* state() noexcept { return m_player.state(); }
     // Swaps the skeleton data; tracks are cleared, state listeners kept.
@@ -63,12 +74,22 @@ public:
     // For a renderer that draws shadows; the draw list does not carry them.
     bool castShadows = true;
     bool receiveShadows = true;
+    // Parts drawn by their own renderers (SkeletonPartsRenderer on a child
+    // object) leave this renderer: it draws the slots no enabled part claims.
+    [[nodiscard]] const std::vector<SkeletonPartsRenderer*>& parts() const noexcept { return m_parts; }
+
+    // The animation an effect template names for this skeleton: what the
+    // effect players start on track 0.
+    std::string animationName;
 
 protected:
     void update() override;
+    void onDestroy() override;
 
 private:
+    friend class SkeletonPartsRenderer;
     SkeletonPlayer m_player;
+    std::vector<SkeletonPartsRenderer*> m_parts; // enabled parts, in the order they were enabled
 };
 
 class SkeletonGraphic : public Graphic {

@@ -6,7 +6,33 @@
 
 namespace Engine {
 
-void Joystick::setKnob(RectTransform* knob) { m_knob = knob; }
+void Joystick::setKnob(RectTransform* knob)
+{
+    m_knob = knob;
+    showParts();
+}
+
+void Joystick::setBase(RectTransform* base)
+{
+    m_base = base;
+    showParts();
+}
+
+void Joystick::setDynamic(bool dynamic)
+{
+    m_dynamic = dynamic;
+    showParts();
+}
+
+void Joystick::showParts()
+{
+    const bool shown = !m_dynamic || m_dragging;
+    for (const Handle<RectTransform>& part : {m_base, m_knob})
+        if (RectTransform* rt = part.get())
+            rt->gameObject().setActive(shown);
+    if (RectTransform* base = m_base.get())
+        base->setAnchoredPosition(m_center);
+}
 
 void Joystick::onPointerDown(PointerEventData& data)
 {
@@ -16,6 +42,7 @@ void Joystick::onPointerDown(PointerEventData& data)
         return;
     m_center = m_dynamic ? local : Vector2{};
     m_dragging = true;
+    showParts();
     moveTo(data);
 }
 
@@ -29,6 +56,7 @@ void Joystick::onPointerUp(PointerEventData&)
 {
     m_dragging = false;
     setValue({});
+    showParts();
 }
 
 void Joystick::moveTo(const PointerEventData& data)

@@ -26,10 +26,13 @@ public:
     [[nodiscard]] float radius() const noexcept { return m_radius; }
     void setRadius(float radius) noexcept { m_radius = radius > 0.0f ? radius : m_radius; }
     [[nodiscard]] bool dynamic() const noexcept { return m_dynamic; }
-    void setDynamic(bool dynamic) noexcept { m_dynamic = dynamic; }
+    void setDynamic(bool dynamic);
     // The centre, in the joystick's local rectangle space.
     [[nodiscard]] Vector2 center() const noexcept { return m_center; }
     void setKnob(RectTransform* knob);
+    // A base graphic centred on the joystick's centre. With dynamic placement
+    // the base and the knob show only while the joystick is held.
+    void setBase(RectTransform* base);
     void addListener(Listener listener) { m_listeners.push_back(std::move(listener)); }
 
     void onPointerDown(PointerEventData& data) override;
@@ -39,10 +42,12 @@ public:
 
 private:
     void moveTo(const PointerEventData& data);
+    void showParts();
     void setValue(Vector2 value);
 
     std::vector<Listener> m_listeners;
     Handle<RectTransform> m_knob;
+    Handle<RectTransform> m_base;
     Vector2 m_value;
     Vector2 m_center;
     float m_radius = 100.0f;

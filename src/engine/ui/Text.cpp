@@ -2,12 +2,17 @@
 
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace Engine {
@@ -96,6 +101,69 @@ int Text::measure(std::string_view text, Font* font, int size)
 
 Font* Text::effectiveFont() const { return m_font ? m_font.get() : gameObject().runtime().defaultFont().get(); }
 
+int Text::rasterSize(const Matrix4x4& model) const
+{
+    // Pixels covered by one local unit, measured up the text's y axis.
+    const Vector3 origin = model.multiplyPoint({0.0f, 0.0f, 0.0f});
+    const Vector3 up = model.multiplyPoint({0.0f, 1.0f, 0.0f});
+    float pixels = (up - origin).magnitude();
+    const Canvas* canvas = nullptr;
+    for (const GameObject* o = &gameObject(); o && !canvas; o = o->parent())
+        canvas = o->getComponent<Canvas>();
+    if (canvas && canvas->rootCanvas().renderMode() != RenderMode::ScreenSpaceOverlay) {
+        const Camera* camera = canvas->rootCanvas().worldCamera();
+        if (!camera && canvas->rootCanvas().renderMode() == RenderMode::WorldSpace)
+            camera = gameObject().runtime().rendering().mainCamera();
+        if (camera) {
+            const Vector3 a = camera->worldToScreenPoint(origin);
+            const Vector3 b = camera->worldToScreenPoint(up);
+            pixels = Vector2{b.x - a.x, b.y - a.y}.magnitude();
+        }
+    }
+    const float size = static_cast<float>(m_fontSize) * pixels;
+    if (!(size > 1.0f)) // also a NaN from a degenerate transform
+        return 1;
+    return std::min(static_cast<int>(std::lround(size)), kMaxRasterSize);
+}
+
+void Text::layOut(const Rect& rect, Font* font, int raster) const
+{
+    Layout& l = m_layout;
+    if (l.valid && l.text == m_text && l.font == font && l.rect == rect && l.color == color() &&
+        l.fontSize == m_fontSize && l.rasterSize == raster && l.lineSpacing == m_lineSpacing &&
+        l.alignment == m_alignment && l.wrap == m_wrap)
+        return;
+    l.text = m_text;
+    l.font = font;
+    l.rect = rect;
+    l.color = color();
+    l.fontSize = m_fontSize;
+    l.rasterSize = raster;
+    l.lineSpacing = m_lineSpacing;
+    l.alignment = m_alignment;
+    l.wrap = m_wrap;
+    l.valid = true;
+    ++l.count;
+    l.runs = parseColorTags(m_text, color());
+    l.glyphs.clear();
+    l.runX.clear();
+    // Laid out at the raster size in the rectangle grown to match, then
+    // brought back to the font size: the same lines, sharper glyphs.
+    const float k = m_fontSize > 0 ? static_cast<float>(raster) / static_cast<float>(m_fontSize) : 1.0f;
+    const Rect scaled{rect.x * k, rect.y * k, rect.width * k, rect.height * k};
+    if (font) {
+        l.glyphs = layoutText(l.runs, *font, scaled, {raster, m_alignment, m_wrap, m_lineSpacing});
+        for (GlyphQuad& g : l.glyphs)
+            g.rect = {g.rect.x / k, g.rect.y / k, g.rect.width / k, g.rect.height / k};
+    }
+    float x = rect.x;
+    for (const Run& run : l.runs) {
+        l.runX.push_back(x);
+        x += font ? static_cast<float>(measure(run.text, font, raster)) / k
+                  : static_cast<float>(measure(run.text, nullptr, m_fontSize));
+    }
+}
+
 void Text::emitGraphic(std::vector<DrawItem>& out, float alpha) const
 {
     const RectTransform* rt = rectTransform();
@@ -103,28 +171,24 @@ void Text::emitGraphic(std::vector<DrawItem>& out, float alpha) const
         return;
     const Rect r = rt->rect();
     Font* font = effectiveFont();
-    std::vector<Run> runs = parseColorTags(m_text, color());
-    std::vector<GlyphQuad> glyphs;
-    if (font)
-        glyphs = layoutText(runs, *font, r, {m_fontSize, m_alignment, m_wrap, m_lineSpacing});
+    const DrawItem base = quadItem(r, alpha);
+    layOut(r, font, font ? rasterSize(base.model) : m_fontSize);
     std::size_t nextGlyph = 0;
-    float x = r.x;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        Run& run = runs[i];
-        DrawItem item = quadItem(r, alpha);
+    for (std::size_t i = 0; i < m_layout.runs.size(); ++i) {
+        const Run& run = m_layout.runs[i];
+        DrawItem item = base;
         item.kind = DrawItem::Kind::Text;
-        item.quad.x = x;
-        item.quad.width = r.x + r.width - x;
+        item.quad.x = m_layout.runX[i];
+        item.quad.width = r.x + r.width - item.quad.x;
         item.color = run.color;
         item.color.a *= alpha;
         item.fontSize = m_fontSize;
-        for (; nextGlyph < glyphs.size() && glyphs[nextGlyph].run == i; ++nextGlyph) {
-            GlyphQuad glyph = glyphs[nextGlyph];
+        for (; nextGlyph < m_layout.glyphs.size() && m_layout.glyphs[nextGlyph].run == i; ++nextGlyph) {
+            GlyphQuad glyph = m_layout.glyphs[nextGlyph];
             glyph.color.a *= alpha;
             item.glyphs.push_back(std::move(glyph));
         }
-        x += static_cast<float>(measure(run.text, font, m_fontSize));
-        item.text = std::move(run.text);
+        item.text = run.text;
         out.push_back(std::move(item));
     }
 }

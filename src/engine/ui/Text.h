@@ -4,7 +4,12 @@
 // few names, closed by "</color>", nested) split it into runs of their own
 // colour. With a font (its own, else the runtime's default) each run's item
 // carries its laid-out glyphs; the headless backend keeps them in the draw
-// list. Template fields: "text" (text), "fontSize", "alignment" (0 upper
+// list. Glyphs are rasterised at the size the text is drawn at on screen
+// (its font size times the pixels one of its units covers: the canvas's
+// scale, or the camera's for camera and world canvases), and placed back at
+// the font size, so that a scaled canvas gets sharp text. The layout is kept
+// and made again only when the text, its settings, its rectangle, its
+// colour, its font or its drawn size change. Template fields: "text" (text), "fontSize", "alignment" (0 upper
 // left .. 8 lower right, row by row) (whole numbers), "wrap" (bool),
 // "lineSpacing" (number), and the graphic's "color" and "raycastTarget".
 
@@ -12,6 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,13 +56,41 @@ public:
     void emitGraphic(std::vector<DrawItem>& out, float alpha) const override;
     void deserialize(const nlohmann::json& fields) override;
 
+    // The pixel size glyphs are rasterised at for `model` (the text's local
+    // to world or, on overlays, to screen): the font size times the pixels
+    // one unit covers, rounded, within 1 .. kMaxRasterSize.
+    [[nodiscard]] int rasterSize(const Matrix4x4& model) const;
+    static constexpr int kMaxRasterSize = 256;
+    // Layouts made so far (each change of what is drawn makes one).
+    [[nodiscard]] std::uint64_t layoutCount() const noexcept { return m_layout.count; }
+
 private:
+    // The last layout and what it was made from.
+    struct Layout {
+        std::string text;
+        const Font* font = nullptr;
+        Rect rect;
+        Color color;
+        int fontSize = 0;
+        int rasterSize = 0;
+        float lineSpacing = 0.0f;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        bool wrap = false;
+        bool valid = false;
+        std::vector<Run> runs;
+        std::vector<GlyphQuad> glyphs; // at the font size, in the rectangle's space
+        std::vector<float> runX;       // where each run's item starts
+        std::uint64_t count = 0;
+    };
+    void layOut(const Rect& rect, Font* font, int raster) const;
+
     std::string m_text;
     std::shared_ptr<Font> m_font;
     int m_fontSize = 14;
     float m_lineSpacing = 1.0f;
     TextAnchor m_alignment = TextAnchor::UpperLeft;
     bool m_wrap = true;
+    mutable Layout m_layout; // drawing is const; the layout is a cache of it
 };
 
 } // namespace Engine

@@ -11,6 +11,9 @@ inline constexpr int kBattleViewLayer = 15;
 inline constexpr int kGroundLayer = 9;
 inline constexpr std::uint32_t kGroundMask = 1U << kGroundLayer; // 512
 
+// The mini map's markers: drawn by the mini-map camera, not the battle camera.
+inline constexpr int kMiniMapLayer = 14;
+
 // A vector counts as zero below this squared length.
 inline constexpr float kZeroSquared = 1e-10F;
 

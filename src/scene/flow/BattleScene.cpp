@@ -7,9 +7,18 @@
 #include "scene/cards/PlaceCardLineView.h"
 #include "scene/detail/SceneLayers.h"
 #include "scene/detail/SceneLog.h"
+#include "scene/effect/EffectComponents.h"
 #include "scene/flow/UDPDelay.h"
+#include "scene/pool/UnitView.h"
+#include "scene/pool/VisibleTrigger.h"
 #include "scene/text/FloatText.h"
-#include "scene/unit/MarkerUnitView.h"
+#include "scene/unit/DieView.h"
+#include "scene/unit/SpawnView.h"
+#include "scene/unit/TowerLookAtTarget.h"
+#include "scene/unit/TreasureView.h"
+#include "scene/unit/TribeTowerView.h"
+#include "scene/unit/UnitControllerBase.h"
+#include "scene/unit/UpdateAttackDistance.h"
 #include "scene/world/CameraFollow.h"
 #include "scene/world/MiniMapAttackNoticeView.h"
 #include "scene/world/MiniMapCameraSize.h"
@@ -69,8 +78,17 @@ void RegisterSceneComponents(Engine::ComponentRegistry& registry)
         registry.add<HotFix_Common::MiniMapRect>(prefix + "MiniMapRect");
         registry.add<HotFix_Common::MiniMapAttackNoticeView>(prefix + "MiniMapAttackNoticeView");
         registry.add<HotFix_Common::PoisonRingController>(prefix + "PoisonRingController");
+        registry.add<HotFix_Common::UnitView>(prefix + "UnitView");
+        registry.add<HotFix_Common::DieView>(prefix + "DieView");
+        registry.add<HotFix_Common::SpawnView>(prefix + "SpawnView");
+        registry.add<HotFix_Common::VisibleTrigger>(prefix + "VisibleTrigger");
+        registry.add<HotFix_Common::TowerLookAtTarget>(prefix + "TowerLookAtTarget");
+        registry.add<HotFix_Common::UpdateAttackDistance>(prefix + "UpdateAttackDistance");
+        registry.add<HotFix_Common::TribeTowerView>(prefix + "TribeTowerView");
+        registry.add<HotFix_Common::TreasureView>(prefix + "TreasureView");
     }
     registry.add<UDPDelay>("UDPDelay");
+    HotFix_Common::RegisterEffectComponents(registry);
 }
 
 void BattleSceneHost::update()
@@ -227,10 +245,11 @@ BattleScene::BattleScene(Engine::Runtime& runtime, BattleSetup setup) : m_runtim
     m_camera = eye->addComponent<Engine::Camera>();
     m_camera->setMain(true);
     m_camera->setOrthographic(true);
+    m_camera->setCullingMask(~(1U << HotFix_Common::kMiniMapLayer));
     m_camera->setBackgroundColor({0.16F, 0.2F, 0.16F, 1.0F});
     m_follow = eye->addComponent<HotFix_Common::CameraFollow>();
     const Engine::Handle<HotFix_Common::CameraFollow> follow(m_follow);
-    HotFix_Common::MarkerUnitView::FollowPlayer = [follow](HotFix_Common::Player* player) {
+    HotFix_Common::UnitControllerBase::FollowPlayer = [follow](HotFix_Common::Player* player) {
         if (HotFix_Common::CameraFollow* f = follow.get(); f && f->GetPlayer() != player)
             f->SetPlayer(player);
     };
@@ -277,7 +296,7 @@ BattleScene::BattleScene(Engine::Runtime& runtime, BattleSetup setup) : m_runtim
 
 BattleScene::~BattleScene()
 {
-    HotFix_Common::MarkerUnitView::FollowPlayer = nullptr;
+    HotFix_Common::UnitControllerBase::FollowPlayer = nullptr;
     if (m_host && m_host->facade)
         m_host->facade->OnRemove();
 }

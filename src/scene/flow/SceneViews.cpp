@@ -1,7 +1,11 @@
 #include "scene/flow/SceneViews.h"
 
 #include "scene/pool/LoadPreloadRes.h"
-#include "scene/unit/MarkerUnitView.h"
+#include "scene/unit/ArsenalTowerController.h"
+#include "scene/unit/CrystalController.h"
+#include "scene/unit/HeroController.h"
+#include "scene/unit/MagicController.h"
+#include "scene/unit/TreasureController.h"
 
 #include "battle/core/GameData.h"
 #include "battle/model/unit/BattleUnitObject.h"
@@ -11,7 +15,34 @@
 
 namespace HotFix_Common {
 
-UnitViews::Made SceneUnitViews::CreateUnitView(BattleUnitObject& unit, std::string_view name, Component, bool)
+namespace {
+
+// The view component of a unit kind.
+UnitControllerBase* AddView(Engine::GameObject& object, UnitViews::Component component)
+{
+    using C = UnitViews::Component;
+    switch (component) {
+    case C::SoldierController:
+        return object.addComponent<SoldierController>();
+    case C::BuildingController:
+        return object.addComponent<BuildingController>();
+    case C::MagicController:
+        return object.addComponent<MagicController>();
+    case C::HeroController:
+        return object.addComponent<HeroController>();
+    case C::TreasureController:
+        return object.addComponent<TreasureController>();
+    case C::ArsenalTowerController:
+        return object.addComponent<ArsenalTowerController>();
+    case C::CrystalController:
+        return object.addComponent<CrystalController>();
+    }
+    return object.addComponent<SoldierController>();
+}
+
+} // namespace
+
+UnitViews::Made SceneUnitViews::CreateUnitView(BattleUnitObject& unit, std::string_view name, Component component, bool)
 {
     Engine::Runtime* runtime = Engine::Runtime::current();
     if (!runtime)
@@ -19,8 +50,8 @@ UnitViews::Made SceneUnitViews::CreateUnitView(BattleUnitObject& unit, std::stri
     const MapObject* current = MapObject::Current();
     Engine::GameObject* map = current ? current->sceneObject : nullptr;
     Engine::GameObject* object = runtime->createObject(std::string(name), map ? &map->transform() : nullptr);
-    auto* view = object->addComponent<MarkerUnitView>();
-    view->Bind(unit);
+    UnitControllerBase* view = AddView(*object, component);
+    view->SetUnit(unit);
     return {object, view};
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The scene's view set, installed through the battle session: the unit
-// views (a marker per unit, its view object from the object pool), the
-// floating texts, tips and animations, the local player's view and the fog
-// of war (the "FogOfWar" of the loaded map, once the battle flow has bound
-// it; until then, and after it is gone, it does nothing). The other views of
-// the set are the null ones until the scene brings them. Main thread.
+// views (the view component of each unit's kind, its view object from the
+// object pool), the floating texts, tips and animations, the local player's
+// view and the fog of war (the "FogOfWar" of the loaded map, once the battle
+// flow has bound it; until then, and after it is gone, it does nothing). The
+// other views of the set are the null ones until the scene brings them. Main
+// thread.
 
 #include "scene/hud/SceneLocalPlayerView.h"
 #include "scene/text/SceneFloatViews.h"

@@ -8,6 +8,7 @@
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "services/assets/ABManager.h"
@@ -68,9 +69,22 @@ void SceneLocalPlayerView::Adopt(Engine::GameObject* made)
     made->transform().setLocalPosition({at.x, at.y, 0.0F});
     made->transform().setLocalScale({1.0F, 1.0F, 1.0F});
     made->transform().setLocalRotation(Engine::Quaternion::identity());
-    stick->setDynamic(true);
+    // Dynamic: it shows up where the finger lands, anywhere in the lower
+    // left of the screen, and shows nothing while untouched.
+    if (auto* area = made->getComponent<Engine::RectTransform>()) {
+        area->setAnchors({0.0F, 0.0F}, {0.5F, 0.6F});
+        area->setPivot({0.5F, 0.5F});
+        area->setSizeDelta({0.0F, 0.0F});
+        area->setAnchoredPosition({0.0F, 0.0F});
+    }
+    // The area takes the presses through a clear image of its own.
+    if (!made->getComponent<Engine::Image>())
+        made->addComponent<Engine::Image>()->setColor({1.0F, 1.0F, 1.0F, 0.0F});
+    if (Engine::Transform* base = made->transform().find("Background"))
+        stick->setBase(base->gameObject().getComponent<Engine::RectTransform>());
     if (Engine::Transform* handle = made->transform().find("Handle"))
         stick->setKnob(handle->gameObject().getComponent<Engine::RectTransform>());
+    stick->setDynamic(true);
     stick->addListener([this, self = Engine::Handle<Engine::Joystick>(stick)](Engine::Vector2 v) {
         if (self.alive() && m_joystick == self && m_player)
             m_player->OnJoystickValue(v.x, v.y);

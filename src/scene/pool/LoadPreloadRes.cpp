@@ -5,12 +5,14 @@
 #include "scene/detail/SceneLog.h"
 #include "scene/pool/CachedSceneObject.h"
 #include "scene/pool/UnitView.h"
+#include "scene/pool/VisibleTrigger.h"
 
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitBase.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "lockstep/CardType.h"
 #include "services/config/GameConfig.h"
 #include "services/util/EngineTools.h"
@@ -167,7 +169,7 @@ void LoadPreloadRes::BuildUnitView(Kind kind, const std::string& skin, Callback 
                                                             : kTreasureTemplate;
     const Engine::Handle<LoadPreloadRes> self(this);
     Loader().Instantiate(
-        "prefab/battle", viewTemplate,
+        kTemplateBundle, viewTemplate,
         [self, token, kind, skin, viewTemplate, callback](Engine::GameObject* view) mutable {
             LoadPreloadRes* pool = self.get();
             if (!pool) {
@@ -177,8 +179,8 @@ void LoadPreloadRes::BuildUnitView(Kind kind, const std::string& skin, Callback 
             }
             if (!view) {
                 // A view of its own, so that the unit is not left without one.
-                LogErrorOnce("LoadPreloadRes: view template \"" + viewTemplate +
-                             "\" of bundle \"prefab/battle\" not found: " + skin + " gets a placeholder view");
+                LogErrorOnce("LoadPreloadRes: view template \"" + viewTemplate + "\" of bundle \"" + kTemplateBundle +
+                             "\" not found: " + skin + " gets a placeholder view");
                 view = pool->gameObject().runtime().createObject(skin, &pool->transform());
             }
             view->transform().setParent(&pool->transform(), false);
@@ -197,19 +199,29 @@ void LoadPreloadRes::BuildUnitView(Kind kind, const std::string& skin, Callback 
                 pool->PlaceVisual(kind, skin, *view, visual);
                 pool->_CacheSceneObject(skin, view, std::move(callback));
             };
+            // A model the bundles do not have as a template is made of the
+            // skeleton of its name (the kit draws structures, spell effects
+            // and treasure boxes as skeletons).
+            PoolLoader& loader = pool->Loader();
+            const auto model = [&loader, &skin, &arrived](const std::string& bundle, const char* skeletons) {
+                if (loader.HasTemplate(bundle, skin))
+                    loader.Instantiate(bundle, skin, arrived);
+                else
+                    loader.CreateSkeleton(skeletons, skin, arrived);
+            };
             switch (kind) {
             case Kind::Soldier:
-                pool->Loader().CreateSkeleton("ani/soldiers", skin, arrived);
+                loader.CreateSkeleton("ani/soldiers", skin, arrived);
                 break;
             case Kind::Building:
             case Kind::Crystal:
-                pool->Loader().Instantiate("prefab/battle", skin, arrived);
+                model(kTemplateBundle, "ani/soldiers");
                 break;
             case Kind::Magic:
-                pool->Loader().Instantiate("prefab/magic", skin, arrived);
+                model("templates/magic", "ani/soldiers");
                 break;
             case Kind::Treasure:
-                pool->Loader().Instantiate("ani/bullets", skin, arrived);
+                model("ani/bullets", "ani/bullets");
                 break;
             }
         });
@@ -234,6 +246,9 @@ void LoadPreloadRes::PlaceVisual(Kind kind, const std::string& skin, Engine::Gam
         h->transform().setLocalPosition({});
         return h;
     };
+    // The on-screen tracker goes on the object that draws the skeleton.
+    if (visual->getComponent<Engine::SkeletonAnimation>() && !visual->getComponent<VisibleTrigger>())
+        visual->addComponent<VisibleTrigger>();
     switch (kind) {
     case Kind::Soldier: {
         Engine::GameObject* h = holder();

@@ -39,7 +39,9 @@ public:
     using Callback = std::function<void(Engine::GameObject&)>;
     using ProgressCallback = std::function<void(float)>;
 
-    // The view template of each unit kind, in "prefab/battle".
+    // The bundle of the unit view templates and of the structure models.
+    static inline const std::string kTemplateBundle = "templates/battle";
+    // The view template of each unit kind, in kTemplateBundle.
     static inline const std::string kUnitTemplate = "unit";
     static inline const std::string kBuildingTemplate = "unit-building";
     static inline const std::string kCrystalTemplate = "unit-crystal";

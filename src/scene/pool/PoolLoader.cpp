@@ -3,12 +3,15 @@
 #include "scene/detail/SceneLog.h"
 
 #include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/render/Texture.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "services/assets/AssetBundle.h"
 #include "services/assets/AssetbundleLoader.h"
 #include "services/assets/ObjectTemplate.h"
 #include "services/media/SkeletonAnimUtils.h"
 
+#include <memory>
 #include <set>
 
 namespace HotFix_Common {
@@ -30,19 +33,48 @@ public:
             LogMissing("template \"" + name + "\" of bundle \"" + bundleName + "\"");
         callback(object);
     }
-    void CreateSkeleton(const std::string& bundle, const std::string& name, Callback callback) override
+    bool HasTemplate(const std::string& bundleName, const std::string& name) override
     {
-        // A skeleton file that was missing once is not asked for again (its
-        // loader logs every miss).
-        const std::string key = bundle + "/" + name;
-        Engine::SkeletonAnimation* animation =
-            m_missing.contains(key) ? nullptr : SkeletonAnimUtils::CreateSkeletonAnimation(bundle + "/", name);
-        if (!animation)
-            m_missing.insert(key);
-        callback(animation ? &animation->gameObject() : nullptr);
+        const std::shared_ptr<const AssetBundle> bundle = AssetbundleLoader::LoadAssetBundle(bundleName);
+        return bundle && bundle->Find(name, AssetKind::ObjectTemplate);
+    }
+    void CreateSkeleton(const std::string& bundleName, const std::string& name, Callback callback) override
+    {
+        // A skeleton that was missing once is not asked for again.
+        const std::string key = bundleName + "/" + name;
+        const std::shared_ptr<SkeletonDataAsset> data = m_missing.contains(key) ? nullptr : Skeleton(bundleName, name);
+        if (!data) {
+            if (m_missing.insert(key).second)
+                LogMissing("skeleton \"" + name + "\" of bundle \"" + bundleName + "\"");
+            callback(nullptr);
+            return;
+        }
+        Engine::GameObject* object = Engine::Runtime::current()->createObject(name);
+        auto* animation = object->addComponent<Engine::SkeletonAnimation>();
+        animation->castShadows = false;
+        animation->receiveShadows = false;
+        data->applyTo(animation->player());
+        callback(object);
     }
 
 private:
+    // The skeleton of a bundle with its atlas, drawn at the file scale as the
+    // one-file ones are (0.01 world units a skeleton unit); none when missing.
+    static std::shared_ptr<SkeletonDataAsset> Skeleton(const std::string& bundleName, const std::string& name)
+    {
+        const std::shared_ptr<const AssetBundle> bundle = AssetbundleLoader::LoadAssetBundle(bundleName);
+        const AssetBundle::Asset* asset =
+            bundle ? bundle->Find(name + SkeletonAnimUtils::SkeletonDataSuffix, AssetKind::Text) : nullptr;
+        std::shared_ptr<SkeletonDataAsset> data = asset ? SkeletonDataAsset::FromAsset(*asset) : nullptr;
+        if (!data)
+            return nullptr;
+        data->scale = SkeletonAnimUtils::kFileScale;
+        const std::string atlas = AssetBundle::AssetNameOf(data->skeletonData->atlasTexture());
+        if (const AssetBundle::Asset* image = atlas.empty() ? nullptr : bundle->Find(atlas, AssetKind::Texture))
+            data->atlas = AssetTraits<Engine::Texture>::FromAsset(*image);
+        return data;
+    }
+
     std::set<std::string> m_missing;
 };
 

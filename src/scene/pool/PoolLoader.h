@@ -23,6 +23,14 @@ public:
     virtual ~PoolLoader() = default;
     // A new instance of template `name` of `bundle`.
     virtual void Instantiate(const std::string& bundle, const std::string& name, Callback callback) = 0;
+    // The bundle has template `name` (a model the pool may instead make of
+    // the skeleton of that name; the default: it has).
+    [[nodiscard]] virtual bool HasTemplate(const std::string& bundle, const std::string& name)
+    {
+        (void)bundle;
+        (void)name;
+        return true;
+    }
     // A new object carrying the skeletal animation `name` of `bundle`.
     virtual void CreateSkeleton(const std::string& bundle, const std::string& name, Callback callback) = 0;
 
