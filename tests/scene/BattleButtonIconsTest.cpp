@@ -112,6 +112,7 @@ TEST_F(BattleButtonIconsTest, EveryButtonOfTheKitCanvasShowsItsIconSprite)
     MakeScene();
     Engine::GameObject& canvas = scene->Canvas();
     ASSERT_NE(canvas.transform().find("pnlSetup/btnHelp/Image"), nullptr) << "the kit's canvas, not a plain one";
+    EXPECT_EQ(engine.runtime.findObject("Canvas"), &canvas) << "the views, tips and tutorial find it by that name";
     scene->Start();
 
     const auto image = [&canvas](const ButtonIcon& b) -> const Engine::Image* {
