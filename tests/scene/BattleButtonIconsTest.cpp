@@ -112,13 +112,14 @@ TEST_F(BattleButtonIconsTest, EveryButtonOfTheKitCanvasShowsItsIconSprite)
     MakeScene();
     Engine::GameObject& canvas = scene->Canvas();
     ASSERT_NE(canvas.transform().find("pnlSetup/btnHelp/Image"), nullptr) << "the kit's canvas, not a plain one";
-    EXPECT_EQ(engine.runtime.findObject("Canvas"), &canvas) << "the views, tips and tutorial find it by that name";
     scene->Start();
 
     const auto image = [&canvas](const ButtonIcon& b) -> const Engine::Image* {
         const Engine::Transform* t = canvas.transform().find(std::string(b.path) + "/Image");
         return t ? t->gameObject().getComponent<Engine::Image>() : nullptr;
     };
+    engine.step(0.02);
+    EXPECT_EQ(engine.runtime.findObject("Canvas"), &canvas) << "the views, tips and tutorial find it by that name";
     ASSERT_TRUE(StepUntil([&] {
         for (const ButtonIcon& b : kButtons)
             if (const Engine::Image* i = image(b); !i || !i->sprite())
