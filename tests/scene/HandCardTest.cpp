@@ -19,6 +19,12 @@
 #include "lockstep/SRandom.h"
 #include "scene/hud/BattleCardUI.h"
 #include "scene/hud/HandCardValues.h"
+#include "scene/hud/SceneHandCardFace.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/testing/SteppedRuntime.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -616,3 +622,73 @@ TEST_F(HandCardRoad, ThePlacementLandsFromTheFrameRecordOnEveryClient)
 }
 
 } // namespace
+
+// ---- The face on the canvas's slot ----------------------------------------------
+
+namespace {
+
+// A slot laid out as the canvas's: "root/cardDetail" with its images, the
+// full layout with "Mask" or the compact one with "cd" and "imgBg/bgCd".
+Engine::GameObject* Slot(Engine::Runtime& runtime, bool compact)
+{
+    Engine::GameObject* slot = runtime.createObject("cardList0");
+    Engine::GameObject* root = runtime.createObject("root", &slot->transform());
+    Engine::GameObject* detail = runtime.createObject("cardDetail", &root->transform());
+    auto image = [&](const char* name, Engine::GameObject* parent) {
+        Engine::GameObject* o = runtime.createObject(name, &parent->transform());
+        o->addComponent<Engine::Image>();
+        return o;
+    };
+    Engine::GameObject* bg = image("imgBg", detail);
+    image("imgEnergy", detail);
+    if (compact) {
+        image("imgHead", detail);
+        image("cd", detail);
+        image("bgCd", bg);
+    } else {
+        Engine::GameObject* mask = runtime.createObject("Mask", &detail->transform());
+        image("imgHead", mask);
+        image("Glow", mask);
+        image("imgLevel", detail);
+        runtime.createObject("lblName", &detail->transform())->addComponent<Engine::Text>();
+    }
+    root->setActive(false);
+    return slot;
+}
+
+Engine::Image* ImageAt(Engine::GameObject& slot, std::string_view path)
+{
+    Engine::Transform* at = slot.transform().find(path);
+    return at ? at->gameObject().getComponent<Engine::Image>() : nullptr;
+}
+
+} // namespace
+
+TEST(SceneHandCardFace, BindsTheSlotFillsTheCooldownAndShowsAfterItsDelay)
+{
+    Engine::SteppedRuntime engine;
+    Engine::GameObject* full = Slot(engine.runtime, false);
+    auto* face = full->addComponent<SceneHandCardFace>();
+    EXPECT_FALSE(face->Bound());
+    face->Bind();
+    ASSERT_TRUE(face->Bound());
+    EXPECT_FALSE(face->Compact());
+    EXPECT_FALSE(face->HasCooldown());
+    face->SetGlow({0.5F, 0.25F, 0.125F, 1.0F});
+    EXPECT_EQ(ImageAt(*full, "root/cardDetail/Mask/Glow")->color(), (Engine::Color{0.5F, 0.25F, 0.125F, 1.0F}));
+
+    Engine::GameObject* small = Slot(engine.runtime, true);
+    auto* compact = small->addComponent<SceneHandCardFace>();
+    compact->Bind();
+    ASSERT_TRUE(compact->HasCooldown());
+    compact->SetFill(0.375F, 0.625F);
+    EXPECT_FLOAT_EQ(ImageAt(*small, "root/cardDetail/cd")->fillAmount(), 0.375F);
+    EXPECT_FLOAT_EQ(ImageAt(*small, "root/cardDetail/imgBg/bgCd")->fillAmount(), 0.625F);
+
+    // Shown after 0.7 s of frames, not before.
+    compact->DelayShow(0.7F);
+    engine.steps(6, 0.1);
+    EXPECT_FALSE(compact->RootActive());
+    engine.steps(2, 0.1);
+    EXPECT_TRUE(compact->RootActive());
+}
