@@ -14,6 +14,7 @@
 #include "battle/model/card/CardData.h"
 #include "battle/model/player/PlayerLocal.h"
 #include "battle/model/troop/Troop.h"
+#include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/net/UDPManager.h"
 #include "lockstep/SRandom.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -127,10 +129,13 @@ protected:
         session.Reset();
         GameData::g_bReplayMode = false;
     }
-    void Start(std::int32_t local, std::shared_ptr<MapObject> map = std::make_shared<ModelScenario::ScenarioMap>())
+    void Start(std::int32_t local, std::shared_ptr<MapObject> map = std::make_shared<ModelScenario::ScenarioMap>(),
+               std::function<void()> beforeSeats = {})
     {
         ASSERT_TRUE(ModelScenario::LoadScenarioTables());
-        ModelScenario::StartOrThrow(session, ModelScenario::TwoSeatStart(), ModelScenario::ScenarioContent(map, local));
+        BattleSession::Content content = ModelScenario::ScenarioContent(map, local);
+        content.beforeSeats = std::move(beforeSeats);
+        ModelScenario::StartOrThrow(session, ModelScenario::TwoSeatStart(), std::move(content));
         for (Player* p : session.Seats())
             if (p->m_nPlayerId == local)
                 player = dynamic_cast<PlayerLocal*>(p);
@@ -691,4 +696,32 @@ TEST(SceneHandCardFace, BindsTheSlotFillsTheCooldownAndShowsAfterItsDelay)
     EXPECT_FALSE(compact->RootActive());
     engine.steps(2, 0.1);
     EXPECT_TRUE(compact->RootActive());
+}
+
+TEST_F(HandCardRoad, ADraggedSoldierMarksTheArsenalTowersThatWouldAcceptIt)
+{
+    session.Reset();
+    Start(2001, std::make_shared<ModelScenario::ScenarioMap>(), [] {
+        Player& treasure =
+            *ModelScenario::TeamOf(TroopManager::TreasureTroopId).addPlayer(std::make_unique<Player>(0, 0));
+        treasure.AddBuilding(701, {Fix64::Zero, Fix64::Zero, Fix64(6)});
+        treasure.AddBuilding(701, {Fix64::Zero, Fix64::Zero, Fix64(-6)});
+    });
+    Bind();
+    const Troop* treasure = GameData::g_troopManager->GetTreasureTroop();
+    ASSERT_NE(treasure, nullptr);
+    const auto& towers = treasure->listPlayer().front()->m_listUnits;
+    ASSERT_EQ(towers.size(), 2U);
+    ASSERT_GT(GameData::g_fixAcceptCardDistance, Fix64::Zero);
+    const FixVector3 at = towers[0]->logicPosition();
+    scene.ground[1] = {static_cast<float>(at.x), 0.0F, static_cast<float>(at.z)};
+    card->OnBeginDrag(7, {1, 10});
+    card->OnDrag(7, {1, 10});
+    EXPECT_EQ(towers[0]->m_bIsInPlaceRange, BattleUnitObject::InPlaceZone::ArensalTowerAccept);
+    EXPECT_EQ(towers[1]->m_bIsInPlaceRange, BattleUnitObject::InPlaceZone::None) << "the far tower";
+    EXPECT_EQ(player->m_hero->m_bIsInPlaceRange, BattleUnitObject::InPlaceZone::None)
+        << "a unit without a normal attack marks no targets";
+    card->CancelPlace();
+    EXPECT_EQ(towers[0]->m_bIsInPlaceRange, BattleUnitObject::InPlaceZone::None) << "the hold's end clears the marks";
+    EXPECT_FALSE(net->PlacedCard.has_value());
 }
