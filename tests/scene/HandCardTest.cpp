@@ -17,15 +17,15 @@
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/net/UDPManager.h"
-#include "lockstep/SRandom.h"
-#include "scene/hud/BattleCardUI.h"
-#include "scene/hud/HandCardValues.h"
-#include "scene/hud/SceneHandCardFace.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/testing/SteppedRuntime.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "lockstep/SRandom.h"
+#include "scene/hud/BattleCardUI.h"
+#include "scene/hud/HandCardValues.h"
+#include "scene/hud/SceneHandCardFace.h"
 
 #include <gtest/gtest.h>
 
@@ -560,9 +560,8 @@ TEST_F(HandCardRoad, TheCompactFaceFillsTheCooldown)
     compact.SetCardData(player, hand);
     EXPECT_EQ(face.sprites[HandCardFace::Image::Picture], std::to_string(hand->m_cardBase->m_nCardId) + "_cd");
     compact.Update();
-    const CooldownFill want =
-        ComputeCooldownFill(player->Energy(), player->m_energyFreq, player->m_nextAddEnergy,
-                            GameData::g_fixGameLogicTime, hand->m_cardBase->m_nCardEnergy);
+    const CooldownFill want = ComputeCooldownFill(player->Energy(), player->m_energyFreq, player->m_nextAddEnergy,
+                                                  GameData::g_fixGameLogicTime, hand->m_cardBase->m_nCardEnergy);
     EXPECT_FLOAT_EQ(face.cd, want.cd);
     EXPECT_FLOAT_EQ(face.bgCd, want.bgCd);
     compact.ShowCard(); // the next-card preview: always empty

@@ -1,5 +1,7 @@
 #include "scene/hud/BattleCardUI.h"
 
+#include "scene/hud/HandCardValues.h"
+
 #include "battle/core/GameData.h"
 #include "battle/core/IMapObject.h"
 #include "battle/model/card/CardBase.h"
@@ -15,7 +17,6 @@
 #include "battle/model/unit/UnitBase.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/view/UnitController.h"
-#include "scene/hud/HandCardValues.h"
 #include "services/assets/ABManager.h"
 
 #include <cmath>
@@ -86,7 +87,8 @@ void BattleCardUI::SetCardData(Player* player, std::shared_ptr<CardData> cardDat
     m_face.LoadSprite(HandCardFace::Image::Energy, ABManager::ImagesUi, EnergySpriteName(base.m_nCardEnergy));
     if (!m_face.Compact()) {
         m_face.SetName(base.m_nCardId);
-        m_face.LoadSprite(HandCardFace::Image::Picture, ABManager::ImagesCard, PictureSpriteName(base.m_nCardId, false));
+        m_face.LoadSprite(HandCardFace::Image::Picture, ABManager::ImagesCard,
+                          PictureSpriteName(base.m_nCardId, false));
         m_face.LoadSprite(HandCardFace::Image::Level, ABManager::ImagesUi, LevelSpriteName(m_cardData->m_level));
         m_face.LoadSprite(HandCardFace::Image::Background, ABManager::ImagesUi, BackgroundSpriteName(base.m_cardType));
         m_face.SetGlow(GlowColour(base.m_cardType));

@@ -99,8 +99,7 @@ public:
 
     BattleCardUI(HandCardScene& scene, HandCardFace& face, Engine::PresentationRandom& random)
         : m_scene(scene), m_face(face), m_random(random)
-    {
-    }
+    {}
 
     // The component's start: pointer cleared, rays on, no energy yet.
     void Start();

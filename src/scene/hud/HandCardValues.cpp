@@ -32,10 +32,7 @@ CooldownFill ComputeCooldownFill(std::int32_t energy, Fix64 freq, Fix64 nextAdd,
 
 std::string EnergySpriteName(std::int32_t cost) { return "card_energy_" + std::to_string(cost); }
 std::string LevelSpriteName(std::int32_t level) { return "card_level_di_" + std::to_string(level); }
-std::string BackgroundSpriteName(CardType type)
-{
-    return "card_bg_" + std::to_string(static_cast<std::int32_t>(type));
-}
+std::string BackgroundSpriteName(CardType type) { return "card_bg_" + std::to_string(static_cast<std::int32_t>(type)); }
 std::string PictureSpriteName(std::int32_t cardId, bool compact)
 {
     return std::to_string(cardId) + (compact ? "_cd" : "");

@@ -32,9 +32,9 @@ struct CooldownFill {
 [[nodiscard]] CooldownFill ComputeCooldownFill(std::int32_t energy, LockStep::Fix64 freq, LockStep::Fix64 nextAdd,
                                                LockStep::Fix64 now, std::int32_t cost);
 
-[[nodiscard]] std::string EnergySpriteName(std::int32_t cost);   // "card_energy_<cost>"
-[[nodiscard]] std::string LevelSpriteName(std::int32_t level);   // "card_level_di_<level>"
-[[nodiscard]] std::string BackgroundSpriteName(CardType type);   // "card_bg_<type>"
+[[nodiscard]] std::string EnergySpriteName(std::int32_t cost);                  // "card_energy_<cost>"
+[[nodiscard]] std::string LevelSpriteName(std::int32_t level);                  // "card_level_di_<level>"
+[[nodiscard]] std::string BackgroundSpriteName(CardType type);                  // "card_bg_<type>"
 [[nodiscard]] std::string PictureSpriteName(std::int32_t cardId, bool compact); // "<id>" or "<id>_cd"
 // Entry (type - 1) of the glow list; white for a type outside it.
 [[nodiscard]] Engine::Color GlowColour(CardType type);

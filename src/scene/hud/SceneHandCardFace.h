@@ -6,9 +6,10 @@
 // gone is dropped), the grey material "Gray" loaded once and shared, and the
 // delayed show counted on the frame clock. Main thread.
 
+#include "scene/hud/BattleCardUI.h"
+
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "scene/hud/BattleCardUI.h"
 
 #include <memory>
 
