@@ -767,7 +767,14 @@ TEST(BattleRunnerPlay, TheHeldKeysSteerTheLocalHeroThroughTheFrameRecords)
         return true;
     };
     std::ostringstream out, err;
-    ASSERT_EQ(BattleRunner::RunBattle(options, out, err, nullptr, &driver), BattleRunner::kExitOk) << err.str();
+    BattleReport played;
+    ASSERT_EQ(BattleRunner::RunBattle(options, out, err, &played, &driver), BattleRunner::kExitOk) << err.str();
+    Options replay;
+    replay.replayFile = file.path();
+    replay.quiet = true;
+    BattleReport replayed;
+    ASSERT_EQ(BattleRunner::RunBattle(replay, out, err, &replayed), BattleRunner::kExitOk) << err.str();
+    EXPECT_EQ(replayed.hash, played.hash) << "the replay reaches the played battle's state";
     std::string error;
     std::ifstream in(file.path(), std::ios::binary);
     const std::optional<Packet::GameInitPacket> packet = BattleRunner::DecodeReplay(
