@@ -1,9 +1,9 @@
+#include "scene/effect/SizeModify.h"
 #include "battle/core/GameData.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/testing/SteppedRuntime.h"
-#include "scene/effect/SizeModify.h"
 
 #include <gtest/gtest.h>
 

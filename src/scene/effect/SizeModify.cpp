@@ -284,7 +284,7 @@ void ZLZHController::SetSize(float size)
 // ---- JSCModify -----------------------------------------------------------------
 
 namespace {
-const char* const kJscLists[] = {"listPlaybackSpeed", "listShapeCone", "listExclude", "listStartSpeed",
+const char* const kJscLists[] = {"listPlaybackSpeed", "listShapeCone", "listExclude",  "listStartSpeed",
                                  "listLifetime",      "listProjector", "listTransform"};
 } // namespace
 
@@ -344,7 +344,9 @@ void JSCModify::Init()
         ParticleSystemStartSizeData d;
         if (m.startSize3D) {
             const Engine::MinMaxCurve* axes[] = {&m.startSizeX, &m.startSizeY, &m.startSizeZ};
-            const auto axis = [&](auto read) { return Engine::Vector3{read(*axes[0]), read(*axes[1]), read(*axes[2])}; };
+            const auto axis = [&](auto read) {
+                return Engine::Vector3{read(*axes[0]), read(*axes[1]), read(*axes[2])};
+            };
             switch (m.startSizeX.mode) {
             case Mode::Curve:
             case Mode::TwoCurves:
@@ -490,9 +492,9 @@ void InitScaleModify::Init()
     for (auto& h : listPSShape)
         m_listPSShape.push_back(h ? h->shape.radius : 0.0F);
     for (auto& h : listPS3DStartSize)
-        m_listPS3DStartSize.push_back(h ? Engine::Vector3{h->main.startSizeX.constant, h->main.startSizeY.constant,
-                                                          h->main.startSizeZ.constant}
-                                        : Engine::Vector3{});
+        m_listPS3DStartSize.push_back(
+            h ? Engine::Vector3{h->main.startSizeX.constant, h->main.startSizeY.constant, h->main.startSizeZ.constant}
+              : Engine::Vector3{});
     for (auto& h : listPS3DRandomStartSize) {
         const Engine::ParticleSystem* ps = h.get();
         m_listPS3DRandomStartSize.push_back(ps ? Engine::Vector3{ps->main.startSizeX.constantMax,

@@ -11,6 +11,7 @@
 
 #include "battle/view/BattleViews.h"
 #include "battle/view/FogWar.h"
+#include "battle/view/SkillViews.h"
 #include "battle/view/UnitViews.h"
 #include "engine/Handle.h"
 
@@ -21,6 +22,15 @@ public:
     Made CreateUnitView(BattleUnitObject& unit, std::string_view name, Component component,
                         bool withBuffController) override;
     void GetCachedUnit(BattleUnitObject& unit, std::function<void(Engine::GameObject&)> callback) override;
+};
+
+// The skill view controllers: each skill of a unit with a scene view gets
+// the child "[skill]<id>" of the unit's view object, found again on a pooled
+// view, with the controller of its class (SkillControllerBase::AddByName).
+class SceneSkillViews final : public SkillViews {
+public:
+    SkillController* BindSkillController(SkillData& skill, const std::string& objectName,
+                                         const std::string& className) override;
 };
 
 // The fog of war as the battle reaches it: the scene's fog component, held
@@ -52,12 +62,13 @@ private:
 
 struct SceneViews {
     SceneUnitViews units;
+    SceneSkillViews skills;
     SceneLocalPlayerView localPlayer;
     SceneFogViews fog;
 
     [[nodiscard]] BattleViewSet Set()
     {
-        return BattleViewSet{.units = &units, .localPlayer = &localPlayer, .fog = &fog};
+        return BattleViewSet{.units = &units, .skills = &skills, .localPlayer = &localPlayer, .fog = &fog};
     }
 };
 

@@ -1,0 +1,90 @@
+#pragma once
+// The per-unit skill view controllers, made by class name through
+// SkillControllerBase::AddByName ("HotFix_BattleView." + ctrl). Each loads
+// its effect once (the standard load: a template instantiated asynchronously
+// and dropped when it arrives after SetDestroy) and, on a pooled view's
+// next Init, only resets the effect it holds. Main thread.
+
+#include "scene/skill/SkillControllerBase.h"
+
+namespace HotFix_Common {
+
+// An effect of `bundle`, parented under the controller and bound as the
+// player (its AnimationPlay, stopped); sized with the unit attack distance
+// when `sized`. Reuse stops the player.
+class PlayerEffectController : public SkillControllerBase {
+public:
+    void Init(SkillData& skill, UnitController* unitView) override;
+
+protected:
+    PlayerEffectController(std::string bundle, std::string name, bool sized)
+        : m_bundle(std::move(bundle)), m_name(std::move(name)), m_sized(sized)
+    {}
+    // Restarts the player (stop, then play at attack speed); the controller
+    // goes to the unit view's position.
+    void RestartAtUnit();
+    // Unit track 0: `once`, then "stand" looping.
+    void UnitTrack(const char* once);
+    Engine::Handle<Engine::GameObject> m_effect;
+
+private:
+    std::string m_bundle;
+    std::string m_name;
+    bool m_sized;
+    bool m_bLoading = false;
+};
+
+class DemonSkillController : public PlayerEffectController {
+public:
+    DemonSkillController() : PlayerEffectController("prefab/magic", "DemonSkill0", true) {}
+    void OnStart(BattleUnitObject* target) override;
+    void Attack(const std::vector<TargetObject>& targets) override;
+};
+
+class DoomAttackController : public PlayerEffectController {
+public:
+    DoomAttackController() : PlayerEffectController("prefab/magic", "DoomSkill0", true) {}
+    void OnStart(BattleUnitObject* target) override;
+};
+
+class TemplarSkillController : public PlayerEffectController {
+public:
+    TemplarSkillController() : PlayerEffectController("prefab/magic", "HammerStrike", true) {}
+    void OnStart(BattleUnitObject* target) override;
+};
+
+class TitanAttackController : public PlayerEffectController {
+public:
+    TitanAttackController() : PlayerEffectController("prefab/magic", "titan_attack", false) {}
+    void Attack(const std::vector<TargetObject>& targets) override;
+};
+
+class TitanSkillController : public PlayerEffectController {
+public:
+    TitanSkillController() : PlayerEffectController("prefab/magic", "TitanSkill0", true) {}
+    void Attack(const std::vector<TargetObject>& targets) override;
+};
+
+// "sdt", sized at each start rather than on arrival.
+class SDTAttackController : public PlayerEffectController {
+public:
+    SDTAttackController() : PlayerEffectController("prefab/magic", "sdt", false) {}
+    void OnStart(BattleUnitObject* target) override;
+};
+
+// "explosion-631" of "ani/bullets", shown on a hero or soldier target.
+class OriginAttackController : public SkillControllerBase {
+public:
+    void Init(SkillData& skill, UnitController* unitView) override;
+    void Attack(const std::vector<TargetObject>& targets) override;
+
+private:
+    Engine::Handle<Engine::GameObject> m_effect;
+    bool m_bLoading = false;
+};
+
+// Behave as the plain controller.
+class RSDAttackController : public SkillControllerBase {};
+class TribeTowerAttackController : public SkillControllerBase {};
+
+} // namespace HotFix_Common
