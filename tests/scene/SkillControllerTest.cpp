@@ -205,7 +205,7 @@ TEST_F(SkillControllerTest, TheSkinIsShownOncePerRunAfterItsDelayInSkillTime)
         const std::string cell = R"({"skin":"ring","skin_delay":")" + std::to_string(c.delay) + R"("})";
         SkillData& skill = Bound(cell, {{5, 3.0}});
         unit->m_fixAttackSpeed = c.attackSpeed;
-        EXPECT_EQ(requests, std::vector<std::string>{"prefab/magic/ring"});
+        EXPECT_EQ(requests, std::vector<std::string>{"templates/magic/ring"});
         Engine::GameObject* skin = controller->SkillView();
         ASSERT_NE(skin, nullptr);
         EXPECT_EQ(skin->transform().parent(), &holder->transform());
@@ -288,7 +288,7 @@ TEST_F(SkillControllerTest, APooledViewKeepsOneControllerPerSkill)
         EXPECT_EQ(unit->m_listSkills[0]->skillController(), first->gameObject().getComponent<SkillControllerBase>());
         EXPECT_EQ(unit->m_listSkills[1]->skillController(), second->gameObject().getComponent<SkillControllerBase>());
     }
-    EXPECT_EQ(requests, (std::vector<std::string>{"prefab/magic/TitanSkill0", "prefab/magic/ring"}));
+    EXPECT_EQ(requests, (std::vector<std::string>{"templates/magic/TitanSkill0", "templates/magic/ring"}));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "battle/model/unit/BattleUnitObject.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "services/assets/ABManager.h"
 #include "services/assets/SimpleLoader.h"
 
 namespace HotFix_Common {
@@ -153,7 +154,7 @@ void SkillControllerBase::Init(SkillData& skill, UnitController* unitView)
     if (m_bSkinLoading)
         return;
     m_bSkinLoading = true;
-    LoadEffect("prefab/magic", skin, [this](Engine::GameObject& view) {
+    LoadEffect(ABManager::TemplateMagic, skin, [this](Engine::GameObject& view) {
         m_bSkinLoading = false;
         m_skillView = &view;
         const BattleUnitObject* unit = Unit();

@@ -4,7 +4,7 @@
 // base of its family. A component on the child "[skill]<id>" of a unit's
 // view object; the skill calls it from inside the logic tick. It sets the
 // unit view's attack or skill state at the start of a run, shows the skill's
-// skin (a template of "prefab/magic") once per run after its delay, plays the
+// skin (a template of the magic templates bundle) once per run after its delay, plays the
 // skill's sound once per run and returns the unit view to idle on Stop. It
 // reads the model only. Pooled unit views keep their controllers, so Init
 // comes again on every reuse and resets what the controller holds instead of

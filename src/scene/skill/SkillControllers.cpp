@@ -154,7 +154,7 @@ void OriginAttackController::Init(SkillData& skill, UnitController* unitView)
     if (m_bLoading)
         return;
     m_bLoading = true;
-    LoadEffect("ani/bullets", "explosion-631", [this](Engine::GameObject& effect) {
+    LoadEffect(ABManager::AniBullets, "explosion-631", [this](Engine::GameObject& effect) {
         m_bLoading = false;
         m_effect = &effect;
         Parent(effect);

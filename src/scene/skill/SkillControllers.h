@@ -7,6 +7,8 @@
 
 #include "scene/skill/SkillControllerBase.h"
 
+#include "services/assets/ABManager.h"
+
 namespace HotFix_Common {
 
 // An effect of `bundle`, parented under the controller and bound as the
@@ -36,39 +38,39 @@ private:
 
 class DemonSkillController : public PlayerEffectController {
 public:
-    DemonSkillController() : PlayerEffectController("prefab/magic", "DemonSkill0", true) {}
+    DemonSkillController() : PlayerEffectController(ABManager::TemplateMagic, "DemonSkill0", true) {}
     void OnStart(BattleUnitObject* target) override;
     void Attack(const std::vector<TargetObject>& targets) override;
 };
 
 class DoomAttackController : public PlayerEffectController {
 public:
-    DoomAttackController() : PlayerEffectController("prefab/magic", "DoomSkill0", true) {}
+    DoomAttackController() : PlayerEffectController(ABManager::TemplateMagic, "DoomSkill0", true) {}
     void OnStart(BattleUnitObject* target) override;
 };
 
 class TemplarSkillController : public PlayerEffectController {
 public:
-    TemplarSkillController() : PlayerEffectController("prefab/magic", "HammerStrike", true) {}
+    TemplarSkillController() : PlayerEffectController(ABManager::TemplateMagic, "HammerStrike", true) {}
     void OnStart(BattleUnitObject* target) override;
 };
 
 class TitanAttackController : public PlayerEffectController {
 public:
-    TitanAttackController() : PlayerEffectController("prefab/magic", "titan_attack", false) {}
+    TitanAttackController() : PlayerEffectController(ABManager::TemplateMagic, "titan_attack", false) {}
     void Attack(const std::vector<TargetObject>& targets) override;
 };
 
 class TitanSkillController : public PlayerEffectController {
 public:
-    TitanSkillController() : PlayerEffectController("prefab/magic", "TitanSkill0", true) {}
+    TitanSkillController() : PlayerEffectController(ABManager::TemplateMagic, "TitanSkill0", true) {}
     void Attack(const std::vector<TargetObject>& targets) override;
 };
 
 // "sdt", sized at each start rather than on arrival.
 class SDTAttackController : public PlayerEffectController {
 public:
-    SDTAttackController() : PlayerEffectController("prefab/magic", "sdt", false) {}
+    SDTAttackController() : PlayerEffectController(ABManager::TemplateMagic, "sdt", false) {}
     void OnStart(BattleUnitObject* target) override;
 };
 
