@@ -137,6 +137,8 @@ TEST_F(SkillControllerTest, ControllersAreMadeByClassName)
     };
     const Case cases[]{
         {"SkillController", typeid(SkillControllerBase)},
+        {"HotFix_BattleView.DDLHAttackController", typeid(HotFix_Common::DDLHAttackController)},
+        {"HotFix_BattleView.STAttackController", typeid(HotFix_Common::STAttackController)},
         {"HotFix_BattleView.DemonSkillController", typeid(HotFix_Common::DemonSkillController)},
         {"HotFix_BattleView.DoomAttackController", typeid(HotFix_Common::DoomAttackController)},
         {"HotFix_BattleView.OriginAttackController", typeid(HotFix_Common::OriginAttackController)},

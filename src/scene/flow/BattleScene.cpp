@@ -1,4 +1,5 @@
 #include "scene/flow/BattleScene.h"
+#include "scene/skill/UnitEffectScripts.h"
 
 #include "scene/detail/SceneLayers.h"
 #include "scene/detail/SceneLog.h"
@@ -74,6 +75,12 @@ void RegisterSceneComponents(Engine::ComponentRegistry& registry)
         registry.add<HotFix_Common::UpdateAttackDistance>(prefix + "UpdateAttackDistance");
         registry.add<HotFix_Common::TribeTowerView>(prefix + "TribeTowerView");
         registry.add<HotFix_Common::TreasureView>(prefix + "TreasureView");
+        registry.add<HotFix_Common::DDLHScript>(prefix + "DDLHScript");
+        registry.add<HotFix_Common::SanTiScript>(prefix + "SanTiScript");
+        registry.add<HotFix_Common::SanTiCollision>(prefix + "SanTiCollision");
+        registry.add<HotFix_Common::ChargingStep>(prefix + "ChargingStep");
+        registry.add<HotFix_Common::BartizanBowScript>(prefix + "BartizanBowScript");
+        registry.add<HotFix_Common::Below>(prefix + "Below");
     }
     registry.add<UDPDelay>("UDPDelay");
     HotFix_Common::RegisterEffectComponents(registry);

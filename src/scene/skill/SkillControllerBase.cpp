@@ -34,6 +34,8 @@ const std::map<std::string, SkillControllerBase::Factory>& Registry()
         const std::string ns = "HotFix_BattleView.";
         std::map<std::string, SkillControllerBase::Factory> r;
         r["SkillController"] = Make<SkillControllerBase>();
+        r[ns + "DDLHAttackController"] = Make<DDLHAttackController>();
+        r[ns + "STAttackController"] = Make<STAttackController>();
         r[ns + "DemonSkillController"] = Make<DemonSkillController>();
         r[ns + "DoomAttackController"] = Make<DoomAttackController>();
         r[ns + "OriginAttackController"] = Make<OriginAttackController>();

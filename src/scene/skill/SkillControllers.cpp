@@ -180,4 +180,50 @@ void OriginAttackController::Attack(const std::vector<TargetObject>& targets)
     }
 }
 
+// ---- Script-driven controllers ----------------------------------------------------------------
+
+DDLHScript* DDLHAttackController::GetScript()
+{
+    if (!m_script.get())
+        if (UnitControllerBase* unit = UnitScene())
+            if (Engine::GameObject* animation = unit->Animation.get())
+                m_script = animation->getComponent<DDLHScript>();
+    return m_script.get();
+}
+
+void DDLHAttackController::OnStart(BattleUnitObject* target)
+{
+    SkillControllerBase::OnStart(target);
+    if (DDLHScript* script = GetScript())
+        script->SkillStart();
+}
+
+void DDLHAttackController::Attack(const std::vector<TargetObject>& targets)
+{
+    SkillControllerBase::Attack(targets);
+    if (DDLHScript* script = GetScript())
+        script->Attack();
+}
+
+void DDLHAttackController::End()
+{
+    if (DDLHScript* script = GetScript())
+        script->Stop();
+}
+
+void STAttackController::Init(SkillData& skill, UnitController* unitView)
+{
+    SkillControllerBase::Init(skill, unitView);
+    if (UnitControllerBase* unit = UnitScene())
+        if (Engine::GameObject* animation = unit->Animation.get())
+            m_script = animation->getComponent<SanTiScript>();
+}
+
+void STAttackController::OnStart(BattleUnitObject* target)
+{
+    SkillControllerBase::OnStart(target);
+    if (SanTiScript* script = m_script.get())
+        script->Attack();
+}
+
 } // namespace HotFix_Common

@@ -6,6 +6,7 @@
 // next Init, only resets the effect it holds. Main thread.
 
 #include "scene/skill/SkillControllerBase.h"
+#include "scene/skill/UnitEffectScripts.h"
 
 #include "services/assets/ABManager.h"
 
@@ -83,6 +84,29 @@ public:
 private:
     Engine::Handle<Engine::GameObject> m_effect;
     bool m_bLoading = false;
+};
+
+// Drives the DDLHScript of the unit's animation object.
+class DDLHAttackController : public SkillControllerBase {
+public:
+    void OnStart(BattleUnitObject* target) override;
+    void Attack(const std::vector<TargetObject>& targets) override;
+    // Hides the script's particles; not the base (the state stays).
+    void End() override;
+
+private:
+    DDLHScript* GetScript();
+    Engine::Handle<DDLHScript> m_script;
+};
+
+// Restarts the shock wave of the unit's SanTiScript at each start.
+class STAttackController : public SkillControllerBase {
+public:
+    void Init(SkillData& skill, UnitController* unitView) override;
+    void OnStart(BattleUnitObject* target) override;
+
+private:
+    Engine::Handle<SanTiScript> m_script;
 };
 
 // Behave as the plain controller.
