@@ -137,6 +137,10 @@ TEST_F(SkillControllerTest, ControllersAreMadeByClassName)
     };
     const Case cases[]{
         {"SkillController", typeid(SkillControllerBase)},
+        {"HotFix_BattleView.BunkerTowerAttackController", typeid(HotFix_Common::BunkerTowerAttackController)},
+        {"HotFix_BattleView.DwarfAttackController", typeid(HotFix_Common::DwarfAttackController)},
+        {"HotFix_BattleView.SoulTowerAttackController", typeid(HotFix_Common::SoulTowerAttackController)},
+        {"HotFix_BattleView.WidowSkillController", typeid(HotFix_Common::WidowSkillController)},
         {"HotFix_BattleView.DDLHAttackController", typeid(HotFix_Common::DDLHAttackController)},
         {"HotFix_BattleView.STAttackController", typeid(HotFix_Common::STAttackController)},
         {"HotFix_BattleView.DemonSkillController", typeid(HotFix_Common::DemonSkillController)},
@@ -291,6 +295,38 @@ TEST_F(SkillControllerTest, APooledViewKeepsOneControllerPerSkill)
         EXPECT_EQ(unit->m_listSkills[1]->skillController(), second->gameObject().getComponent<SkillControllerBase>());
     }
     EXPECT_EQ(requests, (std::vector<std::string>{"templates/magic/TitanSkill0", "templates/magic/ring"}));
+}
+
+TEST_F(SkillControllerTest, OriginShowsItsBurstOnHeroesAndSoldiersOnly)
+{
+    UnitSetup setup;
+    setup.skills = {Skill(51, json::array({Node({{1, 3}})}))};
+    unit = &world.unit(world.team1(), At(0, 0), setup);
+    holder = engine.runtime.createObject("[skill]51");
+    auto* origin = holder->addComponent<HotFix_Common::OriginAttackController>();
+    origin->Init(*unit->m_normalAttack, &view);
+    ASSERT_EQ(requests, std::vector<std::string>{"ani/bullets/explosion-631"});
+    Arrive();
+    ASSERT_EQ(holder->childCount(), 1U);
+    Engine::GameObject* burst = holder->child(0);
+    EXPECT_FALSE(burst->activeSelf());
+    struct Case {
+        CardType type;
+        bool shown;
+    };
+    int n = 0;
+    for (const Case c : {Case{CardType::Building, false}, Case{CardType::Tower, false}, Case{CardType::Crystal, false},
+                         Case{CardType::Soldier, true}, Case{CardType::Hero, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        UnitSetup t;
+        t.name = "target" + std::to_string(n++);
+        t.type = c.type;
+        BattleUnitObject& target = world.unit(world.team2(), At(3, 0), t);
+        origin->Init(*unit->m_normalAttack, &view); // hidden again, nothing loaded
+        origin->Attack({TargetObject(&target, Fix64::One)});
+        EXPECT_EQ(burst->activeSelf(), c.shown);
+    }
+    EXPECT_EQ(requests.size(), 1U);
 }
 
 } // namespace

@@ -34,6 +34,10 @@ const std::map<std::string, SkillControllerBase::Factory>& Registry()
         const std::string ns = "HotFix_BattleView.";
         std::map<std::string, SkillControllerBase::Factory> r;
         r["SkillController"] = Make<SkillControllerBase>();
+        r[ns + "BunkerTowerAttackController"] = Make<BunkerTowerAttackController>();
+        r[ns + "DwarfAttackController"] = Make<DwarfAttackController>();
+        r[ns + "SoulTowerAttackController"] = Make<SoulTowerAttackController>();
+        r[ns + "WidowSkillController"] = Make<WidowSkillController>();
         r[ns + "DDLHAttackController"] = Make<DDLHAttackController>();
         r[ns + "STAttackController"] = Make<STAttackController>();
         r[ns + "DemonSkillController"] = Make<DemonSkillController>();

@@ -78,6 +78,8 @@ protected:
     // arrives after SetDestroy is destroyed and `arrived` not called.
     void LoadEffect(const std::string& bundle, const std::string& name,
                     std::function<void(Engine::GameObject&)> arrived);
+    // Unit track 0: `once`, then "stand" looping.
+    void UnitTrack(const char* once);
     // Makes `effect` a child of this object at local position `at`.
     void Parent(Engine::GameObject& effect, float x = 0.0F, float y = 0.0F, float z = 0.0F);
 

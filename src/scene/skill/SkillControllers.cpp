@@ -8,8 +8,10 @@
 #include "battle/model/unit/BattleUnitObject.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "services/util/GameUtility.h"
 
 namespace HotFix_Common {
 
@@ -53,13 +55,18 @@ void PlayerEffectController::Init(SkillData& skill, UnitController* unitView)
         m_effect = &effect;
         Parent(effect);
         if (m_sized)
-            if (auto* modify = InTree<JSCModify>(effect))
-                modify->SetSize(UnitAttackDistance());
+            Size(effect);
         if (auto* play = effect.getComponent<AnimationPlay>()) {
             m_animationPlay = play;
             play->Stop();
         }
     });
+}
+
+void PlayerEffectController::Size(Engine::GameObject& effect)
+{
+    if (auto* modify = InTree<JSCModify>(effect))
+        modify->SetSize(UnitAttackDistance());
 }
 
 void PlayerEffectController::RestartAtUnit()
@@ -72,7 +79,7 @@ void PlayerEffectController::RestartAtUnit()
         transform().setPosition(unit->transform().position());
 }
 
-void PlayerEffectController::UnitTrack(const char* once)
+void SkillControllerBase::UnitTrack(const char* once)
 {
     UnitControllerBase* unit = UnitScene();
     Engine::SkeletonAnimation* skeleton = unit ? unit->skeletonAnimation.get() : nullptr;
@@ -224,6 +231,148 @@ void STAttackController::OnStart(BattleUnitObject* target)
     SkillControllerBase::OnStart(target);
     if (SanTiScript* script = m_script.get())
         script->Attack();
+}
+
+// ---- Widow, soul tower, bunker, dwarf -------------------------------------------------------------
+
+void WidowSkillController::Size(Engine::GameObject& effect)
+{
+    const SkillData* skill = skillData();
+    if (auto* modify = InTree<ModifyBase>(effect); modify && skill)
+        modify->SetSize(static_cast<float>(skill->AttackDistance()));
+}
+
+void WidowSkillController::OnStart(BattleUnitObject* target)
+{
+    SkillControllerBase::OnStart(target);
+    UnitTrack("skill0");
+    const float speed = AttackSpeed();
+    if (UnitControllerBase* unit = UnitScene())
+        if (Engine::SkeletonAnimation* skeleton = unit->skeletonAnimation.get(); skeleton && skeleton->state())
+            skeleton->state()->timeScale = speed;
+    if (AnimationPlay* play = m_animationPlay.get()) {
+        for (auto& h : play->skeletonAnimations)
+            if (Engine::SkeletonAnimation* skeleton = h.get(); skeleton && skeleton->state())
+                skeleton->state()->timeScale = speed;
+        play->Play(speed);
+    }
+}
+
+void SoulTowerAttackController::Init(SkillData& skill, UnitController* unitView)
+{
+    SkillControllerBase::Init(skill, unitView);
+    if (m_fire.get() || m_bLoading)
+        return;
+    m_bLoading = true;
+    LoadEffect(ABManager::TemplateMagic, "SoulTowerAttack", [this](Engine::GameObject& effect) {
+        m_bLoading = false;
+        if (auto* fire = InTree<Engine::ParticleSystem>(effect)) {
+            m_fire = fire;
+            fire->stop();
+        }
+        if (auto* modify = InTree<JSCModify>(effect))
+            modify->SetSize(UnitAttackDistance());
+        Parent(effect);
+        if (Engine::ParticleSystem* fire = m_fire.get())
+            fire->play();
+    });
+}
+
+void SoulTowerAttackController::OnStart(BattleUnitObject* target)
+{
+    SkillControllerBase::OnStart(target);
+    if (Engine::ParticleSystem* fire = m_fire.get())
+        fire->play();
+}
+
+void BunkerTowerAttackController::Init(SkillData& skill, UnitController* unitView)
+{
+    SkillControllerBase::Init(skill, unitView);
+    UnitControllerBase* unit = UnitScene();
+    Engine::GameObject* animation = unit ? unit->goAnimation.get() : nullptr;
+    Engine::Transform* pivot =
+        animation ? GameUtility::GetChild(&animation->transform(), "FE_scorpio3_pivot") : nullptr;
+    Engine::Transform* pt = pivot ? GameUtility::GetChild(pivot, "pt") : nullptr;
+    Engine::Transform* attack = pt ? GameUtility::GetChild(pt, "bunker_attack") : nullptr;
+    if (!attack)
+        return;
+    m_attack = &attack->gameObject();
+    if (auto* modify = InTree<JSCModify>(attack->gameObject()))
+        modify->SetSize(UnitAttackDistance());
+    if (auto* play = attack->gameObject().getComponent<AnimationPlay>()) {
+        m_animationPlay = play;
+        play->Stop();
+    }
+    attack->setLocalPosition({0.0F, 0.0F, 0.0F});
+    attack->gameObject().setActive(false);
+}
+
+void BunkerTowerAttackController::OnStart(BattleUnitObject* target)
+{
+    SkillControllerBase::OnStart(target);
+    UnitControllerBase* unit = UnitScene();
+    if (!target || !unit || !unit->IsUnitInRender() || !ViewOf(target))
+        return;
+    if (Engine::GameObject* attack = m_attack.get())
+        attack->setActive(true);
+    if (AnimationPlay* play = m_animationPlay.get())
+        play->Play(AttackSpeed());
+}
+
+void BunkerTowerAttackController::MoveEnd()
+{
+    if (Engine::GameObject* attack = m_attack.get())
+        attack->setActive(false);
+}
+
+void DwarfAttackController::Init(SkillData& skill, UnitController* unitView)
+{
+    SkillControllerBase::Init(skill, unitView);
+    if (m_effect.get()) {
+        if (Engine::ParticleSystem* beam = m_beam.get())
+            beam->stop();
+        return;
+    }
+    if (m_bLoading)
+        return;
+    m_bLoading = true;
+    LoadEffect(ABManager::TemplateMagic, "DwarfAttack", [this](Engine::GameObject& effect) {
+        m_bLoading = false;
+        m_effect = &effect;
+        m_beam = InTree<Engine::ParticleSystem>(effect);
+    });
+}
+
+void DwarfAttackController::OnStart(BattleUnitObject* target)
+{
+    SkillControllerBase::OnStart(target);
+    if (!target)
+        return;
+    UnitTrack("attack1");
+    Engine::GameObject* effect = m_effect.get();
+    if (!effect)
+        return;
+    const Engine::Vector3 at = transform().position();
+    effect->transform().setPosition(at);
+    if (const Engine::GameObject* aimed = target->sceneObject())
+        effect->transform().lookAt(aimed->transform().position());
+    if (Engine::ParticleSystem* beam = m_beam.get()) {
+        beam->stop();
+        beam->play();
+    }
+    float scaleX = 1.0F;
+    if (UnitControllerBase* unit = UnitScene())
+        if (Engine::SkeletonAnimation* skeleton = unit->skeletonAnimation.get(); skeleton && skeleton->skeleton())
+            scaleX = skeleton->skeleton()->scaleX;
+    effect->transform().setPosition({at.x + scaleX * 0.35F, at.y - 0.23F, at.z});
+}
+
+void DwarfAttackController::End()
+{
+    if (Engine::GameObject* effect = m_effect.get())
+        effect->destroy();
+    m_effect = nullptr;
+    m_beam = nullptr;
 }
 
 } // namespace HotFix_Common

@@ -10,6 +10,10 @@
 
 #include "services/assets/ABManager.h"
 
+namespace Engine {
+class ParticleSystem;
+} // namespace Engine
+
 namespace HotFix_Common {
 
 // An effect of `bundle`, parented under the controller and bound as the
@@ -26,8 +30,8 @@ protected:
     // Restarts the player (stop, then play at attack speed); the controller
     // goes to the unit view's position.
     void RestartAtUnit();
-    // Unit track 0: `once`, then "stand" looping.
-    void UnitTrack(const char* once);
+    // Sizes the arrived effect (when sized): its JSCModify, the unit attack distance.
+    virtual void Size(Engine::GameObject& effect);
     Engine::Handle<Engine::GameObject> m_effect;
 
 private:
@@ -73,6 +77,56 @@ class SDTAttackController : public PlayerEffectController {
 public:
     SDTAttackController() : PlayerEffectController(ABManager::TemplateMagic, "sdt", false) {}
     void OnStart(BattleUnitObject* target) override;
+};
+
+// "CK": sized by its ModifyBase with the skill's attack distance; the unit
+// and the effect's skeletons run at attack speed.
+class WidowSkillController : public PlayerEffectController {
+public:
+    WidowSkillController() : PlayerEffectController(ABManager::TemplateMagic, "CK", true) {}
+    void OnStart(BattleUnitObject* target) override;
+
+protected:
+    void Size(Engine::GameObject& effect) override;
+};
+
+// "SoulTowerAttack": its particle system is the fire, played at each start.
+class SoulTowerAttackController : public SkillControllerBase {
+public:
+    void Init(SkillData& skill, UnitController* unitView) override;
+    void OnStart(BattleUnitObject* target) override;
+
+private:
+    Engine::Handle<Engine::ParticleSystem> m_fire;
+    bool m_bLoading = false;
+};
+
+// The unit template's own attack object
+// "FE_scorpio3_pivot/pt/bunker_attack", shown and played at a start on a
+// target with a view while the unit is rendered.
+class BunkerTowerAttackController : public SkillControllerBase {
+public:
+    void Init(SkillData& skill, UnitController* unitView) override;
+    void OnStart(BattleUnitObject* target) override;
+    // Hides the attack object.
+    void MoveEnd();
+
+private:
+    Engine::Handle<Engine::GameObject> m_attack;
+};
+
+// "DwarfAttack", at scene level: a beam from the unit towards the target.
+class DwarfAttackController : public SkillControllerBase {
+public:
+    void Init(SkillData& skill, UnitController* unitView) override;
+    void OnStart(BattleUnitObject* target) override;
+    // Destroys the effect, so the next Init loads a new one; not the base.
+    void End() override;
+
+private:
+    Engine::Handle<Engine::GameObject> m_effect;
+    Engine::Handle<Engine::ParticleSystem> m_beam;
+    bool m_bLoading = false;
 };
 
 // "explosion-631" of "ani/bullets", shown on a hero or soldier target.
