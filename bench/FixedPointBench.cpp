@@ -9,6 +9,8 @@
 // nearest integer equivalent: the same 16-step averaging for Sqrt, a lookup in
 // a whole-degree table for Sin.
 
+#include "Fix64Stepped.h"
+
 #include "lockstep/Fix64.h"
 #include "lockstep/FixVector3.h"
 #include "lockstep/SRandom.h"
@@ -226,6 +228,28 @@ void BM_FixSqrt(benchmark::State& state)
 {
     RunUnary<Fix64, Fix64>(state, In().fpositive, [](Fix64 x) { return Fix64::Sqrt(x); });
 }
+// The fixed steps Sqrt's bits are those of (its baseline).
+void BM_FixSqrtBySteps(benchmark::State& state)
+{
+    RunUnary<Fix64, Fix64>(state, In().fpositive, [](Fix64 x) { return Fix64::SqrtBySteps(x); });
+}
+
+// ---- Atan2 ----------------------------------------------------------------------
+
+// Game-sized offsets (a the vertical, b the horizontal component) beside the
+// same arithmetic with every root by the fixed steps, and the double atan2.
+void BM_DoubleAtan2(benchmark::State& state)
+{
+    RunLanes(state, In().da, In().db, [](double y, double x) { return std::atan2(y, x); });
+}
+void BM_FixAtan2(benchmark::State& state)
+{
+    RunLanes(state, In().fa, In().fb, [](Fix64 y, Fix64 x) { return Fix64::Atan2(y, x); });
+}
+void BM_FixAtan2BySteps(benchmark::State& state)
+{
+    RunLanes(state, In().fa, In().fb, [](Fix64 y, Fix64 x) { return FixStepped::Atan2(y, x); });
+}
 
 // Integer baseline: a plain lookup in a whole-degree table.
 std::array<std::int64_t, 360> MakeDegreeTable()
@@ -367,6 +391,10 @@ BENCHMARK(BM_FixDiv);
 BENCHMARK(BM_Int64Sqrt);
 BENCHMARK(BM_DoubleSqrt);
 BENCHMARK(BM_FixSqrt);
+BENCHMARK(BM_FixSqrtBySteps);
+BENCHMARK(BM_DoubleAtan2);
+BENCHMARK(BM_FixAtan2);
+BENCHMARK(BM_FixAtan2BySteps);
 BENCHMARK(BM_Int64Sin);
 BENCHMARK(BM_DoubleSin);
 BENCHMARK(BM_FixSin);

@@ -22,6 +22,7 @@
 #include "runner/ReplayFile.h"
 #include "scene/flow/BattleMediator.h"
 #include "scene/flow/BattleScene.h"
+#include "services/assets/SimpleLoader.h"
 #include "services/config/GameConfig.h"
 
 #include <algorithm>
@@ -752,6 +753,9 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
             return step;
         };
         setup.afterStep = afterStep;
+        // The scene's overlays and screens come from the bundles, as the
+        // client's start-up routes them.
+        SimpleLoader::InstallUiRequestLoaders();
         scene = std::make_unique<BattleScene>(*runtime, std::move(setup));
         scene->Start();
         // Loading takes a frame per stage and per grid column, then 0.2 s.

@@ -32,12 +32,14 @@
 //     markers (+-(2^44 - 2^24) raw).
 
 #include <array>
+#include <cmath>
 #include <compare>
 #include <concepts>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace LockStep {
 
@@ -411,12 +413,36 @@ public:
         return l >= 0 && l < (std::int64_t{1} << 31) && v >= 0 &&
             v <= (std::numeric_limits<std::int64_t>::max() >> FRACTIONAL_PLACES) && (v << FRACTIONAL_PLACES) >= l * l;
     }
-    // 8 steps up to 100, 12 up to 1000, 16 above.
+    // 8 steps up to 100, 12 up to 1000, 16 above. Below raw 2^31 (every
+    // squared distance of a battle) the steps always reach the integer root
+    // of f << 12, so that root is taken from the hardware square root and
+    // corrected to the exact integer root; only where f << 12 is one below a
+    // square (the steps then alternate between the root and one above it)
+    // and above raw 2^31 do the steps run. The bits are those of
+    // SqrtBySteps, checked over every argument below 2^31 by
+    // bench_FixedPointExact.
     [[nodiscard]] static constexpr Fix64 Sqrt(Fix64 f)
+    {
+        if (!std::is_constant_evaluated() && f.m_rawValue > 0 && f.m_rawValue < kExactRootLimit) {
+            const std::int64_t shifted = f.m_rawValue << FRACTIONAL_PLACES; // below 2^43: exact as a double
+            auto r = static_cast<std::int64_t>(std::sqrt(static_cast<double>(shifted)));
+            if (r * r > shifted)
+                --r;
+            else if ((r + 1) * (r + 1) <= shifted)
+                ++r;
+            if (shifted - r * r != 2 * r)
+                return FromRaw(r);
+        }
+        return SqrtBySteps(f);
+    }
+    // The fixed-step root Sqrt answers: the step count by the bands above.
+    [[nodiscard]] static constexpr Fix64 SqrtBySteps(Fix64 f)
     {
         const std::int32_t steps = f.m_rawValue <= 409600 ? 8 : (f.m_rawValue <= 4096000 ? 12 : 16);
         return Sqrt(f, steps);
     }
+    // Sqrt takes the hardware root below this raw argument.
+    static constexpr std::int64_t kExactRootLimit = std::int64_t{1} << 31;
 
     // Angles in radians. The sine is a coarse table lookup in steps of about
     // 5.7 degrees (whole tenths of a radian); its results are data every

@@ -2,11 +2,15 @@
 // runs it, allocate little once warm: the frame's own machinery (its frame
 // record, the waiting operation records, the heroes' treasure lists, the
 // treasure order, the computer players' walks and traces, their card choice's
-// counts and searches, their placement search) reuses what it has. What
-// still allocates is what a frame makes: units, bullets, buffs and halos, and
-// the walk states toward treasure. In a binary of its own
-// because it replaces the global operator new (tests/common/
-// AllocationCounter.cpp) to count the calls.
+// counts and searches, their placement search) reuses what it has, halos,
+// their records on units and bullets come from recycled blocks, and buffs
+// hold their effect values inline. What still allocates is what a frame
+// makes or what grows: units and their skills, buffs and their hurt
+// objects, paths, and the lists of halos (every cast of a halo skill raises
+// one more that lasts as long as its maker, so the halo list and the units'
+// halo lists keep growing). In a binary of its own because it replaces the
+// global operator new (tests/common/AllocationCounter.cpp) to count the
+// calls.
 
 #include "AllocationCounter.h"
 
@@ -33,10 +37,11 @@ struct Budget {
 };
 
 // Each mode's battle allocated 5 to 16 times per warm frame before its frame
-// machinery kept its lists, and 1.3 to 6.4 times before the computer
-// players' card choice, placement search and order walks kept theirs; what
-// is left is what its frames make (0.9 to 2.7).
-constexpr Budget kBudgets[] = {{"1v1", 1.0}, {"2v2", 1.6}, {"3v3", 2.9}, {"3v3-treasure", 1.1}, {"td", 1.4}};
+// machinery kept its lists, 1.3 to 6.4 times before the computer players'
+// card choice, placement search and order walks kept theirs, and 0.9 to 2.7
+// before halos, halo records and bullets were recycled; what is left (0.46
+// to 1.97) is what its frames make or grow.
+constexpr Budget kBudgets[] = {{"1v1", 0.5}, {"2v2", 0.9}, {"3v3", 2.2}, {"3v3-treasure", 0.7}, {"td", 1.1}};
 
 void PrintTo(const Budget& b, std::ostream* os) { *os << b.mode; }
 

@@ -326,6 +326,45 @@ TEST(Fix64Test, SqrtAnswersWhatEveryStepOfTheCountAnswers)
     EXPECT_GT(swinging, 0);
 }
 
+TEST(Fix64Test, SqrtGivesTheBitsOfItsFixedStepsEverywhere)
+{
+    // Below raw 2^31 the root comes from the hardware square root; its bits
+    // must be those of the fixed steps. Every argument below 2^21, every
+    // argument whose shifted value is one below a square (the steps swing
+    // there), the neighbours of the band and hardware limits and of many
+    // squares, and a spread over the whole range that shifts. Every argument
+    // below 2^31: bench_FixedPointExact.
+    std::vector<std::int64_t> args;
+    for (std::int64_t v = 1; v < (std::int64_t{1} << 21); ++v)
+        args.push_back(v);
+    // shifted + 1 = k * k with shifted a multiple of 4096: k = 2048 m +- 1.
+    for (std::int64_t m = 1; m < 1'500'000; ++m)
+        for (const std::int64_t k : {2048 * m - 1, 2048 * m + 1})
+            args.push_back((k * k - 1) >> 12);
+    for (const std::int64_t edge :
+         {std::int64_t{409600}, std::int64_t{4096000}, Fix64::kExactRootLimit, std::int64_t{1} << 30})
+        for (std::int64_t d = -3; d <= 3; ++d)
+            args.push_back(edge + d);
+    for (std::int64_t r = 64; r < (std::int64_t{1} << 25); r = r * 9 / 8 + 3)
+        for (std::int64_t d = -2; d <= 2; ++d)
+            args.push_back((r * r >> 12) + d);
+    std::uint64_t x = 0xFACE5EEDULL;
+    for (int i = 0; i < 1'000'000; ++i) {
+        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+        args.push_back(static_cast<std::int64_t>(x >> (13 + (x & 31))) & ((std::int64_t{1} << 51) - 1));
+    }
+    std::int64_t swinging = 0;
+    for (const std::int64_t v : args) {
+        if (v <= 0 || v >= (std::int64_t{1} << 51))
+            continue;
+        ASSERT_EQ(Fix64::Sqrt(R(v)).RawValue(), Fix64::SqrtBySteps(R(v)).RawValue()) << v;
+        const std::int64_t root = Fix64::SqrtBySteps(R(v)).RawValue();
+        swinging += v < Fix64::kExactRootLimit && root * root > (v << 12) ? 1 : 0;
+    }
+    // The swinging arguments where the steps end one above the root are met.
+    EXPECT_GT(swinging, 300);
+}
+
 TEST(Fix64Test, SqrtFailures)
 {
     ExpectFailure([] { (void)Fix64::Sqrt(R(-1)); }, FixedPointError::Arithmetic, "sqrt error");

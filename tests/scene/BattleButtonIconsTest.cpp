@@ -72,6 +72,18 @@ protected:
         for (const char* bundle : {"ui/battle", "images/battle"})
             AssetbundleLoader::RemoveAssetBundle(bundle);
     }
+    // The scene of a two-seat battle on the kit's canvas, its level in memory.
+    void MakeScene()
+    {
+        BattleSetup setup;
+        setup.session = &session;
+        setup.start = std::make_shared<const Packet::GameInitPacket>(ModelScenario::TwoSeatStart());
+        setup.content = ModelScenario::ScenarioContent(std::make_shared<SceneTest::FlowMap>(), 2001);
+        setup.content.level = BattleSession::Level::Bundle;
+        setup.level = SceneTest::MemoryLevel(engine.runtime, 5);
+        setup.screens = std::make_shared<SceneTest::RecordingScreens>();
+        scene = std::make_unique<BattleScene>(engine.runtime, std::move(setup));
+    }
     // Frames of 0.02 s until `done`, within a generous bound of real time:
     // bundles are read off the main thread.
     bool StepUntil(const std::function<bool()>& done)
@@ -97,14 +109,7 @@ std::vector<Engine::Color32> Pixels(const Engine::Sprite& sprite)
 
 TEST_F(BattleButtonIconsTest, EveryButtonOfTheKitCanvasShowsItsIconSprite)
 {
-    BattleSetup setup;
-    setup.session = &session;
-    setup.start = std::make_shared<const Packet::GameInitPacket>(ModelScenario::TwoSeatStart());
-    setup.content = ModelScenario::ScenarioContent(std::make_shared<SceneTest::FlowMap>(), 2001);
-    setup.content.level = BattleSession::Level::Bundle;
-    setup.level = SceneTest::MemoryLevel(engine.runtime, 5);
-    setup.screens = std::make_shared<SceneTest::RecordingScreens>();
-    scene = std::make_unique<BattleScene>(engine.runtime, std::move(setup));
+    MakeScene();
     Engine::GameObject& canvas = scene->Canvas();
     ASSERT_NE(canvas.transform().find("pnlSetup/btnHelp/Image"), nullptr) << "the kit's canvas, not a plain one";
     scene->Start();
@@ -145,14 +150,7 @@ TEST_F(BattleButtonIconsTest, EveryButtonOfTheKitCanvasShowsItsIconSprite)
 // canvas goes.
 TEST_F(BattleButtonIconsTest, TheCanvasCountsFramesForThePlayersRecordsUntilItGoes)
 {
-    BattleSetup setup;
-    setup.session = &session;
-    setup.start = std::make_shared<const Packet::GameInitPacket>(ModelScenario::TwoSeatStart());
-    setup.content = ModelScenario::ScenarioContent(std::make_shared<SceneTest::FlowMap>(), 2001);
-    setup.content.level = BattleSession::Level::Bundle;
-    setup.level = SceneTest::MemoryLevel(engine.runtime, 5);
-    setup.screens = std::make_shared<SceneTest::RecordingScreens>();
-    scene = std::make_unique<BattleScene>(engine.runtime, std::move(setup));
+    MakeScene();
     scene->Start();
     ASSERT_TRUE(StepUntil([] { return GameData::g_frameCounter.alive(); })) << "no counter on the canvas";
     const Engine::Transform* at = scene->Canvas().transform().find("FrameRate");

@@ -58,6 +58,8 @@ public:
         static NullUnitViews none;
         return s_set.units ? *s_set.units : none;
     }
+    // Whether a bullet view manager is installed (Bullets() hands out none otherwise).
+    [[nodiscard]] static bool HasBullets() noexcept { return s_set.bullets != nullptr; }
     [[nodiscard]] static BulletViewManager& Bullets() noexcept
     {
         static NullBulletViewManager none;

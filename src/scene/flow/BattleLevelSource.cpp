@@ -1,5 +1,9 @@
 #include "scene/flow/BattleLevelSource.h"
 
+#include "battle/model/nav/PathRequestManager.h"
+#include "battle/model/nav/Pathfinding.h"
+#include "battle/model/nav/Terrain.h"
+#include "battle/modes/maps/MapObject.h"
 #include "engine/GameObject.h"
 #include "services/assets/AssetBundle.h"
 #include "services/assets/AssetbundleLoader.h"
@@ -45,6 +49,44 @@ public:
 } // namespace
 
 std::shared_ptr<BattleLevelSource> BattleLevelSource::Bundles() { return std::make_shared<BundleLevelSource>(); }
+
+NavigationLoad StartNavigation(BattleLevelSource& source, const MapObject& map, Engine::Transform* parent,
+                               std::function<void(float)> progress)
+{
+    NavigationLoad load;
+    load.grid = source.Instantiate(map.AbName(), map.AStarPath(), parent);
+    if (!load.grid) {
+        load.fault = "the navigation template \"" + map.AStarPath() + "\" did not load";
+        return load;
+    }
+    load.grid->setName("AStar");
+    load.terrain = load.grid->getComponent<Terrain>();
+    if (!load.terrain) {
+        load.fault = "the navigation object \"" + map.AStarPath() + "\" has no Terrain";
+        return load;
+    }
+    std::optional<std::vector<std::uint8_t>> bytes = source.GridData(map.DataPath());
+    if (!bytes) {
+        load.fault = "map " + std::to_string(map.Id()) + " has no grid data \"" + map.DataPath() + "\"";
+        return load;
+    }
+    load.terrain->mapName = map.DataPath();
+    load.terrain->data = std::move(*bytes);
+    if (!load.terrain->Init() || load.terrain->data.size() != static_cast<std::size_t>(load.terrain->MaxSize())) {
+        load.fault = "the grid data \"" + map.DataPath() + "\" does not fit the map's grid";
+        return load;
+    }
+    load.terrain->StartBuild(std::move(progress));
+    return load;
+}
+
+void FinishNavigation(Engine::GameObject& grid, Terrain& terrain)
+{
+    auto* facade = grid.getComponent<PathRequestManager>();
+    if (!facade)
+        facade = grid.addComponent<PathRequestManager>();
+    facade->SetPathfinding(std::make_unique<Pathfinding>(terrain));
+}
 
 Engine::GameObject* MemoryLevelSource::Instantiate(const std::string& bundle, const std::string& name,
                                                    Engine::Transform* parent)

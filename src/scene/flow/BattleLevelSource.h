@@ -32,6 +32,22 @@ public:
     [[nodiscard]] static std::shared_ptr<BattleLevelSource> Bundles();
 };
 
+class MapObject;
+class Terrain;
+
+// A map's navigation grid as the battle flow and the card preview load it:
+// its template (named "AStar") under `parent`, its Terrain fed the map's grid
+// data and its build started with `progress`; `fault` says what is missing.
+struct NavigationLoad {
+    Engine::GameObject* grid = nullptr;
+    Terrain* terrain = nullptr;
+    std::string fault;
+};
+[[nodiscard]] NavigationLoad StartNavigation(BattleLevelSource& source, const MapObject& map, Engine::Transform* parent,
+                                             std::function<void(float)> progress);
+// Gives a built grid its path facade.
+void FinishNavigation(Engine::GameObject& grid, Terrain& terrain);
+
 // Templates made by functions, for tests: a name without a maker is missing.
 class MemoryLevelSource final : public BattleLevelSource {
 public:

@@ -1,8 +1,10 @@
 // Sections: construction and notifications | the per-frame step | loading | progress | start and readiness
 #include "scene/flow/BattleMediator.h"
 
+#include "scene/cards/PlaceCardAnimationManager.h"
 #include "scene/flow/SceneViews.h"
 #include "scene/flow/UDPDelay.h"
+#include "scene/hud/BattleGameTimeUI.h"
 #include "scene/pool/LoadPreloadRes.h"
 #include "scene/world/CameraFollow.h"
 #include "scene/world/MiniMapClickAndDrag.h"
@@ -14,8 +16,6 @@
 #include "battle/core/GameData.h"
 #include "battle/core/MapInfo.h"
 #include "battle/loop/BattleLogic.h"
-#include "battle/model/nav/PathRequestManager.h"
-#include "battle/model/nav/Pathfinding.h"
 #include "battle/model/nav/Terrain.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/modes/maps/MapLoader.h"
@@ -212,6 +212,8 @@ void BattleMediator::SetUpScene()
         if (!mini->getComponent<HotFix_Common::MiniMapClickAndDrag>())
             mini->addComponent<HotFix_Common::MiniMapClickAndDrag>();
     }
+    if (Engine::GameObject* clock = Child("gameTime"); clock && !clock->getComponent<HotFix_Common::BattleGameTimeUI>())
+        clock->addComponent<HotFix_Common::BattleGameTimeUI>();
     if (Engine::GameObject* label = Child("UDPDelay"); label && !label->getComponent<UDPDelay>()) {
         auto* delay = label->addComponent<UDPDelay>();
         delay->background = Child("UDPDelayBackground");
@@ -310,7 +312,8 @@ void BattleMediator::LoadMapTemplate()
     m_level = level;
     Engine::Runtime& runtime = level->runtime();
     runtime.createObject("BulletViewManager", &level->transform());
-    runtime.createObject("PlaceCardAnimationManager", &level->transform());
+    runtime.createObject("PlaceCardAnimationManager", &level->transform())
+        ->addComponent<HotFix_Common::PlaceCardAnimationManager>();
     if (m_setup.content.level == HotFix_Common::BattleSession::Level::Bundle && map.PositionPath().empty()) {
         FailLoading("map \"" + map.MapPath() + "\" names no positions template: the battle cannot start");
         return;
@@ -356,31 +359,15 @@ void BattleMediator::LoadNavigation()
         m_stage = LoadStage::Settle;
         return;
     }
-    Engine::GameObject* grid = m_setup.level->Instantiate(map.AbName(), map.AStarPath(), nullptr);
-    if (!grid) {
-        FailLoading("the navigation template \"" + map.AStarPath() + "\" did not load");
+    HotFix_Common::NavigationLoad load = HotFix_Common::StartNavigation(
+        *m_setup.level, map, nullptr, [this](float share) { m_nProgress = 90.0F + 10.0F * share; });
+    m_grid = load.grid;
+    m_terrain = load.terrain;
+    if (!load.fault.empty()) {
+        FailLoading(load.fault);
         return;
     }
-    grid->setName("AStar");
-    m_grid = grid;
     m_nProgress = 90.0F;
-    m_terrain = grid->getComponent<HotFix_Common::Terrain>();
-    if (!m_terrain) {
-        FailLoading("the navigation object \"" + map.AStarPath() + "\" has no Terrain");
-        return;
-    }
-    std::optional<std::vector<std::uint8_t>> bytes = m_setup.level->GridData(map.DataPath());
-    if (!bytes) {
-        FailLoading("map " + std::to_string(map.Id()) + " has no grid data");
-        return;
-    }
-    m_terrain->mapName = map.DataPath();
-    m_terrain->data = std::move(*bytes);
-    if (!m_terrain->Init() || m_terrain->data.size() != static_cast<std::size_t>(m_terrain->MaxSize())) {
-        FailLoading("the grid data \"" + map.DataPath() + "\" does not fit the map's grid");
-        return;
-    }
-    m_terrain->StartBuild([this](float share) { m_nProgress = 90.0F + 10.0F * share; });
     m_stage = LoadStage::Grid;
 }
 
@@ -393,10 +380,7 @@ void BattleMediator::StepGrid()
     }
     if (m_terrain->StepCreateGrid())
         return;
-    auto* facade = grid->getComponent<HotFix_Common::PathRequestManager>();
-    if (!facade)
-        facade = grid->addComponent<HotFix_Common::PathRequestManager>();
-    facade->SetPathfinding(std::make_unique<HotFix_Common::Pathfinding>(*m_terrain));
+    HotFix_Common::FinishNavigation(*grid, *m_terrain);
     if (std::optional<std::string> fault =
             HotFix_Common::MapLoader::CheckLoaded(m_setup.session->Map(), m_level.get(), m_terrain)) {
         FailLoading(*fault);

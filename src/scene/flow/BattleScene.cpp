@@ -1,12 +1,19 @@
 #include "scene/flow/BattleScene.h"
 #include "scene/skill/UnitEffectScripts.h"
 
+#include "scene/cards/CurveShot.h"
+#include "scene/cards/PlaceAnimation.h"
+#include "scene/cards/PlaceCardAnimationManager.h"
+#include "scene/cards/PlaceCardAnimationRaceLight.h"
+#include "scene/cards/PlaceCardLineView.h"
 #include "scene/detail/SceneLayers.h"
 #include "scene/detail/SceneLog.h"
 #include "scene/effect/EffectComponents.h"
 #include "scene/flow/UDPDelay.h"
+#include "scene/hud/BattleGameTimeUI.h"
 #include "scene/pool/UnitView.h"
 #include "scene/pool/VisibleTrigger.h"
+#include "scene/text/FloatText.h"
 #include "scene/unit/DieView.h"
 #include "scene/unit/SpawnView.h"
 #include "scene/unit/TowerLookAtTarget.h"
@@ -61,6 +68,12 @@ void RegisterSceneComponents(Engine::ComponentRegistry& registry)
         registry.add<HotFix_Common::MiniMapConfig>(prefix + "MiniMapConfig");
         registry.add<HotFix_Common::ScreenDrag>(prefix + "ScreenDrag");
         registry.add<HotFix_Common::CameraFollow>(prefix + "CameraFollow");
+        registry.add<HotFix_Common::CurveShot>(prefix + "CurveShot");
+        registry.add<HotFix_Common::PlaceAnimation>(prefix + "PlaceAnimation");
+        registry.add<HotFix_Common::PlaceCardAnimationManager>(prefix + "PlaceCardAnimationManager");
+        registry.add<HotFix_Common::PlaceCardAnimationRaceLight>(prefix + "PlaceCardAnimationRaceLight");
+        registry.add<HotFix_Common::PlaceCardLineView>(prefix + "PlaceCardLineView");
+        registry.add<HotFix_Common::FloatText>(prefix + "FloatText");
         registry.add<HotFix_Common::SceneFogWar>(prefix + "FogWar");
         registry.add<HotFix_Common::OnGraphicQualityChanged_FogWar>(prefix + "OnGraphicQualityChanged_FogWar");
         registry.add<HotFix_Common::MiniMapClickAndDrag>(prefix + "MiniMapClickAndDrag");
@@ -83,6 +96,7 @@ void RegisterSceneComponents(Engine::ComponentRegistry& registry)
         registry.add<HotFix_Common::Below>(prefix + "Below");
     }
     registry.add<UDPDelay>("UDPDelay");
+    registry.add<HotFix_Common::BattleGameTimeUI>("BattleGameTimeUI");
     HotFix_Common::RegisterEffectComponents(registry);
 }
 

@@ -9,8 +9,6 @@
 #include "battle/core/GameData.h"
 #include "battle/core/MapInfo.h"
 #include "battle/loop/BattleLogic.h"
-#include "battle/model/nav/PathRequestManager.h"
-#include "battle/model/nav/Pathfinding.h"
 #include "battle/model/nav/Terrain.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/modes/maps/MapCardView.h"
@@ -228,31 +226,14 @@ void CardInfoBattleView::LoadMapTemplate()
 
 void CardInfoBattleView::LoadNavigation()
 {
-    HotFix_Common::MapObject& map = m_session.Map();
-    Engine::GameObject* grid = Level->Instantiate(map.AbName(), map.AStarPath(), &transform());
-    if (!grid) {
-        Fail("the navigation template \"" + map.AStarPath() + "\" did not load");
+    HotFix_Common::NavigationLoad load =
+        HotFix_Common::StartNavigation(*Level, m_session.Map(), &transform(), [](float) {});
+    m_grid = load.grid;
+    m_terrain = load.terrain;
+    if (!load.fault.empty()) {
+        Fail(load.fault);
         return;
     }
-    grid->setName("AStar");
-    m_grid = grid;
-    m_terrain = grid->getComponent<HotFix_Common::Terrain>();
-    if (!m_terrain) {
-        Fail("the navigation object \"" + map.AStarPath() + "\" has no Terrain");
-        return;
-    }
-    std::optional<std::vector<std::uint8_t>> bytes = Level->GridData(map.DataPath());
-    if (!bytes) {
-        Fail("the preview map has no grid data \"" + map.DataPath() + "\"");
-        return;
-    }
-    m_terrain->mapName = map.DataPath();
-    m_terrain->data = std::move(*bytes);
-    if (!m_terrain->Init() || m_terrain->data.size() != static_cast<std::size_t>(m_terrain->MaxSize())) {
-        Fail("the grid data \"" + map.DataPath() + "\" does not fit the preview's grid");
-        return;
-    }
-    m_terrain->StartBuild([](float) {});
     m_load = Load::Grid;
 }
 
@@ -265,10 +246,7 @@ void CardInfoBattleView::StepGrid()
     }
     if (m_terrain->StepCreateGrid())
         return;
-    auto* facade = grid->getComponent<HotFix_Common::PathRequestManager>();
-    if (!facade)
-        facade = grid->addComponent<HotFix_Common::PathRequestManager>();
-    facade->SetPathfinding(std::make_unique<HotFix_Common::Pathfinding>(*m_terrain));
+    HotFix_Common::FinishNavigation(*grid, *m_terrain);
     m_settleUntil = gameObject().runtime().time().realtimeSinceStartup + 0.2;
     m_load = Load::Settle;
 }

@@ -11,6 +11,8 @@
 
 #include "lockstep/UnitWidthUtils.h"
 
+#include <algorithm>
+
 namespace HotFix_Common {
 
 using LockStep::Fix64;
@@ -97,6 +99,12 @@ void Halo::ClearUnit()
 
 void Halo::ResetUnit(BattleUnitObject& unit)
 {
+    std::vector<ReachMemo> memo;
+    ResetUnit(unit, memo);
+}
+
+void Halo::ResetUnit(BattleUnitObject& unit, std::vector<ReachMemo>& memo)
+{
     if (m_bIsEnd || !m_maker || !m_skillTarget || !m_maker->m_player || !m_maker->m_player->m_troop || !unit.m_player)
         return;
     const std::vector<Troop*>* troops = GameData::g_troopManager->getTargetTroops(*m_maker, m_skillTarget->Filter());
@@ -105,7 +113,20 @@ void Halo::ResetUnit(BattleUnitObject& unit)
     for (Troop* troop : *troops) {
         if (troop != unit.m_player->m_troop)
             continue;
-        if (checkUnitInRange(unit))
+        // The answer depends on the maker's and the unit's positions, the
+        // node's filter and the range alone; taking or dropping a halo
+        // changes none of them.
+        const auto known = std::find_if(memo.begin(), memo.end(), [&](const ReachMemo& m) {
+            return m.maker == m_maker && m.node == m_skillTarget && m.range == m_fixRange;
+        });
+        bool reached = false;
+        if (known != memo.end()) {
+            reached = known->reached;
+        } else {
+            reached = checkUnitInRange(unit);
+            memo.push_back(ReachMemo{m_maker, m_skillTarget, m_fixRange, reached});
+        }
+        if (reached)
             unit.AddHalo(*this);
         else
             unit.RemoveHalo(*this);

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace HotFix_Common {
 
@@ -37,6 +38,16 @@ public:
     void ClearUnit();
     // Re-tests one unit when it belongs to one of the halo's target troops.
     void ResetUnit(BattleUnitObject& unit);
+    // The reach tests of one unit's re-test by every halo: halos of one
+    // maker, node and range (a halo skill cast again raises one more) give
+    // the same answer, so the first one's test answers the others.
+    struct ReachMemo {
+        const BattleUnitObject* maker;
+        const SkillTargetData* node;
+        LockStep::Fix64 range;
+        bool reached;
+    };
+    void ResetUnit(BattleUnitObject& unit, std::vector<ReachMemo>& memo);
 
     [[nodiscard]] bool NeedUpdate() const noexcept { return m_bNeedUpdate; }
     void NeedUpdate(bool value) noexcept { m_bNeedUpdate = value; }

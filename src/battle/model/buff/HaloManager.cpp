@@ -43,8 +43,10 @@ void HaloManager::HaloNeedUpdate(const Halo& halo)
 
 void HaloManager::ResetUnit(BattleUnitObject& unit)
 {
+    m_reachMemo.clear();
     for (std::size_t i = 0; i < m_listHalos.size(); ++i)
-        m_listHalos[i]->ResetUnit(unit);
+        m_listHalos[i]->ResetUnit(unit, m_reachMemo);
+    m_reachMemo.clear();
 }
 
 } // namespace HotFix_Common

@@ -3,6 +3,8 @@
 // manager and made anew when it is cleared. Its pass runs once per logic
 // frame after every troop's units have stepped. Logic thread only.
 
+#include "battle/model/buff/Halo.h"
+
 #include "lockstep/Fix64.h"
 
 #include <memory>
@@ -11,7 +13,6 @@
 namespace HotFix_Common {
 
 class BattleUnitObject;
-class Halo;
 
 class HaloManager {
 public:
@@ -32,6 +33,9 @@ public:
     [[nodiscard]] const std::vector<std::shared_ptr<Halo>>& HaloList() const noexcept { return m_listHalos; }
 
     std::vector<std::shared_ptr<Halo>> m_listHalos;
+
+private:
+    std::vector<Halo::ReachMemo> m_reachMemo; // ResetUnit's, kept for its storage
 };
 
 } // namespace HotFix_Common

@@ -1,5 +1,6 @@
 #include "battle/model/buff/HaloOnUnit.h"
 
+#include "battle/detail/BlockPool.h"
 #include "battle/model/buff/Halo.h"
 #include "battle/model/skill/SkillDefinitionIds.h"
 #include "battle/model/skill/SkillTargetBase.h"
@@ -10,8 +11,34 @@
 
 namespace HotFix_Common {
 
+namespace {
+
+using RecordPool = detail::BlockPool<sizeof(HaloOnUnit), alignof(HaloOnUnit)>;
+
+} // namespace
+
+void* HaloOnUnit::operator new(std::size_t size)
+{
+    return size == sizeof(HaloOnUnit) ? RecordPool::Take() : ::operator new(size);
+}
+
+void HaloOnUnit::operator delete(void* p, std::size_t size) noexcept
+{
+    if (size == sizeof(HaloOnUnit))
+        RecordPool::Give(p);
+    else
+        ::operator delete(p);
+}
+
 HaloOnUnit::HaloOnUnit(std::shared_ptr<Halo> halo, BattleUnitObject& target) : m_halo(std::move(halo)), m_target(target)
 {
+    Start();
+}
+
+void HaloOnUnit::Rebind(std::shared_ptr<Halo> halo)
+{
+    m_halo = std::move(halo);
+    m_view = nullptr;
     Start();
 }
 

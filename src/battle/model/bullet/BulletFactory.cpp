@@ -2,6 +2,7 @@
 #include "battle/model/bullet/BulletFactory.h"
 
 #include "battle/core/GameData.h"
+#include "battle/detail/BlockPool.h"
 #include "battle/model/bullet/BulletObject.h"
 #include "battle/model/bullet/LineBulletObject.h"
 #include "battle/model/player/Player.h"
@@ -17,6 +18,8 @@
 #include "lockstep/QuaternionUtils.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 namespace HotFix_Common {
 
@@ -70,7 +73,7 @@ BulletObject& BulletFactory::SingleBullet(SkillTargetData& node)
 {
     BulletObject* bullet = node.GetFreeBullet();
     if (!bullet) {
-        auto made = std::make_shared<BulletObject>();
+        auto made = std::allocate_shared<BulletObject>(detail::PoolAllocator<BulletObject>());
         bullet = made.get();
         node.CacheBullet(std::move(made));
     }
@@ -82,7 +85,7 @@ LineBulletObject& BulletFactory::LineBullet(SkillTargetData& node)
 {
     LineBulletObject* bullet = node.GetFreeLineBullet();
     if (!bullet) {
-        auto made = std::make_shared<LineBulletObject>();
+        auto made = std::allocate_shared<LineBulletObject>(detail::PoolAllocator<LineBulletObject>());
         bullet = made.get();
         node.CacheBullet(std::move(made));
     }
@@ -156,11 +159,22 @@ void BulletFactory::CreateHitSplitBullet(SkillTargetData& skillTargetData, FixVe
     if (!skin.HitSplit())
         return;
     const FixVector3 start(position.x, position.y + kSplitLift, position.z);
-    std::vector<BattleUnitObject*> exclude;
-    if (excludeUnit)
-        exclude.push_back(excludeUnit);
-    // Copied: a restarted bullet of this node may be the one reading the skin.
-    const std::vector<std::int32_t> angles = *skin.HitSplit();
+    BattleUnitObject* const excluded[1] = {excludeUnit};
+    const std::span<BattleUnitObject* const> exclude(excluded, excludeUnit ? 1 : 0);
+    // Copied: a restarted bullet of this node may be the one reading the
+    // skin. A few angles are copied without allocating.
+    const std::vector<std::int32_t>& given = *skin.HitSplit();
+    constexpr std::size_t kFew = 16;
+    std::array<std::int32_t, kFew> few{};
+    std::vector<std::int32_t> many;
+    std::span<const std::int32_t> angles;
+    if (given.size() <= kFew) {
+        std::copy(given.begin(), given.end(), few.begin());
+        angles = std::span<const std::int32_t>(few.data(), given.size());
+    } else {
+        many = given;
+        angles = many;
+    }
     for (const std::int32_t angle : angles) {
         if (!maker || maker->m_bKilled)
             break;

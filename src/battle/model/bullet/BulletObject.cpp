@@ -79,7 +79,9 @@ void BulletObject::Restart()
 
 void BulletObject::RequestView(bool lineView)
 {
-    if (!m_bulletSkin || !m_bulletSkin->Skin())
+    // Without a view manager no view comes: the request (a callback on the
+    // heap) is not made at all.
+    if (!m_bulletSkin || !m_bulletSkin->Skin() || !BattleViews::HasBullets())
         return;
     const std::weak_ptr<BulletObject> self = weak_from_this();
     const std::uint32_t flight = m_nFlight;

@@ -24,7 +24,7 @@ constexpr Fix64 kLineHitReach = Fix64::FromRaw(1843);
 
 void LineBulletObject::Create(SkillTargetData& skillTargetData, BattleUnitObject* maker, FixVector3 position,
                               FixVector3 direction, Fix64 speed, const HurtObject* hurtObject,
-                              const std::vector<BattleUnitObject*>& excludeUnits)
+                              std::span<BattleUnitObject* const> excludeUnits)
 {
     Restart();
     m_fixActuallyFlyTime = Fix64::Zero;
@@ -37,7 +37,8 @@ void LineBulletObject::Create(SkillTargetData& skillTargetData, BattleUnitObject
     m_targetPosition = FixVector3::Infinity;
     m_fixDirection = direction;
     m_bSplited = false;
-    m_listExclude = excludeUnits;
+    // Assigned in place: a bullet that flies again keeps its list.
+    m_listExclude.assign(excludeUnits.begin(), excludeUnits.end());
     m_fixTotalTime = speed > Fix64::Zero ? skillTargetData.AttackDistance() / speed : Fix64::Zero;
     if (hurtObject) {
         m_hurtObject.emplace(*hurtObject);

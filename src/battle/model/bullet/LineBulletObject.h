@@ -6,6 +6,7 @@
 
 #include "battle/model/bullet/BulletObject.h"
 
+#include <span>
 #include <vector>
 
 namespace HotFix_Common {
@@ -16,7 +17,7 @@ public:
     // object it flies half the range and hurts nobody.
     void Create(SkillTargetData& skillTargetData, BattleUnitObject* maker, LockStep::FixVector3 position,
                 LockStep::FixVector3 direction, LockStep::Fix64 speed, const HurtObject* hurtObject,
-                const std::vector<BattleUnitObject*>& excludeUnits);
+                std::span<BattleUnitObject* const> excludeUnits);
 
     void OnLogic(LockStep::Fix64 dt) override;
     void OnEnd(BattleUnitObject* target) override;

@@ -1,5 +1,7 @@
 #include "battle/model/nav/AStarPath.h"
 
+#include <algorithm>
+
 namespace HotFix_Common {
 
 AStarPath::AStarPath(const std::vector<LockStep::FixVector3>& waypoints, const LockStep::FixVector3& endPos,
@@ -11,7 +13,10 @@ AStarPath::AStarPath(const std::vector<LockStep::FixVector3>& waypoints, const L
 void AStarPath::Assign(const std::vector<LockStep::FixVector3>& waypoints, const LockStep::FixVector3& endPos,
                        LockStep::Fix64 thresholdDistance)
 {
-    lookPoints.reserve(waypoints.size() + 1);
+    // Room for a route of a few turns from the first one on, so a unit's
+    // later routes rarely grow the list.
+    constexpr std::size_t kFewPoints = 16;
+    lookPoints.reserve(std::max(waypoints.size() + 1, kFewPoints));
     lookPoints.assign(waypoints.begin(), waypoints.end());
     if (thresholdDistance == LockStep::Fix64())
         lookPoints.push_back(endPos);

@@ -211,9 +211,26 @@ void SkillTargetData::getTargets(std::vector<TargetObject>& out)
         m_fixTargetDis != Fix64::Zero)
         d = m_fixTargetDis;
 
-    // The node's own scratch list, never the caller's: Cross takes entries
-    // out of it as its arms claim them. The shapes write straight into `out`.
-    std::vector<TargetObject>& candidates = m_listCandidates;
+    // A scratch list, never the caller's: Cross takes entries out of it as
+    // its arms claim them. The shapes write straight into `out`. The nodes
+    // of a battle ask one at a time and share one list, so a new unit's
+    // first cast grows none; a query reached from inside one (none is today)
+    // would use the node's own.
+    static std::vector<TargetObject> s_sharedCandidates;
+    static bool s_sharedInUse = false;
+    const bool shared = !s_sharedInUse;
+    std::vector<TargetObject>& candidates = shared ? s_sharedCandidates : m_listCandidates;
+    struct Release {
+        bool held;
+        ~Release()
+        {
+            if (held) {
+                s_sharedCandidates.clear();
+                s_sharedInUse = false;
+            }
+        }
+    } release{shared};
+    s_sharedInUse = true;
     GameData::g_troopManager->getTargetInSkillRange(unit, Filter(), d, candidates);
     const FixVector3 s = unit.m_fixv3LogicPosition;
     const Fix64 explode = row.stTargetExplode();

@@ -324,6 +324,11 @@ public:
     std::vector<std::unique_ptr<Buff>> m_listBuff;       // in the order added
     std::vector<std::unique_ptr<HaloOnUnit>> m_listHalo; // halos acting on this unit, as they reached it
     std::vector<std::shared_ptr<Halo>> m_listMakeHalos;  // halos this unit raised
+    // Removed halo records kept for the next halo this unit takes, and the
+    // list the records of ResetHalo are moved into while they are removed:
+    // a moving unit drops and retakes its halos every frame.
+    std::vector<std::unique_ptr<HaloOnUnit>> m_spareHaloRecords;
+    std::vector<std::unique_ptr<HaloOnUnit>> m_haloRecordsLeaving;
     std::optional<BeatBackData> m_beatBackData;
     std::shared_ptr<MapPath> m_mapPath; // its lane route, or none
 
@@ -338,6 +343,9 @@ public:
     // The first record of the halo leaves the list and is removed (its
     // statuses counted down, its view reference dropped).
     void RemoveHalo(const Halo& halo);
+    // Removes every record of m_listHalo, which is left empty; the records
+    // are kept as spares.
+    void RemoveHaloRecords();
     // Bullets flying at this unit: added once, removed at the first occurrence.
     void addAttackMeBulletObj(BulletObject* bullet);
     void removeAttackMeBulletObj(BulletObject* bullet);

@@ -4,6 +4,7 @@
 // section of BattleUnitObject.h.
 
 #include "battle/core/GameData.h"
+#include "battle/detail/BlockPool.h"
 #include "battle/model/buff/Buff.h"
 #include "battle/model/buff/Halo.h"
 #include "battle/model/buff/HaloManager.h"
@@ -283,10 +284,7 @@ void BattleUnitObject::RemoveAllEffect()
         if (!m_listBuff[i]->m_bIsEnd)
             m_listBuff[i]->Stop();
     m_listBuff.clear();
-    std::vector<std::unique_ptr<HaloOnUnit>> records = std::move(m_listHalo);
-    m_listHalo.clear();
-    for (const auto& record : records)
-        record->Remove();
+    RemoveHaloRecords();
     for (auto& [id, effect] : m_dicEffects)
         effect.Clear();
     m_dicEffects.clear();
@@ -301,7 +299,7 @@ void BattleUnitObject::UpdateBuffs(Fix64 dt)
 
 Halo* BattleUnitObject::MakeHalo(SkillTargetData& node)
 {
-    auto halo = std::make_shared<Halo>(this, &node);
+    auto halo = std::allocate_shared<Halo>(detail::PoolAllocator<Halo>(), this, &node);
     m_listMakeHalos.push_back(halo);
     GameData::g_troopManager->addHalo(halo);
     return halo.get();
@@ -324,7 +322,14 @@ void BattleUnitObject::AddHalo(Halo& halo)
     std::shared_ptr<Halo> keep = halo.weak_from_this().lock();
     if (!keep)
         keep = std::shared_ptr<Halo>(std::shared_ptr<Halo>(), &halo);
-    m_listHalo.push_back(std::make_unique<HaloOnUnit>(std::move(keep), *this));
+    if (m_spareHaloRecords.empty()) {
+        m_listHalo.push_back(std::make_unique<HaloOnUnit>(std::move(keep), *this));
+        return;
+    }
+    std::unique_ptr<HaloOnUnit> record = std::move(m_spareHaloRecords.back());
+    m_spareHaloRecords.pop_back();
+    record->Rebind(std::move(keep));
+    m_listHalo.push_back(std::move(record));
 }
 
 void BattleUnitObject::RemoveHalo(const Halo& halo)
@@ -334,20 +339,34 @@ void BattleUnitObject::RemoveHalo(const Halo& halo)
     if (it == m_listHalo.end())
         return;
     // Out of the list first: Remove may reach this unit's lists again.
-    const std::unique_ptr<HaloOnUnit> record = std::move(*it);
+    std::unique_ptr<HaloOnUnit> record = std::move(*it);
     m_listHalo.erase(it);
     record->Remove();
+    record->Release();
+    m_spareHaloRecords.push_back(std::move(record));
+}
+
+void BattleUnitObject::RemoveHaloRecords()
+{
+    // Taken out of the list before each record goes: Remove may reach it. A
+    // removal reached from inside another one uses a list of its own.
+    std::vector<std::unique_ptr<HaloOnUnit>> nested;
+    std::vector<std::unique_ptr<HaloOnUnit>>& leaving = m_haloRecordsLeaving.empty() ? m_haloRecordsLeaving : nested;
+    leaving.swap(m_listHalo);
+    for (const auto& record : leaving)
+        record->Remove();
+    for (auto& record : leaving) {
+        record->Release();
+        m_spareHaloRecords.push_back(std::move(record));
+    }
+    leaving.clear();
 }
 
 void BattleUnitObject::ResetHalo()
 {
     for (std::size_t i = 0; i < m_listMakeHalos.size(); ++i)
         GameData::g_troopManager->HaloNeedUpdate(*m_listMakeHalos[i]);
-    // Taken out of the list before each record goes: Remove may reach it.
-    std::vector<std::unique_ptr<HaloOnUnit>> records = std::move(m_listHalo);
-    m_listHalo.clear();
-    for (const auto& record : records)
-        record->Remove();
+    RemoveHaloRecords();
     GameData::g_troopManager->ResetUnitHalo(*this);
 }
 

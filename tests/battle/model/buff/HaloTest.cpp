@@ -142,6 +142,37 @@ TEST_F(HaloTest, AMovingUnitIsReTestedAtOnce)
     EXPECT_TRUE(b.checkStatus(Status::Invisible));
 }
 
+// A halo skill cast again raises one more halo of the same maker and node;
+// one reach test answers them all, afresh at every move.
+TEST_F(HaloTest, HalosOfOneMakerAndNodeAreTakenAndDroppedTogether)
+{
+    BattleUnitObject& m = maker(AtX(0), 1); // overlay 1: every halo of the id is held
+    m.MakeHalo(*m.m_normalAttack->getMainTarget());
+    BattleUnitObject& other = maker(AtX(40960), 1); // 10 away
+    ASSERT_EQ(m.m_listMakeHalos.size(), 2u);
+    BattleUnitObject& a = unit("a", AtX(30000));
+    pass();
+    const struct {
+        const char* name;
+        std::int64_t x;
+        std::size_t carried; // halos of m, then of other
+        std::size_t carriedOfOther;
+    } steps[]{{"near m", 8192, 2, 0}, {"between", 20480, 0, 0}, {"near other", 36864, 0, 1}, {"back", 9830, 2, 0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        a.SetLogicPosition(AtX(step.x), false);
+        std::size_t ofM = 0;
+        std::size_t ofOther = 0;
+        for (const auto& record : a.m_listHalo) {
+            ofM += record->halo().Maker() == &m ? 1 : 0;
+            ofOther += record->halo().Maker() == &other ? 1 : 0;
+        }
+        EXPECT_EQ(ofM, step.carried);
+        EXPECT_EQ(ofOther, step.carriedOfOther);
+        EXPECT_EQ(a.checkStatus(Status::Invisible), step.carried + step.carriedOfOther > 0);
+    }
+}
+
 TEST_F(HaloTest, AMovingMakerFlagsItsHaloForTheNextPass)
 {
     BattleUnitObject& m = maker(AtX(0));
