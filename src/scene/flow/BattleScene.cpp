@@ -1,5 +1,4 @@
 #include "scene/flow/BattleScene.h"
-#include "scene/skill/UnitEffectScripts.h"
 
 #include "scene/cards/CurveShot.h"
 #include "scene/cards/PlaceAnimation.h"
@@ -13,6 +12,7 @@
 #include "scene/hud/BattleGameTimeUI.h"
 #include "scene/pool/UnitView.h"
 #include "scene/pool/VisibleTrigger.h"
+#include "scene/skill/UnitEffectScripts.h"
 #include "scene/text/FloatText.h"
 #include "scene/unit/DieView.h"
 #include "scene/unit/SpawnView.h"
