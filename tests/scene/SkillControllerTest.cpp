@@ -158,7 +158,9 @@ TEST_F(SkillControllerTest, ControllersAreMadeByClassName)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Engine::LogCapture log;
-        Engine::GameObject* o = engine.runtime.createObject(std::string("[skill]") + c.name);
+        // A line is written once per text: a fresh object name on every run.
+        static int run = 0;
+        Engine::GameObject* o = engine.runtime.createObject("[skill]" + std::to_string(++run) + c.name);
         SkillControllerBase* made = SkillControllerBase::AddByName(*o, c.name);
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(typeid(*made), c.type);
