@@ -15,6 +15,8 @@
 #include "scene/cards/PlaceCardAnimationManager.h"
 #include "scene/cards/PlaceCardAnimationRaceLight.h"
 #include "scene/cards/PlaceCardLineView.h"
+#include "scene/effect/AnimationPlay.h"
+#include "scene/effect/ChangeMagicColor.h"
 #include "scene/pool/PoolLoader.h"
 
 #include <gtest/gtest.h>
@@ -26,33 +28,12 @@
 #include <utility>
 #include <vector>
 
-// Stand-ins of the effect components that answer by message (their own
-// folder builds the real ones); named as they are so that the calls by type
-// name find them.
+// A colour switcher that records the sides it is given.
 namespace CardFlightTest {
 
-struct AnimationPlay : Engine::Component {
-    std::vector<double> speeds;
-    bool receiveMessage(std::string_view method, const Engine::MessageArgument& argument) override
-    {
-        if (method == "Play") {
-            speeds.push_back(std::get<double>(argument));
-            return true;
-        }
-        return Component::receiveMessage(method, argument);
-    }
-};
-
-struct ChangeMagicColor : Engine::Component {
-    std::vector<std::int64_t> sides;
-    bool receiveMessage(std::string_view method, const Engine::MessageArgument& argument) override
-    {
-        if (method == "SetColor") {
-            sides.push_back(std::get<std::int64_t>(argument));
-            return true;
-        }
-        return Component::receiveMessage(method, argument);
-    }
+struct RecordingColor : HotFix_Common::ChangeMagicColor {
+    std::vector<HotFix_Common::ColorSide> sides;
+    void SetColor(HotFix_Common::ColorSide side) override { sides.push_back(side); }
 };
 
 } // namespace CardFlightTest
@@ -215,14 +196,14 @@ TEST(ParabolaPathTest, ValuesWithoutAParabolaFlyStraight)
 Engine::GameObject* MakeEffect(Engine::Runtime& runtime, const std::string& name, Engine::Transform* parent = nullptr)
 {
     Engine::GameObject* root = runtime.createObject(name, parent);
-    root->addComponent<CardFlightTest::AnimationPlay>();
+    root->addComponent<HotFix_Common::AnimationPlay>();
     root->addComponent<CurveShot>();
     Engine::GameObject* muzzle = runtime.createObject("Muzzle", &root->transform());
     muzzle->transform().setLocalPosition({0, 0.5F, 0});
     muzzle->transform().setLocalScale({2, 2, 2});
-    muzzle->addComponent<CardFlightTest::AnimationPlay>();
+    muzzle->addComponent<HotFix_Common::AnimationPlay>();
     Engine::GameObject* skin = runtime.createObject("Skin", &root->transform());
-    skin->addComponent<CardFlightTest::ChangeMagicColor>();
+    skin->addComponent<CardFlightTest::RecordingColor>();
     root->addComponent<PlaceAnimation>()->muzzle = muzzle;
     return root;
 }
@@ -357,13 +338,13 @@ TEST(PlaceAnimationTest, LaunchesLeavesTheMuzzleAndPaintsTheSide)
     place->Place({6, 0, 3}, ColorSide::Blue);
 
     EXPECT_EQ(effect->getComponent<CurveShot>()->targetPosition(), (Vector3{6, 0, 3}));
-    EXPECT_EQ(effect->getComponent<CardFlightTest::AnimationPlay>()->speeds, (std::vector<double>{1.0}));
-    EXPECT_EQ(muzzle->getComponent<CardFlightTest::AnimationPlay>()->speeds, (std::vector<double>{1.0}));
+    EXPECT_TRUE(effect->getComponent<HotFix_Common::AnimationPlay>()->Played());
+    EXPECT_TRUE(muzzle->getComponent<HotFix_Common::AnimationPlay>()->Played());
     EXPECT_EQ(muzzle->parent(), hand);
     EXPECT_EQ(muzzle->transform().position(), (Vector3{1, 2, 3}));
     EXPECT_EQ(muzzle->transform().localScale(), Vector3::one());
-    auto* skin = effect->transform().find("Skin")->gameObject().getComponent<CardFlightTest::ChangeMagicColor>();
-    EXPECT_EQ(skin->sides, (std::vector<std::int64_t>{1}));
+    auto* skin = effect->transform().find("Skin")->gameObject().getComponent<CardFlightTest::RecordingColor>();
+    EXPECT_EQ(skin->sides, (std::vector<HotFix_Common::ColorSide>{ColorSide::Blue}));
     engine.steps(5, 0.02);
     EXPECT_EQ(muzzle->transform().position(), (Vector3{1, 2, 3}));
 }

@@ -1,7 +1,7 @@
 #include "scene/cards/CurveShot.h"
 
 #include "scene/cards/PlaceCardAnimationManager.h"
-#include "scene/detail/EffectMessages.h"
+#include "scene/effect/ChangeMagicColor.h"
 
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
@@ -21,6 +21,22 @@ void CurveShot::deserialize(const nlohmann::json& fields)
     gravity = fields.value("gravity", gravity);
     Rotate = fields.value("Rotate", Rotate);
 }
+
+namespace {
+
+// Every running colour switcher of the object's tree gets SetColor(side).
+void SetMagicColors(Engine::GameObject& root, ColorSide side)
+{
+    if (!root.activeInHierarchy())
+        return;
+    for (std::size_t i = 0; i < root.componentCount(); ++i)
+        if (auto* c = dynamic_cast<ChangeMagicColor*>(root.componentAt(i)); c && c->isActiveAndEnabled())
+            c->SetColor(side);
+    for (std::size_t i = 0; i < root.childCount(); ++i)
+        SetMagicColors(*root.child(i), side);
+}
+
+} // namespace
 
 void CurveShot::ShotOnTarget(const Engine::Vector3& target, ColorSide colorSide)
 {

@@ -1,7 +1,7 @@
 #include "scene/cards/PlaceAnimation.h"
 
 #include "scene/cards/CurveShot.h"
-#include "scene/detail/EffectMessages.h"
+#include "scene/effect/AnimationPlay.h"
 
 #include "engine/GameObject.h"
 #include "engine/Quaternion.h"
@@ -38,6 +38,17 @@ void PlaceAnimation::awake()
         if (Engine::Transform* found = transform().find(m_muzzlePath))
             muzzle = &found->gameObject();
 }
+
+namespace {
+
+// The object's own effect player plays at `speed`.
+void PlayOwnAnimation(Engine::GameObject& object, float speed)
+{
+    if (auto* player = object.getComponent<AnimationPlay>())
+        player->Play(speed);
+}
+
+} // namespace
 
 void PlaceAnimation::Place(const Engine::Vector3& target, ColorSide colorSide)
 {

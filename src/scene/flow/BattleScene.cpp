@@ -265,6 +265,8 @@ BattleScene::BattleScene(Engine::Runtime& runtime, BattleSetup setup) : m_runtim
 
     m_canvas = InstantiateCanvas(kCanvasBundle, kCanvasTemplate);
     if (m_canvas) {
+        // The battle's views, tips and tutorial find the canvas as "Canvas".
+        m_canvas->setName("Canvas");
         // The content's canvas names no sprites: its button icons load by
         // bundle name, which needs the bundle manifest. The hot-fix start-up
         // reads it; a caller without it gets it read here (once).
@@ -274,7 +276,7 @@ BattleScene::BattleScene(Engine::Runtime& runtime, BattleSetup setup) : m_runtim
     } else {
         HotFix_Common::LogErrorOnce("BattleScene: template \"" + kCanvasTemplate + "\" of bundle \"" + kCanvasBundle +
                                     "\" not found: the battle runs on a plain canvas");
-        m_canvas = runtime.createObject(kCanvasTemplate);
+        m_canvas = runtime.createObject("Canvas");
         m_canvas->addComponent<Engine::RectTransform>();
         m_canvas->addComponent<Engine::Canvas>();
         auto* scaler = m_canvas->addComponent<Engine::CanvasScaler>();
