@@ -25,10 +25,20 @@ using Calls = std::vector<std::string>;
 class RecordingController : public HotFix_Common::SkillController {
 public:
     explicit RecordingController(Calls& calls) : m_calls(calls) {}
+    RecordingController(const RecordingController&) = delete;
+    RecordingController& operator=(const RecordingController&) = delete;
+    // A controller that goes first tells its skill, as the scene's do.
+    ~RecordingController() override
+    {
+        if (m_skill)
+            m_skill->ControllerGone(this);
+    }
     void Init(HotFix_Common::SkillData& skill, HotFix_Common::UnitController* view) override
     {
+        m_skill = &skill;
         m_calls.push_back("Init " + std::to_string(skill.skillId()) + (view ? " view" : " none"));
     }
+    void SkillGone() override { m_skill = nullptr; }
     void OnStart(HotFix_Common::BattleUnitObject* target) override
     {
         m_calls.push_back(std::string("OnStart ") + (target ? target->m_strUniqueId : "none"));
@@ -47,6 +57,7 @@ public:
 
 private:
     Calls& m_calls;
+    HotFix_Common::SkillData* m_skill = nullptr;
 };
 
 class RecordingSkillViews : public HotFix_Common::SkillViews {

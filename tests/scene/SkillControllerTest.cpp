@@ -169,6 +169,31 @@ TEST_F(SkillControllerTest, ControllersAreMadeByClassName)
     }
 }
 
+// A skill and its view controller outlive each other safely: a controller
+// whose view object went is called no more, and one whose skill went reads
+// nothing of it.
+TEST_F(SkillControllerTest, ASkillAndItsControllerLetGoOfEachOther)
+{
+    SkillData& skill = Bound("");
+    ASSERT_EQ(skill.skillController(), controller);
+    holder->destroy();
+    engine.step(0.02);
+    EXPECT_EQ(skill.skillController(), nullptr);
+    skill.start(nullptr, nullptr); // would reach the freed controller
+    Run(skill, 40);
+
+    SkillControllerBase* second = engine.runtime.createObject("[skill]32")->addComponent<SkillControllerBase>();
+    {
+        SkillData gone(skill.skillType, unit, std::make_shared<const HotFix_Common::SkillBase>(skill.basicData()),
+                       nullptr, nullptr);
+        OneController views(second);
+        const TestCommon::InstalledViews installed({.skills = &views});
+        ASSERT_EQ(gone.InitSkillController(), second);
+        EXPECT_NE(second->skillData(), nullptr);
+    }
+    EXPECT_EQ(second->skillData(), nullptr);
+}
+
 TEST_F(SkillControllerTest, StartSetsTheStateAndStopReturnsToIdle)
 {
     SkillData& skill = Bound("");

@@ -93,6 +93,13 @@ SkillControllerBase::Instantiate& SkillControllerBase::Loader()
 
 const SkillData* SkillControllerBase::skillData() const noexcept { return Unit() ? m_skillData : nullptr; }
 
+void SkillControllerBase::onDestroy()
+{
+    if (m_skillData)
+        m_skillData->ControllerGone(this);
+    m_skillData = nullptr;
+}
+
 BattleUnitObject* SkillControllerBase::Unit() const noexcept { return m_unit.lock().get(); }
 
 float SkillControllerBase::AttackSpeed() const noexcept
@@ -164,7 +171,7 @@ void SkillControllerBase::Init(SkillData& skill, UnitController* unitView)
         m_bSkinLoading = false;
         m_skillView = &view;
         const BattleUnitObject* unit = Unit();
-        if (auto* modify = InTree<JSCModify>(view); modify && unit)
+        if (auto* modify = InTree<JSCModify>(view); modify && unit && m_skillData)
             if (const SkillTargetData* main = m_skillData->getMainTarget())
                 modify->SetSize(static_cast<float>(main->AttackDistance()));
         const float s = unit ? unit->m_fScale : 1.0F;

@@ -101,7 +101,11 @@ SkillData::SkillData(SkillType type, BattleUnitObject* unit, std::shared_ptr<con
         m_fixNext = m_unit->m_fixDuration;
 }
 
-SkillData::~SkillData() = default;
+SkillData::~SkillData()
+{
+    if (m_skillController)
+        m_skillController->SkillGone();
+}
 
 SkillController* SkillData::InitSkillController()
 {

@@ -83,6 +83,13 @@ public:
     [[nodiscard]] LockStep::Fix64 fixAccumilatedTime() const noexcept { return m_fixAccumilatedTime; }
     [[nodiscard]] LockStep::Fix64 TotalTime() const noexcept { return m_fixTotalTime; }
     [[nodiscard]] SkillController* skillController() const noexcept { return m_skillController; }
+    // The view controller `controller` goes (its view object was destroyed):
+    // the skill calls it no more.
+    void ControllerGone(const SkillController* controller) noexcept
+    {
+        if (m_skillController == controller)
+            m_skillController = nullptr;
+    }
     [[nodiscard]] LockStep::Fix64 next() const noexcept { return m_fixNext; }
     [[nodiscard]] std::int32_t cooldown() const noexcept { return m_fixBaseCooldown; }
     [[nodiscard]] BattleUnitObject* StartTarget() const noexcept { return m_startTarget; }
