@@ -4,6 +4,7 @@
 
 #include "ModelScenario.h"
 
+#include "NetPacket.pb.h"
 #include "battle/core/GameData.h"
 #include "battle/core/MapVictoryCondition.h"
 #include "battle/loop/BattleWorld.h"
@@ -25,8 +26,6 @@
 #include "scene/hud/RespawnTime.h"
 #include "scene/hud/TextVictory.h"
 #include "services/locale/LocaleManager.h"
-
-#include "NetPacket.pb.h"
 
 #include <gtest/gtest.h>
 

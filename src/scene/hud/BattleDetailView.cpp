@@ -1,5 +1,8 @@
 #include "scene/hud/BattleDetailView.h"
 
+#include "scene/detail/SceneFind.h"
+#include "scene/hud/RespawnSeconds.h"
+
 #include "NetPacket.pb.h"
 #include "battle/core/GameData.h"
 #include "battle/model/player/Player.h"
@@ -12,8 +15,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "scene/detail/SceneFind.h"
-#include "scene/hud/RespawnSeconds.h"
 
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "scene/hud/HeroDieDialogue.h"
 
+#include "scene/world/CameraFollow.h"
+
 #include "NetPacket.pb.h"
 #include "battle/core/GameData.h"
 #include "battle/model/player/Player.h"
@@ -12,7 +14,6 @@
 #include "engine/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
-#include "scene/world/CameraFollow.h"
 
 namespace HotFix_Common {
 

@@ -1,11 +1,12 @@
 #include "scene/hud/RespawnTime.h"
 
+#include "scene/hud/RespawnSeconds.h"
+
 #include "battle/core/GameData.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/troop/TroopManager.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
-#include "scene/hud/RespawnSeconds.h"
 
 namespace HotFix_Common {
 
