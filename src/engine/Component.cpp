@@ -9,6 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
 #include <typeinfo>
 
 namespace Engine {
@@ -37,6 +40,32 @@ void Component::setEnabled(bool enabled)
         m_gameObject->runtime().activateComponent(*this);
     else
         m_gameObject->runtime().deactivateComponent(*this);
+}
+
+void Component::invoke(std::string method, float delaySeconds)
+{
+    if (std::isnan(delaySeconds))
+        throw std::invalid_argument("Component::invoke: delay of \"" + method + "\" is not a number");
+    Runtime& runtime = m_gameObject->runtime();
+    const double due = runtime.time().time + std::max(0.0, static_cast<double>(delaySeconds));
+    runtime.invokes().add(*this, std::move(method), due);
+}
+
+bool Component::isPendingDestroy() const noexcept
+{
+    if (m_destroyPending)
+        return true;
+    for (const GameObject* o = m_gameObject; o; o = o->parent())
+        if (o->isPendingDestroy())
+            return true;
+    return false;
+}
+
+void Component::cancelInvoke(std::string_view method) { m_gameObject->runtime().invokes().cancel(*this, method); }
+
+bool Component::isInvoking(std::string_view method) const
+{
+    return m_gameObject->runtime().invokes().pending(*this, method);
 }
 
 RoutineHandle Component::startRoutine(Routine routine)

@@ -52,8 +52,22 @@ public:
     void stopRoutine(const RoutineHandle& handle);
     void stopAllRoutines();
 
+    // Calls the method `method` of this component (receiveMessage, no
+    // argument) once, `delaySeconds` of game time from now (0 or less: after
+    // this frame's routines, or the next frame's when asked while the delayed
+    // calls run). It runs while the component is disabled or its object
+    // inactive and is dropped when the component is destroyed. Throws
+    // std::invalid_argument for a delay that is not a number.
+    void invoke(std::string method, float delaySeconds);
+    // Drops the pending calls to `method`, or every pending call when empty.
+    void cancelInvoke(std::string_view method = {});
+    // A call to `method` (to any method when empty) is pending.
+    [[nodiscard]] bool isInvoking(std::string_view method = {}) const;
+
     // Deferred to the end of the frame.
     void destroy();
+    // destroy() was called on it or its object, which is not deleted yet.
+    [[nodiscard]] bool isPendingDestroy() const noexcept;
 
     // Full type name with namespaces joined by points.
     [[nodiscard]] std::string typeName() const;

@@ -122,6 +122,7 @@ Runtime::~Runtime()
     m_tweens.killAll();
     m_scenes->destroyAll();
     m_routines->destroyAll();
+    m_invokes.clear();
     // Every object lives in a scene, every routine on a component of one:
     // with the scenes empty, nothing may be left registered.
     CLIENT_ASSERT(m_componentCount == 0, "a component outlives the scenes of its runtime");
@@ -224,6 +225,7 @@ void Runtime::frame()
     }
 
     m_routines->resumeDue();
+    m_invokes.run(m_time.time);
     m_tweens.step(m_time.deltaTime, m_time.unscaledDeltaTime);
 
     {

@@ -12,7 +12,7 @@
 //   4. start of components added since the previous frame
 //   5. fixed physics steps (fixedUpdate, then bodies and triggers), as many as game time allows
 //   6. update
-//   7. routines, then tweens
+//   7. routines, then delayed invokes, then tweens
 //   8. lateUpdate
 //   9. deferred destroys
 //  10. render
@@ -22,6 +22,7 @@
 
 #include "engine/Clock.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/DelayedInvokes.h"
 #include "engine/FrameTime.h"
 #include "engine/Gizmos.h"
 #include "engine/Handle.h"
@@ -118,6 +119,8 @@ public:
     [[nodiscard]] ComponentRegistry& componentRegistry() noexcept { return m_registry; }
     [[nodiscard]] ObjectTemplates& templates() noexcept { return *m_templates; }
     [[nodiscard]] RoutineScheduler& routines() noexcept { return *m_routines; }
+    // Delayed calls by method name (Component::invoke), run after the routines.
+    [[nodiscard]] DelayedInvokes& invokes() noexcept { return m_invokes; }
     [[nodiscard]] PreferenceStore& preferences() noexcept { return *m_preferences; }
     [[nodiscard]] Gizmos& gizmos() noexcept { return m_gizmos; }
     [[nodiscard]] Renderer& renderer() noexcept { return *m_renderer; }
@@ -204,6 +207,7 @@ private:
     Gizmos m_gizmos;
     std::unique_ptr<PreferenceStore> m_preferences;
     std::unique_ptr<RoutineScheduler> m_routines;
+    DelayedInvokes m_invokes;
     std::unique_ptr<ObjectTemplates> m_templates;
     std::unique_ptr<SceneManager> m_scenes;
 

@@ -2,6 +2,13 @@
 // Forward declarations of the battle scene's classes, by folder.
 
 namespace HotFix_Common {
+// cards/
+class CurveShot;
+class ParabolaPath;
+class PlaceAnimation;
+class PlaceCardAnimationManager;
+class PlaceCardAnimationRaceLight;
+class PlaceCardLineView;
 // world/
 class CameraFollow;
 class CameraMove;

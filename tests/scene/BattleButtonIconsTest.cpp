@@ -122,6 +122,8 @@ TEST_F(BattleButtonIconsTest, EveryButtonOfTheKitCanvasShowsItsIconSprite)
         const Engine::Transform* t = canvas.transform().find(std::string(b.path) + "/Image");
         return t ? t->gameObject().getComponent<Engine::Image>() : nullptr;
     };
+    engine.step(0.02);
+    EXPECT_EQ(engine.runtime.findObject("Canvas"), &canvas) << "the views, tips and tutorial find it by that name";
     ASSERT_TRUE(StepUntil([&] {
         for (const ButtonIcon& b : kButtons)
             if (const Engine::Image* i = image(b); !i || !i->sprite())

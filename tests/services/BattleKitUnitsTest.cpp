@@ -10,6 +10,7 @@
 #include "ShippedBundlesTest.h"
 
 #include "engine/Log.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -34,7 +35,7 @@ namespace {
 
 class BattleKitUnits : public ShippedBundlesTest {
 protected:
-    BattleKitUnits() : ShippedBundlesTest({"ani/soldiers", "ani/bullets", "templates/battle"}) {}
+    BattleKitUnits() : ShippedBundlesTest({"ani/soldiers", "ani/bullets", "templates/battle", "prefab/battle"}) {}
 
     std::shared_ptr<SkeletonDataAsset> Skeleton(const std::string& bundle, const std::string& name)
     {
@@ -217,6 +218,8 @@ TEST_F(BattleKitUnits, EveryUnitViewObjectCarriesWhatTheViewsFindInIt)
 
 TEST_F(BattleKitUnits, TheBattleObjectsTheSceneInstantiatesByName)
 {
+    for (const char* script : {"PlaceAnimation", "CurveShot", "PlaceCardAnimationRaceLight", "FloatText"})
+        engine.runtime.componentRegistry().add<SceneScript>(std::string("HotFix_Common.") + script);
     struct Named {
         const char* name;
         const char* path; // a child the scene reads, or empty
@@ -226,12 +229,9 @@ TEST_F(BattleKitUnits, TheBattleObjectsTheSceneInstantiatesByName)
                            {"Joystick", ""},
                            {"ProjectorHeroShadowBlue", "Canvas/sliderStrength"},
                            {"ProjectorHeroShadowRed", "Canvas/sliderStrength"},
-                           {"FloatText", "Canvas/Text"},
-                           {"FloatText1", "Canvas/Text"},
-                           {"FloatTextDamage", "Canvas/Text"},
                            {"FloatTextTMP", "Canvas/Text (TMP)"},
                            {"FloatImageText1", "Canvas/Image"},
-                           {"NormalAnimation", ""}};
+                           {"NormalAnimation", "Muzzle"}};
     for (const Named& n : named) {
         SCOPED_TRACE(n.name);
         Engine::LogCapture log;
@@ -247,9 +247,24 @@ TEST_F(BattleKitUnits, TheBattleObjectsTheSceneInstantiatesByName)
     Engine::GameObject* joystick = Instantiate(ABManager::TemplateBattle, "Joystick");
     ASSERT_NE(joystick, nullptr);
     EXPECT_NE(joystick->getComponent<Engine::Joystick>(), nullptr);
-    Engine::GameObject* text = Instantiate(ABManager::TemplateBattle, "FloatText1");
-    ASSERT_NE(text, nullptr);
-    EXPECT_NE(text->transform().find("Canvas/Text")->gameObject().getComponent<Engine::Text>(), nullptr);
+    Engine::GameObject* flight = Instantiate(ABManager::TemplateBattle, "NormalAnimation");
+    ASSERT_NE(flight, nullptr);
+    EXPECT_EQ(flight->getComponents<SceneScript>().size(), 3u);
+    ASSERT_NE(flight->transform().find("Lights"), nullptr);
+    EXPECT_EQ(flight->transform().find("Lights")->gameObject().childCount(), 3u);
+    // The floating numbers, with the body their jump releases.
+    for (const char* name : {"FloatText", "FloatText1", "FloatTextDamage"}) {
+        SCOPED_TRACE(name);
+        Engine::LogCapture log;
+        Engine::GameObject* text = Instantiate("prefab/battle", name);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(log.count(Engine::LogLevel::Error), 0);
+        EXPECT_NE(text->transform().find("Canvas/Text")->gameObject().getComponent<Engine::Text>(), nullptr);
+        const auto* body = text->getComponent<Engine::Rigidbody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(body->isKinematic);
+        EXPECT_EQ(text->getComponents<SceneScript>().size(), std::string(name) == "FloatText" ? 0u : 1u);
+    }
 }
 
 } // namespace

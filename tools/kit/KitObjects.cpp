@@ -73,6 +73,9 @@ nlohmann::json Node(const Line& line)
             node["layer"] = layer;
         } else if (key == "hidden" && bare) {
             node["active"] = false;
+        } else if (key == "body" && bare) {
+            // A kinematic body: the scene's scripts release it (floating numbers jump).
+            components.push_back(Component("Engine.Rigidbody", {{"isKinematic", true}}));
         } else if (key == "mesh" && !bare && kind.empty()) {
             if (v != "Quad" && v != "Plane" && v != "Cube")
                 Fail(line, "mesh=" + v + " is not Quad, Plane or Cube");

@@ -14,7 +14,7 @@
 // a "Fill" image child; joystick, an on-screen joystick of half its width),
 // which also gives the object a RectTransform and the
 // UI layer 5. Settings:
-//   at=x,y,z  scale=x,y,z  layer=n  hidden
+//   at=x,y,z  scale=x,y,z  layer=n  hidden  body (a kinematic Rigidbody)
 //   mesh=Quad|Plane|Cube  color=#rrggbb[aa] (of the mesh, image, text or
 //   slider fill)  order=n (the mesh's sorting order)
 //   size=w,h  anchor=x,y (UI)  text="..."  fontSize=n  value=v

@@ -1,6 +1,7 @@
 // Sections: construction and notifications | the per-frame step | loading | progress | start and readiness
 #include "scene/flow/BattleMediator.h"
 
+#include "scene/cards/PlaceCardAnimationManager.h"
 #include "scene/flow/SceneViews.h"
 #include "scene/flow/UDPDelay.h"
 #include "scene/hud/BattleGameTimeUI.h"
@@ -314,7 +315,8 @@ void BattleMediator::LoadMapTemplate()
     m_level = level;
     Engine::Runtime& runtime = level->runtime();
     runtime.createObject("BulletViewManager", &level->transform());
-    runtime.createObject("PlaceCardAnimationManager", &level->transform());
+    runtime.createObject("PlaceCardAnimationManager", &level->transform())
+        ->addComponent<HotFix_Common::PlaceCardAnimationManager>();
     if (m_setup.content.level == HotFix_Common::BattleSession::Level::Bundle && map.PositionPath().empty()) {
         FailLoading("map \"" + map.MapPath() + "\" names no positions template: the battle cannot start");
         return;

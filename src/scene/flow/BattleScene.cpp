@@ -1,5 +1,10 @@
 #include "scene/flow/BattleScene.h"
 
+#include "scene/cards/CurveShot.h"
+#include "scene/cards/PlaceAnimation.h"
+#include "scene/cards/PlaceCardAnimationManager.h"
+#include "scene/cards/PlaceCardAnimationRaceLight.h"
+#include "scene/cards/PlaceCardLineView.h"
 #include "scene/detail/SceneLayers.h"
 #include "scene/detail/SceneLog.h"
 #include "scene/effect/EffectComponents.h"
@@ -7,6 +12,7 @@
 #include "scene/hud/BattleGameTimeUI.h"
 #include "scene/pool/UnitView.h"
 #include "scene/pool/VisibleTrigger.h"
+#include "scene/text/FloatText.h"
 #include "scene/unit/DieView.h"
 #include "scene/unit/SpawnView.h"
 #include "scene/unit/TowerLookAtTarget.h"
@@ -61,6 +67,12 @@ void RegisterSceneComponents(Engine::ComponentRegistry& registry)
         registry.add<HotFix_Common::MiniMapConfig>(prefix + "MiniMapConfig");
         registry.add<HotFix_Common::ScreenDrag>(prefix + "ScreenDrag");
         registry.add<HotFix_Common::CameraFollow>(prefix + "CameraFollow");
+        registry.add<HotFix_Common::CurveShot>(prefix + "CurveShot");
+        registry.add<HotFix_Common::PlaceAnimation>(prefix + "PlaceAnimation");
+        registry.add<HotFix_Common::PlaceCardAnimationManager>(prefix + "PlaceCardAnimationManager");
+        registry.add<HotFix_Common::PlaceCardAnimationRaceLight>(prefix + "PlaceCardAnimationRaceLight");
+        registry.add<HotFix_Common::PlaceCardLineView>(prefix + "PlaceCardLineView");
+        registry.add<HotFix_Common::FloatText>(prefix + "FloatText");
         registry.add<HotFix_Common::SceneFogWar>(prefix + "FogWar");
         registry.add<HotFix_Common::OnGraphicQualityChanged_FogWar>(prefix + "OnGraphicQualityChanged_FogWar");
         registry.add<HotFix_Common::MiniMapClickAndDrag>(prefix + "MiniMapClickAndDrag");
@@ -246,6 +258,8 @@ BattleScene::BattleScene(Engine::Runtime& runtime, BattleSetup setup) : m_runtim
 
     m_canvas = InstantiateCanvas(kCanvasBundle, kCanvasTemplate);
     if (m_canvas) {
+        // The battle's views, tips and tutorial find the canvas as "Canvas".
+        m_canvas->setName("Canvas");
         // The content's canvas names no sprites: its button icons load by
         // bundle name, which needs the bundle manifest. The hot-fix start-up
         // reads it; a caller without it gets it read here (once).
@@ -255,7 +269,7 @@ BattleScene::BattleScene(Engine::Runtime& runtime, BattleSetup setup) : m_runtim
     } else {
         HotFix_Common::LogErrorOnce("BattleScene: template \"" + kCanvasTemplate + "\" of bundle \"" + kCanvasBundle +
                                     "\" not found: the battle runs on a plain canvas");
-        m_canvas = runtime.createObject(kCanvasTemplate);
+        m_canvas = runtime.createObject("Canvas");
         m_canvas->addComponent<Engine::RectTransform>();
         m_canvas->addComponent<Engine::Canvas>();
         auto* scaler = m_canvas->addComponent<Engine::CanvasScaler>();

@@ -1,12 +1,14 @@
 #pragma once
 // The scene's view set, installed through the battle session: the unit
 // views (the view component of each unit's kind, its view object from the
-// object pool) and the fog of war (the "FogOfWar" of the loaded map, once the
-// battle flow has bound it; until then, and after it is gone, it does
-// nothing). The other
-// views of the set are the null ones until the scene brings them. Main thread.
+// object pool), the floating texts, tips and animations, the local player's
+// view and the fog of war (the "FogOfWar" of the loaded map, once the battle
+// flow has bound it; until then, and after it is gone, it does nothing). The
+// other views of the set are the null ones until the scene brings them. Main
+// thread.
 
 #include "scene/hud/SceneLocalPlayerView.h"
+#include "scene/text/SceneFloatViews.h"
 #include "scene/world/SceneFogWar.h"
 
 #include "battle/view/BattleViews.h"
@@ -52,12 +54,13 @@ private:
 
 struct SceneViews {
     SceneUnitViews units;
+    SceneFloatViews floats;
     SceneLocalPlayerView localPlayer;
     SceneFogViews fog;
 
     [[nodiscard]] BattleViewSet Set()
     {
-        return BattleViewSet{.units = &units, .localPlayer = &localPlayer, .fog = &fog};
+        return BattleViewSet{.units = &units, .scene = &floats, .localPlayer = &localPlayer, .fog = &fog};
     }
 };
 
