@@ -15,6 +15,7 @@
 #include "engine/Clock.h"
 #include "engine/FrameLimiter.h"
 #include "engine/Runtime.h"
+#include "engine/input/Input.h"
 #include "runner/AdventureStart.h"
 #include "runner/BattleContent.h"
 #include "runner/HumanScript.h"
@@ -359,6 +360,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.headless = false;
         } else if (a == "--quiet") {
             options.quiet = true;
+        } else if (a == "--play") {
+            options.play = true;
         } else if (a == "--seed") {
             if (!value(v))
                 return std::nullopt;
@@ -447,6 +450,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                        : "--human-script does not go with --tutorial: the runner plays the tutorial's lessons";
         return std::nullopt;
     }
+    if (options.play && (!options.window || replay || !options.humanScript.empty() || options.tutorial)) {
+        error = "--play needs --window (a person plays through it) and goes with none of --replay, --human-script "
+                "and --tutorial";
+        return std::nullopt;
+    }
     const bool online = !options.server.empty();
     if (online != (options.game != 0) || online != (options.player != 0)) {
         error = "--server, --game and --player go together";
@@ -470,7 +478,7 @@ std::string Usage()
     return "usage: client battle [--headless | --scene | --window [--frames N] [--screenshot FILE]] [--mode M] [--seed "
            "N] [--max-time S] [--adventure "
            "ID | --tutorial] "
-           "[--human-script FILE] [--record FILE | --replay FILE] [--server HOST:PORT --game ID --player ID] "
+           "[--human-script FILE | --play] [--record FILE | --replay FILE] [--server HOST:PORT --game ID --player ID] "
            "[--quiet]\n"
            "  --headless           run without a window (the default without a display)\n"
            "  --scene              run through the battle scene on the headless renderer (same hash)\n"
@@ -486,6 +494,8 @@ std::string Usage()
            "                       whole recording)\n"
            "  --human-script FILE  the local player 1001 plays the timed operations of FILE instead of the\n"
            "                       runner's computer player (README.md describes the format)\n"
+           "  --play               with --window: the person at the window plays the local seat (the\n"
+           "                       joystick, the arrow or WASD keys, the hand's cards)\n"
            "  --record FILE        write the battle (start packet and frame records) to FILE\n"
            "  --replay FILE        replay a battle written by --record\n"
            "  --server HOST:PORT   join the online battle of a battle server (with --game ID --player ID);\n"
@@ -644,7 +654,12 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     // runner's computer player (the runner itself plays the tutorial's lessons).
     std::unique_ptr<LocalSeat> seat;
     if (!replay && !tutorial)
-        seat = script ? MakeScriptSeat(std::move(*script), options.humanScript) : MakeComputerSeat(options.seed);
+        seat = options.play ? MakePersonSeat([](Engine::KeyCode key) {
+            Engine::Runtime* runtime = Engine::Runtime::current();
+            return runtime && runtime->input().getKey(key);
+        })
+            : script        ? MakeScriptSeat(std::move(*script), options.humanScript)
+                            : MakeComputerSeat(options.seed);
 
     HotFix_Common::UDPManager& net = session.Net();
     // The computer players decide inside the simulation and the local seat's

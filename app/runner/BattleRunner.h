@@ -65,6 +65,8 @@ struct Options {
     // The local seat plays this human script (HumanScript.h) instead of the
     // runner's computer player.
     std::string humanScript;
+    // The person at the window plays the local seat (with --window).
+    bool play = false;
     // Called right before (false) and right after (true) every step of the
     // battle loop, outside the runner's own work: for tools that measure the
     // steps (their time, their allocations). GameData::g_uGameLogicFrame

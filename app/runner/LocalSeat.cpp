@@ -12,6 +12,8 @@
 #include "lockstep/Fix64.h"
 #include "lockstep/FixVector3.h"
 
+#include <utility>
+
 namespace BattleRunner {
 
 namespace {
@@ -136,8 +138,38 @@ private:
     std::uint64_t m_state;
 };
 
+class PersonSeat final : public LocalSeat {
+public:
+    explicit PersonSeat(std::function<bool(Engine::KeyCode)> held) : m_held(std::move(held)) {}
+
+    void BeforeFrame(HotFix_Common::PlayerLocal& me, HotFix_Common::UDPManager&, std::ostream&) override
+    {
+        const auto down = [this](Engine::KeyCode a, char b) {
+            return m_held && (m_held(a) || m_held(static_cast<Engine::KeyCode>(b)));
+        };
+        const float x = static_cast<float>(down(Engine::KeyCode::Right, 'd')) -
+            static_cast<float>(down(Engine::KeyCode::Left, 'a'));
+        const float y =
+            static_cast<float>(down(Engine::KeyCode::Up, 'w')) - static_cast<float>(down(Engine::KeyCode::Down, 's'));
+        const bool steering = down(Engine::KeyCode::Right, 'd') || down(Engine::KeyCode::Left, 'a') ||
+            down(Engine::KeyCode::Up, 'w') || down(Engine::KeyCode::Down, 's');
+        if (steering || m_steering)
+            me.OnJoystickValue(x, y);
+        m_steering = steering;
+    }
+
+private:
+    std::function<bool(Engine::KeyCode)> m_held;
+    bool m_steering = false;
+};
+
 } // namespace
 
 std::unique_ptr<LocalSeat> MakeComputerSeat(std::uint32_t seed) { return std::make_unique<ComputerSeat>(seed); }
+
+std::unique_ptr<LocalSeat> MakePersonSeat(std::function<bool(Engine::KeyCode)> held)
+{
+    return std::make_unique<PersonSeat>(std::move(held));
+}
 
 } // namespace BattleRunner

@@ -11,7 +11,10 @@
 // human script (HumanScript.h). Neither reads the battle's random stream.
 // Main thread only, between logic frames.
 
+#include "engine/input/InputEvent.h"
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -37,5 +40,11 @@ public:
 // reach; with the deck spent and fewer than two cards in the hand it draws.
 // Its choices among equal cards come from its own stream, seeded by `seed`.
 [[nodiscard]] std::unique_ptr<LocalSeat> MakeComputerSeat(std::uint32_t seed);
+
+// The person at the window: the on-screen joystick steers the hero by itself
+// (the scene hands its deflection to the player) and the hand's cards are
+// placed by drag; the arrow and WASD keys steer the hero too while one is
+// held (`held` tells which keys are down), and releasing the last one stops it.
+[[nodiscard]] std::unique_ptr<LocalSeat> MakePersonSeat(std::function<bool(Engine::KeyCode)> held);
 
 } // namespace BattleRunner

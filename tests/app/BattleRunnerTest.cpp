@@ -12,6 +12,9 @@
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/modes/PlayerFactory.h"
+#include "engine/Clock.h"
+#include "engine/Runtime.h"
+#include "engine/input/InputSource.h"
 #include "runner/BattleContent.h"
 #include "runner/BattleRunner.h"
 #include "runner/ReplayFile.h"
@@ -105,6 +108,9 @@ TEST(BattleRunnerOptions, AreReadOrRefusedWithTheReason)
         {"unknown option", {"--windowed"}, "unknown option: --windowed"},
         {"the scene on the headless renderer", {"--scene", "--mode", "3v3"}, nullptr},
         {"the window", {"--window", "--seed", "3"}, nullptr},
+        {"the person at the window", {"--window", "--play", "--record", "f"}, nullptr},
+        {"play without a window", {"--play"}, "--play needs --window"},
+        {"play a replay", {"--window", "--play", "--replay", "f"}, "--play needs --window"},
         {"a bare word", {"fast"}, "unknown option: fast"},
         {"seed without value", {"--seed"}, "--seed needs a value"},
         {"seed not a number", {"--seed", "x1"}, "--seed x1: not a whole number"},
@@ -715,6 +721,73 @@ TEST(BattleRunnerLines, WhenTheCrystalFallsInTowerDefenceTheRoundsWon)
     EXPECT_NE(out.str().find("result: the rounds won, battle score "), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("  player 1001: loss, units killed "), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("  player 1002: loss, units killed "), std::string::npos) << out.str();
+}
+
+// Keys held down from the first frame on: the person at the window.
+class HeldKeys final : public Engine::InputSource {
+public:
+    explicit HeldKeys(std::vector<Engine::KeyCode> keys) : m_keys(std::move(keys)) {}
+    void poll(std::vector<Engine::InputEvent>& out) override
+    {
+        for (const Engine::KeyCode key : m_keys) {
+            Engine::InputEvent e;
+            e.kind = Engine::InputEvent::Kind::KeyDown;
+            e.key = key;
+            out.push_back(e);
+        }
+        m_keys.clear();
+    }
+
+private:
+    std::vector<Engine::KeyCode> m_keys;
+};
+
+// The person plays the local seat through the scene: the held D key walks
+// the hero right, and the walk is in the recorded frame records.
+TEST(BattleRunnerPlay, TheHeldKeysSteerTheLocalHeroThroughTheFrameRecords)
+{
+    TempFile file("runner-play");
+    Options options;
+    options.scene = true;
+    options.play = true;
+    options.maxTime = 8;
+    options.quiet = true;
+    options.recordFile = file.path();
+    auto clock = std::make_shared<Engine::ManualClock>();
+    BattleRunner::SceneDriver driver;
+    driver.makeRuntime = [clock] {
+        Engine::RuntimeConfig config;
+        config.clock = clock;
+        config.input = std::make_shared<HeldKeys>(std::vector<Engine::KeyCode>{static_cast<Engine::KeyCode>('d')});
+        return std::make_unique<Engine::Runtime>(std::move(config));
+    };
+    driver.frame = [clock](Engine::Runtime& runtime) {
+        clock->advance(1.0 / 60.0);
+        runtime.frame();
+        return true;
+    };
+    std::ostringstream out, err;
+    BattleReport played;
+    ASSERT_EQ(BattleRunner::RunBattle(options, out, err, &played, &driver), BattleRunner::kExitOk) << err.str();
+    Options replay;
+    replay.replayFile = file.path();
+    replay.quiet = true;
+    BattleReport replayed;
+    ASSERT_EQ(BattleRunner::RunBattle(replay, out, err, &replayed), BattleRunner::kExitOk) << err.str();
+    EXPECT_EQ(replayed.hash, played.hash) << "the replay reaches the played battle's state";
+    std::string error;
+    std::ifstream in(file.path(), std::ios::binary);
+    const std::optional<Packet::GameInitPacket> packet = BattleRunner::DecodeReplay(
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), error);
+    ASSERT_TRUE(packet) << error;
+    int right = 0;
+    int other = 0;
+    for (const Packet::SingleFramePacket& frame : packet->frames())
+        for (const Packet::GameOpToClient& op : frame.ops())
+            if (op.playerid() == BattleRunner::kLocalPlayerId && (op.x() != 0 || op.y() != 0))
+                ++(op.x() == 100 && op.y() == 0 ? right : other);
+    EXPECT_GT(right, 10) << "the hero walks right while D is held";
+    EXPECT_EQ(other, 0) << "no other course: the computer player does not play the seat";
 }
 
 } // namespace

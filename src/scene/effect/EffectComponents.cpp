@@ -20,6 +20,7 @@
 #include "scene/effect/ParticleSystemChangeUberFXTexture.h"
 #include "scene/effect/ParticleSystemEndEvent.h"
 #include "scene/effect/PlayAndDestroy.h"
+#include "scene/effect/SizeModify.h"
 #include "scene/effect/SkeletonPartsView.h"
 #include "scene/effect/TrailRendererChangeColor.h"
 
@@ -55,6 +56,15 @@ void RegisterEffectComponents(Engine::ComponentRegistry& registry)
         registry.add<ChangeColor>(prefix + "ChangeColor");
         registry.add<ParticleSystemAutoSortingOrder>(prefix + "ParticleSystemAutoSortingOrder");
         registry.add<ParticleSystemEndEvent>(prefix + "ParticleSystemEndEvent");
+        registry.add<ModifyBase>(prefix + "ModifyBase");
+        registry.add<ConeModify>(prefix + "ConeModify");
+        registry.add<DDLHModify>(prefix + "DDLHModify");
+        registry.add<FSSYModify>(prefix + "FSSYModify");
+        registry.add<IceModify>(prefix + "IceModify");
+        registry.add<PSModify>(prefix + "PSModify");
+        registry.add<ZLZHController>(prefix + "ZLZHController");
+        registry.add<JSCModify>(prefix + "JSCModify");
+        registry.add<InitScaleModify>(prefix + "InitScaleModify");
     }
 }
 

@@ -12,6 +12,7 @@
 #include "scene/hud/BattleGameTimeUI.h"
 #include "scene/pool/UnitView.h"
 #include "scene/pool/VisibleTrigger.h"
+#include "scene/skill/UnitEffectScripts.h"
 #include "scene/text/FloatText.h"
 #include "scene/unit/DieView.h"
 #include "scene/unit/SpawnView.h"
@@ -87,6 +88,12 @@ void RegisterSceneComponents(Engine::ComponentRegistry& registry)
         registry.add<HotFix_Common::UpdateAttackDistance>(prefix + "UpdateAttackDistance");
         registry.add<HotFix_Common::TribeTowerView>(prefix + "TribeTowerView");
         registry.add<HotFix_Common::TreasureView>(prefix + "TreasureView");
+        registry.add<HotFix_Common::DDLHScript>(prefix + "DDLHScript");
+        registry.add<HotFix_Common::SanTiScript>(prefix + "SanTiScript");
+        registry.add<HotFix_Common::SanTiCollision>(prefix + "SanTiCollision");
+        registry.add<HotFix_Common::ChargingStep>(prefix + "ChargingStep");
+        registry.add<HotFix_Common::BartizanBowScript>(prefix + "BartizanBowScript");
+        registry.add<HotFix_Common::Below>(prefix + "Below");
     }
     registry.add<UDPDelay>("UDPDelay");
     registry.add<HotFix_Common::BattleGameTimeUI>("BattleGameTimeUI");

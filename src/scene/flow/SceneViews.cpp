@@ -1,6 +1,7 @@
 #include "scene/flow/SceneViews.h"
 
 #include "scene/pool/LoadPreloadRes.h"
+#include "scene/skill/SkillControllerBase.h"
 #include "scene/unit/ArsenalTowerController.h"
 #include "scene/unit/CrystalController.h"
 #include "scene/unit/HeroController.h"
@@ -8,6 +9,7 @@
 #include "scene/unit/TreasureController.h"
 
 #include "battle/core/GameData.h"
+#include "battle/model/skill/SkillData.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/modes/maps/MapObject.h"
 #include "engine/Runtime.h"
@@ -59,6 +61,26 @@ void SceneUnitViews::GetCachedUnit(BattleUnitObject& unit, std::function<void(En
 {
     if (LoadPreloadRes* pool = LoadPreloadRes::getInstance())
         pool->GetCachedUnit(unit, std::move(callback));
+}
+
+SkillController* SceneSkillViews::BindSkillController(SkillData& skill, const std::string& objectName,
+                                                      const std::string& className)
+{
+    BattleUnitObject* unit = skill.Unit();
+    auto* view = unit ? dynamic_cast<UnitControllerBase*>(unit->m_viewController) : nullptr;
+    Engine::GameObject* object = view ? view->View() : nullptr;
+    Engine::Runtime* runtime = Engine::Runtime::current();
+    if (!object || !runtime)
+        return nullptr;
+    for (std::size_t i = 0; i < object->childCount(); ++i) {
+        Engine::GameObject* child = object->child(i);
+        if (child->name() == objectName)
+            if (auto* found = child->getComponent<SkillControllerBase>())
+                return found;
+    }
+    Engine::GameObject* holder = runtime->createObject(objectName, &object->transform());
+    holder->transform().setLocalPosition({0.0F, 0.0F, 0.0F});
+    return SkillControllerBase::AddByName(*holder, className);
 }
 
 } // namespace HotFix_Common

@@ -1,11 +1,11 @@
 #pragma once
 // The scene's view set, installed through the battle session: the unit
 // views (the view component of each unit's kind, its view object from the
-// object pool), the floating texts, tips and animations, the local player's
-// view and the fog of war (the "FogOfWar" of the loaded map, once the battle
-// flow has bound it; until then, and after it is gone, it does nothing). The
-// other views of the set are the null ones until the scene brings them. Main
-// thread.
+// object pool), the skill view controllers on them, the floating texts,
+// tips and animations, the local player's view and the fog of war (the
+// "FogOfWar" of the loaded map, once the battle flow has bound it; until
+// then, and after it is gone, it does nothing). The other views of the set
+// are the null ones until the scene brings them. Main thread.
 
 #include "scene/hud/SceneLocalPlayerView.h"
 #include "scene/text/SceneFloatViews.h"
@@ -13,6 +13,7 @@
 
 #include "battle/view/BattleViews.h"
 #include "battle/view/FogWar.h"
+#include "battle/view/SkillViews.h"
 #include "battle/view/UnitViews.h"
 #include "engine/Handle.h"
 
@@ -23,6 +24,15 @@ public:
     Made CreateUnitView(BattleUnitObject& unit, std::string_view name, Component component,
                         bool withBuffController) override;
     void GetCachedUnit(BattleUnitObject& unit, std::function<void(Engine::GameObject&)> callback) override;
+};
+
+// The skill view controllers: each skill of a unit with a scene view gets
+// the child "[skill]<id>" of the unit's view object, found again on a pooled
+// view, with the controller of its class (SkillControllerBase::AddByName).
+class SceneSkillViews final : public SkillViews {
+public:
+    SkillController* BindSkillController(SkillData& skill, const std::string& objectName,
+                                         const std::string& className) override;
 };
 
 // The fog of war as the battle reaches it: the scene's fog component, held
@@ -54,13 +64,15 @@ private:
 
 struct SceneViews {
     SceneUnitViews units;
+    SceneSkillViews skills;
     SceneFloatViews floats;
     SceneLocalPlayerView localPlayer;
     SceneFogViews fog;
 
     [[nodiscard]] BattleViewSet Set()
     {
-        return BattleViewSet{.units = &units, .scene = &floats, .localPlayer = &localPlayer, .fog = &fog};
+        return BattleViewSet{
+            .units = &units, .skills = &skills, .scene = &floats, .localPlayer = &localPlayer, .fog = &fog};
     }
 };
 

@@ -33,6 +33,7 @@ void MagicController::InitView(Engine::GameObject& view)
     }
     if (unit->m_fixBaseDuration > LockStep::Fix64::Zero)
         loopTimeLimit = static_cast<float>(unit->m_fixBaseDuration);
+    InitSkillHitView();
     if (unit->m_bIsInBattle)
         ShowSpawn();
     if (Engine::GameObject* drawn = Animation.get())

@@ -152,8 +152,17 @@ void UnitControllerBase::InitView(Engine::GameObject& view)
 
     // 11. Extra animations, then the spawn of a unit already in battle.
     createAnimation();
+    InitSkillHitView();
     if (unit->m_bIsInBattle)
         ShowSpawn();
+}
+
+void UnitControllerBase::InitSkillHitView()
+{
+    // One skill view controller per skill, found again on a pooled view.
+    if (const std::shared_ptr<BattleUnitObject> unit = m_unit.lock())
+        for (const std::unique_ptr<SkillData>& skill : unit->m_listSkills)
+            skill->InitSkillController();
 }
 
 std::optional<Engine::Vector3> UnitControllerBase::ViewPosition() const

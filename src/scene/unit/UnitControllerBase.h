@@ -81,6 +81,8 @@ public:
     virtual void OnRenderPositionUpdate();
     virtual void OnAnimationLoaded();
     virtual void createAnimation() {}
+    // Binds each skill of the unit to its skill view controller on the view.
+    void InitSkillHitView();
     virtual void OnSkillDestroy() {}
     [[nodiscard]] virtual std::string GetSkinMaterial() const;
     virtual void OnRemoveImmediately() { OnRemove(); }
