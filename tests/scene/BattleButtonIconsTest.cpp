@@ -18,6 +18,10 @@
 #include "engine/testing/SteppedRuntime.h"
 #include "engine/ui/Image.h"
 #include "scene/flow/BattleScene.h"
+#include "scene/hud/BattleDetailView.h"
+#include "scene/hud/HeroDieDialogue.h"
+#include "scene/hud/RespawnTime.h"
+#include "scene/hud/TextVictory.h"
 #include "services/assets/ABManager.h"
 #include "services/assets/AssetbundleLoader.h"
 #include "services/assets/SimpleLoader.h"
@@ -169,3 +173,42 @@ TEST_F(BattleButtonIconsTest, TheCanvasCountsFramesForThePlayersRecordsUntilItGo
 }
 
 } // namespace
+
+// The scene puts its HUD panels on the kit canvas: the score board with four
+// rows a side and every label of a row, the victory text, the respawn
+// countdown and the hero-death dialogue with both buttons, hidden to start.
+TEST_F(BattleButtonIconsTest, TheKitCanvasCarriesTheHudPanelsTheSceneAdds)
+{
+    MakeScene();
+    Engine::GameObject& canvas = scene->Canvas();
+    scene->Start();
+    Engine::Transform* detail = canvas.transform().find("pnlDetail");
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return detail->gameObject().getComponent<BattleDetailView>() != nullptr; }));
+    const BattleDetailView& board = *detail->gameObject().getComponent<BattleDetailView>();
+    EXPECT_NE(board.imgTitle.get(), nullptr);
+    for (const auto* side : {&board.list_leftBattleDetailPlayerView, &board.list_rightBattleDetailPlayerView}) {
+        ASSERT_EQ(side->size(), 4u);
+        for (const auto& row : *side) {
+            ASSERT_NE(row.get(), nullptr);
+            EXPECT_TRUE(row->LabelName.get() && row->LabelKill.get() && row->LabelDie.get() && row->LabelKU.get() &&
+                        row->LabelRespawnTime.get())
+                << row->gameObject().name();
+        }
+    }
+    Engine::Transform* victory = canvas.transform().find("txtVictory");
+    ASSERT_NE(victory, nullptr);
+    EXPECT_NE(victory->gameObject().getComponent<TextVictory>(), nullptr);
+    Engine::Transform* respawn = canvas.transform().find("RespawnTime");
+    ASSERT_NE(respawn, nullptr);
+    const auto* countdown = respawn->gameObject().getComponent<RespawnTime>();
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_TRUE(countdown->pnlRespawnTime.get() && countdown->txtRespawnTime.get());
+    Engine::Transform* dialogue = canvas.transform().find("pnlDieDialogue");
+    ASSERT_NE(dialogue, nullptr);
+    const auto* die = dialogue->gameObject().getComponent<HeroDieDialogue>();
+    ASSERT_NE(die, nullptr);
+    EXPECT_TRUE(die->btnClose.get() && die->btnContinue.get());
+    engine.steps(2, 0.02);
+    EXPECT_FALSE(dialogue->gameObject().activeSelf()) << "the dialogue waits hidden";
+}

@@ -5,6 +5,7 @@
 #include "scene/flow/SceneViews.h"
 #include "scene/flow/UDPDelay.h"
 #include "scene/hud/BattleGameTimeUI.h"
+#include "scene/hud/BattleHudPanels.h"
 #include "scene/pool/LoadPreloadRes.h"
 #include "scene/world/CameraFollow.h"
 #include "scene/world/MiniMapClickAndDrag.h"
@@ -212,6 +213,8 @@ void BattleMediator::SetUpScene()
         if (!mini->getComponent<HotFix_Common::MiniMapClickAndDrag>())
             mini->addComponent<HotFix_Common::MiniMapClickAndDrag>();
     }
+    if (root)
+        HotFix_Common::AddBattleHudPanels(*root);
     if (Engine::GameObject* clock = Child("gameTime"); clock && !clock->getComponent<HotFix_Common::BattleGameTimeUI>())
         clock->addComponent<HotFix_Common::BattleGameTimeUI>();
     if (Engine::GameObject* label = Child("UDPDelay"); label && !label->getComponent<UDPDelay>()) {
