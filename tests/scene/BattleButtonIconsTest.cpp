@@ -11,6 +11,7 @@
 #include "battle/loop/BattleSession.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/troop/TroopManager.h"
+#include "battle/modes/maps/MapObject.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/render/Sprite.h"
@@ -162,6 +163,9 @@ TEST_F(BattleButtonIconsTest, TheCanvasCountsFramesForThePlayersRecordsUntilItGo
     const Engine::Transform* at = scene->Canvas().transform().find("FrameRate");
     ASSERT_NE(at, nullptr);
     EXPECT_EQ(GameData::g_frameCounter.get(), at->gameObject().getComponent<FrameRateCounter>());
+    ASSERT_NE(HotFix_Common::MapObject::Current(), nullptr);
+    EXPECT_EQ(HotFix_Common::MapObject::Current()->m_canvas, &scene->Canvas())
+        << "the map finds the hero-death dialogue and the death lines below it";
     ASSERT_TRUE(StepUntil([] { return GameData::g_troopManager->getAllPlayer().size() == 2; }));
     const std::string record = GameData::g_troopManager->getAllPlayer().front()->GetData();
     EXPECT_NE(record.find(",0.00,0.00,0.00,"), std::string::npos) << record;

@@ -271,6 +271,10 @@ void BattleMediator::BeginLoading()
         FailLoading("the battle does not start: " + *fault);
         return;
     }
+    // The map finds the battle screen's panels (the hero-death dialogue, the
+    // poison lines, the death lines) below the canvas; the canvas's host
+    // resets the battle before the canvas goes.
+    m_setup.session->Map().m_canvas = _root.get();
     m_setup.content = {};
     m_setup.content.level = level;
     m_setup.content.levelObject = levelObject;
