@@ -19,7 +19,7 @@
 
 namespace Engine {
 class GameObject;
-class Sprite;
+struct Sprite;
 } // namespace Engine
 
 namespace HotFix_Common {
