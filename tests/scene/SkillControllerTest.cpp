@@ -316,8 +316,9 @@ TEST_F(SkillControllerTest, APooledViewKeepsOneControllerPerSkill)
         Engine::Transform* first = viewObject->transform().findChild("[skill]41");
         Engine::Transform* second = viewObject->transform().findChild("[skill]42");
         ASSERT_TRUE(first && second);
-        EXPECT_EQ(typeid(*first->gameObject().getComponent<SkillControllerBase>()),
-                  typeid(HotFix_Common::TitanSkillController));
+        const SkillControllerBase* made = first->gameObject().getComponent<SkillControllerBase>();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(typeid(*made), typeid(HotFix_Common::TitanSkillController));
         EXPECT_EQ(unit->m_listSkills[0]->skillController(), first->gameObject().getComponent<SkillControllerBase>());
         EXPECT_EQ(unit->m_listSkills[1]->skillController(), second->gameObject().getComponent<SkillControllerBase>());
     }
