@@ -35,10 +35,16 @@ public:
     }
     void Init(HotFix_Common::SkillData& skill, HotFix_Common::UnitController* view) override
     {
+        if (m_skill && m_skill != &skill)
+            m_skill->ControllerGone(this);
         m_skill = &skill;
         m_calls.push_back("Init " + std::to_string(skill.skillId()) + (view ? " view" : " none"));
     }
-    void SkillGone() override { m_skill = nullptr; }
+    void SkillGone(HotFix_Common::SkillData& skill) override
+    {
+        if (m_skill == &skill)
+            m_skill = nullptr;
+    }
     void OnStart(HotFix_Common::BattleUnitObject* target) override
     {
         m_calls.push_back(std::string("OnStart ") + (target ? target->m_strUniqueId : "none"));

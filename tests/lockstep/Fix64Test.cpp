@@ -340,7 +340,8 @@ TEST(Fix64Test, SqrtGivesTheBitsOfItsFixedStepsEverywhere)
     // shifted + 1 = k * k with shifted a multiple of 4096: k = 2048 m +- 1.
     for (std::int64_t m = 1; m < 1'500'000; ++m)
         for (const std::int64_t k : {2048 * m - 1, 2048 * m + 1})
-            args.push_back((k * k - 1) >> 12);
+            args.push_back(
+                static_cast<std::int64_t>((static_cast<std::uint64_t>(k) * static_cast<std::uint64_t>(k) - 1) >> 12));
     for (const std::int64_t edge :
          {std::int64_t{409600}, std::int64_t{4096000}, Fix64::kExactRootLimit, std::int64_t{1} << 30})
         for (std::int64_t d = -3; d <= 3; ++d)

@@ -229,7 +229,8 @@ TEST_F(MaterialReloadTest, FailuresAndLateArrivalsChangeNothing)
             if (Engine::MeshRenderer* r = kept.get()) {
                 EXPECT_EQ(r->material(), nullptr) << "the renderer stays as it was";
             }
-            object->destroy();
+            if (!c.goneBeforeMaterial)
+                object->destroy();
             engine.step();
             continue;
         }

@@ -30,8 +30,8 @@ public:
     virtual void Stop() = 0;
     // The unit is removed: the controller lets go of its effects.
     virtual void End() = 0;
-    // The skill goes: the controller reads nothing of it any more.
-    virtual void SkillGone() {}
+    // The skill `skill` goes: the controller reads nothing of it any more.
+    virtual void SkillGone(SkillData& /*skill*/) {}
 };
 
 } // namespace HotFix_Common

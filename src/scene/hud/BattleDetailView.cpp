@@ -16,7 +16,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace HotFix_Common {
 
@@ -56,6 +58,14 @@ void BattleDetailPlayerView::update()
 {
     if (!player)
         return;
+    // A row outlives its battle (the board stays open while the next one is
+    // set up): a player that is no longer in the battle is let go.
+    const std::vector<Player*>& players = GameData::g_troopManager->getAllPlayer();
+    if (std::find(players.begin(), players.end(), player) == players.end()) {
+        player = nullptr;
+        m_bInited = false;
+        return;
+    }
     if (!m_bInited) {
         m_bInited = true;
         const bool local = player->m_nPlayerId == UDPManager::Instance().PlayerId();

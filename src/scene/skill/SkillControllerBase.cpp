@@ -155,6 +155,9 @@ void SkillControllerBase::Init(SkillData& skill, UnitController* unitView)
     m_unitScene = dynamic_cast<UnitControllerBase*>(unitView);
     m_bSceneView = m_unitScene.get() != nullptr;
     m_transform = &transform();
+    // A pooled view bound again: the skill it served before calls it no more.
+    if (m_skillData && m_skillData != &skill)
+        m_skillData->ControllerGone(this);
     m_skillData = &skill;
     m_unit = skill.Unit() ? skill.Unit()->weak_from_this() : std::weak_ptr<BattleUnitObject>{};
     const std::string& skin = skill.basicData().skillControllerData().skin;

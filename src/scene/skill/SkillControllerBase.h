@@ -68,7 +68,11 @@ public:
         std::function<void(const std::string&, const std::string&, std::function<void(Engine::GameObject*)>)>;
     static Instantiate& Loader();
 
-    void SkillGone() override { m_skillData = nullptr; }
+    void SkillGone(SkillData& skill) override
+    {
+        if (m_skillData == &skill)
+            m_skillData = nullptr;
+    }
 
 protected:
     // Tells the skill that its controller goes.

@@ -104,7 +104,7 @@ SkillData::SkillData(SkillType type, BattleUnitObject* unit, std::shared_ptr<con
 SkillData::~SkillData()
 {
     if (m_skillController)
-        m_skillController->SkillGone();
+        m_skillController->SkillGone(*this);
 }
 
 SkillController* SkillData::InitSkillController()
@@ -115,6 +115,8 @@ SkillController* SkillData::InitSkillController()
     const std::string& ctrl = m_basicData->m_skillControllerData.ctrl;
     const std::string className = ctrl.empty() ? std::string("SkillController") : "HotFix_BattleView." + ctrl;
     SkillController* controller = BattleViews::Skills().BindSkillController(*this, name, className);
+    if (m_skillController && m_skillController != controller)
+        m_skillController->SkillGone(*this);
     if (controller)
         controller->Init(*this, m_unit->m_viewController);
     m_skillController = controller;
