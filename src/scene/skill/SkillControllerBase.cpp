@@ -95,7 +95,9 @@ const SkillData* SkillControllerBase::skillData() const noexcept { return Unit()
 
 void SkillControllerBase::onDestroy()
 {
-    if (m_skillData)
+    // The skill lives no longer than its unit: with the unit gone there is
+    // no skill to tell.
+    if (m_skillData && !m_unit.expired())
         m_skillData->ControllerGone(this);
     m_skillData = nullptr;
 }
