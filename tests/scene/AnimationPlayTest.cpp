@@ -1,5 +1,6 @@
 #include "EffectTestSupport.h"
 
+#include "engine/Log.h"
 #include "engine/Quaternion.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -186,6 +187,16 @@ TEST_F(AnimationPlayTest, TemplateNamesItsPartsByPath)
     EXPECT_FALSE(play->PlayAgain);
     EXPECT_TRUE(play->OnGround);
     EXPECT_FLOAT_EQ(play->particleSystems[0]->main.simulationSpeed, 1.5F);
+
+    // Fields of the wrong form are logged and skipped, never thrown.
+    Engine::LogCapture log;
+    auto* other = effect->addComponent<AnimationPlay>();
+    EXPECT_NO_THROW(other->deserialize(
+        nlohmann::json::parse(R"({"skeletonAnimations": "Body", "particleSystems": [3, "Body/Sparks", null]})")));
+    other->Play(1.0F);
+    EXPECT_TRUE(other->skeletonAnimations.empty()) << "no list, no parts";
+    EXPECT_EQ(other->particleSystems.size(), 1U);
+    EXPECT_GE(log.count(Engine::LogLevel::Error), 1);
 }
 
 } // namespace

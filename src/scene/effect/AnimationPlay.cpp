@@ -1,6 +1,7 @@
 #include "scene/effect/AnimationPlay.h"
 
 #include "scene/detail/SceneLog.h"
+#include "scene/effect/EffectParts.h"
 #include "scene/effect/ExtraDrop.h"
 
 #include "battle/model/unit/SceneBoundObject.h"
@@ -22,49 +23,12 @@ namespace {
 constexpr float kGroundRayLift = 10.0F;
 constexpr float kGroundRayLength = 20.0F;
 
-std::vector<std::string> ReadPaths(const nlohmann::json& fields, const char* key)
-{
-    std::vector<std::string> out;
-    if (const auto it = fields.find(key); it != fields.end())
-        for (const nlohmann::json& path : *it)
-            out.push_back(path.get<std::string>());
-    return out;
-}
-
-template <class T>
-T* FindPart(Engine::Component& owner, const std::string& path)
-{
-    Engine::Transform* at = path.empty() || path == "." ? &owner.transform() : owner.transform().find(path);
-    T* part = at ? at->gameObject().getComponent<T>() : nullptr;
-    if (!part)
-        LogErrorOnce("AnimationPlay: \"" + path + "\" under " + owner.gameObject().name() + " has no " +
-                     (std::is_same_v<T, Engine::ParticleSystem> ? "particle system" : "part to play"));
-    return part;
-}
-
-// The particle systems of `root`'s tree (root included) whose objects are
-// active, depth first in child order.
-void ForActiveSystems(Engine::GameObject& root, const std::function<void(Engine::ParticleSystem&)>& f)
-{
-    std::vector<Engine::GameObject*> pending{&root};
-    while (!pending.empty()) {
-        Engine::GameObject* o = pending.back();
-        pending.pop_back();
-        if (!o->activeInHierarchy())
-            continue;
-        for (Engine::ParticleSystem* ps : o->getComponents<Engine::ParticleSystem>())
-            f(*ps);
-        for (std::size_t i = o->childCount(); i-- > 0;)
-            pending.push_back(o->child(i));
-    }
-}
-
 } // namespace
 
 void AnimationPlay::deserialize(const nlohmann::json& fields)
 {
-    m_skeletonPaths = ReadPaths(fields, "skeletonAnimations");
-    m_particlePaths = ReadPaths(fields, "particleSystems");
+    m_skeletonPaths = ReadPartPaths(fields, "skeletonAnimations");
+    m_particlePaths = ReadPartPaths(fields, "particleSystems");
     m_dropPath = fields.value("drop", m_dropPath);
     m_bBound = false; // bound again with these paths
     PlayAgain = fields.value("PlayAgain", PlayAgain);

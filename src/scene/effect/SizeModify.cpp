@@ -1,6 +1,7 @@
 #include "scene/effect/SizeModify.h"
 
 #include "scene/detail/SceneLog.h"
+#include "scene/effect/EffectParts.h"
 
 #include "battle/core/GameData.h"
 #include "engine/GameObject.h"
@@ -18,56 +19,6 @@ namespace HotFix_Common {
 namespace {
 
 using Mode = Engine::MinMaxCurve::Mode;
-
-std::vector<std::string> ReadPaths(const nlohmann::json& fields, const char* key)
-{
-    std::vector<std::string> out;
-    if (const auto it = fields.find(key); it != fields.end() && it->is_array())
-        for (const nlohmann::json& path : *it)
-            out.push_back(path.get<std::string>());
-    return out;
-}
-
-template <class T>
-T* FindPart(const Engine::Component& owner, const std::string& path)
-{
-    Engine::Transform* at = path.empty() || path == "." ? &owner.transform() : owner.transform().find(path);
-    T* part = nullptr;
-    if constexpr (std::is_same_v<T, Engine::Transform>)
-        part = at;
-    else
-        part = at ? at->gameObject().getComponent<T>() : nullptr;
-    if (!part)
-        LogErrorOnce(owner.typeName() + ": \"" + path + "\" under " + owner.gameObject().name() + " finds nothing");
-    return part;
-}
-
-template <class T>
-std::vector<Engine::Handle<T>> Bind(const Engine::Component& owner, const std::vector<std::string>& paths)
-{
-    std::vector<Engine::Handle<T>> out;
-    for (const std::string& path : paths)
-        if (T* part = FindPart<T>(owner, path))
-            out.emplace_back(part);
-    return out;
-}
-
-// The active particle systems of `root`'s tree (root included), depth first
-// in child order.
-void ForActiveSystems(Engine::GameObject& root, const std::function<void(Engine::ParticleSystem&)>& f)
-{
-    std::vector<Engine::GameObject*> pending{&root};
-    while (!pending.empty()) {
-        Engine::GameObject* o = pending.back();
-        pending.pop_back();
-        if (!o->activeInHierarchy())
-            continue;
-        for (Engine::ParticleSystem* ps : o->getComponents<Engine::ParticleSystem>())
-            f(*ps);
-        for (std::size_t i = o->childCount(); i-- > 0;)
-            pending.push_back(o->child(i));
-    }
-}
 
 template <class T>
 bool Listed(const std::vector<Engine::Handle<T>>& list, const T* part)
@@ -117,7 +68,7 @@ void ModifyBase::awake()
 
 std::vector<Engine::Handle<Engine::ParticleSystem>> ModifyBase::BindSystems(const std::vector<std::string>& paths) const
 {
-    return Bind<Engine::ParticleSystem>(*this, paths);
+    return BindParts<Engine::ParticleSystem>(*this, paths);
 }
 
 void ModifyBase::SetSize(float size)
@@ -150,7 +101,7 @@ void ModifyBase::Stop()
 void ConeModify::deserialize(const nlohmann::json& fields)
 {
     ModifyBase::deserialize(fields);
-    m_paths = ReadPaths(fields, "m_psForSize");
+    m_paths = ReadPartPaths(fields, "m_psForSize");
 }
 void ConeModify::awake()
 {
@@ -174,7 +125,7 @@ void ConeModify::Play()
 void DDLHModify::deserialize(const nlohmann::json& fields)
 {
     ModifyBase::deserialize(fields);
-    m_paths = ReadPaths(fields, "listPS");
+    m_paths = ReadPartPaths(fields, "listPS");
 }
 void DDLHModify::awake()
 {
@@ -204,7 +155,7 @@ void DDLHModify::SetSize(float size)
 void FSSYModify::deserialize(const nlohmann::json& fields)
 {
     ModifyBase::deserialize(fields);
-    m_paths = ReadPaths(fields, "listPS");
+    m_paths = ReadPartPaths(fields, "listPS");
 }
 void FSSYModify::awake()
 {
@@ -266,7 +217,7 @@ void PSModify::SetSize(float size)
 void ZLZHController::deserialize(const nlohmann::json& fields)
 {
     ModifyBase::deserialize(fields);
-    m_paths = ReadPaths(fields, "listPS");
+    m_paths = ReadPartPaths(fields, "listPS");
 }
 void ZLZHController::awake()
 {
@@ -293,7 +244,7 @@ void JSCModify::deserialize(const nlohmann::json& fields)
     ModifyBase::deserialize(fields);
     for (const char* key : kJscLists)
         if (fields.contains(key))
-            m_paths[key] = ReadPaths(fields, key);
+            m_paths[key] = ReadPartPaths(fields, key);
     m_bBound = false;
     playbackSpeed = fields.value("playbackSpeed", playbackSpeed);
     StartInited = fields.value("StartInited", StartInited);
@@ -314,9 +265,9 @@ void JSCModify::bind()
     systems("listStartSpeed", listStartSpeed);
     systems("listLifetime", listLifetime);
     if (const auto it = m_paths.find("listProjector"); it != m_paths.end())
-        listProjector = Bind<Engine::DecalProjector>(*this, it->second);
+        listProjector = BindParts<Engine::DecalProjector>(*this, it->second);
     if (const auto it = m_paths.find("listTransform"); it != m_paths.end())
-        listTransform = Bind<Engine::Transform>(*this, it->second);
+        listTransform = BindParts<Engine::Transform>(*this, it->second);
 }
 
 void JSCModify::awake()
@@ -452,14 +403,14 @@ void InitScaleModify::deserialize(const nlohmann::json& fields)
     Scale = fields.value("Scale", Scale);
     for (const char* key : kInitScaleLists)
         if (fields.contains(key))
-            m_paths[key] = ReadPaths(fields, key);
+            m_paths[key] = ReadPartPaths(fields, key);
 }
 
 void InitScaleModify::awake()
 {
     const auto systems = [&](const char* key, std::vector<Engine::Handle<Engine::ParticleSystem>>& list) {
         if (const auto it = m_paths.find(key); it != m_paths.end())
-            list = Bind<Engine::ParticleSystem>(*this, it->second);
+            list = BindParts<Engine::ParticleSystem>(*this, it->second);
     };
     systems("listPSCurve", listPSCurve);
     systems("listPSConstant", listPSConstant);
@@ -467,7 +418,7 @@ void InitScaleModify::awake()
     systems("listPS3DStartSize", listPS3DStartSize);
     systems("listPS3DRandomStartSize", listPS3DRandomStartSize);
     if (const auto it = m_paths.find("listTransform"); it != m_paths.end())
-        listTransform = Bind<Engine::Transform>(*this, it->second);
+        listTransform = BindParts<Engine::Transform>(*this, it->second);
 }
 
 void InitScaleModify::start()
