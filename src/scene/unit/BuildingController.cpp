@@ -2,6 +2,7 @@
 
 #include "scene/detail/SceneFind.h"
 #include "scene/detail/SceneLayers.h"
+#include "scene/effect/SizeModify.h"
 #include "scene/pool/UnitView.h"
 #include "scene/unit/DieView.h"
 #include "scene/unit/TowerLookAtTarget.h"
@@ -71,6 +72,9 @@ void BuildingController::OnAnimationLoaded()
     Engine::GameObject* model = goAnimation.get();
     if (!unit || !model)
         return;
+    // The range marker and the attack-distance scaler, sized to the reach.
+    if (JSCModify* marker = FindInChildren<JSCModify>(*model))
+        marker->SetSize(static_cast<float>(unit->m_fixAttackDistance));
     if (UpdateAttackDistance* range = FindInChildren<UpdateAttackDistance>(*model))
         range->SetAttackDistance(unit->m_fixAttackDistance);
 }
