@@ -559,6 +559,30 @@ TEST_F(UnitKindViewTest, ACrystalNeverChangesItsDrawOrderAndItsSpawnLeavesTheVie
                 0.4F, 1e-3F);
 }
 
+TEST_F(UnitKindViewTest, AStructureDrawnAsASkeletonFallsAtItsDeathAndGoesWhenTheFallEnds)
+{
+    auto* crystal = Make<HotFix_Common::CrystalController>(::CardType::Crystal, 9001);
+    DieView* die = viewObject->getComponent<DieView>();
+    ASSERT_NE(die->skeletonAnimation.get(), nullptr);
+    Engine::SkeletonAnimation* fall = die->skeletonAnimation.get();
+    EXPECT_EQ(fall->gameObject().parent(), die->View.get()) << "in the death's effect object";
+    EXPECT_EQ(fall->player().skeletonData(), skeleton->player().skeletonData());
+    object->transform().setPosition({0.0F, 0.0F, 2.0F});
+    engine.step(0.02);
+    EXPECT_FALSE(die->View->activeSelf()) << "hidden until the death";
+    unit->m_bKilled = true;
+    crystal->OnDie();
+    EXPECT_FALSE(skeleton->gameObject().parent()->activeSelf()) << "the model's container is hidden";
+    EXPECT_TRUE(die->View->activeSelf());
+    EXPECT_EQ(fall->state()->current(0)->animationName(), "die1");
+    EXPECT_EQ(fall->sortingOrder(), HotFix_Common::ZOrderUtils::GetOrder(2.0F));
+    EXPECT_TRUE(die->IsPlaying());
+    engine.steps(20, 0.02); // 0.4 s of the 0.5 s fall
+    EXPECT_EQ(unit->m_viewController, crystal);
+    engine.steps(10, 0.02);
+    EXPECT_EQ(unit->m_viewController, nullptr) << "removed once the fall ended";
+}
+
 // Turned 40 degrees about x.
 void ExpectTilt(const Engine::Quaternion& q)
 {
