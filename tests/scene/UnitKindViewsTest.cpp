@@ -9,6 +9,7 @@
 
 #include "battle/core/GameData.h"
 #include "battle/model/card/CardManager.h"
+#include "battle/model/nav/AStarPath.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
@@ -17,6 +18,7 @@
 #include "battle/model/unit/UnitHero.h"
 #include "battle/model/unit/UnitManager.h"
 #include "engine/GameObject.h"
+#include "engine/Gizmos.h"
 #include "engine/Log.h"
 #include "engine/Quaternion.h"
 #include "engine/Transform.h"
@@ -581,6 +583,48 @@ TEST_F(UnitKindViewTest, AStructureDrawnAsASkeletonFallsAtItsDeathAndGoesWhenThe
     EXPECT_EQ(unit->m_viewController, crystal);
     engine.steps(10, 0.02);
     EXPECT_EQ(unit->m_viewController, nullptr) << "removed once the fall ended";
+}
+
+TEST_F(UnitKindViewTest, TheEditorDrawsTheHerosPathAndTheTowersAcceptCircle)
+{
+    auto recorder = std::make_shared<Engine::GizmoRecorder>();
+    engine.runtime.gizmos().setSink(recorder);
+    auto* hero = Make<HeroController>(::CardType::Hero, 3001);
+    hero->DrawGizmos();
+    EXPECT_TRUE(recorder->lines().empty()) << "no path, nothing drawn";
+    unit->m_path = HotFix_Common::AStarPath({{Fix64(1), Fix64::Zero, Fix64::Zero}, {Fix64(3), Fix64::Zero, Fix64(2)}},
+                                            {Fix64(3), Fix64::Zero, Fix64(2)}, Fix64::One);
+    hero->DrawGizmos();
+    // Three circles of 16 segments per look point, one line between them.
+    ASSERT_EQ(recorder->lines().size(), 2u * 48u + 1u);
+    for (const auto& line : recorder->lines())
+        EXPECT_GE(line.from.y, 0.5F - 1e-5F) << "one unit up, radius 0.5";
+    const auto& between = recorder->lines()[48];
+    EXPECT_FLOAT_EQ(between.from.y, 1.0F);
+    EXPECT_FLOAT_EQ(between.to.x, 3.0F);
+    EXPECT_FLOAT_EQ(between.to.z, 2.0F);
+    unit->m_player = nullptr;
+    unit = nullptr;
+    recorder->clear();
+
+    troop.m_bTreasure = true;
+    const Fix64 distance = GameData::g_fixAcceptCardDistance;
+    const LockStep::FixVector3 offset = GameData::g_fixAcceptCardOffset;
+    GameData::g_fixAcceptCardDistance = Fix64(2);
+    GameData::g_fixAcceptCardOffset = {Fix64::Zero, Fix64::Zero, Fix64(-1)};
+    auto* tower = Make<HotFix_Common::ArsenalTowerController>(::CardType::ArsenalTower, 7001);
+    object->transform().setPosition({10.0F, 0.0F, 5.0F});
+    tower->DrawGizmos();
+    // Steps of 0.1 rad around the turn: 63 segments, 2 from the offset point.
+    EXPECT_EQ(recorder->lines().size(), 63u);
+    for (const auto& line : recorder->lines()) {
+        const float dx = line.from.x - 10.0F;
+        const float dz = line.from.z - 4.0F;
+        EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), 2.0F, 1e-4F);
+    }
+    GameData::g_fixAcceptCardDistance = distance;
+    GameData::g_fixAcceptCardOffset = offset;
+    engine.runtime.gizmos().setSink(nullptr);
 }
 
 // Turned 40 degrees about x.

@@ -9,6 +9,7 @@
 #include "scene/unit/ArsenalTowerLight.h"
 #include "scene/unit/DieView.h"
 
+#include "battle/core/GameData.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardManager.h"
 #include "battle/model/player/Player.h"
@@ -17,12 +18,16 @@
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitBase.h"
 #include "engine/GameObject.h"
+#include "engine/Gizmos.h"
 #include "engine/Quaternion.h"
+#include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "services/assets/ABManager.h"
 #include "services/locale/LocaleManager.h"
+
+#include <cmath>
 
 namespace HotFix_Common {
 
@@ -184,6 +189,23 @@ void ArsenalTowerController::OnDie()
     if (Engine::GameObject* card = m_cardAnimation.get())
         card->destroy();
     m_cardAnimation = nullptr;
+}
+
+void ArsenalTowerController::DrawGizmos()
+{
+    Engine::Gizmos& gizmos = gameObject().runtime().gizmos();
+    const Engine::Matrix4x4 previous = gizmos.matrix();
+    gizmos.setMatrix(transform().localToWorldMatrix());
+    const Engine::Vector3 centre = GameData::g_fixAcceptCardOffset.ToVector3<Engine::Vector3>();
+    const float radius = static_cast<float>(GameData::g_fixAcceptCardDistance);
+    constexpr float kStep = 0.1F;
+    constexpr float kTurn = 6.2831853F;
+    for (float a = 0.0F; a < kTurn; a += kStep) {
+        const float b = a + kStep < kTurn ? a + kStep : kTurn;
+        gizmos.drawLine(centre + Engine::Vector3{radius * std::cos(a), 0.0F, radius * std::sin(a)},
+                        centre + Engine::Vector3{radius * std::cos(b), 0.0F, radius * std::sin(b)});
+    }
+    gizmos.setMatrix(previous);
 }
 
 void ArsenalTowerController::OnRemove()

@@ -37,6 +37,9 @@ public:
     void OnRemove() override;
     void SetCard(std::int32_t cardId) override;
     void AddStartAnimation();
+    // The accept-card circle: radius GameData::g_fixAcceptCardDistance around
+    // g_fixAcceptCardOffset in the tower's local space, in steps of 0.1 rad.
+    void DrawGizmos() override;
 
     Engine::Handle<Engine::SkeletonAnimation> m_huadongAnimation; // none once a card is shown
     Engine::Handle<Engine::GameObject> m_cardAnimation;           // the adopted card's figure

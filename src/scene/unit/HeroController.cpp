@@ -13,11 +13,14 @@
 #include "scene/unit/StateType.h"
 
 #include "battle/core/GameData.h"
+#include "battle/model/nav/AStarPath.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/unit/UnitBase.h"
 #include "battle/model/unit/UnitHero.h"
 #include "engine/GameObject.h"
+#include "engine/Gizmos.h"
+#include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/skeleton/Skeleton.h"
@@ -26,6 +29,7 @@
 #include "services/assets/ABManager.h"
 #include "services/util/EngineTools.h"
 
+#include <cmath>
 #include <limits>
 
 namespace HotFix_Common {
@@ -351,6 +355,38 @@ void HeroController::OnRemove()
     m_throwListener = 0;
     m_bHandUp = false;
     SoldierController::OnRemove();
+}
+
+} // namespace HotFix_Common
+
+namespace HotFix_Common {
+
+// ---- Editor drawing ---------------------------------------------------------------------
+
+void HeroController::DrawGizmos()
+{
+    const BattleUnitObject* unit = Unit();
+    if (!unit || !unit->m_path)
+        return;
+    Engine::Gizmos& gizmos = gameObject().runtime().gizmos();
+    const std::vector<LockStep::FixVector3>& points = unit->m_path->lookPoints;
+    constexpr int kSegments = 16;
+    constexpr float kRadius = 0.5F;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Engine::Vector3 at = points[i].ToVector3<Engine::Vector3>() + Engine::Vector3{0.0F, 1.0F, 0.0F};
+        // A wire sphere: its three great circles.
+        for (int s = 0; s < kSegments; ++s) {
+            const float a = 6.2831853F * static_cast<float>(s) / kSegments;
+            const float b = 6.2831853F * static_cast<float>(s + 1) / kSegments;
+            const float ca = kRadius * std::cos(a), sa = kRadius * std::sin(a);
+            const float cb = kRadius * std::cos(b), sb = kRadius * std::sin(b);
+            gizmos.drawLine(at + Engine::Vector3{ca, sa, 0.0F}, at + Engine::Vector3{cb, sb, 0.0F});
+            gizmos.drawLine(at + Engine::Vector3{ca, 0.0F, sa}, at + Engine::Vector3{cb, 0.0F, sb});
+            gizmos.drawLine(at + Engine::Vector3{0.0F, ca, sa}, at + Engine::Vector3{0.0F, cb, sb});
+        }
+        if (i + 1 < points.size())
+            gizmos.drawLine(at, points[i + 1].ToVector3<Engine::Vector3>() + Engine::Vector3{0.0F, 1.0F, 0.0F});
+    }
 }
 
 } // namespace HotFix_Common

@@ -43,6 +43,9 @@ public:
     void OnRenderPositionUpdate() override;
     void OnDie() override;
     void OnRemove() override;
+    // The unit's path: a wire sphere of radius 0.5 one unit above each look
+    // point, and a line one unit above the ground from each to the next.
+    void DrawGizmos() override;
 
     // ---- UnitController: the card in the hand ---------------------------------
     void HoldCard() override;
