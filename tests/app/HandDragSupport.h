@@ -1,10 +1,10 @@
 // A person's drag of a hand card, played through the engine's input in the
-// battle scene of `client battle --window --play`: once the first slot
-// holds a card that the energy pays for, the mouse goes down on the slot,
-// moves in steps to a ground point ahead of the hero and is released there.
-// The drag's driver wraps a scene driver: before each rendered frame it
-// queues the next pointer event; it notes the battle time and the ground
-// point of the release (its own ray through the main camera).
+// battle scene of `client battle --window --play`: once a slot holds a card
+// that the energy pays for (a magic card, when asked), the mouse goes down
+// on the slot, moves in steps to a ground point ahead of the hero and is
+// released there. Before each rendered frame the drag queues its next
+// pointer event; it notes the battle time and the ground point of the
+// release (its own ray through the main camera).
 #pragma once
 
 #include "battle/core/GameData.h"
@@ -25,11 +25,13 @@
 #include "scene/hud/HandCardSlots.h"
 #include "scene/hud/SceneBattleCard.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace HandDrag {
 
@@ -41,8 +43,11 @@ struct Drag {
     // The drag stops before the release (a picture of it mid-way).
     bool release = true;
     int moves = 6;
+    // Only a magic card is dragged (its range shows as a decal).
+    bool magicOnly = false;
 
     // What happened.
+    int slot = -1; // the slot dragged
     int stage = 0; // 0 waiting, 1 pressed, 2.. moving, then released
     std::int32_t cardId = 0;
     std::int32_t slotId = 0;
@@ -53,13 +58,25 @@ struct Drag {
     bool done = false;
 };
 
-inline HotFix_Common::BattleCardUI* FirstSlot(Engine::Runtime& runtime)
+inline std::vector<HotFix_Common::SceneBattleCard*> Slots(Engine::Runtime& runtime)
 {
     Engine::GameObject* hand = runtime.findObject("LocalPlayerInfo");
     auto* slots = hand ? hand->getComponent<HotFix_Common::HandCardSlots>() : nullptr;
-    if (!slots || slots->Slots().empty())
-        return nullptr;
-    return slots->Slots().front()->Card();
+    return slots ? slots->Slots() : std::vector<HotFix_Common::SceneBattleCard*>{};
+}
+
+// The first slot whose card the drag would take now, or -1.
+inline int Choose(const Drag& drag, const std::vector<HotFix_Common::SceneBattleCard*>& slots)
+{
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const HotFix_Common::BattleCardUI* card = slots[i]->Card();
+        if (!card || !card->cardData() || !card->CanDrag())
+            continue;
+        if (drag.magicOnly && card->cardData()->m_cardBase->m_cardType != CardType::Magic)
+            continue;
+        return static_cast<int>(i);
+    }
+    return -1;
 }
 
 inline Engine::Vector2 Centre(const Engine::GameObject& object)
@@ -87,12 +104,12 @@ inline void BeforeFrame(Drag& drag, Engine::Runtime& runtime, Engine::ScriptedIn
     using HotFix_Common::GameData;
     if (drag.done)
         return;
-    HotFix_Common::BattleCardUI* card = FirstSlot(runtime);
-    if (!card)
+    const std::vector<HotFix_Common::SceneBattleCard*> slots = Slots(runtime);
+    const int chosen = drag.stage == 0 ? Choose(drag, slots) : drag.slot;
+    if (chosen < 0 || chosen >= static_cast<int>(slots.size()))
         return;
-    Engine::GameObject* slot = runtime.findObject("cardList0");
-    if (!slot)
-        return;
+    HotFix_Common::BattleCardUI* card = slots[static_cast<std::size_t>(chosen)]->Card();
+    Engine::GameObject* slot = &slots[static_cast<std::size_t>(chosen)]->gameObject();
     HotFix_Common::Player* me = card->m_player;
     if (!me || !me->m_hero)
         return;
@@ -112,8 +129,9 @@ inline void BeforeFrame(Drag& drag, Engine::Runtime& runtime, Engine::ScriptedIn
     const Engine::Vector2 to{onScreen.x, onScreen.y};
     const Engine::Vector2 from = Centre(*slot);
     if (drag.stage == 0) {
-        if (GameData::g_fixGameLogicTime < LockStep::Fix64(drag.notBefore) || !card->cardData() || !card->CanDrag())
+        if (GameData::g_fixGameLogicTime < LockStep::Fix64(drag.notBefore))
             return;
+        drag.slot = chosen;
         drag.cardId = card->cardData()->m_cardBase->m_nCardId;
         drag.slotId = card->cardData()->m_nSlotId;
         drag.cardType = static_cast<std::int32_t>(card->cardData()->m_cardBase->m_cardType);
