@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -695,6 +696,22 @@ TEST(SceneHandCardFace, BindsTheSlotFillsTheCooldownAndShowsAfterItsDelay)
     EXPECT_FALSE(compact->RootActive());
     engine.steps(2, 0.1);
     EXPECT_TRUE(compact->RootActive());
+
+    // A tap bounces the slot to 0.8 of its scale and back in 0.2 s.
+    small->transform().setLocalScale({1.5F, 1.5F, 1.5F});
+    compact->Bind();
+    compact->Bounce();
+    float least = 1.5F;
+    for (int i = 0; i < 10; ++i) {
+        engine.steps(1, 0.025);
+        least = std::min(least, small->transform().localScale().x);
+    }
+    EXPECT_NEAR(least, 1.2F, 0.02F);
+    EXPECT_FLOAT_EQ(small->transform().localScale().x, 1.5F);
+    compact->Bounce();
+    compact->Bounce(); // a second tap at once ends on the same scale
+    engine.steps(12, 0.025);
+    EXPECT_FLOAT_EQ(small->transform().localScale().x, 1.5F);
 }
 
 TEST_F(HandCardRoad, ADraggedSoldierMarksTheArsenalTowersThatWouldAcceptIt)
