@@ -5,8 +5,7 @@
 // Given that operation in a human script, the headless runner plays the
 // same battle to the same state hash.
 
-#include "HandDragSupport.h"
-
+#include "testing/HandDrag.h"
 #include "NetPacket.pb.h"
 #include "engine/Clock.h"
 #include "runner/BattleRunner.h"
