@@ -2,7 +2,7 @@
 // battle scene of `client battle --window --play`: once a slot holds a card
 // that the energy pays for (a magic card, when asked), the mouse goes down
 // on the slot, moves in steps to a ground point ahead of the hero and is
-// released there. Before each rendered frame the drag queues its next
+// released there (or, for a tap, released on the slot). Before each rendered frame the drag queues its next
 // pointer event; it notes the battle time and the ground point of the
 // release (its own ray through the main camera).
 #pragma once
@@ -45,6 +45,8 @@ struct Drag {
     int moves = 6;
     // Only a magic card is dragged (its range shows as a decal).
     bool magicOnly = false;
+    // A tap on the card instead: down and up on the slot.
+    bool tap = false;
 
     // What happened.
     int slot = -1; // the slot dragged
@@ -54,6 +56,7 @@ struct Drag {
     std::int32_t cardType = 0;
     LockStep::Fix64 releaseTime;
     std::optional<Engine::Vector3> releaseHit; // the ground under the release
+    LockStep::FixVector3 heroAt;               // the hero's logic position at the release
     long framesSinceLastMove = 0;
     bool done = false;
 };
@@ -139,6 +142,13 @@ inline void BeforeFrame(Drag& drag, Engine::Runtime& runtime, Engine::ScriptedIn
         drag.stage = 1;
         return;
     }
+    if (drag.tap) {
+        input.pointerUp(Engine::kMousePointerId, from.x, from.y);
+        drag.releaseTime = GameData::g_fixGameLogicTime;
+        drag.heroAt = hero;
+        drag.done = true;
+        return;
+    }
     if (drag.stage <= drag.moves) {
         const float t = static_cast<float>(drag.stage) / static_cast<float>(drag.moves);
         input.pointerMove(Engine::kMousePointerId, from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
@@ -152,6 +162,7 @@ inline void BeforeFrame(Drag& drag, Engine::Runtime& runtime, Engine::ScriptedIn
     input.pointerUp(Engine::kMousePointerId, to.x, to.y);
     drag.releaseTime = GameData::g_fixGameLogicTime;
     drag.releaseHit = GroundUnder(runtime, to);
+    drag.heroAt = hero;
     drag.done = true;
 }
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -72,13 +73,12 @@ Options Battle()
     return options;
 }
 
-TEST(HandDrag, ADragOntoTheMapPutsTheGroundPointOnTheWireAndTheHeadlessRunnerReplaysIt)
+// The person at the window plays `drag` through scripted input on the stepped
+// clock; the battle is recorded to `file`.
+BattleReport PlayAtTheWindow(HandDrag::Drag& drag, const std::string& file)
 {
-    // The person at the window, on the stepped clock, through scripted input.
-    const std::string dragged = TempFile("hand-drag.replay");
     auto input = std::make_shared<Engine::ScriptedInput>();
     auto clock = std::make_shared<Engine::ManualClock>();
-    HandDrag::Drag drag;
     BattleRunner::SceneDriver driver;
     driver.makeRuntime = [&] {
         Engine::RuntimeConfig config;
@@ -95,11 +95,19 @@ TEST(HandDrag, ADragOntoTheMapPutsTheGroundPointOnTheWireAndTheHeadlessRunnerRep
     Options window = Battle();
     window.window = true;
     window.play = true;
-    window.recordFile = dragged;
+    window.recordFile = file;
     std::ostringstream out;
     std::ostringstream err;
-    BattleReport byDrag;
-    ASSERT_EQ(BattleRunner::RunBattle(window, out, err, &byDrag, &driver), BattleRunner::kExitOk) << err.str();
+    BattleReport report;
+    EXPECT_EQ(BattleRunner::RunBattle(window, out, err, &report, &driver), BattleRunner::kExitOk) << err.str();
+    return report;
+}
+
+TEST(HandDrag, ADragOntoTheMapPutsTheGroundPointOnTheWireAndTheHeadlessRunnerReplaysIt)
+{
+    const std::string dragged = TempFile("hand-drag.replay");
+    HandDrag::Drag drag;
+    const BattleReport byDrag = PlayAtTheWindow(drag, dragged);
     ASSERT_TRUE(drag.done) << "the first slot never held a card the energy paid for";
     ASSERT_TRUE(drag.releaseHit) << "the release point lies on no ground";
     const std::vector<Placement> placed = Placements(dragged);
@@ -138,6 +146,30 @@ TEST(HandDrag, ADragOntoTheMapPutsTheGroundPointOnTheWireAndTheHeadlessRunnerRep
     EXPECT_EQ(again.front().op.placecardy(), op.placecardy());
     EXPECT_EQ(byScript.frames, byDrag.frames);
     EXPECT_EQ(byScript.hash, byDrag.hash);
+}
+
+TEST(HandDrag, ATapOnACardPlacesItAroundTheHero)
+{
+    const std::string tapped = TempFile("hand-tap.replay");
+    HandDrag::Drag tap;
+    tap.tap = true;
+    PlayAtTheWindow(tap, tapped);
+    ASSERT_TRUE(tap.done) << "no card the energy paid for";
+    const std::vector<Placement> placed = Placements(tapped);
+    std::error_code ec;
+    std::filesystem::remove(tapped, ec);
+    ASSERT_EQ(placed.size(), 1U) << "one tap, one placement";
+    const Packet::GameOpToClient& op = placed.front().op;
+    EXPECT_EQ(op.cardid(), tap.cardId);
+    EXPECT_EQ(op.slotid(), tap.slotId);
+    // A soldier lands between 1.5 and half the magic radius from the hero.
+    ASSERT_EQ(tap.cardType, 1);
+    const double dx = static_cast<double>(op.placecardx() - tap.heroAt.x.RawValue()) / 4096.0;
+    const double dz = static_cast<double>(op.placecardy() - tap.heroAt.z.RawValue()) / 4096.0;
+    const double distance = std::sqrt(dx * dx + dz * dz);
+    EXPECT_GE(distance, 1.5 - 1e-3);
+    EXPECT_LE(distance,
+              static_cast<double>(HotFix_Common::GameData::g_fixPlaceCardSizeMagic.RawValue()) / 8192.0 + 1e-3);
 }
 
 } // namespace
