@@ -775,8 +775,14 @@ TEST_F(HandSlots, TheSlotsShowTheHandAndCanBeDraggedWhileTheEnergyPays)
 {
     const auto& hand = player->m_cardsInHands.m_listNormalCard;
     HotFix_Common::HandCardSlots* slots = MakeSlots(static_cast<int>(hand.size()) + 1);
+    // A replay shows no hand.
+    GameData::g_bReplayMode = true;
     engine.steps(1);
     const std::vector<HotFix_Common::SceneBattleCard*> shown = slots->Slots();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front()->Card()->cardData(), nullptr);
+    GameData::g_bReplayMode = false;
+    engine.steps(1);
     ASSERT_EQ(shown.size(), hand.size() + 1);
     std::int32_t cheapest = 1000;
     for (std::size_t i = 0; i < hand.size(); ++i) {

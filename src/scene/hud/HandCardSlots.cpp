@@ -2,6 +2,7 @@
 
 #include "scene/hud/SceneBattleCard.h"
 
+#include "battle/core/GameData.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardData.h"
 #include "battle/model/player/PlayerLocal.h"
@@ -37,7 +38,8 @@ std::vector<SceneBattleCard*> HandCardSlots::Slots() const
 
 void HandCardSlots::update()
 {
-    PlayerLocal* me = player ? player() : nullptr;
+    // A replay has no hand to play: its slots stay empty.
+    PlayerLocal* me = player && !GameData::g_bReplayMode ? player() : nullptr;
     if (!me)
         return;
     for (const auto& slot : m_slots)

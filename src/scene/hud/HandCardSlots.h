@@ -5,7 +5,7 @@
 // local status panel of its own to fill them, the slots show the hand
 // every rendered frame as the panel would: slot i shows the hand's normal
 // card i (or nothing) and can be dragged exactly while the energy pays for
-// its card. Main thread.
+// its card. A replay leaves the slots empty. Main thread.
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
