@@ -24,6 +24,7 @@
 #include "engine/skeleton/SkeletonPartsRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -106,6 +107,7 @@ Runtime::Runtime(RuntimeConfig config)
     m_registry.add<RawImage>(typeName<RawImage>());
     m_registry.add<Button>(typeName<Button>());
     m_registry.add<MeshText>(typeName<MeshText>());
+    m_registry.add<ContentSizeFitter>(typeName<ContentSizeFitter>());
     m_registry.add<Toggle>(typeName<Toggle>());
     m_registry.add<ToggleGroup>(typeName<ToggleGroup>());
     m_registry.add<EventSystem>(typeName<EventSystem>());
