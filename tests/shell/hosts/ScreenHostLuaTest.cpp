@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -29,7 +30,21 @@ function F:OnUpdate() self.frames = self.frames + 1 end
 function F:OnRemove() F.removed = F.removed + 1 end
 function F:ToString() return "MainFacade after " .. self.frames .. " frames" end
 function F.Removed() return F.removed end
+-- The assembly opens a screen itself: a canvas carrying the host by name.
+function F.OpenShop()
+    local canvas = Engine.GameObject.New("ShopCanvas")
+    canvas:AddComponent("ShopUI")
+    return canvas
+end
 return F
+--@module HotFix_View.ShopFacade
+local S = hotfix.class("HotFix_View.ShopFacade", "Facade")
+S.late = 0
+function S:__init(canvas) self.canvas = canvas end
+function S:OnUpdate() S.late = S.late + 1 end
+function S:OnRemove() end
+function S.Late() return S.late end
+return S
 )lua";
 
 class ScreenHostLua : public ShellFixture {
@@ -47,10 +62,16 @@ protected:
         ShellFixture::TearDown();
         domain.reset();
     }
+    ScriptValue call(const char* type, const char* name)
+    {
+        const InterpreterMethod* method = domain->getMethod(domain->getType(type), name, 0);
+        if (!method)
+            throw std::invalid_argument(std::string(type) + " has no " + name);
+        return domain->invoke(*method, ScriptValue());
+    }
     std::int64_t removed()
     {
-        const InterpreterMethod* method = domain->getMethod(domain->getType("HotFix_View.MainFacade"), "Removed", 0);
-        const ScriptValue value = domain->invoke(*method, ScriptValue());
+        const ScriptValue value = call("HotFix_View.MainFacade", "Removed");
         return value.asInt() ? *value.asInt() : -1;
     }
     std::shared_ptr<LuaInterpreterDomain> domain;
@@ -73,6 +94,18 @@ TEST_F(ScreenHostLua, TheMainScreenHostRunsItsLuaFacade)
     canvas->destroy();
     frames(1);
     EXPECT_EQ(removed(), 1);
+    EXPECT_EQ(log.count(Engine::LogLevel::Error), 0);
+}
+
+TEST_F(ScreenHostLua, TheAssemblyOpensAScreenByItsHostsName)
+{
+    const ScriptValue canvas = call("HotFix_View.MainFacade", "OpenShop");
+    ASSERT_NE(canvas.asGameObject(), nullptr);
+    auto* host = canvas.asGameObject()->getComponent<ScreenHost>();
+    ASSERT_TRUE(host && host->bound());
+    EXPECT_EQ(host->kind().name, "ShopUI");
+    frames(4);
+    EXPECT_EQ(*call("HotFix_View.ShopFacade", "Late").asInt(), 4);
     EXPECT_EQ(log.count(Engine::LogLevel::Error), 0);
 }
 

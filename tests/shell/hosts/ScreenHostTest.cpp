@@ -2,6 +2,8 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
+#include "engine/audio/AudioClip.h"
+#include "services/media/AudioManager.h"
 #include "services/testing/RecordingInterpreterDomain.h"
 #include "shell/hosts/ScreenHost.h"
 
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -199,6 +202,37 @@ TEST_F(ScreenHosts, AnErrorInOnUpdateIsLoggedAndTheHostStaysBound)
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(log.count(Engine::LogLevel::Error, "inn broke"), 3);
     EXPECT_TRUE(canvas->getComponent<ScreenHost>()->bound());
+}
+
+TEST_F(ScreenHosts, TheMainAndRoomScreensStartTheMainMusic)
+{
+    std::vector<std::string> loads;
+    std::vector<std::function<void()>> arrivals;
+    AudioManager::SetClipLoader([&](const std::string& bundle, const std::string& name, auto,
+                                    std::function<void(std::shared_ptr<Engine::AudioClip>)> done) {
+        loads.push_back(bundle + "/" + name);
+        arrivals.push_back([done, name] { done(Engine::AudioClip::Silent(name, 10.0f)); });
+    });
+    AudioManager* audio = runtime().createObject("AudioManager")->addComponent<AudioManager>();
+    InterpreterDomain::setShared(domain);
+    struct Case {
+        const char* host;
+        const char* music; // afterwards
+        std::size_t loads;
+    };
+    const Case cases[] = {{"ShopUI", "", 0}, {"MainUI", "main.wav", 1}, {"RoomUI", "main.wav", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        declare(c.host);
+        open(c.host);
+        for (const auto& arrive : std::exchange(arrivals, {}))
+            arrive();
+        EXPECT_EQ(audio->musicFileName(), c.music);
+        EXPECT_EQ(loads.size(), c.loads); // the track already playing goes on
+    }
+    ASSERT_FALSE(loads.empty());
+    EXPECT_EQ(loads[0], "music/bgm/main.wav");
+    AudioManager::SetClipLoader({});
 }
 
 } // namespace
