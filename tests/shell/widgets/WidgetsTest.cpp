@@ -5,15 +5,21 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "hotfix/StartAppUI.h"
 #include "services/assets/ABManager.h"
+#include "services/media/AudioManager.h"
 #include "shell/data/PromptData.h"
+#include "shell/widgets/BtnIconTextChange.h"
+#include "shell/widgets/ButtonView.h"
 #include "shell/widgets/CanvasFixedWidth.h"
 #include "shell/widgets/ImageFixedWidth.h"
 #include "shell/widgets/NonRectangularButton.h"
@@ -27,6 +33,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -285,6 +292,64 @@ TEST_F(Widgets, OnlyTheGoogleBuildHidesPlatformObjects)
     object->addComponent<VisibleForPlatform>();
     frames(1);
     EXPECT_TRUE(object->activeSelf()); // no SDK manager: the default platform
+}
+
+TEST_F(Widgets, TheLabelSitsBesideItsIcon)
+{
+    Engine::GameObject* button = runtime().createObject("btnBuy");
+    button->setActive(false); // its fields are set before it is created, as a scene sets them
+    Engine::GameObject* iconObject = runtime().createObject("icon", &button->transform());
+    auto* iconRect = iconObject->addComponent<Engine::RectTransform>();
+    iconRect->setSizeDelta({30.0f, 30.0f});
+    auto* icon = iconObject->addComponent<Engine::Image>();
+    auto sprite = std::make_shared<Engine::Sprite>();
+    sprite->rect = {0, 0, 24, 24};
+    icon->setSprite(sprite);
+    iconObject->transform().setLocalScale({2.0f, 2.0f, 1.0f});
+    iconObject->transform().setLocalPosition({0.0f, 7.0f, 0.0f});
+    Engine::GameObject* labelObject = runtime().createObject("label", &button->transform());
+    labelObject->addComponent<Engine::RectTransform>();
+    auto* label = labelObject->addComponent<Engine::Text>();
+    label->setFont(std::make_shared<Engine::FixedAdvanceFont>()); // 10 pixels a character at 20
+    label->setFontSize(20);
+    labelObject->transform().setLocalScale({1.5f, 1.5f, 1.0f});
+    labelObject->transform().setLocalPosition({0.0f, -3.0f, 0.0f});
+    auto* pair = button->addComponent<BtnIconTextChange>();
+    pair->imgIcon = icon;
+    pair->lblVal = label;
+    button->setActive(true);
+    auto* fitter = labelObject->getComponent<Engine::ContentSizeFitter>();
+    ASSERT_NE(fitter, nullptr);
+    EXPECT_EQ(fitter->horizontalFit, Engine::ContentSizeFitter::FitMode::PreferredSize);
+
+    pair->updateIconText("1234");
+    EXPECT_EQ(label->text(), "1234");
+    EXPECT_EQ(pair->totalLength, 40);
+    // Label: 30 x 2 x 0.5 + 2; icon: -0.5 x 40 x 1.5 - 2.
+    EXPECT_EQ(labelObject->transform().localPosition(), (Engine::Vector3{32.0f, -3.0f, 0.0f}));
+    EXPECT_EQ(iconObject->transform().localPosition(), (Engine::Vector3{-32.0f, 7.0f, 0.0f}));
+
+    // Icon right of "12": 32 + 20 + 24 x 2 x 0.5 + 5.
+    pair->updateIconRight("12");
+    EXPECT_EQ(iconObject->transform().localPosition(), (Engine::Vector3{81.0f, 7.0f, 0.0f}));
+    EXPECT_EQ(labelObject->transform().localPosition().x, 32.0f);
+}
+
+TEST_F(Widgets, ButtonsClickWithTheirSound)
+{
+    std::vector<std::string> loads;
+    AudioManager::SetClipLoader(
+        [&](const std::string& bundle, const std::string& name, auto, auto) { loads.push_back(bundle + "/" + name); });
+    runtime().createObject("AudioManager")->addComponent<AudioManager>();
+    Engine::GameObject* object = runtime().createObject("btn");
+    auto* button = object->addComponent<Engine::Button>();
+    object->addComponent<ButtonView>();
+    button->press();
+    EXPECT_TRUE(loads.empty()); // it listens from its first update on
+    frames(1);
+    button->press();
+    EXPECT_EQ(loads, (std::vector<std::string>{"music/effects/btn_clicked"}));
+    AudioManager::SetClipLoader({});
 }
 
 } // namespace
