@@ -16,7 +16,9 @@
 #include "engine/ui/Text.h"
 #include "hotfix/StartAppUI.h"
 #include "services/assets/ABManager.h"
+#include "services/locale/LocaleManager.h"
 #include "services/media/AudioManager.h"
+#include "services/sdk/SDKManager.h"
 #include "shell/data/PromptData.h"
 #include "shell/widgets/BtnIconTextChange.h"
 #include "shell/widgets/ButtonView.h"
@@ -26,6 +28,7 @@
 #include "shell/widgets/PreloadBattleProgress.h"
 #include "shell/widgets/PromptView.h"
 #include "shell/widgets/ShaderRecover.h"
+#include "shell/widgets/SplashLogoView.h"
 #include "shell/widgets/TransitionManager.h"
 #include "shell/widgets/VisibleForPlatform.h"
 
@@ -286,12 +289,46 @@ TEST_F(Widgets, TheNonRectangularButtonTestsThePointThroughTheEventCamera)
     }
 }
 
-TEST_F(Widgets, OnlyTheGoogleBuildHidesPlatformObjects)
+TEST_F(Widgets, PlatformObjectsAndSplashLogosWaitForTheSdkManager)
 {
-    Engine::GameObject* object = runtime().createObject("ad");
-    object->addComponent<VisibleForPlatform>();
+    const std::string oldLocale = LocaleManager::CurrentLocale;
+    LocaleManager::CurrentLocale = "en";
+    Engine::GameObject* ad = runtime().createObject("ad");
+    ad->addComponent<VisibleForPlatform>();
+    Engine::GameObject* splash = runtime().createObject("splash");
+    auto* logos = splash->addComponent<SplashLogoView>();
+    std::vector<Engine::GameObject*> logoObjects;
+    for (const char* name : {"logo-zh", "logo-en", "logo-en-x"}) {
+        Engine::GameObject* logo = runtime().createObject(name, &splash->transform());
+        logos->LogoList.push_back(logo->addComponent<Engine::Image>());
+        logoObjects.push_back(logo);
+    }
+    frames(2);
+    EXPECT_TRUE(ad->activeSelf()); // no SDK manager: no platform to hide for
+    EXPECT_FALSE(logos->m_inited);
+    for (Engine::GameObject* logo : logoObjects)
+        EXPECT_TRUE(logo->activeSelf());
+
+    SDKManager* sdk = runtime().createObject("SDKManager")->addComponent<SDKManager>();
     frames(1);
-    EXPECT_TRUE(object->activeSelf()); // no SDK manager: the default platform
+    EXPECT_TRUE(logos->m_inited);
+    EXPECT_EQ(
+        (std::vector<bool>{logoObjects[0]->activeSelf(), logoObjects[1]->activeSelf(), logoObjects[2]->activeSelf()}),
+        (std::vector<bool>{false, true, false}));
+
+    struct Case {
+        const char* platform;
+        bool visible;
+    };
+    for (const Case& c : {Case{"Xiaomi", true}, Case{"Google", false}}) {
+        SCOPED_TRACE(c.platform);
+        sdk->OnSDKInit(c.platform);
+        Engine::GameObject* object = runtime().createObject("store-only");
+        object->addComponent<VisibleForPlatform>();
+        frames(1);
+        EXPECT_EQ(object->activeSelf(), c.visible);
+    }
+    LocaleManager::CurrentLocale = oldLocale;
 }
 
 TEST_F(Widgets, TheLabelSitsBesideItsIcon)
