@@ -36,7 +36,10 @@ void InstantCanvas::start()
         [self = Engine::Handle<InstantCanvas>(this), owner = mTransform](Engine::GameObject* canvas) {
             if (!canvas)
                 return;
-            if (InstantCanvas* host = self.get(); host && owner.alive())
+            // A scene that is being left counts as gone: its canvas would go
+            // with it, and the overlay must not hear of it.
+            InstantCanvas* host = self.get();
+            if (host && owner.alive() && !owner->isPendingDestroy())
                 host->Arrived(canvas);
             else
                 canvas->destroy();
