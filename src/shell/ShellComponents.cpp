@@ -23,7 +23,6 @@
 #include "shell/widgets/PromptView.h"
 #include "shell/widgets/RadioButton.h"
 #include "shell/widgets/ShaderRecover.h"
-#include "shell/widgets/SliderView.h"
 #include "shell/widgets/SplashLogoView.h"
 #include "shell/widgets/TabGroupSelectedLine.h"
 #include "shell/widgets/TopPanelManager.h"
@@ -32,6 +31,7 @@
 #include "shell/widgets/WXFontChange.h"
 
 #include "engine/ComponentRegistry.h"
+#include "services/ui/SliderView.h"
 
 #include <string>
 

@@ -24,10 +24,24 @@ void ItemGetAnimation::MoveTo(std::function<void()> action)
         return;
     }
     Engine::GameObject* copy = WidgetTree::CopySubtree(panel->gameObject(), panel->parent());
-    if (Engine::Transform* top = TopParent.get())
+    if (Engine::Transform* top = TopParent.get()) {
         copy->transform().setParent(top, true);
-    Engine::Tweens::move(copy->transform(), target->position(), kFlightSeconds)
+        WidgetTree::KeepLocalPosition(copy->transform());
+    }
+    Engine::Handle<Engine::Transform> flying(&copy->transform());
+    Engine::Tweens::to(
+        [flying]() -> Engine::Vector3 {
+            const Engine::Transform* t = flying.get();
+            return t ? t->position() : Engine::Vector3{};
+        },
+        [flying](const Engine::Vector3& world) {
+            if (Engine::Transform* t = flying.get())
+                WidgetTree::SetWorldPosition(*t, world);
+        },
+        target->position(), kFlightSeconds)
         ->setEase(Engine::Ease::OutSine)
+        .setTarget(&copy->transform())
+        .setLink(copy->transform().lifeToken())
         .onComplete([action = std::move(action)] {
             if (action)
                 action();

@@ -80,9 +80,28 @@ void TabGroupSelectedLine::ChangeLineIdx(std::int32_t idx)
 
 void TabGroupSelectedLine::slideTo(const Engine::Transform& button)
 {
-    Engine::Transform* moving = line();
-    if (!moving)
+    Engine::RectTransform* rect = rectImage.get();
+    if (!rect)
         return;
-    Engine::Tweens::kill(moving);
-    Engine::Tweens::localMoveX(*moving, button.localPosition().x, kSlideSeconds)->setEase(Engine::Ease::OutBounce);
+    // The canvas lays the line out from its anchored position every frame, so
+    // the slide moves that: to where the line's local x is the button's.
+    const Engine::Rect parent = rect->parentRect();
+    const float anchorX = parent.x + rect->anchorMin().x * parent.width +
+        (rect->anchorMax().x - rect->anchorMin().x) * parent.width * rect->pivot().x;
+    const float end = button.localPosition().x - anchorX;
+    Engine::Handle<Engine::RectTransform> target(rect);
+    Engine::Tweens::kill(rect);
+    Engine::Tweens::to(
+        [target]() -> float {
+            const Engine::RectTransform* r = target.get();
+            return r ? r->anchoredPosition().x : 0.0f;
+        },
+        [target](const float& x) {
+            if (Engine::RectTransform* r = target.get())
+                r->setAnchoredPosition({x, r->anchoredPosition().y});
+        },
+        end, kSlideSeconds)
+        ->setEase(Engine::Ease::OutBounce)
+        .setTarget(rect)
+        .setLink(rect->lifeToken());
 }

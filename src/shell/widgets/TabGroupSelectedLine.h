@@ -4,7 +4,7 @@
 // the sliced image "line" (LineWidth by 14, 14 above the bottom left),
 // placed under the tab at `m_currentIndex` of the tab buttons on the bar
 // and its active descendants; a click on a tab slides the line under it in
-// 0.5 s with a bouncing ease-out.
+// 0.5 s with a bouncing ease-out (its local x ends at the button's).
 
 #include "engine/Component.h"
 #include "engine/Handle.h"

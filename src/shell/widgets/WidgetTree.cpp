@@ -77,4 +77,24 @@ Engine::GameObject* CopySubtree(const Engine::GameObject& source, Engine::Transf
     return copy;
 }
 
+void KeepLocalPosition(Engine::Transform& transform)
+{
+    auto* rect = transform.gameObject().getComponent<Engine::RectTransform>();
+    if (!rect)
+        return;
+    const Engine::Rect parent = rect->parentRect();
+    const Engine::Vector2 min = rect->anchorMin();
+    const Engine::Vector2 max = rect->anchorMax();
+    const float baseX = parent.x + min.x * parent.width + (max.x - min.x) * parent.width * rect->pivot().x;
+    const float baseY = parent.y + min.y * parent.height + (max.y - min.y) * parent.height * rect->pivot().y;
+    const Engine::Vector3& local = transform.localPosition();
+    rect->setAnchoredPosition({local.x - baseX, local.y - baseY});
+}
+
+void SetWorldPosition(Engine::Transform& transform, const Engine::Vector3& world)
+{
+    transform.setPosition(world);
+    KeepLocalPosition(transform);
+}
+
 } // namespace WidgetTree

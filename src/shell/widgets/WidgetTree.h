@@ -1,7 +1,8 @@
 #pragma once
 // Scene-tree walks shared by the shell's widgets: the components of a kind
 // on an object and its active descendants in hierarchy order, a descendant
-// found by name at any depth, and a copy of an object's subtree.
+// found by name at any depth, a copy of an object's subtree, and moves
+// that the canvas layout keeps.
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -41,5 +42,12 @@ template <class T>
 // layers, local placement, rectangles, images and texts. Other components
 // are not copied.
 Engine::GameObject* CopySubtree(const Engine::GameObject& source, Engine::Transform* parent);
+
+// Sets the anchored position of the object's rectangle, when it has one,
+// so that the canvas layout keeps its current local position.
+void KeepLocalPosition(Engine::Transform& transform);
+
+// Moves the object to `world`, kept by the canvas layout (KeepLocalPosition).
+void SetWorldPosition(Engine::Transform& transform, const Engine::Vector3& world);
 
 } // namespace WidgetTree
