@@ -152,6 +152,11 @@ void CardJumpOut::ChestBoxOpen()
         setParentActive(imgItem.get(), false);
         if (HotFix_Common::AnimationPlay* effect = itemFx.get())
             effect->Play(1.0f);
+    } else {
+        // A reward this screen cannot show: neither the previous card nor the
+        // previous item stays on display.
+        setParentActive(CardFrame.get(), false);
+        setParentActive(imgItem.get(), false);
     }
     if (AudioManager* audio = AudioManager::Am.get())
         audio->PlaySound(kOpenSound);

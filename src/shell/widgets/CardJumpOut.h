@@ -5,8 +5,10 @@
 // pace the rest through their events, which CardJumpEvent on the animated
 // child passes on: "ChestBoxOpen" shows the card or the currency item (its
 // amount counting up from 0 in 1.3 s) with a particle burst and a sound,
-// "CardJumpEnd" lets the next tap move on. Every reward after the first
-// plays the closing states of the chest and the card first.
+// "CardJumpEnd" lets the next tap move on. A reward that is neither a card
+// nor a currency opens the chest with its burst and sound and shows
+// nothing. Every reward after the first plays the closing states of the
+// chest and the card first.
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
