@@ -10,9 +10,10 @@
 // nothing. Every reward after the first plays the closing states of the
 // chest and the card first.
 
+#include "shell/data/RewardItem.h"
+
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "shell/data/RewardItem.h"
 
 #include <cstdint>
 #include <memory>
