@@ -10,10 +10,12 @@
 // draws the start screen; it runs until the window is closed. Headless (no
 // display, or --headless) it prints its version and usage; with --boot-check
 // it boots the same way without a window, prints the start-up log and exits.
+#include "battle/loop/BattleSession.h"
 #include "engine/Clock.h"
 #include "engine/FrameLimiter.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Quaternion.h"
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
@@ -23,14 +25,9 @@
 #include "engine/ui/RectTransform.h"
 #include "hotfix/StartAppUI.h"
 #include "runner/BattleRunner.h"
+#include "scene/flow/BattleScene.h"
 #include "tools/bench/TestMainScene.h"
 #include "tools/panels/DebugPanelSet.h"
-
-#include "scene/flow/BattleScene.h"
-
-#include "battle/loop/BattleSession.h"
-#include "engine/Quaternion.h"
-#include "engine/ui/EventSystem.h"
 #if CLIENT_WINDOW
 #include "platform/DebugPanels.h"
 #include "platform/Frontend.h"

@@ -30,9 +30,10 @@ public:
     {
         const std::string t(title);
         ImGui::SetNextWindowPos(ImVec2(place.x, place.y), ImGuiCond_FirstUseEver);
-        ImGui::SetNextWindowSize(ImVec2(place.width, 0.0F), ImGuiCond_FirstUseEver);
+        ImGui::SetNextWindowSizeConstraints(ImVec2(place.width, 0.0F), ImVec2(place.width * 2.0F, 10000.0F));
         ImGui::SetNextWindowCollapsed(!place.open, ImGuiCond_FirstUseEver);
-        return ImGui::Begin(t.c_str());
+        // Sized to their lines, which change from frame to frame.
+        return ImGui::Begin(t.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize);
     }
     void end() override { ImGui::End(); }
     void text(std::string_view line, const Engine::Color& color) override

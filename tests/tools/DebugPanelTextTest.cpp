@@ -2,9 +2,6 @@
 // the card rows, the unit rows, the hit-point label and the counter line
 // between two card rows.
 
-#include "tools/panels/DebugPanelText.h"
-#include "tools/panels/DebugPanelSet.h"
-
 #include "ModelScenario.h"
 
 #include "NetPacket.pb.h"
@@ -15,6 +12,8 @@
 #include "battle/model/troop/TroopManager.h"
 #include "battle/modes/ai/PlayerAI.h"
 #include "engine/DebugUi.h"
+#include "tools/panels/DebugPanelSet.h"
+#include "tools/panels/DebugPanelText.h"
 
 #include <gtest/gtest.h>
 

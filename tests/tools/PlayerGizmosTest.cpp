@@ -2,8 +2,6 @@
 // player chosen by selection, and the protocol mirror without a battle.
 
 #include "tools/gizmos/PlayerGizmos.h"
-#include "tools/gizmos/BattleDebugMessage.h"
-
 #include "NetPacket.pb.h"
 #include "battle/core/GameData.h"
 #include "battle/model/player/Player.h"
@@ -11,6 +9,7 @@
 #include "battle/modes/ai/PlayerAI.h"
 #include "battle/net/UDPManager.h"
 #include "engine/Gizmos.h"
+#include "tools/gizmos/BattleDebugMessage.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,6 @@
 // controls' test actions and the preferences they store.
 
 #include "tools/bench/TestMainScene.h"
-
 #include "NetPacket.pb.h"
 #include "battle/core/GameData.h"
 #include "battle/model/card/CardManager.h"

@@ -1,10 +1,6 @@
 // Sections: set-up | frames | battle start | controls | actions | the window
 #include "tools/bench/TestMainScene.h"
 
-#include "scene/flow/BattleLevelSource.h"
-#include "scene/flow/BattleLogicMB.h"
-#include "scene/pool/LoadPreloadRes.h"
-
 #include "NetPacket.pb.h"
 #include "battle/core/GameData.h"
 #include "battle/core/MapInfo.h"
@@ -33,6 +29,9 @@
 #include "engine/physics/PhysicsScene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderRegistry.h"
+#include "scene/flow/BattleLevelSource.h"
+#include "scene/flow/BattleLogicMB.h"
+#include "scene/pool/LoadPreloadRes.h"
 #include "services/media/AudioManager.h"
 #include "services/util/EngineTools.h"
 

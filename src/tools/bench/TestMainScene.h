@@ -22,14 +22,13 @@
 //
 // Main thread: the per-frame callback and the control handlers.
 
-#include "scene/flow/SceneViews.h"
-
 #include "battle/loop/BattleSession.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "engine/Component.h"
 #include "lockstep/Fix64.h"
 #include "lockstep/FixVector2.h"
 #include "lockstep/FixVector3.h"
+#include "scene/flow/SceneViews.h"
 
 #include <array>
 #include <cstdint>

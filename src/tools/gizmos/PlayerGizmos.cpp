@@ -2,8 +2,6 @@
 
 #include "tools/GizmoShapes.h"
 
-#include "scene/unit/UnitControllerBase.h"
-
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardData.h"
 #include "battle/model/player/Player.h"
@@ -15,6 +13,7 @@
 #include "battle/modes/ai/AIStateMoveTo.h"
 #include "battle/modes/ai/PlayerAI.h"
 #include "engine/Gizmos.h"
+#include "scene/unit/UnitControllerBase.h"
 
 #include <cstdio>
 

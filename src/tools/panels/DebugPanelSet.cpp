@@ -1,7 +1,5 @@
 #include "tools/panels/DebugPanelSet.h"
 
-#include "scene/world/CameraFollow.h"
-
 #include "battle/core/GameData.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/modes/ai/PlayerAI.h"
@@ -12,6 +10,7 @@
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
+#include "scene/world/CameraFollow.h"
 
 #include <cmath>
 
@@ -48,7 +47,8 @@ void Window(Engine::DebugUi& ui, std::string_view title, int row, std::string_vi
     constexpr float kRowHeight = 24.0F;
     // The open window goes below the folded ones.
     const bool isOpen = title == open;
-    const float y = 10.0F + kRowHeight * static_cast<float>(isOpen ? 8 : row);
+    // Below the battle HUD's buttons in the top right corner.
+    const float y = 80.0F + kRowHeight * static_cast<float>(isOpen ? 8 : row);
     if (ui.begin(title, {kColumnX, y, 410.0F, isOpen}))
         body();
     ui.end();
