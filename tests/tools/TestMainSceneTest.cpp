@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,24 @@ TEST_F(TestBench, TheDummyTargetTakesAStreamOfAttacks)
     EXPECT_EQ(bench.m_unit2->m_fixHp, Fix64(9999999));
     bench.OnBtnCreateAllBullet();
     EXPECT_FALSE(bench.m_bUnitAutoAttack) << "a second press stops the stream";
+}
+
+TEST_F(TestBench, TheUnitViewPanelsFollowUnitOne)
+{
+    const std::int32_t ratio = GameData::g_nDistanceRatio;
+    GameData::g_nDistanceRatio = 100;
+    TestMainScene& bench = Open();
+    bench.SetUnitIndex(4); // the hero: flying height 0, height 100 (table units)
+    EXPECT_FLOAT_EQ(bench.unitView.HitPointValue(),
+                    static_cast<float>(static_cast<double>(bench.m_unit1->m_unitBase->m_unitY)));
+    EXPECT_FLOAT_EQ(bench.unitView.HpPointValue(),
+                    static_cast<float>(static_cast<double>(bench.m_unit1->m_unitBase->m_unitHeight)));
+    bench.unitView.SetHitPoint(0.5F);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "0.50(%.2f)", 100.0 * 0.5 / bench.m_unit1->m_fScale);
+    EXPECT_EQ(bench.unitView.Text(), expected) << "the ratio times the value over the render scale";
+    EXPECT_NE(bench.m_unit1->m_fScale, 1.0F) << "the hero's own scale, so that the division shows";
+    GameData::g_nDistanceRatio = ratio;
 }
 
 } // namespace

@@ -615,6 +615,7 @@ void TestMainScene::CreateUnit()
     else
         btnSkillShown = false;
     FillFields(0, *m_unit1);
+    unitView.SetUnit(m_unit1);
 }
 
 void TestMainScene::CreateTarget()
@@ -794,6 +795,7 @@ void TestMainScene::Draw(Engine::DebugUi& ui)
         }
     }
     ui.end();
+    unitView.Draw(ui);
 }
 
 } // namespace HotFix_View

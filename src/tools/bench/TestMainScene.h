@@ -22,6 +22,8 @@
 //
 // Main thread: the per-frame callback and the control handlers.
 
+#include "tools/panels/DebugUnitView.h"
+
 #include "battle/loop/BattleSession.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "engine/Component.h"
@@ -150,6 +152,8 @@ public:
     bool btnUnitPrevEnabled = true;
     bool btnUnitNextEnabled = true;
     std::array<std::string, 6> inputFields; // attack distance, body width, width of unit 1, then unit 2
+    // The unit-view tuning panels, bound to every new unit 1.
+    HotFix_Common::DebugUnitView unitView;
 
     // The text of a skill's details on its button.
     [[nodiscard]] static std::string SkillDetails(const HotFix_Common::SkillData& skill);

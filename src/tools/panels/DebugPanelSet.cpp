@@ -184,6 +184,10 @@ void DebugPanelSet::DrawProtocol(Engine::DebugUi& ui)
     Window(ui, "Protocol", 2, m_open, [&] {
         m_protocol.Refresh(m_net ? m_net() : nullptr);
         ui.text(m_protocol.Text());
+        // The poison ring's flag, which nothing else reads.
+        bool ring = GameData::g_bPoisonRingShow;
+        if (ui.checkbox("PoisonRing", ring))
+            GameData::g_bPoisonRingShow = ring;
     });
 }
 
