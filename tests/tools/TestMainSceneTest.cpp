@@ -11,6 +11,10 @@
 #include "battle/model/unit/UnitBase.h"
 #include "battle/model/unit/UnitManager.h"
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
+#include "engine/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/testing/SteppedRuntime.h"
 
 #include <gtest/gtest.h>
@@ -282,6 +286,38 @@ TEST_F(TestBench, TheUnitViewPanelsFollowUnitOne)
     EXPECT_EQ(bench.unitView.Text(), expected) << "the ratio times the value over the render scale";
     EXPECT_NE(bench.m_unit1->m_fScale, 1.0F) << "the hero's own scale, so that the division shows";
     GameData::g_nDistanceRatio = ratio;
+}
+
+TEST_F(TestBench, AClickOnTheGroundMovesUnitOne)
+{
+    TestMainScene& bench = Open();
+    // An orthographic camera 4 units high over a screen of 800 x 400: the
+    // point (600, 300) looks along +z through (3, 1).
+    engine.runtime.screen().setSize(800, 400);
+    auto* camera = engine.runtime.createObject("Main Camera")->addComponent<Engine::Camera>();
+    camera->setMain(true);
+    camera->setOrthographic(true);
+    camera->setOrthographicSize(2.0F);
+    camera->transform().setPosition({1.0F, 0.0F, -10.0F});
+    struct Case {
+        const char* name;
+        int layer;
+        bool moves;
+    };
+    for (const Case c :
+         {Case{"layer 11 is not clicked on", 11, false}, Case{"layer 10", 10, true}, Case{"layer 9", 9, true}}) {
+        SCOPED_TRACE(c.name);
+        Engine::GameObject* ground = engine.runtime.createObject("ground");
+        ground->setLayer(c.layer);
+        ground->transform().setPosition({3.0F, 1.0F, 0.0F});
+        ground->addComponent<Engine::BoxCollider>();
+        const FixVector3 before = bench.m_unit1->logicPosition();
+        bench.ClickAt(600.0F, 300.0F);
+        const FixVector3 expected = c.moves ? FixVector3{Fix64(3), Fix64(1), Fix64(-0.5)} : before;
+        EXPECT_EQ(bench.m_unit1->logicPosition(), expected) << bench.m_unit1->logicPosition().ToString();
+        ground->destroy();
+        engine.step(0.02);
+    }
 }
 
 } // namespace
