@@ -13,6 +13,8 @@
 #include "scene/world/CameraFollow.h"
 
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 namespace HotFix_Common {
 
@@ -37,18 +39,29 @@ void Lines(Engine::DebugUi& ui, const std::vector<PanelLine>& lines)
         ui.text(line.text, ColorOf(line.color));
 }
 
-// A window in the right-hand column, `row` of them down (folded windows
-// are one title bar high), open or folded at first: its body drawn unless
-// it is folded, always closed.
+// The windows top to bottom in the right-hand column.
+constexpr std::string_view kWindows[] = {"AI",    "Camera", "Protocol",    "AI gizmos",
+                                         "Units", "Cards",  "AI treasure", "AI counters"};
+
+// A window of the right-hand column, open or folded at first: the folded
+// ones one title bar high each in their order, the open one below them. Its
+// body is drawn unless it is folded; it is always closed.
 template <typename Body>
-void Window(Engine::DebugUi& ui, std::string_view title, int row, std::string_view open, Body&& body)
+void Window(Engine::DebugUi& ui, std::string_view title, std::string_view open, Body&& body)
 {
     constexpr float kColumnX = 860.0F;
     constexpr float kRowHeight = 24.0F;
-    // The open window goes below the folded ones.
     const bool isOpen = title == open;
+    int row = 0;
+    for (const std::string_view each : kWindows) {
+        if (each == title)
+            break;
+        row += each != open;
+    }
+    if (isOpen)
+        row = static_cast<int>(std::size(kWindows)) - 1;
     // Below the battle HUD's buttons in the top right corner.
-    const float y = 80.0F + kRowHeight * static_cast<float>(isOpen ? 8 : row);
+    const float y = 80.0F + kRowHeight * static_cast<float>(row) + (isOpen ? 8.0F : 0.0F);
     if (ui.begin(title, {kColumnX, y, 410.0F, isOpen}))
         body();
     ui.end();
@@ -94,7 +107,7 @@ void DebugPanelSet::Draw(Engine::DebugUi& ui)
 
 void DebugPanelSet::DrawComputerPlayer(Engine::DebugUi& ui)
 {
-    Window(ui, "AI", 0, m_open, [&] {
+    Window(ui, "AI", m_open, [&] {
         const PlayerAI* ai = m_players.firstAi;
         if (!ai)
             return;
@@ -109,7 +122,7 @@ void DebugPanelSet::DrawComputerPlayer(Engine::DebugUi& ui)
 
 void DebugPanelSet::DrawPairings(Engine::DebugUi& ui)
 {
-    Window(ui, "AI counters", 7, m_open, [&] {
+    Window(ui, "AI counters", m_open, [&] {
         if (m_players.lastAi && m_players.lastHuman)
             Lines(ui, DebugPanelText::AgainstList(*m_players.lastAi, *m_players.lastHuman));
     });
@@ -117,7 +130,7 @@ void DebugPanelSet::DrawPairings(Engine::DebugUi& ui)
 
 void DebugPanelSet::DrawTreasureTimes(Engine::DebugUi& ui)
 {
-    Window(ui, "AI treasure", 6, m_open, [&] {
+    Window(ui, "AI treasure", m_open, [&] {
         if (!m_players.lastAi || !m_players.lastHuman)
             return;
         if (const auto lines = DebugPanelText::ForcePickTreasureTimes(*m_players.lastAi, *m_players.lastHuman))
@@ -128,7 +141,7 @@ void DebugPanelSet::DrawTreasureTimes(Engine::DebugUi& ui)
 
 void DebugPanelSet::DrawCards(Engine::DebugUi& ui)
 {
-    Window(ui, "Cards", 5, m_open, [&] {
+    Window(ui, "Cards", m_open, [&] {
         if (!m_players.lastAi || !m_players.lastHuman)
             return;
         const auto left = DebugPanelText::CardRows(*m_players.lastAi);
@@ -148,7 +161,7 @@ void DebugPanelSet::DrawCards(Engine::DebugUi& ui)
 
 void DebugPanelSet::DrawUnits(Engine::DebugUi& ui)
 {
-    Window(ui, "Units", 4, m_open, [&] {
+    Window(ui, "Units", m_open, [&] {
         if (m_players.firstHuman)
             Lines(ui, DebugPanelText::PlayerUnits(*m_players.firstHuman));
     });
@@ -156,7 +169,7 @@ void DebugPanelSet::DrawUnits(Engine::DebugUi& ui)
 
 void DebugPanelSet::DrawIntentions(Engine::DebugUi& ui)
 {
-    Window(ui, "AI gizmos", 3, m_open, [&] {
+    Window(ui, "AI gizmos", m_open, [&] {
         PlayerAI* ai = m_players.firstAi;
         if (!ai)
             return;
@@ -181,7 +194,7 @@ void DebugPanelSet::DrawIntentions(Engine::DebugUi& ui)
 
 void DebugPanelSet::DrawProtocol(Engine::DebugUi& ui)
 {
-    Window(ui, "Protocol", 2, m_open, [&] {
+    Window(ui, "Protocol", m_open, [&] {
         m_protocol.Refresh(m_net ? m_net() : nullptr);
         ui.text(m_protocol.Text());
         // The poison ring's flag, which nothing else reads.
@@ -193,7 +206,7 @@ void DebugPanelSet::DrawProtocol(Engine::DebugUi& ui)
 
 void DebugPanelSet::DrawCamera(Engine::DebugUi& ui)
 {
-    Window(ui, "Camera", 1, m_open, [&] {
+    Window(ui, "Camera", m_open, [&] {
         Engine::Camera* camera = m_runtime ? m_runtime->rendering().mainCamera() : nullptr;
         if (camera) {
             float fov = camera->fieldOfView();
