@@ -193,6 +193,15 @@ TEST_F(DebugPanelTextTest, TheWindowsShowTheComputerPlayerOnceFound)
     EXPECT_EQ(panels.Players().firstAi, ai);
     ASSERT_FALSE(ui.lines.empty());
     EXPECT_EQ(ui.lines.front(), "当前AI行为空");
+    // Held while in its team: a computer player joining later is not taken.
+    Team(3, true);
+    panels.Draw(ui);
+    EXPECT_EQ(panels.Players().firstAi, ai);
+    // The battle over, the held players are let go.
+    HotFix_Common::ResetBattle(Packet::ROOM_SINGLE);
+    panels.Draw(ui);
+    EXPECT_EQ(panels.Players().firstAi, nullptr);
+    EXPECT_EQ(panels.Players().lastHuman, nullptr);
 }
 
 } // namespace

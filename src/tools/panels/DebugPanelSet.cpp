@@ -1,6 +1,7 @@
 #include "tools/panels/DebugPanelSet.h"
 
 #include "battle/core/GameData.h"
+#include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/modes/ai/PlayerAI.h"
 #include "battle/net/UDPManager.h"
@@ -77,6 +78,25 @@ DebugPanelSet::DebugPanelSet(Engine::Runtime* runtime, std::function<const UDPMa
 
 void DebugPanelSet::FindPlayers()
 {
+    // A held player that is no longer in a team (its battle is over) is let
+    // go, so that the panels never read a player that is gone.
+    const auto inTeams = [](const Player* player) {
+        if (!player || !GameData::g_troopManager)
+            return false;
+        for (const Troop* troop : GameData::g_troopManager->listTroops())
+            for (const std::unique_ptr<Player>& each : troop->listPlayer())
+                if (each.get() == player)
+                    return true;
+        return false;
+    };
+    if (!inTeams(m_players.firstAi))
+        m_players.firstAi = nullptr;
+    if (!inTeams(m_players.firstHuman))
+        m_players.firstHuman = nullptr;
+    if (!inTeams(m_players.lastAi) || !inTeams(m_players.lastHuman)) {
+        m_players.lastAi = nullptr;
+        m_players.lastHuman = nullptr;
+    }
     // A player once found is held; the search goes on for the others.
     const DebugPlayers found = DebugPlayers::Find(GameData::g_troopManager);
     if (!m_players.firstAi)
@@ -87,9 +107,6 @@ void DebugPanelSet::FindPlayers()
         m_players.lastAi = found.lastAi;
         m_players.lastHuman = found.lastHuman;
     }
-    // A new battle (the team manager emptied) lets the panels search again.
-    if (GameData::g_troopManager && GameData::g_troopManager->listTroops().empty())
-        m_players = {};
 }
 
 void DebugPanelSet::Draw(Engine::DebugUi& ui)

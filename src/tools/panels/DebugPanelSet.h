@@ -6,8 +6,8 @@
 // units; the computer player's intentions (its gizmo fields and orders);
 // the protocol state; the camera and map-size sliders. The texts are
 // DebugPanelText's. A first-match panel keeps the first computer (or human)
-// player it finds for its life, a pair panel the last of each, and shows
-// nothing until it has them. Only the camera sliders change anything: the
+// player it finds while that player is in a team, a pair panel the last of
+// each, and shows nothing until it has them. Only the camera sliders change anything: the
 // main camera, the camera step's height offset and the map size the camera
 // and the mini map use. The placement rules read that size as well, so its
 // sliders write it only in a battle without a battle server (a local
