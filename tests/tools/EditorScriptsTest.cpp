@@ -2,16 +2,16 @@
 // and the crossing of two circles (float and fixed point, as drawn), and the
 // avoid-point test's draws from the battle's random stream.
 
-#include "tools/scripts/PointOnRoundedRectangle.h"
-#include "tools/scripts/TestCrossOfCircles.h"
-#include "tools/scripts/TestGetAvoidPointFromMultiAttacker.h"
-#include "tools/scripts/TestUnitIsLocal.h"
 #include "engine/GameObject.h"
 #include "engine/Gizmos.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "engine/testing/SteppedRuntime.h"
 #include "lockstep/SRandom.h"
+#include "tools/scripts/PointOnRoundedRectangle.h"
+#include "tools/scripts/TestCrossOfCircles.h"
+#include "tools/scripts/TestGetAvoidPointFromMultiAttacker.h"
+#include "tools/scripts/TestUnitIsLocal.h"
 
 #include <gtest/gtest.h>
 
