@@ -26,6 +26,7 @@
 #include "hotfix/StartAppUI.h"
 #include "runner/BattleRunner.h"
 #include "scene/flow/BattleScene.h"
+#include "shell/ShellComponents.h"
 #include "tools/bench/TestMainScene.h"
 #include "tools/panels/DebugPanelSet.h"
 #if CLIENT_WINDOW
@@ -93,6 +94,7 @@ StartAppUI& buildStartScene(Engine::Runtime& runtime)
     scaler->setScaleMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler->setReferenceResolution({1280.0f, 720.0f});
     runtime.createObject("EventSystem")->addComponent<Engine::EventSystem>();
+    RegisterShellComponents(runtime.componentRegistry());
     return *root->addComponent<StartAppUI>();
 }
 
