@@ -1,5 +1,6 @@
 #include "scene/flow/BattleScene.h"
 
+#include "scene/cards/CardPlaceAnimationBinder.h"
 #include "scene/cards/CurveShot.h"
 #include "scene/cards/PlaceAnimation.h"
 #include "scene/cards/PlaceCardAnimationManager.h"
@@ -73,6 +74,7 @@ void RegisterSceneComponents(Engine::ComponentRegistry& registry)
         registry.add<HotFix_Common::PlaceCardAnimationManager>(prefix + "PlaceCardAnimationManager");
         registry.add<HotFix_Common::PlaceCardAnimationRaceLight>(prefix + "PlaceCardAnimationRaceLight");
         registry.add<HotFix_Common::PlaceCardLineView>(prefix + "PlaceCardLineView");
+        registry.add<HotFix_Common::CardPlaceAnimationBinder>(prefix + "CardPlaceAnimationBinder");
         registry.add<HotFix_Common::FloatText>(prefix + "FloatText");
         registry.add<HotFix_Common::SceneFogWar>(prefix + "FogWar");
         registry.add<HotFix_Common::OnGraphicQualityChanged_FogWar>(prefix + "OnGraphicQualityChanged_FogWar");
