@@ -129,7 +129,10 @@ protected:
         Engine::GameObject* animation = engine.runtime.createObject("animation", &root->transform());
         auto* skeleton = animation->addComponent<Engine::SkeletonAnimation>();
         skeleton->setSkeletonData(UnitSkeletonData(name, 0.8F));
-        skeleton->skeleton()->scaleX = -1.0F;
+        // The file scale rides on the skeleton's scale, the facing on its sign.
+        skeleton->skeleton()->scaleX = -0.01F;
+        skeleton->skeleton()->scaleY = 0.01F;
+        skeleton->setSortingOrder(1500);
         soldier->skeletonAnimation = skeleton;
         unit.m_viewController = soldier;
         units.push_back(&unit);
@@ -144,6 +147,7 @@ protected:
     T& Controller(BattleUnitObject& unit)
     {
         Engine::GameObject* holder = engine.runtime.createObject("[skill]31", &View(unit).transform());
+        holder->setLayer(15); // the battle views' layer
         auto* c = holder->addComponent<T>();
         if constexpr (requires { c->loader; })
             c->loader = loader;
@@ -284,7 +288,10 @@ TEST_F(ChoreographedSkillTest, ThePuppetFliesOutWaitsAndComesBackInTheTimesOfThe
         EXPECT_EQ(SkeletonOf(unit).state()->current(0)->animationName(), "attack1");
         auto* puppetSkeleton = puppet.child(0)->getComponent<Engine::SkeletonAnimation>();
         ASSERT_NE(puppetSkeleton, nullptr);
-        EXPECT_FLOAT_EQ(puppetSkeleton->skeleton()->scaleX, -1.0F);
+        EXPECT_FLOAT_EQ(puppetSkeleton->skeleton()->scaleX, -0.01F);
+        EXPECT_FLOAT_EQ(puppetSkeleton->skeleton()->scaleY, 0.01F);
+        EXPECT_EQ(puppetSkeleton->gameObject().layer(), puppeteer.gameObject().layer());
+        EXPECT_GT(puppetSkeleton->sortingOrder(), SkeletonOf(unit).sortingOrder());
         EXPECT_FLOAT_EQ(puppetSkeleton->state()->current(0)->timeScale, static_cast<float>(c.speed));
 
         const double step = 0.01;
@@ -359,7 +366,7 @@ TEST_F(ChoreographedSkillTest, AWolfTransformsLoopsAndPlaysItsTailOnTheAction)
         EXPECT_EQ(skeleton.player().skeletonData(), plus->skeletonData);
         ASSERT_NE(skeleton.skeleton()->skin(), nullptr);
         EXPECT_EQ(skeleton.skeleton()->skin()->name, c.skin);
-        EXPECT_FLOAT_EQ(skeleton.skeleton()->scaleX, -1.0F) << "the facing stays";
+        EXPECT_FLOAT_EQ(skeleton.skeleton()->scaleX, -0.01F) << "the facing stays";
         EXPECT_EQ(skeleton.state()->current(0)->animationName(), "skill0");
         EXPECT_FLOAT_EQ(wolf.m_fAnimationEnd, 1.4F);
 

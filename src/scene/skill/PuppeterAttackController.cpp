@@ -54,6 +54,8 @@ void PuppeterAttackController::Arrived(Engine::SkeletonAnimation& puppet)
     puppet.transform().setLocalRotation(puppet.transform().localRotation() *
                                         Engine::Quaternion::euler(40.0F, 0.0F, 0.0F));
     puppet.castShadows = false;
+    // Drawn with the battle's views, not on the default layer.
+    holder.setLayerRecursively(gameObject().layer());
     m_skeletonAnimationJiaren = &puppet;
     if (Engine::SkeletonAnimation* unit = SkeletonOf(UnitScene()))
         holder.transform().setLocalScale(unit->transform().localScale());
@@ -129,10 +131,16 @@ void PuppeterAttackController::OnStart(BattleUnitObject* target)
             if (Engine::AnimationState* state = puppet->state())
                 if (Engine::TrackEntry* entry = state->setAnimation(0, "attack1", false))
                     entry->timeScale = AttackSpeed();
+            // Over the unit that throws it.
+            if (unit)
+                puppet->setSortingOrder(unit->sortingOrder() + 1);
             if (unit && unit->skeleton() && puppet->skeleton()) {
                 if (const Engine::Skin* skin = unit->skeleton()->skin())
                     puppet->skeleton()->setSkin(skin->name);
+                // The skeleton's scale carries the file scale as well as
+                // the facing: both follow the unit's.
                 puppet->skeleton()->scaleX = unit->skeleton()->scaleX;
+                puppet->skeleton()->scaleY = unit->skeleton()->scaleY;
             }
         }
     }
