@@ -20,6 +20,10 @@
 //   size=w,h  anchor=x,y (UI)  text="..."  fontSize=n  value=v
 //   script=Name (a component "HotFix_Common.Name" of the battle scene; the
 //   kit gives it no fields)
+//   burst=count,lifetime,speed,size[,radius] (a particle system of one
+//   burst in color=, fading out, started by whoever plays it)
+//   plays=path[,path...] (an AnimationPlay playing those particle systems,
+//   "." for this object: what the skill views start)
 
 #include <nlohmann/json.hpp>
 
