@@ -36,8 +36,8 @@ struct Source {
     nlohmann::json bones = nlohmann::json::array();
     std::set<std::string> boneNames{"root"};
     std::vector<Part> parts;
-    std::map<std::string, double> lengths;              // animation -> seconds
-    std::map<std::string, nlohmann::json> events;       // animation -> [[t, name, int], ...]
+    std::map<std::string, double> lengths;        // animation -> seconds
+    std::map<std::string, nlohmann::json> events; // animation -> [[t, name, int], ...]
 };
 
 // Timelines: [[t, v...], ...].
@@ -135,8 +135,10 @@ nlohmann::json Animations(const Source& s)
         j["bones"] = anim.bones;
         if (!anim.slots.empty())
             j["slots"] = anim.slots;
-        const double duration =
-            name == "run" || name == "attack3-1" ? 0.5 : name == "hit" ? 0.3 : name == "spawn" ? 0.4 : 0.8;
+        const double duration = name == "run" || name == "attack3-1" ? 0.5
+            : name == "hit"                                          ? 0.3
+            : name == "spawn"                                        ? 0.4
+                                                                     : 0.8;
         j["duration"] = duration;
         // A longer (or shorter) length stretches every key with it.
         if (const auto it = s.lengths.find(name); it != s.lengths.end()) {

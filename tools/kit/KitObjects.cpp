@@ -144,8 +144,8 @@ nlohmann::json Node(const Line& line)
         if (graphic.contains("color")) {
             const nlohmann::json c = graphic["color"];
             burst["main"]["startColor"] = c;
-            burst["colorOverLifetime"] = {{"enabled", true},
-                                          {"color", {{"gradient", {{0, 1, 1, 1, 1}, {0.6, 1, 1, 1, 0.8}, {1, 1, 1, 1, 0}}}}}};
+            burst["colorOverLifetime"] = {
+                {"enabled", true}, {"color", {{"gradient", {{0, 1, 1, 1, 1}, {0.6, 1, 1, 1, 0.8}, {1, 1, 1, 1, 0}}}}}};
             if (mesh.empty())
                 graphic.erase("color");
         }

@@ -33,7 +33,6 @@
 #include "scene/effect/TrailRendererChangeColor.h"
 #include "scene/effect/WolfCache.h"
 #include "scene/effect/drake_dissolve.h"
-
 #include "scene/pool/CachedSceneObject.h"
 
 #include "engine/ComponentRegistry.h"

@@ -6,7 +6,6 @@
 // the view. Main thread.
 
 #include "engine/Component.h"
-
 #include "services/media/SkeletonAnimUtils.h"
 
 #include <memory>
