@@ -1,7 +1,7 @@
 #include "scene/cards/CardPlaceAnimationBinder.h"
 
 #include "scene/cards/PlaceAnimation.h"
-#include "scene/effect/EffectParts.h"
+#include "scene/detail/SceneFind.h"
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -12,20 +12,29 @@ namespace HotFix_Common {
 
 void CardPlaceAnimationBinder::deserialize(const nlohmann::json& fields)
 {
-    m_animationPath = fields.value("Animation", m_animationPath);
+    Component::deserialize(fields);
+    if (const auto it = fields.find("Animation"); it != fields.end() && it->is_string())
+        m_animationPath = it->get<std::string>();
 }
 
 void CardPlaceAnimationBinder::awake()
 {
-    if (!m_animationPath.empty() && !Animation)
-        if (auto* t = FindPart<Engine::Transform>(*this, m_animationPath))
-            Animation = &t->gameObject();
+    if (!Animation.get()) {
+        if (!m_animationPath.empty()) {
+            if (Engine::Transform* found = transform().find(m_animationPath))
+                Animation = &found->gameObject();
+        } else {
+            for (std::size_t i = 0; i < gameObject().childCount() && !Animation.get(); ++i)
+                if (PlaceAnimation* flight = FindInChildren<PlaceAnimation>(*gameObject().child(i)))
+                    Animation = &flight->gameObject();
+        }
+    }
     Engine::GameObject* animation = Animation.get();
     if (!animation)
         return;
     animation->setActive(false);
-    if (auto* place = animation->getComponent<PlaceAnimation>())
-        place->Manager = &transform();
+    if (auto* flight = animation->getComponent<PlaceAnimation>())
+        flight->Manager = &transform();
 }
 
 } // namespace HotFix_Common

@@ -1,7 +1,8 @@
 #pragma once
-// Binds a card template's place-card flight to the object that manages it:
-// when created, its `Animation` object (carrying a PlaceAnimation) is
-// switched off and the flight's Manager becomes this component's transform.
+// Binds the place-card flight of a card's view object (a magic view's own
+// flight) to the object that manages it: when created, the flight object
+// `Animation` is deactivated and its PlaceAnimation parks under this
+// component's transform. The hero view flies it when the card is placed.
 // Main thread.
 
 #include "engine/Component.h"
@@ -9,14 +10,19 @@
 
 #include <string>
 
+namespace Engine {
+class GameObject;
+} // namespace Engine
+
 namespace HotFix_Common {
 
 class CardPlaceAnimationBinder : public Engine::Component {
 public:
-    // Template field: "Animation" (a child path).
+    // Template field: "Animation", the path of the flight object below this
+    // one (default: the first child carrying a PlaceAnimation).
     void deserialize(const nlohmann::json& fields) override;
 
-    Engine::Handle<Engine::GameObject> Animation;
+    Engine::Handle<Engine::GameObject> Animation; // carries a PlaceAnimation; may be empty
 
 protected:
     void awake() override;

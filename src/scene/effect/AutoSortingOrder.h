@@ -1,21 +1,21 @@
 #pragma once
-// Keeps its mesh renderer drawn in depth order: every rendered frame the
-// sorting order is ZOrderUtils::GetOrder of the object's world depth, plus
-// one. Main thread.
+// Keeps a renderer drawn just above the units at its depth: every rendered
+// frame its sorting order is ZOrderUtils::GetOrder of the object's world z,
+// plus 1. The renderer is the first one on the object or below it, found
+// when the component first runs. Main thread.
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
 namespace Engine {
-class MeshRenderer;
-}
+class RenderComponent;
+} // namespace Engine
 
 namespace HotFix_Common {
 
 class AutoSortingOrder : public Engine::Component {
 public:
-    // Found on the object when the component first runs.
-    Engine::Handle<Engine::MeshRenderer> meshRenderer;
+    Engine::Handle<Engine::RenderComponent> meshRenderer;
 
 protected:
     void start() override;

@@ -3,7 +3,6 @@
 #include "scene/effect/AnimationPlay.h"
 #include "scene/effect/AnimationReload.h"
 #include "scene/effect/AnimationSkinChange.h"
-#include "scene/effect/AutoSortingOrder.h"
 #include "scene/effect/CardFloat.h"
 #include "scene/effect/CardTurn.h"
 #include "scene/effect/ChangeColor.h"
@@ -78,7 +77,6 @@ void RegisterEffectComponents(Engine::ComponentRegistry& registry)
         registry.add<InitScaleModify>(prefix + "InitScaleModify");
         registry.add<DelaySetActive>(prefix + "DelaySetActive");
         registry.add<DestoryDelay>(prefix + "DestoryDelay");
-        registry.add<AutoSortingOrder>(prefix + "AutoSortingOrder");
         registry.add<CardTurn>(prefix + "CardTurn");
         registry.add<CardFloat>(prefix + "CardFloat");
         registry.add<drake_dissolve>(prefix + "drake_dissolve");

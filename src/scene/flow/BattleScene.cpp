@@ -8,6 +8,7 @@
 #include "scene/cards/PlaceCardLineView.h"
 #include "scene/detail/SceneLayers.h"
 #include "scene/detail/SceneLog.h"
+#include "scene/effect/AutoSortingOrder.h"
 #include "scene/effect/EffectComponents.h"
 #include "scene/flow/UDPDelay.h"
 #include "scene/hud/BattleGameTimeUI.h"
@@ -15,6 +16,9 @@
 #include "scene/pool/VisibleTrigger.h"
 #include "scene/skill/UnitEffectScripts.h"
 #include "scene/text/FloatText.h"
+#include "scene/unit/ArsenalTowerConfig.h"
+#include "scene/unit/ArsenalTowerLight.h"
+#include "scene/unit/BattleHeroStrengthProgressBar.h"
 #include "scene/unit/DieView.h"
 #include "scene/unit/SpawnView.h"
 #include "scene/unit/TowerLookAtTarget.h"
@@ -74,7 +78,6 @@ void RegisterSceneComponents(Engine::ComponentRegistry& registry)
         registry.add<HotFix_Common::PlaceCardAnimationManager>(prefix + "PlaceCardAnimationManager");
         registry.add<HotFix_Common::PlaceCardAnimationRaceLight>(prefix + "PlaceCardAnimationRaceLight");
         registry.add<HotFix_Common::PlaceCardLineView>(prefix + "PlaceCardLineView");
-        registry.add<HotFix_Common::CardPlaceAnimationBinder>(prefix + "CardPlaceAnimationBinder");
         registry.add<HotFix_Common::FloatText>(prefix + "FloatText");
         registry.add<HotFix_Common::SceneFogWar>(prefix + "FogWar");
         registry.add<HotFix_Common::OnGraphicQualityChanged_FogWar>(prefix + "OnGraphicQualityChanged_FogWar");
@@ -87,6 +90,11 @@ void RegisterSceneComponents(Engine::ComponentRegistry& registry)
         registry.add<HotFix_Common::SpawnView>(prefix + "SpawnView");
         registry.add<HotFix_Common::VisibleTrigger>(prefix + "VisibleTrigger");
         registry.add<HotFix_Common::TowerLookAtTarget>(prefix + "TowerLookAtTarget");
+        registry.add<HotFix_Common::ArsenalTowerLight>(prefix + "ArsenalTowerLight");
+        registry.add<HotFix_Common::ArsenalTowerConfig>(prefix + "ArsenalTowerConfig");
+        registry.add<HotFix_Common::BattleHeroStrengthProgressBar>(prefix + "BattleHeroStrengthProgressBar");
+        registry.add<HotFix_Common::CardPlaceAnimationBinder>(prefix + "CardPlaceAnimationBinder");
+        registry.add<HotFix_Common::AutoSortingOrder>(prefix + "AutoSortingOrder");
         registry.add<HotFix_Common::UpdateAttackDistance>(prefix + "UpdateAttackDistance");
         registry.add<HotFix_Common::TribeTowerView>(prefix + "TribeTowerView");
         registry.add<HotFix_Common::TreasureView>(prefix + "TreasureView");
