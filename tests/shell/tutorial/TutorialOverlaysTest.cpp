@@ -1,14 +1,18 @@
 #include "ShellTestSupport.h"
 
+#include "NetPacket.pb.h"
 #include "battle/core/GameData.h"
-#include "battle/core/MapInfo.h"
-#include "battle/net/UDPManager.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderComponent.h"
+#include "engine/tween/Sequence.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "services/assets/ABManager.h"
+#include "services/assets/AssetbundleLoader.h"
 #include "services/assets/ObjectTemplate.h"
 #include "services/config/DownloadConfig.h"
 #include "services/config/XMLManage.h"
@@ -20,16 +24,16 @@
 #include "shell/tutorial/HelpMainPanel.h"
 #include "shell/tutorial/IndicatorAnimation.h"
 
-#include "NetPacket.pb.h"
-
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <numbers>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -388,6 +392,72 @@ TEST_F(TutorialOverlays, HelpEntriesStackBelowTheFirst)
         for (std::size_t i = 0; i < pick.size(); ++i)
             near(pick[i]->transform().localPosition(), {12.0f, 300.0f - 80.0f * static_cast<float>(i), 0.0f});
     }
+}
+
+} // namespace
+
+namespace {
+
+// The frame sprites come from the shipped "images/ui" bundle.
+class FingerFrame : public ShellTest::ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        m_savedRoot = AssetbundleLoader::ROOT_PATH;
+        AssetbundleLoader::ROOT_PATH = CLIENT_STREAMING_ASSETS_DIR;
+        ABManager::getInstance()->startRoutine(ABManager::getInstance()->InitManifest());
+        ASSERT_TRUE(stepUntil([] { return ABManager::getInstance()->mainManifest.has_value(); }));
+    }
+    void TearDown() override
+    {
+        AssetbundleLoader::ROOT_PATH = m_savedRoot;
+        ShellFixture::TearDown();
+    }
+    bool stepUntil(const std::function<bool()>& done)
+    {
+        // The bundle reader answers from its own thread: frames are stepped until it has.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            frames(1, 0.0);
+        }
+        return done();
+    }
+    std::string m_savedRoot;
+};
+
+TEST_F(FingerFrame, ANewScaleReplacesThePulseAndTheSameScaleKeepsIt)
+{
+    Engine::GameObject* o = runtime().createObject("guide");
+    auto* guide = o->addComponent<FingerUIAnimation>();
+    Engine::GameObject* frame = runtime().createObject("frame", &o->transform());
+    auto* rect = frame->addComponent<Engine::RectTransform>();
+    auto* image = frame->addComponent<Engine::Image>();
+    guide->Frame = &frame->transform();
+    frames(1, 0.0);
+    const std::shared_ptr<Engine::Sequence> first = guide->m_sq;
+    ASSERT_TRUE(first);
+
+    guide->SetFrame("Button", 1.0f); // the scale it has
+    ASSERT_TRUE(stepUntil([&] { return image->sprite() != nullptr; }));
+    EXPECT_EQ(guide->m_sq, first);
+    EXPECT_TRUE(first->isActive());
+    EXPECT_EQ(rect->sizeDelta().x, image->sprite()->rect.width); // native size without a size set
+
+    guide->SetFrameSize(300.0f, 120.0f);
+    image->setSprite(nullptr);
+    guide->SetFrame("Button", 2.3f);
+    ASSERT_TRUE(stepUntil([&] { return image->sprite() != nullptr; }));
+    EXPECT_FALSE(first->isActive());
+    ASSERT_TRUE(guide->m_sq);
+    EXPECT_NE(guide->m_sq, first);
+    EXPECT_EQ(guide->Scale, 2.3f);
+    EXPECT_EQ(rect->sizeDelta(), (Engine::Vector2{300.0f, 120.0f}));
+    EXPECT_NEAR(frame->transform().localScale().x, 2.3f, 1e-5f);
+    frames(1, 0.0);
+    frames(40, 0.02); // 0.8 s: the new pulse's top
+    EXPECT_NEAR(frame->transform().localScale().x, 2.3f * 1.3f, 1e-3f);
 }
 
 } // namespace
