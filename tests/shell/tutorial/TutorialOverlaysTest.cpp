@@ -2,6 +2,8 @@
 
 #include "NetPacket.pb.h"
 #include "battle/core/GameData.h"
+#include "battle/core/MapInfo.h"
+#include "battle/net/UDPManager.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/effects/ParticleSystem.h"
@@ -316,6 +318,28 @@ TEST_F(TutorialOverlays, EachHelpPageShowsOncePerMode)
     auto [other, otherPage] = battle(Packet::ROOM_3V3);
     EXPECT_TRUE(otherPage->activeSelf());
     EXPECT_EQ(XMLManage::Instance().getVal("helpAdventure"), "");
+}
+
+TEST_F(TutorialOverlays, TheTutorialMapShowsNoHelpPage)
+{
+    auto tutorial = std::make_shared<HotFix_Common::MapInfo>();
+    tutorial->Catalog = HotFix_Common::MapCatalog::NavHelp;
+    HotFix_Common::UDPManager::Instance().Init(0, nullptr, tutorial);
+    for (Packet::RoomType mode : {Packet::ROOM_ADVENTURE, Packet::ROOM_SINGLE}) {
+        SCOPED_TRACE(mode);
+        GameData::g_GameType = mode;
+        Engine::GameObject* o = runtime().createObject("help");
+        auto* panel = o->addComponent<HelpMainPanel>();
+        Engine::GameObject* page = runtime().createObject("page");
+        panel->pnlHelp = page;
+        frames(1);
+        // Only the adventure mode knows the tutorial map.
+        const bool shown = mode != Packet::ROOM_ADVENTURE;
+        EXPECT_EQ(o->activeSelf(), shown);
+        EXPECT_EQ(page->activeSelf(), shown);
+    }
+    EXPECT_EQ(XMLManage::Instance().getVal("helpAdventure"), "");
+    HotFix_Common::UDPManager::Instance().Init(0, nullptr, nullptr);
 }
 
 TEST_F(TutorialOverlays, HelpLinesFollowTheModeOrTheirButton)
