@@ -6,6 +6,7 @@
 #include "scene/flow/UDPDelay.h"
 #include "scene/hud/BattleGameTimeUI.h"
 #include "scene/hud/BattleHudPanels.h"
+#include "scene/hud/SceneTroopViewBinder.h"
 #include "scene/pool/LoadPreloadRes.h"
 #include "scene/world/CameraFollow.h"
 #include "scene/world/MiniMapClickAndDrag.h"
@@ -449,7 +450,11 @@ void BattleMediator::StartBattle()
         return;
     }
     battleLogic = m_setup.session->LogicOrNull();
-    // The player status and troop panels bind here once the scene has them.
+    // The status panels and the team strips show their players.
+    if (Engine::GameObject* root = _root.get()) {
+        HotFix_Common::SceneTroopViewBinder binder(root);
+        GameData::g_troopManager->InitView(binder);
+    }
     GameData::g_troopManager->UpdatePlayerHeroSkin();
     // The camera follows the local player from the start (in a replay the
     // first seat's player).

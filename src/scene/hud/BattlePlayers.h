@@ -1,0 +1,22 @@
+#pragma once
+// Whether a player a HUD view holds is still one of the running battle's:
+// the battle canvas can outlive its battle (it stays up while the next one
+// is set up), and a view lets go of a player that is gone.
+
+#include "battle/core/GameData.h"
+#include "battle/model/troop/TroopManager.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace HotFix_Common {
+
+[[nodiscard]] inline bool IsBattlePlayer(const Player* player)
+{
+    if (!player)
+        return false;
+    const std::vector<Player*>& players = GameData::g_troopManager->getAllPlayer();
+    return std::find(players.begin(), players.end(), player) != players.end();
+}
+
+} // namespace HotFix_Common
