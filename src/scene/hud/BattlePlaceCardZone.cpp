@@ -126,6 +126,9 @@ void BattlePlaceCardZone::ShowCardMove(std::int32_t index, const CardData& cardD
     Engine::GameObject* copy = gameObject().runtime().createObject("card-new", &transform());
     copy->setLayer(gameObject().layer());
     copy->addComponent<Engine::RectTransform>();
+    // Listed before the load: a sprite already loaded arrives at once, and
+    // the arrival takes the copy off the list when it hides it.
+    m_newCardList.emplace_back(copy);
     const Engine::Handle<BattlePlaceCardZone> self(this);
     const Engine::Handle<Engine::GameObject> held(copy);
     SimpleLoader::LoadSpriteAsync(
@@ -142,7 +145,6 @@ void BattlePlaceCardZone::ShowCardMove(std::int32_t index, const CardData& cardD
             zone->Arrived(*made, index, std::move(sprite));
         },
         ".png");
-    m_newCardList.emplace_back(copy);
 }
 
 void BattlePlaceCardZone::Arrived(Engine::GameObject& copy, std::int32_t index, std::shared_ptr<Engine::Sprite> sprite)
