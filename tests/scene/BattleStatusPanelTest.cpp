@@ -26,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "scene/flow/BattleScene.h"
 #include "scene/hud/BattleCardUI.h"
+#include "scene/hud/BattleHudIndicators.h"
 #include "scene/hud/BattlePlaceCardZone.h"
 #include "scene/hud/BattlePlayerPlaceZone.h"
 #include "scene/hud/LoadingProgressView.h"
@@ -438,6 +439,55 @@ TEST(PlayerCards, TheLoadingCardShowsNameRankingAndProgressAndTheResultCardItsWi
     EXPECT_FALSE(win->gameObject().activeSelf());
     result.Show(Info{7, "Seven", "", 0, 0, 0, 0, 0}, Result{{Info{3, "", "", 0, 0, 0, 0, 1}}});
     EXPECT_FALSE(win->gameObject().activeSelf()) << "without the player's row the mark stays";
+}
+
+// ---- Indicators --------------------------------------------------------------------------
+
+TEST(BattleHudIndicators, TheStrengthRingIsTheStrengthOverTheMaximum)
+{
+    struct Case {
+        std::int32_t strength, max;
+        float progress;
+    };
+    for (const Case& c : {Case{80, 160, 0.5F}, Case{160, 160, 1.0F}, Case{0, 160, 0.0F}, Case{40, 0, 0.0F}}) {
+        SCOPED_TRACE(std::to_string(c.strength) + "/" + std::to_string(c.max));
+        EXPECT_FLOAT_EQ(BattleHeroStrengthProgressBar::Progress(c.strength, c.max), c.progress);
+    }
+    UnitHero dead;
+    dead.m_bKilled = true;
+    EXPECT_FLOAT_EQ(BattlePlayerLocalSkillCoolDown::Fill(nullptr), 0.0F);
+    EXPECT_FLOAT_EQ(BattlePlayerLocalSkillCoolDown::Fill(&dead), 0.0F);
+}
+
+TEST(BattleHudIndicators, TheRangeBoxPutsItsLinesOnTheRectangleOnlyWhenItHasAnArea)
+{
+    Engine::SteppedRuntime engine;
+    Engine::GameObject* box = engine.runtime.createObject("box");
+    std::vector<Engine::GameObject*> lines;
+    for (const char* name : {"Line_Left", "Line_Right", "Line_Top", "Line_Down"})
+        lines.push_back(engine.runtime.createObject(name, &box->transform()));
+    auto* range = box->addComponent<BattleRangeBox>();
+    range->rect = {3.0F, 4.0F, 0.0F, 6.0F};
+    engine.step(0.02);
+    EXPECT_EQ(box->transform().position(), (Engine::Vector3{3.0F, 0.0F, 4.0F}));
+    EXPECT_EQ(lines[0]->transform().position(), (Engine::Vector3{3.0F, 0.0F, 4.0F}))
+        << "a zero width moves only the box";
+    range->rect = {0.0F, 0.0F, 8.0F, 6.0F};
+    engine.step(0.02);
+    EXPECT_EQ(lines[0]->transform().position(), (Engine::Vector3{-4.0F, 5.0F, 0.0F}));
+    EXPECT_EQ(lines[1]->transform().position(), (Engine::Vector3{4.0F, 5.0F, 0.0F}));
+    EXPECT_EQ(lines[2]->transform().position(), (Engine::Vector3{0.0F, 5.0F, 3.0F}));
+    EXPECT_EQ(lines[3]->transform().position(), (Engine::Vector3{0.0F, 5.0F, -3.0F}));
+
+    Engine::GameObject* follower = engine.runtime.createObject("follower");
+    follower->transform().setPosition({1.0F, 2.0F, 3.0F});
+    auto* align = follower->addComponent<BattleHelpLinePosition>();
+    Engine::GameObject* target = engine.runtime.createObject("target");
+    target->transform().setPosition({9.0F, 8.0F, 7.0F});
+    align->AlignTransform = &target->transform();
+    align->AlignX = true;
+    engine.step(0.02);
+    EXPECT_EQ(follower->transform().position(), (Engine::Vector3{9.0F, 2.0F, 3.0F}));
 }
 
 } // namespace

@@ -1,0 +1,134 @@
+#include "scene/hud/BattleHudIndicators.h"
+
+#include "scene/hud/BattlePlayers.h"
+
+#include "battle/core/GameData.h"
+#include "battle/model/player/Player.h"
+#include "battle/model/skill/SkillData.h"
+#include "battle/model/troop/TroopManager.h"
+#include "battle/model/unit/UnitHero.h"
+#include "battle/modes/maps/MapMultipleTD.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/effects/DecalProjector.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/MeshText.h"
+
+namespace HotFix_Common {
+
+// ---- BattleRangeBox --------------------------------------------------------------------
+
+void BattleRangeBox::start()
+{
+    m_left = transform().findChild("Line_Left");
+    m_right = transform().findChild("Line_Right");
+    m_top = transform().findChild("Line_Top");
+    m_down = transform().findChild("Line_Down");
+}
+
+void BattleRangeBox::update()
+{
+    transform().setPosition({rect.x, 0.0F, rect.y});
+    if (rect.width <= 0.0F || rect.height <= 0.0F)
+        return;
+    const float w = rect.width / 2.0F;
+    const float h = rect.height / 2.0F;
+    if (Engine::Transform* left = m_left.get())
+        left->setPosition({-w, ProjectorHeight, 0.0F});
+    if (Engine::Transform* right = m_right.get())
+        right->setPosition({w, ProjectorHeight, 0.0F});
+    // A line's aspect ratio is its length over its thickness.
+    const float aspect = rect.width * AspectRatio * 0.5F;
+    for (auto [line, z] : {std::pair{m_top.get(), h}, std::pair{m_down.get(), -h}}) {
+        if (!line)
+            continue;
+        line->setPosition({0.0F, ProjectorHeight, z});
+        if (auto* decal = line->gameObject().getComponent<Engine::DecalProjector>())
+            decal->size.x = decal->size.y * aspect;
+    }
+}
+
+// ---- BattleHelpLinePosition -------------------------------------------------------------
+
+void BattleHelpLinePosition::update()
+{
+    const Engine::Transform* align = AlignTransform.get();
+    if (!align)
+        return;
+    Engine::Vector3 at = transform().position();
+    const Engine::Vector3 to = align->position();
+    if (AlignX)
+        at.x = to.x;
+    if (AlignY)
+        at.y = to.y;
+    transform().setPosition(at);
+}
+
+// ---- BattleHeroStrengthProgressBar ------------------------------------------------------
+
+float BattleHeroStrengthProgressBar::Progress(std::int32_t strength, std::int32_t maxStrength) noexcept
+{
+    return maxStrength > 0 ? static_cast<float>(strength) / static_cast<float>(maxStrength) : 0.0F;
+}
+
+void BattleHeroStrengthProgressBar::start()
+{
+    if (auto* decal = gameObject().getComponent<Engine::DecalProjector>())
+        material = &decal->instanceMaterial();
+}
+
+void BattleHeroStrengthProgressBar::update()
+{
+    if (player && !IsBattlePlayer(player))
+        player = nullptr;
+    const UnitHero* hero = player ? player->m_hero.get() : nullptr;
+    if (!hero || !material || hero->m_strength == currentProgress)
+        return;
+    currentProgress = hero->m_strength;
+    material->properties().setFloat("_Progress", Progress(currentProgress, GameData::g_nMaxStrength));
+}
+
+// ---- BattlePlayerLocalSkillCoolDown -----------------------------------------------------
+
+float BattlePlayerLocalSkillCoolDown::Fill(const UnitHero* hero) noexcept
+{
+    const SkillData* skill = hero && !hero->bKilled() ? hero->m_currentSkill : nullptr;
+    if (!skill)
+        return 0.0F;
+    const float total = static_cast<float>(skill->TotalTime());
+    return total > 0.0F ? 1.0F - static_cast<float>(skill->fixAccumilatedTime()) / total : 0.0F;
+}
+
+void BattlePlayerLocalSkillCoolDown::start() { m_imgCooldown = gameObject().getComponent<Engine::Image>(); }
+
+void BattlePlayerLocalSkillCoolDown::update()
+{
+    Engine::Image* image = m_imgCooldown.get();
+    if (!image)
+        return;
+    const Player* local = GameData::g_troopManager->LocalPlayer;
+    image->setFillAmount(Fill(local ? local->m_hero.get() : nullptr));
+}
+
+// ---- BattleTdStageText --------------------------------------------------------------------
+
+void BattleTdStageText::start()
+{
+    auto map = std::dynamic_pointer_cast<const MapMultipleTD>(GameData::g_map);
+    if (!map) {
+        gameObject().setActive(false);
+        return;
+    }
+    m_map = map;
+    m_text = gameObject().getComponent<Engine::MeshText>();
+}
+
+void BattleTdStageText::update()
+{
+    const std::shared_ptr<const MapMultipleTD> map = m_map.lock();
+    if (Engine::MeshText* text = m_text.get(); map && text)
+        text->setText(map->GetStageText());
+}
+
+} // namespace HotFix_Common
