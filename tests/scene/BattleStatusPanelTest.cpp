@@ -459,6 +459,19 @@ TEST(BattleHudIndicators, TheStrengthRingIsTheStrengthOverTheMaximum)
     EXPECT_FLOAT_EQ(BattlePlayerLocalSkillCoolDown::Fill(&dead), 0.0F);
 }
 
+TEST(BattleHudIndicators, TheTeamFlagIsBlueOnTheLocalTeamsSide)
+{
+    struct Case {
+        std::int32_t troop, direction;
+        const char* mesh;
+    };
+    for (const Case& c : {Case{1, 1, "Flag Blue"}, Case{1, 2, "Flag Red"}, Case{1, 0, "Flag Red"},
+                          Case{2, 1, "Flag Red"}, Case{2, 2, "Flag Blue"}, Case{2, 0, "Flag Blue"}}) {
+        SCOPED_TRACE(std::to_string(c.troop) + " " + std::to_string(c.direction));
+        EXPECT_STREQ(BattleMapFlag::FlagName(c.troop, c.direction), c.mesh);
+    }
+}
+
 TEST(BattleHudIndicators, TheRangeBoxPutsItsLinesOnTheRectangleOnlyWhenItHasAnArea)
 {
     Engine::SteppedRuntime engine;

@@ -5,6 +5,7 @@
 #include "battle/core/GameData.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/skill/SkillData.h"
+#include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/modes/maps/MapMultipleTD.h"
@@ -12,8 +13,13 @@
 #include "engine/Transform.h"
 #include "engine/effects/DecalProjector.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/MeshText.h"
+#include "services/assets/ABManager.h"
+#include "services/assets/MeshAsset.h"
+#include "services/assets/SimpleLoader.h"
 
 namespace HotFix_Common {
 
@@ -47,6 +53,34 @@ void BattleRangeBox::update()
         if (auto* decal = line->gameObject().getComponent<Engine::DecalProjector>())
             decal->size.x = decal->size.y * aspect;
     }
+}
+
+// ---- BattleMapFlag ---------------------------------------------------------------------
+
+const char* BattleMapFlag::FlagName(std::int32_t localTroopId, std::int32_t direction) noexcept
+{
+    const bool blue = (localTroopId == 1) == (direction == 1);
+    return blue ? "Flag Blue" : "Flag Red";
+}
+
+void BattleMapFlag::update()
+{
+    if (m_bInited)
+        return;
+    const Troop* local = GameData::g_troopManager->GetLocalTroop();
+    if (!local)
+        return;
+    m_bInited = true;
+    auto* renderer = gameObject().getComponent<Engine::MeshRenderer>();
+    if (!renderer)
+        return;
+    const Engine::Handle<Engine::MeshRenderer> target(renderer);
+    SimpleLoader::LoadAsync<Engine::Mesh>(ABManager::BattleMap3V3, FlagName(local->troopId(), direction),
+                                          Engine::Handle<Engine::Object>(this),
+                                          [target](std::shared_ptr<Engine::Mesh> mesh) {
+                                              if (Engine::MeshRenderer* r = target.get(); r && mesh)
+                                                  r->setMesh(std::move(mesh));
+                                          });
 }
 
 // ---- BattleHelpLinePosition -------------------------------------------------------------

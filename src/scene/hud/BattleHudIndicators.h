@@ -1,7 +1,8 @@
 #pragma once
 // Small HUD and ground indicators that run on their own from values set in
 // the scene: a rectangle of ground lines (BattleRangeBox), an aligner that
-// keeps an object level with another (BattleHelpLinePosition), the hero's
+// keeps an object level with another (BattleHelpLinePosition), the team flag
+// (BattleMapFlag), the hero's
 // strength ring (BattleHeroStrengthProgressBar, on the hero's shadow), the
 // local hero's skill cooldown (BattlePlayerLocalSkillCoolDown) and the
 // tower-defence stage counter (BattleTdStageText). Main thread.
@@ -39,6 +40,22 @@ protected:
 
 private:
     Engine::Handle<Engine::Transform> m_left, m_right, m_top, m_down;
+};
+
+// The team flag of the three-against-three map: its mesh ("Flag Blue" or
+// "Flag Red" of bundle "battle/map-3v3") by the local team and the flag's
+// direction, chosen once the local team exists.
+class BattleMapFlag final : public Engine::Component {
+public:
+    [[nodiscard]] static const char* FlagName(std::int32_t localTroopId, std::int32_t direction) noexcept;
+
+    std::int32_t direction = 0;
+
+protected:
+    void update() override;
+
+private:
+    bool m_bInited = false;
 };
 
 class BattleHelpLinePosition final : public Engine::Component {
