@@ -443,20 +443,14 @@ TEST(PlayerCards, TheLoadingCardShowsNameRankingAndProgressAndTheResultCardItsWi
 
 // ---- Indicators --------------------------------------------------------------------------
 
-TEST(BattleHudIndicators, TheStrengthRingIsTheStrengthOverTheMaximum)
+TEST(BattleHudIndicators, TheSkillCooldownIsEmptyWithoutALivingHerosSkill)
 {
-    struct Case {
-        std::int32_t strength, max;
-        float progress;
-    };
-    for (const Case& c : {Case{80, 160, 0.5F}, Case{160, 160, 1.0F}, Case{0, 160, 0.0F}, Case{40, 0, 0.0F}}) {
-        SCOPED_TRACE(std::to_string(c.strength) + "/" + std::to_string(c.max));
-        EXPECT_FLOAT_EQ(BattleHeroStrengthProgressBar::Progress(c.strength, c.max), c.progress);
-    }
     UnitHero dead;
     dead.m_bKilled = true;
+    UnitHero idle;
     EXPECT_FLOAT_EQ(BattlePlayerLocalSkillCoolDown::Fill(nullptr), 0.0F);
     EXPECT_FLOAT_EQ(BattlePlayerLocalSkillCoolDown::Fill(&dead), 0.0F);
+    EXPECT_FLOAT_EQ(BattlePlayerLocalSkillCoolDown::Fill(&idle), 0.0F);
 }
 
 TEST(BattleHudIndicators, TheTeamFlagIsBlueOnTheLocalTeamsSide)

@@ -99,30 +99,6 @@ void BattleHelpLinePosition::update()
     transform().setPosition(at);
 }
 
-// ---- BattleHeroStrengthProgressBar ------------------------------------------------------
-
-float BattleHeroStrengthProgressBar::Progress(std::int32_t strength, std::int32_t maxStrength) noexcept
-{
-    return maxStrength > 0 ? static_cast<float>(strength) / static_cast<float>(maxStrength) : 0.0F;
-}
-
-void BattleHeroStrengthProgressBar::start()
-{
-    if (auto* decal = gameObject().getComponent<Engine::DecalProjector>())
-        material = &decal->instanceMaterial();
-}
-
-void BattleHeroStrengthProgressBar::update()
-{
-    if (player && !IsBattlePlayer(player))
-        player = nullptr;
-    const UnitHero* hero = player ? player->m_hero.get() : nullptr;
-    if (!hero || !material || hero->m_strength == currentProgress)
-        return;
-    currentProgress = hero->m_strength;
-    material->properties().setFloat("_Progress", Progress(currentProgress, GameData::g_nMaxStrength));
-}
-
 // ---- BattlePlayerLocalSkillCoolDown -----------------------------------------------------
 
 float BattlePlayerLocalSkillCoolDown::Fill(const UnitHero* hero) noexcept

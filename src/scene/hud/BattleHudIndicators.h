@@ -2,9 +2,7 @@
 // Small HUD and ground indicators that run on their own from values set in
 // the scene: a rectangle of ground lines (BattleRangeBox), an aligner that
 // keeps an object level with another (BattleHelpLinePosition), the team flag
-// (BattleMapFlag), the hero's
-// strength ring (BattleHeroStrengthProgressBar, on the hero's shadow), the
-// local hero's skill cooldown (BattlePlayerLocalSkillCoolDown) and the
+// (BattleMapFlag), the local hero's skill cooldown (BattlePlayerLocalSkillCoolDown) and the
 // tower-defence stage counter (BattleTdStageText). Main thread.
 
 #include "engine/Component.h"
@@ -17,7 +15,6 @@
 namespace Engine {
 class DecalProjector;
 class Image;
-class Material;
 class MeshText;
 class Transform;
 } // namespace Engine
@@ -66,22 +63,6 @@ public:
 
 protected:
     void update() override;
-};
-
-class BattleHeroStrengthProgressBar final : public Engine::Component {
-public:
-    // The ring's "_Progress" for a strength.
-    [[nodiscard]] static float Progress(std::int32_t strength, std::int32_t maxStrength) noexcept;
-
-    Player* player = nullptr; // set by the hero view
-    std::int32_t currentProgress = -1;
-
-protected:
-    void start() override;
-    void update() override;
-
-private:
-    Engine::Material* material = nullptr;
 };
 
 class BattlePlayerLocalSkillCoolDown final : public Engine::Component {

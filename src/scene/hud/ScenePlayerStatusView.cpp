@@ -7,6 +7,7 @@
 #include "scene/hud/BattlePlayerPlaceZone.h"
 #include "scene/hud/BattlePlayers.h"
 #include "scene/hud/HandCardSlot.h"
+#include "scene/unit/HeroController.h"
 #include "scene/world/CameraFollow.h"
 
 #include "NetPacket.pb.h"
@@ -595,20 +596,16 @@ void ScenePlayerStatusViewLocal::ShowCardPlace(const CardData& cardData)
     if (!hidden)
         return;
     Engine::GameObject& copy = hidden->gameObject();
-    // A tapped card flies to the hero's hand: the hand bone ("HandleBone"
-    // below the hero's view object) on the screen.
+    // A tapped card flies to the hero's hand: the hand bone's light on the
+    // screen, when the hero's view has it.
     const UnitHero* hero = m_player ? m_player->m_hero.get() : nullptr;
-    Engine::GameObject* heroObject = hero && !hero->bKilled() && hero->m_viewController ? hero->sceneObject() : nullptr;
-    Engine::Transform* bone = heroObject ? heroObject->transform().find("HandleBone") : nullptr;
+    const auto* view = hero && !hero->bKilled() ? dynamic_cast<const HeroController*>(hero->m_viewController) : nullptr;
+    const Engine::Vector3 world = view ? view->HandleBone() : Engine::Vector3::zero();
     Engine::Runtime* runtime = Engine::Runtime::current();
     Engine::Camera* main = runtime ? runtime->rendering().mainCamera() : nullptr;
     Engine::Transform* center = CenterNode.get();
-    if (!card->LastWasTap() || !bone || !main || !center) {
-        copy.destroy();
-        return;
-    }
-    const Engine::Vector3 world = bone->position();
-    if (!std::isfinite(world.x) || !std::isfinite(world.y) || !std::isfinite(world.z)) {
+    const bool finite = std::isfinite(world.x) && std::isfinite(world.y) && std::isfinite(world.z);
+    if (!card->LastWasTap() || !view || !finite || !main || !center) {
         copy.destroy();
         return;
     }
