@@ -17,7 +17,11 @@
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitHero.h"
 #include "engine/GameObject.h"
+#include "engine/Quaternion.h"
 #include "engine/Transform.h"
+#include "engine/effects/LineRenderer.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/testing/SteppedRuntime.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/MeshText.h"
@@ -464,6 +468,43 @@ TEST(BattleHudIndicators, TheTeamFlagIsBlueOnTheLocalTeamsSide)
         SCOPED_TRACE(std::to_string(c.troop) + " " + std::to_string(c.direction));
         EXPECT_STREQ(BattleMapFlag::FlagName(c.troop, c.direction), c.mesh);
     }
+}
+
+TEST(BattleHudIndicators, TheIndicatorLineIsRebuiltOnlyWhenAnEndMoves)
+{
+    Engine::SteppedRuntime engine;
+    Engine::GameObject* eye = engine.runtime.createObject("Main Camera");
+    eye->transform().setPosition({0.0F, 20.0F, 0.0F});
+    eye->transform().setRotation(Engine::Quaternion::euler(90.0F, 0.0F, 0.0F));
+    auto* camera = eye->addComponent<Engine::Camera>();
+    camera->setMain(true);
+    camera->setOrthographic(true);
+    Engine::GameObject* ground = engine.runtime.createObject("ground");
+    ground->setLayer(9);
+    ground->addComponent<Engine::BoxCollider>()->size = {100.0F, 0.2F, 100.0F};
+    ground->transform().setPosition({0.0F, -0.1F, 0.0F});
+    Engine::GameObject* start = engine.runtime.createObject("start");
+    Engine::GameObject* end = engine.runtime.createObject("end");
+    end->transform().setPosition({4.0F, 0.0F, 2.0F});
+    Engine::GameObject* lineObject = engine.runtime.createObject("line");
+    auto* renderer = lineObject->addComponent<Engine::LineRenderer>();
+    auto* line = lineObject->addComponent<BattleIndicatorLine>();
+    const Engine::Vector3 screen = camera->worldToScreenPoint({0.0F, 0.0F, 0.0F});
+    start->transform().setPosition(screen); // without a UI camera the element's position is its screen point
+    line->SetStart(&start->transform());
+    line->SetEnd(&end->transform(), {0.0F, 1.0F, 0.0F});
+    engine.step(0.02);
+    ASSERT_EQ(line->Rebuilds(), 1);
+    ASSERT_GE(renderer->positionCount(), 2u);
+    EXPECT_EQ(lineObject->transform().position(), (Engine::Vector3{4.0F, 1.0F, 2.0F})) << "at the end and offset";
+    EXPECT_NEAR(renderer->positions().back().x, 4.0F, 1e-4F);
+    EXPECT_NEAR(renderer->positions().front().x, 0.0F, 1e-3F) << "from the ground under the start";
+    for (int i = 0; i < 5; ++i)
+        engine.step(0.02);
+    EXPECT_EQ(line->Rebuilds(), 1) << "neither end moved";
+    end->transform().setPosition({5.0F, 0.0F, 2.0F});
+    engine.step(0.02);
+    EXPECT_EQ(line->Rebuilds(), 2);
 }
 
 TEST(BattleHudIndicators, TheRangeBoxPutsItsLinesOnTheRectangleOnlyWhenItHasAnArea)

@@ -109,6 +109,7 @@ void RegisterSceneComponents(Engine::ComponentRegistry& registry)
         registry.add<HotFix_Common::BartizanBowScript>(prefix + "BartizanBowScript");
         registry.add<HotFix_Common::Below>(prefix + "Below");
         registry.add<HotFix_Common::BattleRangeBox>(prefix + "BattleRangeBox");
+        registry.add<HotFix_Common::BattleIndicatorLine>(prefix + "BattleIndicatorLine");
         registry.add<HotFix_Common::BattleHelpLinePosition>(prefix + "BattleHelpLinePosition");
         registry.add<HotFix_Common::BattleMapFlag>(prefix + "BattleMapFlag");
         registry.add<HotFix_Common::BattlePlayerLocalSkillCoolDown>(prefix + "BattlePlayerLocalSkillCoolDown");

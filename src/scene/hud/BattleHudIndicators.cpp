@@ -1,5 +1,6 @@
 #include "scene/hud/BattleHudIndicators.h"
 
+#include "scene/cards/ParabolaPath.h"
 #include "scene/hud/BattlePlayers.h"
 
 #include "battle/core/GameData.h"
@@ -10,8 +11,12 @@
 #include "battle/model/unit/UnitHero.h"
 #include "battle/modes/maps/MapMultipleTD.h"
 #include "engine/GameObject.h"
+#include "engine/Quaternion.h"
+#include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "engine/effects/DecalProjector.h"
+#include "engine/effects/LineRenderer.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -21,7 +26,69 @@
 #include "services/assets/MeshAsset.h"
 #include "services/assets/SimpleLoader.h"
 
+#include <limits>
+#include <vector>
+
 namespace HotFix_Common {
+
+// ---- BattleIndicatorLine ---------------------------------------------------------------
+
+void BattleIndicatorLine::start()
+{
+    m_lineRender = gameObject().getComponent<Engine::LineRenderer>();
+    for (Engine::Camera* camera : gameObject().runtime().rendering().cameras())
+        if (camera->gameObject().name() == "MainUICamera") {
+            m_uiCamera = camera;
+            break;
+        }
+}
+
+void BattleIndicatorLine::update()
+{
+    Engine::Transform* from = m_start.get();
+    Engine::Transform* to = m_end.get();
+    Engine::Camera* main = gameObject().runtime().rendering().mainCamera();
+    if (!from || !to || !main)
+        return;
+    const Engine::Vector3 screen =
+        m_uiCamera.get() ? m_uiCamera.get()->worldToScreenPoint(from->position()) : from->position();
+    const Engine::Ray ray = main->screenPointToRay(screen.x, screen.y);
+    const auto hit = gameObject().runtime().physics().Raycast(ray.origin, ray.direction,
+                                                              std::numeric_limits<float>::infinity(), mask);
+    if (!hit)
+        return;
+    const Engine::Vector3 end = to->position();
+    if (m_bDrawn && end == m_v3RecorderEndPosition && hit->point == m_v3RecorderStartPosition)
+        return;
+    m_bDrawn = true;
+    m_v3RecorderEndPosition = end;
+    m_v3RecorderStartPosition = hit->point;
+    Rebuild(hit->point, end);
+}
+
+void BattleIndicatorLine::Rebuild(Engine::Vector3 from, Engine::Vector3 end)
+{
+    const Engine::Vector3 target = end + m_v3EndOffset;
+    transform().setPosition(target);
+    transform().setRotation(Engine::Quaternion::identity());
+    const ParabolaPath path(from, target, height, gravity);
+    std::vector<Engine::Vector3> points{from};
+    // Counted sample times, bounded by the flight, whatever the heights.
+    constexpr int kMaxSamples = 256;
+    for (int i = 1; i <= kMaxSamples; ++i) {
+        const float t = kSampleStep * static_cast<float>(i);
+        if (t >= path.totalTime())
+            break;
+        const Engine::Vector3 sample = path.GetPosition(t);
+        if (!(sample.y > target.y))
+            break;
+        points.push_back(sample);
+    }
+    points.push_back(target);
+    if (Engine::LineRenderer* line = m_lineRender.get())
+        line->setPositions(std::move(points));
+    ++m_rebuilds;
+}
 
 // ---- BattleRangeBox --------------------------------------------------------------------
 

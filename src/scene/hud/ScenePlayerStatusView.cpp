@@ -555,8 +555,12 @@ void ScenePlayerStatusViewLocal::HeroRespawn()
 {
     if (!m_player || !m_player->m_hero)
         return;
-    if (Engine::GameObject* hero = m_player->m_hero->sceneObject())
-        m_placeZone = hero->addComponent<BattlePlayerPlaceZone>();
+    Engine::GameObject* hero = m_player->m_hero->sceneObject();
+    if (!hero)
+        return;
+    // A hero object that comes back carries the zone it had: one zone each.
+    auto* zone = hero->getComponent<BattlePlayerPlaceZone>();
+    m_placeZone = zone ? zone : hero->addComponent<BattlePlayerPlaceZone>();
 }
 
 void ScenePlayerStatusViewLocal::OnHeroDie()
