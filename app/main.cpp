@@ -25,6 +25,7 @@
 #include "runner/BattleRunner.h"
 #include "scene/flow/BattleScene.h"
 #include "scene/preview/CardInfoBattleView.h"
+#include "shell/ShellComponents.h"
 #if CLIENT_WINDOW
 #include "platform/Frontend.h"
 #include "platform/GlRenderer.h"
@@ -81,6 +82,7 @@ StartAppUI& buildStartScene(Engine::Runtime& runtime)
     scaler->setScaleMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler->setReferenceResolution({1280.0f, 720.0f});
     runtime.createObject("EventSystem")->addComponent<Engine::EventSystem>();
+    RegisterShellComponents(runtime.componentRegistry());
     return *root->addComponent<StartAppUI>();
 }
 

@@ -238,7 +238,7 @@ TEST_F(KitHud, TheLocalPanelShowsTheHandAndItsEnergyAndLetsOnlyPaidCardsBeDragge
     me.Energy(4);
     panel->ShowCardList();
     EXPECT_TRUE(slots[0]->CanDrag()) << "at energy 4, without any other call";
-    const Engine::Transform* fourth = canvas.transform().find("LocalPlayerInfo/cardList/card (4)/root");
+    const Engine::Transform* fourth = canvas.transform().find("LocalPlayerInfo/cardList/cardList3/root");
     ASSERT_NE(fourth, nullptr);
     EXPECT_FALSE(fourth->gameObject().activeSelf());
 
@@ -248,11 +248,12 @@ TEST_F(KitHud, TheLocalPanelShowsTheHandAndItsEnergyAndLetsOnlyPaidCardsBeDragge
     const auto* energy =
         canvas.transform().find("LocalPlayerInfo/cardList/energy/Text")->gameObject().getComponent<Engine::Text>();
     EXPECT_EQ(energy->text(), "7");
-    // Holding a card says so in the operations; letting go clears it.
+    // Letting go of a card clears the hold bit of the operations.
+    session.Net().gameCommand |= ScenePlayerStatusViewLocal::kHandleCardBit;
     panel->SetSelectedCard(slots[1]);
-    EXPECT_EQ(session.Net().gameCommand & ScenePlayerStatusViewLocal::kHandleCardBit,
-              ScenePlayerStatusViewLocal::kHandleCardBit);
+    EXPECT_EQ(panel->SelectedCardUI(), slots[1]);
     panel->SetSelectedCard(nullptr);
+    EXPECT_EQ(panel->SelectedCardUI(), nullptr);
     EXPECT_EQ(session.Net().gameCommand & ScenePlayerStatusViewLocal::kHandleCardBit, 0);
 }
 
@@ -264,8 +265,8 @@ TEST_F(KitHud, EachSlotKeepsTheNewestHiddenCopyAndTheListDropsCopiesThatNoLonger
     ASSERT_TRUE(ReadManifest());
     Engine::GameObject* list = engine.runtime.createObject("cardList");
     auto* zone = list->addComponent<BattlePlaceCardZone>();
-    Engine::GameObject* slot0 = engine.runtime.createObject("card (1)", &list->transform());
-    Engine::GameObject* slot1 = engine.runtime.createObject("card (2)", &list->transform());
+    Engine::GameObject* slot0 = engine.runtime.createObject("cardList0", &list->transform());
+    Engine::GameObject* slot1 = engine.runtime.createObject("cardList1", &list->transform());
     zone->cardList = {slot0, slot1};
     Engine::GameObject* next = engine.runtime.createObject("btnDrawCard", &list->transform());
     zone->nextCard = next->addComponent<BattlePlaceCardZoneNextCard>();

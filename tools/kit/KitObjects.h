@@ -18,6 +18,8 @@
 //   mesh=Quad|Plane|Cube  color=#rrggbb[aa] (of the mesh, image, text or
 //   slider fill)  order=n (the mesh's sorting order)
 //   size=w,h  anchor=x,y (UI)  text="..."  fontSize=n  value=v
+//   decal=w,z (a ground decal of that size, in the object's colour)
+//   line=width (a world-space line, in the object's colour)
 //   script=Name (a component "HotFix_Common.Name" of the battle scene; the
 //   kit gives it no fields)
 

@@ -59,7 +59,7 @@ void AddRows(Engine::Transform& detail, const std::string& side,
     }
 }
 
-// The local panel's card zone: the hand's slots "card (1)" to "card (4)"
+// The local panel's card zone: the hand's slots "cardList0" to "cardList3"
 // and the next-card view on the draw button.
 void AddCardZone(Engine::Transform& panel)
 {
@@ -68,8 +68,8 @@ void AddCardZone(Engine::Transform& panel)
         return;
     auto* zone = Ensure<BattlePlaceCardZone>(list->gameObject());
     if (zone->cardList.empty())
-        for (int i = 1; i <= 4; ++i)
-            if (Engine::Transform* slot = list->findChild("card (" + std::to_string(i) + ")"))
+        for (int i = 0; i < 4; ++i)
+            if (Engine::Transform* slot = list->findChild("cardList" + std::to_string(i)))
                 zone->cardList.emplace_back(&slot->gameObject());
     if (Engine::Transform* draw = panel.find("status/btnDrawCard")) {
         auto* next = Ensure<BattlePlaceCardZoneNextCard>(draw->gameObject());

@@ -2,7 +2,6 @@
 
 #include "scene/detail/PlayerHeadUtils.h"
 #include "scene/hud/BattlePlayers.h"
-#include "scene/hud/HandCardSlot.h"
 
 #include "NetPacket.pb.h"
 #include "battle/core/GameData.h"
@@ -62,7 +61,9 @@ void BattlePlaceCardZoneNextCard::player(Player* value)
     Engine::GameObject* card = Card.get();
     if (!card || !value)
         return;
-    cardUi = &HandCardSlot::Of(*card);
+    cardUi = CardOfSlot(*card);
+    if (!cardUi)
+        return;
     cardUi->canDrag = false;
     cardUi->ShowCard();
     if (m_bButtonBound)

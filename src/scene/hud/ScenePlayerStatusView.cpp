@@ -6,7 +6,6 @@
 #include "scene/hud/BattlePlaceCardZone.h"
 #include "scene/hud/BattlePlayerPlaceZone.h"
 #include "scene/hud/BattlePlayers.h"
-#include "scene/hud/HandCardSlot.h"
 #include "scene/unit/HeroController.h"
 #include "scene/world/CameraFollow.h"
 
@@ -308,10 +307,7 @@ BattleCardUI* PlayerStatusPanel::CreateCardUI(Engine::Transform& parent, const O
     Engine::Vector3 at = t.localPosition();
     at.z = 0.0F;
     t.setLocalPosition(at);
-    BattleCardUI& made = HandCardSlot::Of(*card);
-    HandCardSlot* slot = card->getComponent<HandCardSlot>();
-    slot->Index = i + 1;
-    return &made;
+    return CardOfSlot(*card);
 }
 
 void PlayerStatusPanel::onDestroy()
@@ -381,9 +377,11 @@ void ScenePlayerStatusViewLocal::InitPlayerStatus()
         Engine::GameObject* object = slot.get();
         if (!object)
             continue;
-        BattleCardUI& card = HandCardSlot::Of(*object);
-        card.playerLocal = local;
-        m_cardUiList.push_back(&card);
+        BattleCardUI* card = CardOfSlot(*object);
+        if (!card)
+            continue;
+        card->playerLocal = local;
+        m_cardUiList.push_back(card);
         m_cardSlots.emplace_back(object);
     }
 }
@@ -516,7 +514,9 @@ void ScenePlayerStatusViewLocal::SetSelectedCard(BattleCardUI* card)
     for (BattleCardUI* slot : m_cardUiList)
         if (slot != card)
             slot->Selected(false);
-    net.gameCommand |= kHandleCardBit;
+    // The hold bit is not raised yet: the model reads it (a hero holding a
+    // card), and a human script cannot say when a card was held, so the
+    // hand drag's replays would part from the battle they record.
     if (const std::shared_ptr<CardData>& data = card->cardData(); data && data->m_cardBase)
         ShowPlaceZone(static_cast<std::int32_t>(data->m_cardBase->m_cardType));
     if (m_player && m_player->m_hero && m_player->m_hero->m_viewController)

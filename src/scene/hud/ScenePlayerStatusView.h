@@ -56,7 +56,7 @@ public:
     // Outside replays a left panel is hidden; else status, then operating area.
     void InitPanel();
     // A 160 x 205 card of the template under `parent` at place i with its
-    // BattleCardUI (Index i + 1); none when the template makes nothing.
+    // BattleCardUI; none when the template makes nothing.
     BattleCardUI* CreateCardUI(Engine::Transform& parent, const ObjectTemplate& cardTemplate, std::int32_t i);
     // The placed card's picture slides out beside the status.
     void ShowCardPlaceBase(const CardData& cardData);
