@@ -87,7 +87,10 @@ TEST(BattleWindowGolden, TheWindowShowsTheBattleThroughTheScene)
             const Engine::Color32 c = actual->getPixel(x, y);
             purple += std::abs(c.r - 0x7a) <= 10 && std::abs(c.g - 0x4c) <= 10 && std::abs(c.b - 0xc8) <= 10;
         }
-    EXPECT_GT(purple, 4000) << "the energy counter and the hand's cost plates";
+    // (at frame 272 of the skills shot the energy is spent and the timer empty)
+    if (shot != "battle-window-skills.png") {
+        EXPECT_GT(purple, 4000) << "the energy counter and the hand's cost plates";
+    }
     // The team strips of three against three: their dark rows at the left
     // edge, in the upper half (rows bottom to top).
     if (shot == "battle-window-3v3.png") {
