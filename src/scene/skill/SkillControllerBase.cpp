@@ -3,6 +3,7 @@
 #include "scene/detail/SceneLog.h"
 #include "scene/effect/AnimationPlay.h"
 #include "scene/effect/SizeModify.h"
+#include "scene/skill/LaserControllers.h"
 #include "scene/skill/SkillControllers.h"
 #include "scene/unit/StateType.h"
 #include "scene/unit/UnitControllerBase.h"
@@ -34,6 +35,8 @@ const std::map<std::string, SkillControllerBase::Factory>& Registry()
         const std::string ns = "HotFix_BattleView.";
         std::map<std::string, SkillControllerBase::Factory> r;
         r["SkillController"] = Make<SkillControllerBase>();
+        r[ns + "BartizanAttackController"] = Make<BartizanAttackController>();
+        r[ns + "DHJSAttackController"] = Make<DHJSAttackController>();
         r[ns + "BunkerTowerAttackController"] = Make<BunkerTowerAttackController>();
         r[ns + "DwarfAttackController"] = Make<DwarfAttackController>();
         r[ns + "SoulTowerAttackController"] = Make<SoulTowerAttackController>();
