@@ -278,7 +278,8 @@ TEST(KitObjects, AnOutlineBecomesTemplatesWithMeshesUiAndSceneScripts)
                                 "  Canvas canvas size=1,0.2 at=0,1.5,0\n"
                                 "    sliderHp slider value=1 color=#ff0000\n"
                                 "  MiniMapBox mesh=Quad color=#ffffff scale=2,2,2 hidden\n"
-                                "Other\n",
+                                "Other\n"
+                                "  Beam line=0.2,0.1 color=#ff000080 order=7 script=LaserBeamEffect\n",
                                 "o.objects");
     ASSERT_EQ(made.size(), 2U);
     const nlohmann::json& unit = made[0];
@@ -293,6 +294,15 @@ TEST(KitObjects, AnOutlineBecomesTemplatesWithMeshesUiAndSceneScripts)
     EXPECT_EQ(box["active"], false);
     EXPECT_EQ(box["components"][0]["fields"]["mesh"], "Quad");
     EXPECT_EQ(made[1]["name"], "Other");
+    // A line: two points, its widths, its colour along the whole line, the order.
+    const nlohmann::json& line = made[1]["children"][0]["components"][0];
+    EXPECT_EQ(line["type"], "Engine.LineRenderer");
+    EXPECT_EQ(line["fields"]["positions"].size(), 2U);
+    EXPECT_EQ(line["fields"]["startWidth"], 0.2);
+    EXPECT_EQ(line["fields"]["endWidth"], 0.1);
+    EXPECT_EQ(line["fields"]["sortingOrder"], 7);
+    EXPECT_EQ(line["fields"]["colorGradient"][1], nlohmann::json::array({1, 1.0, 0.0, 0.0, 0.502}));
+    EXPECT_EQ(made[1]["children"][0]["components"][1]["type"], "HotFix_Common.LaserBeamEffect");
 }
 
 TEST(KitObjects, FaultsNameTheirLine)
@@ -309,6 +319,8 @@ TEST(KitObjects, FaultsNameTheirLine)
         {"a\na\n", "o.objects:2: a second template"},
         {"a script=x.y\n", "o.objects:1: script=x.y is no component name"},
         {"a\n  b\n  b\n", "o.objects:3: a second child \"b\""},
+        {"a line=1,1 mesh=Quad\n", "o.objects:1: line= and mesh= on one object"},
+        {"a line=1\n", "o.objects:1:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -53,6 +53,7 @@ nlohmann::json Node(const Line& line)
     nlohmann::json components = nlohmann::json::array();
     nlohmann::json rect = nlohmann::json::object();
     nlohmann::json mesh = nlohmann::json::object();
+    nlohmann::json lineRenderer = nlohmann::json::object();
     nlohmann::json graphic = nlohmann::json::object();
     nlohmann::json value = nlohmann::json::object();
     std::vector<std::string> scripts;
@@ -82,6 +83,10 @@ nlohmann::json Node(const Line& line)
             mesh["mesh"] = v;
         } else if (key == "color" && !bare) {
             graphic["color"] = Floats(Colour(line, v));
+        } else if (key == "line" && !bare && kind.empty()) {
+            const auto widths = Pair(line, v);
+            lineRenderer["startWidth"] = widths[0];
+            lineRenderer["endWidth"] = widths[1];
         } else if (key == "order" && !bare && kind.empty()) {
             mesh["sortingOrder"] = WholeNumber(line, v);
         } else if (key == "size" && !bare && !kind.empty()) {
@@ -106,7 +111,19 @@ nlohmann::json Node(const Line& line)
             Fail(line, "\"" + word + "\" is no setting of " + (kind.empty() ? "an object" : "a " + kind));
         }
     }
-    if (!mesh.empty() || (kind.empty() && graphic.contains("color"))) {
+    if (!lineRenderer.empty()) {
+        // Two points the scene moves; the colour runs the whole line.
+        if (mesh.contains("mesh"))
+            Fail(line, "line= and mesh= on one object");
+        lineRenderer["positions"] = {{0, 0, 0}, {0, 0, 0}};
+        if (graphic.contains("color")) {
+            const nlohmann::json& c = graphic["color"];
+            lineRenderer["colorGradient"] = {{0, c[0], c[1], c[2], c[3]}, {1, c[0], c[1], c[2], c[3]}};
+        }
+        if (mesh.contains("sortingOrder"))
+            lineRenderer["sortingOrder"] = mesh["sortingOrder"];
+        components.push_back(Component("Engine.LineRenderer", lineRenderer));
+    } else if (!mesh.empty() || (kind.empty() && graphic.contains("color"))) {
         if (!mesh.contains("mesh"))
             Fail(line, "color= on an object needs mesh=");
         if (graphic.contains("color"))
