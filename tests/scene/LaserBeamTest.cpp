@@ -220,4 +220,101 @@ TEST(LaserControllerNames, TheBeamControllersAreMadeByName)
     }
 }
 
+// The tower's beam follows each attacked unit within the skill's reach plus
+// that unit's width; the healer's beam never cuts off by distance and lets go
+// once its skill time passes 0.6 s. A pooled view's next Init clears the
+// target and loads nothing again.
+class LaserControllerTest : public ::testing::Test {
+protected:
+    LaserControllerTest()
+    {
+        saved = HotFix_Common::SkillControllerBase::Loader();
+        HotFix_Common::SkillControllerBase::Loader() = [this](const std::string& bundle, const std::string& name,
+                                                              std::function<void(Engine::GameObject*)> arrived) {
+            requests.push_back(bundle + "/" + name);
+            Engine::GameObject* effect = engine.runtime.createObject(name);
+            Engine::GameObject* beamObject = engine.runtime.createObject("Beam", &effect->transform());
+            beamObject->addComponent<Engine::LineRenderer>();
+            beamObject->addComponent<LaserBeamEffect>();
+            arrived(effect);
+        };
+        SkillTest::UnitSetup tower = SkillTest::NamedUnit("tower");
+        tower.skills = {SkillRows::Skill(20, json::array({SkillRows::Node()}), {{9, 150}})};
+        unit = &world.unit(world.team1(), SkillTest::At(0, 0), tower);
+        SkillTest::UnitSetup foe = SkillTest::NamedUnit("foe");
+        foe.width = SkillTest::Fix64(1);
+        enemy = &world.unit(world.team2(), SkillTest::At(3, 0), foe);
+        enemy->m_viewController = &enemyView;
+    }
+    ~LaserControllerTest() override
+    {
+        HotFix_Common::SkillControllerBase::Loader() = saved;
+        enemy->m_viewController = nullptr;
+    }
+
+    template <class C>
+    C* Controller()
+    {
+        C* c = engine.runtime.createObject("[skill]20")->addComponent<C>();
+        c->Init(*unit->m_normalAttack, nullptr);
+        return c;
+    }
+
+    using json = nlohmann::json;
+    Engine::SteppedRuntime engine;
+    SkillTest::World world;
+    HitPointView enemyView;
+    BattleUnitObject* unit = nullptr;
+    BattleUnitObject* enemy = nullptr;
+    HotFix_Common::SkillControllerBase::Instantiate saved;
+    std::vector<std::string> requests;
+};
+
+TEST_F(LaserControllerTest, TheTowersBeamFollowsEachAttackedUnitWithinItsReach)
+{
+    auto* tower = Controller<HotFix_Common::BartizanAttackController>();
+    ASSERT_EQ(requests, std::vector<std::string>({"prefab/battle/bantizan_attack"}));
+    LaserBeamEffect* laser = tower->Laser();
+    ASSERT_NE(laser, nullptr);
+    EXPECT_FALSE(laser->gameObject().activeSelf()) << "hidden until the first attack";
+    EXPECT_FLOAT_EQ(laser->gameObject().transform().parent()->localPosition().y, 1.2F);
+    tower->Attack({HotFix_Common::TargetObject(enemy, SkillTest::Fix64(3))});
+    EXPECT_EQ(laser->Maker(), unit);
+    EXPECT_EQ(laser->Target(), enemy);
+    EXPECT_TRUE(laser->gameObject().activeSelf());
+    const float reach = static_cast<float>(unit->m_normalAttack->AttackDistance());
+    EXPECT_FLOAT_EQ(laser->AttackDistance, reach + 1.0F);
+    tower->End();
+    EXPECT_FALSE(laser->gameObject().activeSelf());
+    // A pooled view bound again: the target cleared, nothing loaded twice.
+    tower->Attack({HotFix_Common::TargetObject(enemy, SkillTest::Fix64(3))});
+    tower->Init(*unit->m_normalAttack, nullptr);
+    EXPECT_EQ(laser->Target(), nullptr);
+    EXPECT_EQ(requests.size(), 1U);
+}
+
+TEST_F(LaserControllerTest, TheHealersBeamLetsGoOnceTheSkillTimePassesSixTenths)
+{
+    auto* healer = Controller<HotFix_Common::DHJSAttackController>();
+    LaserBeamEffect* laser = healer->Laser();
+    ASSERT_NE(laser, nullptr);
+    EXPECT_FLOAT_EQ(laser->AttackDistance, 999.0F);
+    // A killed first entry is passed over; no maker is set.
+    BattleUnitObject dead;
+    dead.m_bKilled = true;
+    healer->Attack({HotFix_Common::TargetObject(&dead, SkillTest::Fix64(1)),
+                    HotFix_Common::TargetObject(enemy, SkillTest::Fix64(3))});
+    EXPECT_EQ(laser->Target(), enemy);
+    EXPECT_EQ(laser->Maker(), nullptr);
+    const struct {
+        float time;
+        bool held;
+    } steps[]{{0.3F, true}, {0.6F, true}, {0.61F, false}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.time);
+        healer->OnUpdate(s.time);
+        EXPECT_EQ(laser->Target() != nullptr, s.held);
+    }
+}
+
 } // namespace
