@@ -25,6 +25,7 @@
 #include "scene/buff/BuffViewBase.h"
 #include "scene/buff/SceneBuffViews.h"
 #include "scene/detail/ZOrderUtils.h"
+#include "scene/flow/SceneViews.h"
 #include "scene/pool/UnitView.h"
 #include "scene/unit/SoldierController.h"
 
@@ -391,6 +392,28 @@ TEST_F(BuffControllerTest, ABuffThatLeftWithoutLettingGoKeepsNoView)
     unit->m_listBuff.clear();
     Frame();
     EXPECT_EQ(controller->GetSameBuffView("buff_attack"), nullptr);
+}
+
+// The scene's view set carries its buff views, and the unit views give the
+// kinds that ask for one a buff controller bound to the unit.
+TEST_F(BuffControllerTest, TheSceneViewSetMakesBuffViewsAndBuffControllers)
+{
+    HotFix_Common::SceneViews views;
+    EXPECT_EQ(views.Set().buffs, &views.buffs);
+    Make({});
+    for (const bool withBuffController : {true, false}) {
+        SCOPED_TRACE(withBuffController);
+        const HotFix_Common::UnitViews::Made made = views.units.CreateUnitView(
+            *unit, "made", HotFix_Common::UnitViews::Component::SoldierController, withBuffController);
+        ASSERT_NE(made.sceneObject, nullptr);
+        const auto* buffs = made.sceneObject->getComponent<BuffController>();
+        EXPECT_EQ(buffs != nullptr, withBuffController);
+        if (buffs) {
+            EXPECT_EQ(buffs->Unit(), unit);
+        }
+        made.sceneObject->destroy();
+    }
+    engine.step(1.0 / 60.0);
 }
 
 } // namespace
