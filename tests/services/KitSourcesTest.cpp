@@ -33,11 +33,13 @@ TEST(KitCanvas, AnOutlineBecomesATemplateWithButtonIconSlots)
                                                          "Top canvas stretch\n"
                                                          "  pnl panel anchor=1,1 at=-16,-16 size=100,50\n"
                                                          "    btn button icon=go\n"
-                                                         "  label text text=\"a b\" align=4 hidden\n",
+                                                         "  label text text=\"a b\" align=4 hidden\n"
+                                                         "  slot image layer=13\n",
                                                          "c.outline", "Top", {"go"});
     EXPECT_EQ(canvas["name"], "Top");
     EXPECT_EQ(canvas["layer"], 5);
-    ASSERT_EQ(canvas["children"].size(), 2U);
+    ASSERT_EQ(canvas["children"].size(), 3U);
+    EXPECT_EQ(canvas["children"][2]["layer"], 13) << "a layer of its own instead of the UI layer";
     const nlohmann::json& pnl = canvas["children"][0];
     EXPECT_EQ(pnl["components"][0]["fields"]["anchorMin"], nlohmann::json::array({1.0, 1.0}));
     EXPECT_EQ(pnl["components"][0]["fields"]["sizeDelta"], nlohmann::json::array({100.0, 50.0}));
@@ -70,6 +72,7 @@ TEST(KitCanvas, FaultsNameTheirLine)
         {"Other canvas\n", "c.outline:1: the top object must be \"Top\""},
         {"Top canvas\n  t text text=\"open\n", "c.outline:2: a quotation is not closed"},
         {"Top canvas\n  t text align=9\n", "c.outline:2: align=9 is not 0 to 8"},
+        {"Top canvas\n  p panel layer=32\n", "c.outline:2: layer=32 is not 0 to 31"},
         {"# nothing\n", "c.outline: no objects"},
     };
     for (const Case& c : cases) {
@@ -279,9 +282,10 @@ TEST(KitObjects, AnOutlineBecomesTemplatesWithMeshesUiAndSceneScripts)
                                 "    sliderHp slider value=1 color=#ff0000\n"
                                 "  MiniMapBox mesh=Quad color=#ffffff scale=2,2,2 hidden\n"
                                 "Other\n"
-                                "  Beam line=0.2,0.1 color=#ff000080 order=7 script=LaserBeamEffect\n",
+                                "Range decal=2,3 color=#ff000080\n"
+                                "  Line line=0.1 color=#00ff00 script=PlaceCardLineView\n",
                                 "o.objects");
-    ASSERT_EQ(made.size(), 2U);
+    ASSERT_EQ(made.size(), 3U);
     const nlohmann::json& unit = made[0];
     EXPECT_EQ(unit["components"][0]["type"], "HotFix_Common.UnitView");
     const nlohmann::json& canvas = unit["children"][0];
@@ -294,15 +298,28 @@ TEST(KitObjects, AnOutlineBecomesTemplatesWithMeshesUiAndSceneScripts)
     EXPECT_EQ(box["active"], false);
     EXPECT_EQ(box["components"][0]["fields"]["mesh"], "Quad");
     EXPECT_EQ(made[1]["name"], "Other");
-    // A line: two points, its widths, its colour along the whole line, the order.
-    const nlohmann::json& line = made[1]["children"][0]["components"][0];
-    EXPECT_EQ(line["type"], "Engine.LineRenderer");
-    EXPECT_EQ(line["fields"]["positions"].size(), 2U);
-    EXPECT_EQ(line["fields"]["startWidth"], 0.2);
-    EXPECT_EQ(line["fields"]["endWidth"], 0.1);
-    EXPECT_EQ(line["fields"]["sortingOrder"], 7);
-    EXPECT_EQ(line["fields"]["colorGradient"][1], nlohmann::json::array({1, 1.0, 0.0, 0.0, 0.502}));
-    EXPECT_EQ(made[1]["children"][0]["components"][1]["type"], "HotFix_Common.LaserBeamEffect");
+    // A ground decal and a world-space line, in the object's colour.
+    const nlohmann::json& decal = made[2]["components"][0];
+    EXPECT_EQ(decal["type"], "Engine.DecalProjector");
+    EXPECT_EQ(decal["fields"]["size"], nlohmann::json::array({2.0, 3.0}));
+    EXPECT_NEAR(decal["fields"]["color"][3].get<double>(), 128.0 / 255.0, 1e-3);
+    const nlohmann::json& line = made[2]["children"][0]["components"];
+    EXPECT_EQ(line[0]["type"], "Engine.LineRenderer");
+    EXPECT_EQ(line[0]["fields"]["startWidth"], 0.1);
+    EXPECT_EQ(line[0]["fields"]["useWorldSpace"], true);
+    EXPECT_EQ(line[0]["fields"]["colorGradient"][0], nlohmann::json::array({0.0, 0.0, 1.0, 0.0, 1.0}));
+    EXPECT_EQ(line[1]["type"], "HotFix_Common.PlaceCardLineView");
+}
+
+TEST(KitObjects, ALineTakesItsSortingOrder)
+{
+    const std::vector<nlohmann::json> made =
+        Kit::ObjectsFromOutline("Beam line=0.14 color=#ff5a30 order=4100 script=LaserBeamEffect\n", "o.objects");
+    ASSERT_EQ(made.size(), 1U);
+    const nlohmann::json& components = made[0]["components"];
+    EXPECT_EQ(components[0]["type"], "Engine.LineRenderer");
+    EXPECT_EQ(components[0]["fields"]["sortingOrder"], 4100);
+    EXPECT_EQ(components[1]["type"], "HotFix_Common.LaserBeamEffect");
 }
 
 TEST(KitObjects, FaultsNameTheirLine)
@@ -318,9 +335,8 @@ TEST(KitObjects, FaultsNameTheirLine)
         {"a at=1,2\n", "o.objects:1: \"1,2\" is not x,y,z"},
         {"a\na\n", "o.objects:2: a second template"},
         {"a script=x.y\n", "o.objects:1: script=x.y is no component name"},
+        {"a decal=1,1 mesh=Quad\n", "o.objects:1: decal= and line= go without mesh="},
         {"a\n  b\n  b\n", "o.objects:3: a second child \"b\""},
-        {"a line=1,1 mesh=Quad\n", "o.objects:1: line= and mesh= on one object"},
-        {"a line=1\n", "o.objects:1:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -53,9 +53,10 @@ nlohmann::json Node(const Line& line)
     nlohmann::json components = nlohmann::json::array();
     nlohmann::json rect = nlohmann::json::object();
     nlohmann::json mesh = nlohmann::json::object();
-    nlohmann::json lineRenderer = nlohmann::json::object();
     nlohmann::json graphic = nlohmann::json::object();
     nlohmann::json value = nlohmann::json::object();
+    nlohmann::json decal;
+    nlohmann::json stroke;
     std::vector<std::string> scripts;
     for (std::size_t i = first; i < line.words.size(); ++i) {
         const std::string& word = line.words[i];
@@ -83,10 +84,6 @@ nlohmann::json Node(const Line& line)
             mesh["mesh"] = v;
         } else if (key == "color" && !bare) {
             graphic["color"] = Floats(Colour(line, v));
-        } else if (key == "line" && !bare && kind.empty()) {
-            const auto widths = Pair(line, v);
-            lineRenderer["startWidth"] = widths[0];
-            lineRenderer["endWidth"] = widths[1];
         } else if (key == "order" && !bare && kind.empty()) {
             mesh["sortingOrder"] = WholeNumber(line, v);
         } else if (key == "size" && !bare && !kind.empty()) {
@@ -101,6 +98,12 @@ nlohmann::json Node(const Line& line)
             value["fontSize"] = WholeNumber(line, v);
         } else if (key == "value" && !bare && kind == "slider") {
             value["value"] = Number(line, v);
+        } else if (key == "decal" && !bare && kind.empty()) {
+            const auto p = Pair(line, v);
+            decal = {{"size", {p[0], p[1]}}};
+        } else if (key == "line" && !bare && kind.empty()) {
+            const double width = Number(line, v);
+            stroke = {{"startWidth", width}, {"endWidth", width}, {"useWorldSpace", true}};
         } else if (key == "script" && !bare) {
             if (v.empty() ||
                 v.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") !=
@@ -111,18 +114,24 @@ nlohmann::json Node(const Line& line)
             Fail(line, "\"" + word + "\" is no setting of " + (kind.empty() ? "an object" : "a " + kind));
         }
     }
-    if (!lineRenderer.empty()) {
-        // Two points the scene moves; the colour runs the whole line.
+    if (!decal.is_null() || !stroke.is_null()) {
+        // A ground decal or a line takes the object's colour instead of a mesh.
         if (mesh.contains("mesh"))
-            Fail(line, "line= and mesh= on one object");
-        lineRenderer["positions"] = {{0, 0, 0}, {0, 0, 0}};
-        if (graphic.contains("color")) {
-            const nlohmann::json& c = graphic["color"];
-            lineRenderer["colorGradient"] = {{0, c[0], c[1], c[2], c[3]}, {1, c[0], c[1], c[2], c[3]}};
+            Fail(line, "decal= and line= go without mesh=");
+        const nlohmann::json colour = graphic.contains("color") ? graphic["color"] : nlohmann::json{1, 1, 1, 1};
+        if (!decal.is_null()) {
+            decal["color"] = colour;
+            components.push_back(Component("Engine.DecalProjector", decal));
         }
-        if (mesh.contains("sortingOrder"))
-            lineRenderer["sortingOrder"] = mesh["sortingOrder"];
-        components.push_back(Component("Engine.LineRenderer", lineRenderer));
+        if (!stroke.is_null()) {
+            if (mesh.contains("sortingOrder"))
+                stroke["sortingOrder"] = mesh["sortingOrder"];
+            nlohmann::json key = {0};
+            for (const auto& c : colour)
+                key.push_back(c);
+            stroke["colorGradient"] = nlohmann::json::array({key});
+            components.push_back(Component("Engine.LineRenderer", stroke));
+        }
     } else if (!mesh.empty() || (kind.empty() && graphic.contains("color"))) {
         if (!mesh.contains("mesh"))
             Fail(line, "color= on an object needs mesh=");

@@ -15,11 +15,11 @@
 // which also gives the object a RectTransform and the
 // UI layer 5. Settings:
 //   at=x,y,z  scale=x,y,z  layer=n  hidden  body (a kinematic Rigidbody)
-//   mesh=Quad|Plane|Cube  color=#rrggbb[aa] (of the mesh, line, image, text
-//   or slider fill)  order=n (the mesh's or line's sorting order)
-//   line=start,end (a two-point line renderer of those widths, in place of
-//   a mesh; the scene moves its points)
+//   mesh=Quad|Plane|Cube  color=#rrggbb[aa] (of the mesh, image, text or
+//   slider fill)  order=n (the mesh's or the line's sorting order)
 //   size=w,h  anchor=x,y (UI)  text="..."  fontSize=n  value=v
+//   decal=w,z (a ground decal of that size, in the object's colour)
+//   line=width (a world-space line, in the object's colour)
 //   script=Name (a component "HotFix_Common.Name" of the battle scene; the
 //   kit gives it no fields)
 

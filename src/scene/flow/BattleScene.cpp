@@ -1,6 +1,7 @@
 #include "scene/flow/BattleScene.h"
 
 #include "scene/buff/SceneBuffViews.h"
+#include "scene/cards/CardPlaceAnimationBinder.h"
 #include "scene/cards/CurveShot.h"
 #include "scene/cards/PlaceAnimation.h"
 #include "scene/cards/PlaceCardAnimationManager.h"
@@ -8,6 +9,7 @@
 #include "scene/cards/PlaceCardLineView.h"
 #include "scene/detail/SceneLayers.h"
 #include "scene/detail/SceneLog.h"
+#include "scene/effect/AutoSortingOrder.h"
 #include "scene/effect/EffectComponents.h"
 #include "scene/flow/UDPDelay.h"
 #include "scene/hud/BattleGameTimeUI.h"
@@ -15,6 +17,9 @@
 #include "scene/pool/VisibleTrigger.h"
 #include "scene/skill/UnitEffectScripts.h"
 #include "scene/text/FloatText.h"
+#include "scene/unit/ArsenalTowerConfig.h"
+#include "scene/unit/ArsenalTowerLight.h"
+#include "scene/unit/BattleHeroStrengthProgressBar.h"
 #include "scene/unit/DieView.h"
 #include "scene/unit/SpawnView.h"
 #include "scene/unit/TowerLookAtTarget.h"
@@ -53,6 +58,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "lockstep/Assert.h"
 #include "mvc/Facade.h"
 #include "services/assets/ABManager.h"
 #include "services/assets/AssetBundle.h"
@@ -86,6 +92,11 @@ void RegisterSceneComponents(Engine::ComponentRegistry& registry)
         registry.add<HotFix_Common::SpawnView>(prefix + "SpawnView");
         registry.add<HotFix_Common::VisibleTrigger>(prefix + "VisibleTrigger");
         registry.add<HotFix_Common::TowerLookAtTarget>(prefix + "TowerLookAtTarget");
+        registry.add<HotFix_Common::ArsenalTowerLight>(prefix + "ArsenalTowerLight");
+        registry.add<HotFix_Common::ArsenalTowerConfig>(prefix + "ArsenalTowerConfig");
+        registry.add<HotFix_Common::BattleHeroStrengthProgressBar>(prefix + "BattleHeroStrengthProgressBar");
+        registry.add<HotFix_Common::CardPlaceAnimationBinder>(prefix + "CardPlaceAnimationBinder");
+        registry.add<HotFix_Common::AutoSortingOrder>(prefix + "AutoSortingOrder");
         registry.add<HotFix_Common::UpdateAttackDistance>(prefix + "UpdateAttackDistance");
         registry.add<HotFix_Common::TribeTowerView>(prefix + "TribeTowerView");
         registry.add<HotFix_Common::TreasureView>(prefix + "TreasureView");
@@ -241,7 +252,8 @@ void BattleScene::BuildMiniMap()
         picture->setRenderTexture(target);
 }
 
-BattleScene::BattleScene(Engine::Runtime& runtime, BattleSetup setup) : m_runtime(runtime)
+BattleScene::BattleScene(Engine::Runtime& runtime, BattleSetup setup, const BattleHostMaker& hostMaker)
+    : m_runtime(runtime)
 {
     RegisterSceneComponents(runtime.componentRegistry());
     // What other threads hand the scene (GAME_START from the UDP receive
@@ -303,15 +315,21 @@ BattleScene::BattleScene(Engine::Runtime& runtime, BattleSetup setup) : m_runtim
     setup.fog = &m_views.fog;
     if (setup.session)
         setup.session->InstallViews(m_views.Set());
-    m_host = m_canvas->addComponent<BattleSceneHost>();
-    m_host->facade = std::make_unique<BattleFacade>(m_canvas, std::move(setup));
+    if (hostMaker) {
+        m_host = hostMaker(*m_canvas, std::move(setup));
+        CLIENT_ASSERT(m_host && m_host->HostedFacade(), "the battle host was made without its facade");
+    } else {
+        auto* host = m_canvas->addComponent<BattleSceneHost>();
+        host->facade = std::make_unique<BattleFacade>(m_canvas, std::move(setup));
+        m_host = host;
+    }
 }
 
 BattleScene::~BattleScene()
 {
     HotFix_Common::UnitControllerBase::FollowPlayer = nullptr;
-    if (m_host && m_host->facade)
-        m_host->facade->OnRemove();
+    if (BattleFacade* facade = m_host ? m_host->HostedFacade() : nullptr)
+        facade->OnRemove();
 }
 
 void BattleScene::Start() { Mvc::Facade::getInstance().sendNotification(BattleMediator::LOADDER_INIT_SUCCESSED); }
