@@ -8,7 +8,9 @@
 #include "KitObjects.h"
 #include "KitText.h"
 
+#include "engine/effects/ParticleSystem.h"
 #include "engine/render/Texture.h"
+#include "engine/skeleton/SkeletonData.h"
 
 #include <gtest/gtest.h>
 
@@ -248,6 +250,40 @@ TEST(KitFigures, AFigureBecomesASkeletonWithSideSkinsEveryAnimationAndItsLight)
     EXPECT_EQ(Kit::Renamed(figures[0], "other").skeleton["atlas"]["texture"], "other.png");
 }
 
+// A figure may lengthen an animation (its keys stretched with it) and name
+// events the skill views listen for.
+TEST(KitFigures, AnimationsTakeTheirLengthAndEvents)
+{
+    const std::vector<Kit::Figure> figures = Kit::FiguresFromText("figure beast 40 60 walk\n"
+                                                                  "  bone body root 0 20\n"
+                                                                  "  bone arm body 10 10\n"
+                                                                  "  part torso body 0 0 20 30\n"
+                                                                  "    rect 0 0 20 30 team\n"
+                                                                  "  length skill0 1.6\n"
+                                                                  "  event skill0 0.957 loop\n"
+                                                                  "  event attack1 0.12 loop 1\n"
+                                                                  "  event attack1 0.2 loop 2\n",
+                                                                  "f.figures");
+    ASSERT_EQ(figures.size(), 1U);
+    const nlohmann::json& a = figures[0].skeleton["animations"];
+    EXPECT_DOUBLE_EQ(a["skill0"]["duration"].get<double>(), 1.6);
+    // The arm's keys at 0.3 and 0.8 of the 0.8 s animation, twice as late.
+    EXPECT_DOUBLE_EQ(a["skill0"]["bones"]["arm"]["rotate"][1][0].get<double>(), 0.6);
+    EXPECT_DOUBLE_EQ(a["skill0"]["bones"]["arm"]["rotate"].back()[0].get<double>(), 1.6);
+    EXPECT_EQ(a["skill0"]["events"], nlohmann::json::parse(R"([[0.957, "loop", 0]])"));
+    EXPECT_EQ(a["attack1"]["events"], nlohmann::json::parse(R"([[0.12, "loop", 1], [0.2, "loop", 2]])"));
+    EXPECT_DOUBLE_EQ(a["attack1"]["duration"].get<double>(), 0.8);
+    EXPECT_FALSE(a["stand"].contains("events"));
+    EXPECT_TRUE(figures[0].skeleton["events"].contains("loop"));
+    // The engine reads it back with its events.
+    const auto data = Engine::SkeletonData::parse(figures[0].skeleton.dump(), "beast", 0.01F);
+    ASSERT_NE(data, nullptr);
+    const Engine::Animation* skill0 = data->findAnimation("skill0");
+    ASSERT_NE(skill0, nullptr);
+    EXPECT_FLOAT_EQ(skill0->duration, 1.6F);
+    ASSERT_EQ(skill0->events.size(), 1U);
+}
+
 TEST(KitFigures, FaultsNameTheirLine)
 {
     struct Case {
@@ -263,6 +299,10 @@ TEST(KitFigures, FaultsNameTheirLine)
         {"figure a 40 60 walk\n  bone body root 0 0\n", "f.figures:1: figure \"a\" has no parts"},
         {"figure a 40 60 walk\n  bone body root 0 0\n  part p body 0 0 4 4\n    blob 1 #ffffff\n",
          "\"blob\" is no shape"},
+        {"figure a 40 60 walk\n  length dance 1\n", "f.figures:2: \"dance\" is no animation"},
+        {"figure a 40 60 walk\n  length skill0 0\n", "f.figures:2: an animation lasts more than 0.05"},
+        {"figure a 40 60 walk\n  event skill0 0.5\n", "f.figures:2: expected \"event"},
+        {"figure a 40 60 walk\n  event skill0 -1 loop\n", "f.figures:2: an event lies 0 to 10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -322,6 +362,35 @@ TEST(KitObjects, ALineTakesItsSortingOrder)
     EXPECT_EQ(components[1]["type"], "HotFix_Common.LaserBeamEffect");
 }
 
+// A burst of particles that fades out, and the AnimationPlay that starts it.
+TEST(KitObjects, BurstsAndTheirPlayer)
+{
+    const std::vector<nlohmann::json> made = Kit::ObjectsFromOutline(
+        "Strike plays=Sparks,.\n"
+        "  Sparks burst=40,0.7,4.5,0.1,0.3 color=#ff5030e0 script=ParticleSystemAutoSortingOrder\n",
+        "o.objects");
+    ASSERT_EQ(made.size(), 1U);
+    const nlohmann::json& play = made[0]["components"][0];
+    EXPECT_EQ(play["type"], "HotFix_Common.AnimationPlay");
+    EXPECT_EQ(play["fields"]["particleSystems"], nlohmann::json::parse(R"(["Sparks", "."])"));
+    const nlohmann::json& sparks = made[0]["children"][0]["components"];
+    ASSERT_EQ(sparks.size(), 2U) << "no mesh: the colour is the particles'";
+    EXPECT_EQ(sparks[0]["type"], "Engine.ParticleSystem");
+    const nlohmann::json& f = sparks[0]["fields"];
+    EXPECT_EQ(f["emission"]["bursts"], nlohmann::json::parse("[[0, 40]]"));
+    EXPECT_DOUBLE_EQ(f["main"]["startLifetime"].get<double>(), 0.7);
+    EXPECT_DOUBLE_EQ(f["main"]["startSpeed"].get<double>(), 4.5);
+    EXPECT_DOUBLE_EQ(f["shape"]["radius"].get<double>(), 0.3);
+    EXPECT_EQ(f["main"]["playOnAwake"], false);
+    EXPECT_EQ(f["main"]["startColor"].size(), 4U);
+    EXPECT_EQ(f["colorOverLifetime"]["color"]["gradient"].back()[4], 0) << "fades out";
+    EXPECT_EQ(sparks[1]["type"], "HotFix_Common.ParticleSystemAutoSortingOrder");
+    // The engine's particle system takes the fields.
+    Engine::ParticleSystem reader;
+    EXPECT_NO_THROW(reader.deserialize(f));
+    EXPECT_EQ(reader.emission.bursts.size(), 1U);
+}
+
 TEST(KitObjects, FaultsNameTheirLine)
 {
     struct Case {
@@ -337,6 +406,9 @@ TEST(KitObjects, FaultsNameTheirLine)
         {"a script=x.y\n", "o.objects:1: script=x.y is no component name"},
         {"a decal=1,1 mesh=Quad\n", "o.objects:1: decal= and line= go without mesh="},
         {"a\n  b\n  b\n", "o.objects:3: a second child \"b\""},
+        {"a burst=1,2\n", "o.objects:1: burst=1,2 is not count,lifetime,speed,size"},
+        {"a burst=0,1,1,1\n", "o.objects:1: burst=0,1,1,1: 1 to 200 particles"},
+        {"a plays=b,,c\n", "o.objects:1: plays=b,,c has an empty path"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -58,6 +58,8 @@ nlohmann::json Node(const Line& line)
     nlohmann::json decal;
     nlohmann::json stroke;
     std::vector<std::string> scripts;
+    nlohmann::json burst;
+    nlohmann::json plays;
     for (std::size_t i = first; i < line.words.size(); ++i) {
         const std::string& word = line.words[i];
         const std::size_t eq = word.find('=');
@@ -98,6 +100,38 @@ nlohmann::json Node(const Line& line)
             value["fontSize"] = WholeNumber(line, v);
         } else if (key == "value" && !bare && kind == "slider") {
             value["value"] = Number(line, v);
+        } else if (key == "burst" && !bare && kind.empty()) {
+            // count,lifetime,speed,size[,radius]: one burst of particles that fade out.
+            std::vector<double> n;
+            for (std::size_t at = 0; at <= v.size();) {
+                const std::size_t comma = std::min(v.find(',', at), v.size());
+                n.push_back(Number(line, v.substr(at, comma - at)));
+                at = comma + 1;
+            }
+            if (n.size() != 4 && n.size() != 5)
+                Fail(line, "burst=" + v + " is not count,lifetime,speed,size[,radius]");
+            if (n[0] < 1 || n[0] > 200 || n[1] <= 0 || n[1] > 10 || n[3] <= 0)
+                Fail(line, "burst=" + v + ": 1 to 200 particles living up to 10 s, of a size above 0");
+            burst = {{"main",
+                      {{"duration", n[1]},
+                       {"loop", false},
+                       {"playOnAwake", false},
+                       {"startLifetime", n[1]},
+                       {"startSpeed", n[2]},
+                       {"startSize", n[3]}}},
+                     {"emission", {{"rateOverTime", 0}, {"bursts", {{0, static_cast<int>(n[0])}}}}},
+                     {"shape", {{"enabled", true}, {"shape", "circle"}, {"radius", n.size() == 5 ? n[4] : 0.1}}},
+                     {"renderMode", "billboard"}};
+        } else if (key == "plays" && !bare) {
+            // The particle systems (child paths, "." for this object) an AnimationPlay plays.
+            plays = nlohmann::json::array();
+            for (std::size_t at = 0; at <= v.size();) {
+                const std::size_t comma = std::min(v.find(',', at), v.size());
+                if (comma == at)
+                    Fail(line, "plays=" + v + " has an empty path");
+                plays.push_back(v.substr(at, comma - at));
+                at = comma + 1;
+            }
         } else if (key == "decal" && !bare && kind.empty()) {
             const auto p = Pair(line, v);
             decal = {{"size", {p[0], p[1]}}};
@@ -114,6 +148,19 @@ nlohmann::json Node(const Line& line)
             Fail(line, "\"" + word + "\" is no setting of " + (kind.empty() ? "an object" : "a " + kind));
         }
     }
+    if (!burst.is_null()) {
+        if (graphic.contains("color")) {
+            const nlohmann::json c = graphic["color"];
+            burst["main"]["startColor"] = c;
+            burst["colorOverLifetime"] = {
+                {"enabled", true}, {"color", {{"gradient", {{0, 1, 1, 1, 1}, {0.6, 1, 1, 1, 0.8}, {1, 1, 1, 1, 0}}}}}};
+            if (mesh.empty())
+                graphic.erase("color");
+        }
+        components.push_back(Component("Engine.ParticleSystem", burst));
+    }
+    if (!plays.is_null())
+        components.push_back(Component("HotFix_Common.AnimationPlay", {{"particleSystems", plays}}));
     if (!decal.is_null() || !stroke.is_null()) {
         // A ground decal or a line takes the object's colour instead of a mesh.
         if (mesh.contains("mesh"))

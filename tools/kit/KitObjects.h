@@ -22,6 +22,10 @@
 //   line=width (a world-space line, in the object's colour)
 //   script=Name (a component "HotFix_Common.Name" of the battle scene; the
 //   kit gives it no fields)
+//   burst=count,lifetime,speed,size[,radius] (a particle system of one
+//   burst in color=, fading out, started by whoever plays it)
+//   plays=path[,path...] (an AnimationPlay playing those particle systems,
+//   "." for this object: what the skill views start)
 
 #include <nlohmann/json.hpp>
 
