@@ -18,8 +18,11 @@
 //   mesh=Quad|Plane|Cube  color=#rrggbb[aa] (of the mesh, image, text or
 //   slider fill)  order=n (the mesh's sorting order)
 //   size=w,h  anchor=x,y (UI)  text="..."  fontSize=n  value=v
-//   script=Name (a component "HotFix_Common.Name" of the battle scene; the
-//   kit gives it no fields)
+//   script=Name (a component "HotFix_Common.Name" of the battle scene)
+//   Name.field=value (a field of that script, or of the body as
+//   body.field=value: true, false, a number, numbers "a,b,c" or text)
+//   sparks=#rrggbb[aa] (a burst of sparks, played when started, that puts
+//   its object away when it is over)
 
 #include <nlohmann/json.hpp>
 

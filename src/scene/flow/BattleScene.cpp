@@ -1,5 +1,6 @@
 #include "scene/flow/BattleScene.h"
 
+#include "scene/bullet/BulletComponents.h"
 #include "scene/cards/CurveShot.h"
 #include "scene/cards/PlaceAnimation.h"
 #include "scene/cards/PlaceCardAnimationManager.h"
@@ -98,6 +99,7 @@ void RegisterSceneComponents(Engine::ComponentRegistry& registry)
     registry.add<UDPDelay>("UDPDelay");
     registry.add<HotFix_Common::BattleGameTimeUI>("BattleGameTimeUI");
     HotFix_Common::RegisterEffectComponents(registry);
+    HotFix_Common::RegisterBulletComponents(registry);
 }
 
 void BattleSceneHost::update()

@@ -7,6 +7,7 @@
 #include "scene/unit/HeroController.h"
 #include "scene/unit/MagicController.h"
 #include "scene/unit/TreasureController.h"
+#include "scene/world/HideInFogCustom.h"
 
 #include "battle/core/GameData.h"
 #include "battle/model/skill/SkillData.h"
@@ -54,6 +55,9 @@ UnitViews::Made SceneUnitViews::CreateUnitView(BattleUnitObject& unit, std::stri
     Engine::GameObject* object = runtime->createObject(std::string(name), map ? &map->transform() : nullptr);
     UnitControllerBase* view = AddView(*object, component);
     view->SetUnit(unit);
+    auto* hiding = object->addComponent<HideInFogCustom>();
+    hiding->unitController = view;
+    hiding->fog = fog ? fog->Bound() : nullptr;
     return {object, view};
 }
 

@@ -86,6 +86,12 @@ public:
 
     // Where the pieces come from (default: PoolLoader::Bundles()).
     void SetLoader(std::shared_ptr<PoolLoader> loader) { m_loader = std::move(loader); }
+    // That loader, for the views' own loads.
+    [[nodiscard]] std::shared_ptr<PoolLoader> SharedLoader()
+    {
+        (void)Loader();
+        return m_loader;
+    }
 
 private:
     class CachingToken;
