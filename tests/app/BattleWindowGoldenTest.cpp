@@ -3,7 +3,8 @@
 // --window --frames 240` write its last frame on the stepped clock and names
 // it in CLIENT_BATTLE_SCREEN; this compares it with the golden image
 // CLIENT_BATTLE_GOLDEN of tests/app/golden (battle-window.png for one
-// against one, battle-window-3v3.png for three against three) within a small
+// against one, battle-window-3v3.png for three against three,
+// battle-window-fight.png for three against three in a fight) within a small
 // tolerance (the battle, the fog of war and the mini map). Without the
 // variable it skips. With CLIENT_UPDATE_GOLDEN set it takes the frame as the
 // new golden image.
@@ -56,6 +57,17 @@ TEST(BattleWindowGolden, TheWindowShowsTheBattleThroughTheScene)
     if (name == nullptr || std::string(name) == "battle-window.png") {
         const int fog = Count(*actual, [](Engine::Color32 c) { return c.r < 24 && c.g < 24 && c.b < 24; });
         EXPECT_GT(fog, 3000) << "the fog of war";
+    }
+    // In the fight: the red damage numbers and the hits' sparks (pale yellow
+    // of the arrows, violet of the warlock's bolts).
+    if (name != nullptr && std::string(name) == "battle-window-fight.png") {
+        const int numbers = Count(
+            *actual, [](Engine::Color32 c) { return c.r > 200 && c.g > 40 && c.g < 110 && c.b > 20 && c.b < 90; });
+        const int sparks = Count(*actual, [](Engine::Color32 c) {
+            return (c.r > 220 && c.g > 200 && c.b > 90 && c.b < 200) || (c.r > 180 && c.g < 170 && c.b > 220);
+        });
+        EXPECT_GT(numbers, 300) << "damage numbers";
+        EXPECT_GT(sparks, 300) << "the hits' sparks";
     }
     // The mini map in the lower-left corner (rows bottom to top): its camera
     // frame's white outline over the map's picture.

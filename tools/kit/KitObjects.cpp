@@ -188,10 +188,10 @@ nlohmann::json Node(const Line& line)
                                           {"playOnAwake", false},
                                           {"startLifetime", 0.35},
                                           {"startSpeed", 3.0},
-                                          {"startSize", 0.18},
+                                          {"startSize", 0.12},
                                           {"startColor", sparks},
                                           {"stopAction", "disable"}}},
-                                        {"emission", {{"rateOverTime", 0}, {"bursts", {{0.0, 12}}}}},
+                                        {"emission", {{"rateOverTime", 0}, {"bursts", {{0.0, 10}}}}},
                                         {"shape", {{"shape", "sphere"}, {"radius", 0.1}}}}));
     for (const std::string& script : scripts)
         components.push_back(Component("HotFix_Common." + script));
