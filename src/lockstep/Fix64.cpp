@@ -4,7 +4,9 @@
 #include "lockstep/FixedPointException.h"
 
 #include <charconv>
+#include <cstddef>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -166,6 +168,17 @@ std::string ShortestDoubleText(double value)
 }
 
 } // namespace
+
+const std::int16_t* Fix64::AtanTable() noexcept
+{
+    static const auto table = [] {
+        auto t = std::make_unique<std::int16_t[]>(static_cast<std::size_t>(kAtanTableSize));
+        for (std::int64_t r = 0; r < kAtanTableSize; ++r)
+            t[static_cast<std::size_t>(r)] = static_cast<std::int16_t>(AtanByRoots(FromRaw(r)).m_rawValue);
+        return t;
+    }();
+    return table.get();
+}
 
 void Fix64::ThrowSqrtError() { throw FixedPointException(FixedPointError::Arithmetic, "sqrt error"); }
 

@@ -458,7 +458,15 @@ public:
     [[nodiscard]] static constexpr Fix64 Acos(Fix64 F) { return FromRaw(kHalfPiRaw) - Asin(F); }
     // Asin(F / Sqrt(One + F x F)). A ratio whose square would wrap (magnitude
     // above about 741455) takes the axis value +-raw 6434 instead of failing.
+    // Below raw kAtanTableSize in magnitude the answer comes from a table of
+    // that same chain, built on first use (the chain is odd in F for every
+    // F but zero, whose answer, raw 1, the table holds too).
     [[nodiscard]] static constexpr Fix64 Atan(Fix64 F);
+    // The chain itself, with no table: what the table holds.
+    [[nodiscard]] static constexpr Fix64 AtanByRoots(Fix64 F);
+    // Atan answers from the table below this raw magnitude (ratio 8: angles
+    // up to about 83 degrees).
+    static constexpr std::int64_t kAtanTableSize = std::int64_t{1} << 15;
     // F1 the vertical, F2 the horizontal component.
     [[nodiscard]] static constexpr Fix64 Atan2(Fix64 F1, Fix64 F2);
 
@@ -538,6 +546,9 @@ private:
         }
         return SIN_TABLE[k];
     }
+
+    // AtanByRoots of raw 0 .. kAtanTableSize - 1; built once, thread-safe.
+    [[nodiscard]] static const std::int16_t* AtanTable() noexcept;
 
     [[noreturn]] static void ThrowSqrtError();
     [[noreturn]] static void ThrowSqrtOverflow();
@@ -638,6 +649,15 @@ constexpr Fix64 Fix64::Asin(Fix64 F)
 }
 
 constexpr Fix64 Fix64::Atan(Fix64 F)
+{
+    if (!std::is_constant_evaluated() && F.m_rawValue > -kAtanTableSize && F.m_rawValue < kAtanTableSize) {
+        const std::int64_t a = AtanTable()[F.m_rawValue < 0 ? -F.m_rawValue : F.m_rawValue];
+        return FromRaw(F.m_rawValue < 0 ? -a : a);
+    }
+    return AtanByRoots(F);
+}
+
+constexpr Fix64 Fix64::AtanByRoots(Fix64 F)
 {
     const auto u = static_cast<std::uint64_t>(F.m_rawValue);
     if ((F.m_rawValue < 0 ? 0 - u : u) > kAtanRatioLimit) {

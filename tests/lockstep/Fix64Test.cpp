@@ -462,6 +462,32 @@ TEST(Fix64Test, NearlyVerticalRatiosTakeTheAxisValue)
     });
 }
 
+TEST(Fix64Test, AtanTableGivesTheBitsOfTheChain)
+{
+    // Every ratio the table answers, both signs, and past both of its ends,
+    // against the chain of roots; Atan2 against a literal copy of that chain
+    // for all signs (the mirrored quadrants go through Abs). Every ratio up to
+    // the square's limit: bench_FixedPointExact.
+    for (std::int64_t r = -Fix64::kAtanTableSize - 3; r <= Fix64::kAtanTableSize + 3; ++r)
+        ASSERT_EQ(Fix64::Atan(R(r)).RawValue(), Fix64::AtanByRoots(R(r)).RawValue()) << r;
+    const auto chain = [](Fix64 y, Fix64 x) {
+        const Fix64 ratio = y / x;
+        const Fix64 t = Fix64::AtanByRoots(x.RawValue() > 0 ? ratio : Fix64::Abs(ratio));
+        if (x.RawValue() > 0)
+            return t;
+        return y.RawValue() < 0 ? -(Fix64::PI - t) : Fix64::PI - t;
+    };
+    for (const std::int64_t x : {1, 7, 4096, 40000, -1, -4096, -123457})
+        for (std::int64_t y = -300000; y <= 300000; y += 997)
+            ASSERT_EQ(Fix64::Atan2(R(y), R(x)).RawValue(), chain(R(y), R(x)).RawValue()) << y << " / " << x;
+    // Literal values the table must hold: 45 degrees, zero and its neighbours.
+    CheckRawCases({
+        {"Atan raw 0", Fix64::Atan(R(0)), 1},
+        {"Atan One from the table", Fix64::Atan(Fix64::One), 3199},
+        {"Atan -One from the table", Fix64::Atan(-Fix64::One), -3199},
+    });
+}
+
 TEST(Fix64Test, TextForms)
 {
     struct TextCase {
