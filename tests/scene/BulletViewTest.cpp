@@ -27,6 +27,7 @@
 #include "scene/flow/SceneViews.h"
 #include "scene/pool/PoolLoader.h"
 #include "scene/pool/VisibleTrigger.h"
+#include "scene/unit/SkillTargetHitViewUtils.h"
 #include "scene/unit/SoldierController.h"
 #include "scene/world/HideInFogCustom.h"
 #include "scene/world/SceneFogWar.h"
@@ -232,6 +233,63 @@ TEST_F(BulletViewTest, ATemplateArrivingAfterThePoolWentIsDestroyedWithoutACall)
     engine.step(0.02);
     EXPECT_FALSE(called);
     EXPECT_EQ(engine.runtime.findObject("arrow"), nullptr);
+}
+
+// ---- Hit effects kept ready ------------------------------------------------------------
+
+TEST_F(BulletViewTest, ASkillTargetKeepsItsHitReadyAndItsSplitShotAsksForOneViewPerEntry)
+{
+    UseLoader(true);
+    SkillTest::UnitSetup setup = SkillTest::NamedUnit("thrower");
+    setup.skills = {
+        SkillRows::Skill(50,
+                         nlohmann::json::array({SkillRows::Node({{4, R"({"hit": "{\"skin\": \"spark\"}"})"},
+                                                                 {5, SkillRows::Effects({{1, -20}})},
+                                                                 {8, 225},
+                                                                 {9, R"({"skin": "spear", "split": [-15, 0, 15]})"},
+                                                                 {20, 7}})}),
+                         {{9, 750}})};
+    BattleUnitObject& thrower = world.unit(world.team1(), SkillTest::At(0, 0), setup);
+    HotFix_Common::SkillTargetData& node = *thrower.m_normalAttack->getMainTarget();
+    auto* holder = engine.runtime.createObject("7")->addComponent<HotFix_Common::SkillTargetHitViewUtils>();
+    holder->SetLoader(loader);
+    holder->SetSkill(node);
+    EXPECT_EQ(node.HitViewUtils(), holder);
+    // One ready hit, three views of the fanned shot at once (no view is
+    // free while the loads are out).
+    EXPECT_EQ(loader->requests,
+              (std::vector<std::string>{"ani/bullets/spark", "prefab/battle/spear", "prefab/battle/spear",
+                                        "prefab/battle/spear"}));
+    loader->Arrive();
+    ASSERT_EQ(holder->CacheHits().count("spark"), 1U);
+    Engine::GameObject* ready = &holder->CacheHits().at("spark")->gameObject();
+    EXPECT_EQ(ready->transform().parent(), &holder->transform());
+    EXPECT_FLOAT_EQ(ready->transform().position().x, 1000.0F) << "parked at the rest position";
+    EXPECT_EQ(pool->Cached().at("spear").size(), 3U);
+    // Two hits in quick succession: the first takes the ready one, the
+    // second's own load loses to the replacement, which is kept ready.
+    std::vector<Engine::GameObject*> handed;
+    const auto hit = [&] { holder->GetHitView("spark", [&](Engine::GameObject& o) { handed.push_back(&o); }); };
+    hit();
+    hit();
+    ASSERT_EQ(handed.size(), 1U);
+    EXPECT_EQ(handed[0], ready);
+    EXPECT_EQ(holder->CacheHits().count("spark"), 0U);
+    loader->Arrive();
+    EXPECT_EQ(handed.size(), 1U);
+    ASSERT_EQ(holder->CacheHits().count("spark"), 1U);
+    hit();
+    EXPECT_EQ(handed.size(), 2U);
+    // Binding another holder to the node while free views exist builds none;
+    // a destroyed holder destroys what arrives.
+    loader->requests.clear();
+    auto* second = engine.runtime.createObject("7")->addComponent<HotFix_Common::SkillTargetHitViewUtils>();
+    second->SetLoader(loader);
+    second->SetSkill(node);
+    EXPECT_EQ(loader->requests, std::vector<std::string>{"ani/bullets/spark"});
+    second->SetDestroy();
+    loader->Arrive();
+    EXPECT_EQ(second->CacheHits().count("spark"), 0U);
 }
 
 // ---- Flight and hit -----------------------------------------------------------------

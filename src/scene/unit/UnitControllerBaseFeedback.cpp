@@ -3,8 +3,6 @@
 // sounds, the spawn voice, and the hit-view holders prepared at binding.
 // Presentation only: nothing here writes the simulation.
 // Sections: numbers and icons | hit skins | extra animations | knock-off and sounds | binding
-#include "scene/unit/UnitControllerBase.h"
-
 #include "scene/detail/SceneLayers.h"
 #include "scene/detail/SceneLog.h"
 #include "scene/effect/AnimationPlay.h"
@@ -16,6 +14,7 @@
 #include "scene/text/FloatText.h"
 #include "scene/text/FloatTextUtils.h"
 #include "scene/unit/SkillTargetHitViewUtils.h"
+#include "scene/unit/UnitControllerBase.h"
 
 #include "battle/model/card/CardBase.h"
 #include "battle/model/skill/HitEffect.h"
