@@ -7,10 +7,10 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/testing/SteppedRuntime.h"
-#include "scene/bullet/BulletHitViewCache.h"
 #include "scene/bullet/ProjectileMover.h"
 #include "scene/effect/SizeModify.h"
 #include "scene/flow/BattleScene.h"
+#include "scene/pool/BulletHitViewCache.h"
 #include "scene/pool/PoolLoader.h"
 #include "services/assets/AssetbundleLoader.h"
 

@@ -19,12 +19,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/testing/SteppedRuntime.h"
 #include "scene/bullet/BulletChangeColor.h"
-#include "scene/bullet/BulletHitViewCache.h"
 #include "scene/bullet/ProjectileMover.h"
 #include "scene/bullet/SceneBulletController.h"
 #include "scene/bullet/SceneBulletViewManager.h"
 #include "scene/detail/SceneLayers.h"
 #include "scene/flow/SceneViews.h"
+#include "scene/pool/BulletHitViewCache.h"
 #include "scene/pool/PoolLoader.h"
 #include "scene/pool/VisibleTrigger.h"
 #include "scene/unit/SkillTargetHitViewUtils.h"
@@ -322,6 +322,13 @@ TEST_F(BulletViewTest, AFiredBulletShowsAFrameLaterFliesToTheHitPointAndLeavesIt
     EXPECT_EQ(mover->HitInstance()->transform().parent(), enemyView->HitPointTransform());
     EXPECT_EQ(mover->HitInstance()->name(), "arrow_hit");
     EXPECT_TRUE(mover->HitInstance()->activeSelf());
+    // The target's view parked in the pool: its hit effect goes back under
+    // the bullet view, hidden, where that view's next hit finds it.
+    Engine::GameObject* hit = mover->HitInstance();
+    enemyView->CacheInPool();
+    EXPECT_EQ(hit->transform().parent(), &view->transform());
+    EXPECT_FALSE(hit->activeSelf());
+    EXPECT_EQ(view->getHitView(), hit);
 }
 
 TEST_F(BulletViewTest, NoHitEffectForATargetOffScreenOrInTheFog)

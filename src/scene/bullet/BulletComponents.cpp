@@ -1,10 +1,10 @@
 #include "scene/bullet/BulletComponents.h"
 
 #include "scene/bullet/BulletChangeColor.h"
-#include "scene/bullet/BulletHitViewCache.h"
 #include "scene/bullet/ProjectileMover.h"
 #include "scene/bullet/SceneBulletController.h"
 #include "scene/bullet/SceneBulletViewManager.h"
+#include "scene/pool/BulletHitViewCache.h"
 
 #include "engine/ComponentRegistry.h"
 

@@ -2,13 +2,13 @@
 #include "scene/bullet/ProjectileMover.h"
 
 #include "scene/bullet/BulletChangeColor.h"
-#include "scene/bullet/BulletHitViewCache.h"
 #include "scene/bullet/SceneBulletController.h"
 #include "scene/detail/SceneFind.h"
 #include "scene/detail/SceneLayers.h"
 #include "scene/detail/SceneLog.h"
 #include "scene/detail/ZOrderUtils.h"
 #include "scene/effect/AnimationPlay.h"
+#include "scene/pool/BulletHitViewCache.h"
 #include "scene/pool/PoolLoader.h"
 #include "scene/unit/UnitControllerBase.h"
 
@@ -300,7 +300,8 @@ void ProjectileMover::OnEnd(Engine::Transform& hitPoint)
                 made->setName(name);
                 made->transform().setLocalScale({0.5F, 0.5F, 0.5F});
                 if (auto* cache = made->getComponent<BulletHitViewCache>())
-                    cache->bulletController = mover->controller;
+                    if (SceneBulletController* view = mover->controller.get())
+                        cache->bulletController = &view->gameObject();
                 made->setLayerRecursively(kBattleViewLayer);
                 mover->PlaceHit(*made, *at, makerAt);
             });

@@ -1,10 +1,10 @@
 #include "scene/bullet/SceneBulletController.h"
 
-#include "scene/bullet/BulletHitViewCache.h"
 #include "scene/bullet/ProjectileMover.h"
 #include "scene/detail/SceneFind.h"
 #include "scene/detail/SceneLayers.h"
 #include "scene/detail/ZOrderUtils.h"
+#include "scene/pool/BulletHitViewCache.h"
 #include "scene/unit/UnitControllerBase.h"
 
 #include "battle/model/bullet/BulletObject.h"
