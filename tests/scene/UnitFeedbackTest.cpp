@@ -12,6 +12,7 @@
 #include "battle/model/unit/UnitBase.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/effects/LineRenderer.h"
 #include "engine/testing/SteppedRuntime.h"
 #include "engine/ui/Text.h"
 #include "lockstep/CardType.h"
@@ -49,6 +50,8 @@ public:
         m_runtime.createObject("Text (TMP)", &canvas->transform())->addComponent<Engine::Text>();
         if (name == "FloatText1" || name == "FloatTextDamage")
             o->addComponent<HotFix_Common::FloatText>();
+        if (name == "fantan_line")
+            o->addComponent<Engine::LineRenderer>();
         made.emplace_back(o);
         callback(o);
     }
@@ -127,6 +130,30 @@ protected:
     std::shared_ptr<BattleUnitObject> unit;
     HotFix_Common::VisibleTrigger* trigger = nullptr;
 };
+
+TEST_F(UnitFeedbackTest, TheReboundLineRunsFromTheHitPointToTheTargetOnlyOncePrepared)
+{
+    UnitControllerBase* target = Make(::CardType::Soldier);
+    const std::shared_ptr<BattleUnitObject> hit = unit;
+    target->transform().setPosition({4.0F, 0.0F, 0.0F});
+    UnitControllerBase* view = Make(::CardType::Building);
+    view->ShowFantan(*hit); // not prepared: nothing
+    EXPECT_TRUE(loader->requests.empty());
+    view->InitFantan();
+    view->InitFantan(); // once
+    ASSERT_EQ(loader->requests, std::vector<std::string>{"templates/battle/fantan_line"});
+    Engine::GameObject* line = loader->made.back().get();
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->activeSelf());
+    view->ShowFantan(*hit);
+    EXPECT_TRUE(line->activeSelf());
+    const auto& ends = line->getComponent<Engine::LineRenderer>()->positions();
+    ASSERT_EQ(ends.size(), 2U);
+    EXPECT_FLOAT_EQ(ends[0].y, 1.0F) << "from the hit point";
+    EXPECT_FLOAT_EQ(ends[1].x, 4.0F) << "to the target's hit point";
+    engine.steps(5, 0.1);
+    EXPECT_FALSE(line->activeSelf());
+}
 
 TEST_F(UnitFeedbackTest, HitPointNumbersTakeTheTemplateOfTheirSign)
 {

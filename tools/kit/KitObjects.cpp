@@ -126,6 +126,16 @@ nlohmann::json Node(const Line& line)
             value["fontSize"] = WholeNumber(line, v);
         } else if (key == "value" && !bare && kind == "slider") {
             value["value"] = Number(line, v);
+        } else if (key == "line" && !bare && kind.empty()) {
+            // A thin line in world space; the scene sets its two ends.
+            const nlohmann::json c = Floats(Colour(line, v));
+            components.push_back(
+                Component("Engine.LineRenderer",
+                          {{"useWorldSpace", true},
+                           {"startWidth", 0.08},
+                           {"endWidth", 0.08},
+                           {"sortingOrder", 5},
+                           {"colorGradient", {{0, c[0], c[1], c[2], c[3]}, {1, c[0], c[1], c[2], c[3]}}}}));
         } else if (key == "sparks" && !bare && kind.empty()) {
             // A burst of sparks that plays when started and puts its object
             // away when the last spark has died.

@@ -22,7 +22,8 @@
 //   Name.field=value (a field of that script, or of the body as
 //   body.field=value: true, false, a number, numbers "a,b,c" or text)
 //   sparks=#rrggbb[aa] (a burst of sparks, played when started, that puts
-//   its object away when it is over)
+//   its object away when it is over)  line=#rrggbb[aa] (a thin line in
+//   world space whose ends the scene sets)
 
 #include <nlohmann/json.hpp>
 
