@@ -3,6 +3,7 @@
 
 namespace HotFix_Common {
 // cards/
+class CardPlaceAnimationBinder;
 class CurveShot;
 class ParabolaPath;
 class PlaceAnimation;
@@ -23,6 +24,7 @@ class LoadPreloadRes;
 class AnimationPlay;
 class AnimationReload;
 class AnimationSkinChange;
+class AutoSortingOrder;
 class ChangeColor;
 class ChangeImageColor;
 class ChangeMagicColor;

@@ -218,7 +218,8 @@ TEST_F(BattleKitUnits, EveryUnitViewObjectCarriesWhatTheViewsFindInIt)
 
 TEST_F(BattleKitUnits, TheBattleObjectsTheSceneInstantiatesByName)
 {
-    for (const char* script : {"PlaceAnimation", "CurveShot", "PlaceCardAnimationRaceLight", "FloatText"})
+    for (const char* script :
+         {"PlaceAnimation", "CurveShot", "PlaceCardAnimationRaceLight", "FloatText", "BattleHeroStrengthProgressBar"})
         engine.runtime.componentRegistry().add<SceneScript>(std::string("HotFix_Common.") + script);
     struct Named {
         const char* name;

@@ -39,6 +39,7 @@ public:
     [[nodiscard]] AnimationState* state() noexcept { return m_state.get(); }
     // The atlas texture the attachments' regions are cut from (none: the placeholder).
     void setAtlasTexture(std::shared_ptr<const Texture> texture) { m_atlas = std::move(texture); }
+    [[nodiscard]] const std::shared_ptr<const Texture>& atlasTexture() const noexcept { return m_atlas; }
 
     // Advances the state, poses the skeleton and computes its world transforms.
     void advance(float deltaTime);

@@ -1,6 +1,7 @@
 #include "scene/flow/BattleScene.h"
 
 #include "scene/bullet/BulletComponents.h"
+#include "scene/cards/CardPlaceAnimationBinder.h"
 #include "scene/cards/CurveShot.h"
 #include "scene/cards/PlaceAnimation.h"
 #include "scene/cards/PlaceCardAnimationManager.h"
@@ -8,6 +9,7 @@
 #include "scene/cards/PlaceCardLineView.h"
 #include "scene/detail/SceneLayers.h"
 #include "scene/detail/SceneLog.h"
+#include "scene/effect/AutoSortingOrder.h"
 #include "scene/effect/EffectComponents.h"
 #include "scene/flow/UDPDelay.h"
 #include "scene/hud/BattleGameTimeUI.h"
@@ -15,6 +17,9 @@
 #include "scene/pool/VisibleTrigger.h"
 #include "scene/skill/UnitEffectScripts.h"
 #include "scene/text/FloatText.h"
+#include "scene/unit/ArsenalTowerConfig.h"
+#include "scene/unit/ArsenalTowerLight.h"
+#include "scene/unit/BattleHeroStrengthProgressBar.h"
 #include "scene/unit/DieView.h"
 #include "scene/unit/SpawnView.h"
 #include "scene/unit/TowerLookAtTarget.h"
@@ -86,6 +91,11 @@ void RegisterSceneComponents(Engine::ComponentRegistry& registry)
         registry.add<HotFix_Common::SpawnView>(prefix + "SpawnView");
         registry.add<HotFix_Common::VisibleTrigger>(prefix + "VisibleTrigger");
         registry.add<HotFix_Common::TowerLookAtTarget>(prefix + "TowerLookAtTarget");
+        registry.add<HotFix_Common::ArsenalTowerLight>(prefix + "ArsenalTowerLight");
+        registry.add<HotFix_Common::ArsenalTowerConfig>(prefix + "ArsenalTowerConfig");
+        registry.add<HotFix_Common::BattleHeroStrengthProgressBar>(prefix + "BattleHeroStrengthProgressBar");
+        registry.add<HotFix_Common::CardPlaceAnimationBinder>(prefix + "CardPlaceAnimationBinder");
+        registry.add<HotFix_Common::AutoSortingOrder>(prefix + "AutoSortingOrder");
         registry.add<HotFix_Common::UpdateAttackDistance>(prefix + "UpdateAttackDistance");
         registry.add<HotFix_Common::TribeTowerView>(prefix + "TribeTowerView");
         registry.add<HotFix_Common::TreasureView>(prefix + "TreasureView");

@@ -86,6 +86,9 @@ public:
 
     // Where the pieces come from (default: PoolLoader::Bundles()).
     void SetLoader(std::shared_ptr<PoolLoader> loader) { m_loader = std::move(loader); }
+    // The loader in use; the unit views load their own parts (shadows,
+    // lights, the tower's figures) through it.
+    [[nodiscard]] PoolLoader& Loader();
     // That loader, for the views' own loads.
     [[nodiscard]] std::shared_ptr<PoolLoader> SharedLoader()
     {
@@ -101,7 +104,6 @@ private:
     void PlaceVisual(Kind kind, const std::string& skin, Engine::GameObject& view, Engine::GameObject* visual);
     // A parked object taken out (activated when `activate`), or none.
     [[nodiscard]] Engine::GameObject* TakeParked(const std::string& name, bool activate);
-    [[nodiscard]] PoolLoader& Loader();
 
     std::map<std::string, std::vector<Engine::Handle<Engine::GameObject>>> CachedMagicList;
     ProgressCallback m_callback;

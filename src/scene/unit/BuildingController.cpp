@@ -2,6 +2,8 @@
 
 #include "scene/detail/SceneFind.h"
 #include "scene/detail/SceneLayers.h"
+#include "scene/detail/ZOrderUtils.h"
+#include "scene/effect/SizeModify.h"
 #include "scene/pool/UnitView.h"
 #include "scene/unit/DieView.h"
 #include "scene/unit/TowerLookAtTarget.h"
@@ -9,7 +11,9 @@
 
 #include "battle/model/unit/BattleUnitObject.h"
 #include "engine/GameObject.h"
+#include "engine/Runtime.h"
 #include "engine/Transform.h"
+#include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
 namespace HotFix_Common {
@@ -34,6 +38,42 @@ void BuildingController::BindModel(Engine::GameObject& view)
     }
 }
 
+namespace {
+
+constexpr const char* kFallName = "fall";
+
+} // namespace
+
+void BuildingController::BindFall(DieView& die)
+{
+    Engine::GameObject* effect = die.View.get();
+    Engine::GameObject* model = goAnimation.get();
+    auto* drawn = model ? FindInChildren<Engine::SkeletonAnimation>(*model) : nullptr;
+    Engine::Transform* earlier = effect ? effect->transform().findChild(kFallName) : nullptr;
+    if (!effect || !drawn || !drawn->player().skeletonData() || !drawn->skeleton() || die.animationPlay.get() ||
+        (die.skeletonAnimation.get() && !earlier))
+        return;
+    Engine::GameObject* fall =
+        earlier ? &earlier->gameObject() : gameObject().runtime().createObject(kFallName, &effect->transform());
+    auto* copy = fall->getComponent<Engine::SkeletonAnimation>();
+    if (!copy)
+        copy = fall->addComponent<Engine::SkeletonAnimation>();
+    if (copy->player().skeletonData() != drawn->player().skeletonData()) {
+        copy->setSkeletonData(drawn->player().skeletonData());
+        copy->player().setAtlasTexture(drawn->player().atlasTexture());
+    }
+    if (Engine::Skeleton* pose = copy->skeleton()) {
+        pose->scaleX = drawn->skeleton()->scaleX;
+        pose->scaleY = drawn->skeleton()->scaleY;
+    }
+    // Where the model stands: its container's scale, at the view's centre.
+    const Engine::Vector3 scale = model->parent() ? model->parent()->transform().localScale() : Engine::Vector3::one();
+    fall->transform().setLocalPosition({});
+    fall->transform().setLocalScale(scale);
+    fall->setLayerRecursively(kBattleViewLayer);
+    die.skeletonAnimation = copy;
+}
+
 void BuildingController::ShowContainer(bool shown)
 {
     Engine::GameObject* model = goAnimation.get();
@@ -51,8 +91,10 @@ void BuildingController::InitView(Engine::GameObject& view)
     BindModel(view);
     UnitControllerBase::InitView(view);
     dieView = FindInChildren<DieView>(view);
-    if (DieView* die = dieView.get())
+    if (DieView* die = dieView.get()) {
         die->Disable();
+        BindFall(*die);
+    }
     if (Engine::GameObject* model = goAnimation.get()) {
         std::vector<TowerLookAtTarget*> turrets;
         FindAllInChildren(*model, turrets);
@@ -71,6 +113,9 @@ void BuildingController::OnAnimationLoaded()
     Engine::GameObject* model = goAnimation.get();
     if (!unit || !model)
         return;
+    // The range marker and the attack-distance scaler, sized to the reach.
+    if (JSCModify* marker = FindInChildren<JSCModify>(*model))
+        marker->SetSize(static_cast<float>(unit->m_fixAttackDistance));
     if (UpdateAttackDistance* range = FindInChildren<UpdateAttackDistance>(*model))
         range->SetAttackDistance(unit->m_fixAttackDistance);
 }
@@ -87,8 +132,11 @@ void BuildingController::UpdateSkin()
 void BuildingController::OnDie()
 {
     UnitControllerBase::OnDie();
-    if (DieView* die = dieView.get())
+    if (DieView* die = dieView.get()) {
+        if (Engine::SkeletonAnimation* fall = die->skeletonAnimation.get())
+            fall->setSortingOrder(ZOrderUtils::GetOrder(transform().position().z));
         die->Play(0.0F);
+    }
     ShowContainer(false);
 }
 

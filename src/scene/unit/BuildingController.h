@@ -9,6 +9,8 @@
 
 namespace HotFix_Common {
 
+class DieView;
+
 class BuildingController : public UnitControllerBase {
 public:
     void InitView(Engine::GameObject& view) override;
@@ -23,6 +25,11 @@ protected:
     void ShowContainer(bool shown);
     // goAnimation from the view object's record (or its placeholder).
     void BindModel(Engine::GameObject& view);
+    // A model drawn as a skeleton (the kit's structures) falls at its death:
+    // a die view with nothing of its own to play gets a copy of the model's
+    // skeleton in its effect object, which plays the death action there
+    // while the model's container is hidden.
+    void BindFall(DieView& die);
 };
 
 } // namespace HotFix_Common

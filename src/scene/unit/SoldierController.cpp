@@ -3,6 +3,8 @@
 #include "scene/detail/SceneFind.h"
 #include "scene/detail/SceneLayers.h"
 #include "scene/effect/ChangeImageColor.h"
+#include "scene/effect/SizeModify.h"
+#include "scene/pool/LoadPreloadRes.h"
 #include "scene/pool/UnitView.h"
 #include "scene/unit/DieView.h"
 
@@ -10,6 +12,7 @@
 #include "battle/model/player/Player.h"
 #include "battle/model/skill/SkillBase.h"
 #include "battle/model/skill/SkillData.h"
+#include "battle/model/skill/SkillTargetData.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitBase.h"
@@ -17,6 +20,7 @@
 #include "engine/Transform.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "lockstep/CardType.h"
+#include "services/assets/ABManager.h"
 
 namespace HotFix_Common {
 
@@ -79,6 +83,56 @@ void SoldierController::InitView(Engine::GameObject& view)
             skeleton->state()->setAnimation(0, "stand", true);
         }
     }
+}
+
+namespace {
+
+// The reach of the main target of the unit's main attack skill.
+float PuppetReach(const BattleUnitObject& unit)
+{
+    const SkillData* skill = unit.getMainAttackSkill();
+    const SkillTargetData* target = skill ? skill->getMainTarget() : nullptr;
+    return target ? static_cast<float>(target->AttackDistance()) : 0.0F;
+}
+
+void SizeCircle(Engine::GameObject& circle, float reach)
+{
+    if (JSCModify* modify = FindInChildren<JSCModify>(circle))
+        modify->SetSize(reach);
+}
+
+} // namespace
+
+void SoldierController::createAnimation()
+{
+    UpdateHpBar();
+    const BattleUnitObject* unit = Unit();
+    Engine::GameObject* view = m_view.get();
+    if (!unit || !view || !unit->m_unitBase || unit->m_unitBase->m_id != kPuppeteerId)
+        return;
+    const float reach = PuppetReach(*unit);
+    if (Engine::Transform* circle = view->transform().findChild(kPuppeteerCircle)) {
+        SizeCircle(circle->gameObject(), reach);
+        return;
+    }
+    LoadPreloadRes* pool = LoadPreloadRes::getInstance();
+    if (!pool)
+        return;
+    const Engine::Handle<Engine::GameObject> viewHandle(view);
+    pool->Loader().Instantiate(ABManager::TemplateBattle, kPuppeteerCircle,
+                               [viewHandle, reach](Engine::GameObject* made) {
+                                   if (!made)
+                                       return;
+                                   Engine::GameObject* owner = viewHandle.get();
+                                   if (!owner) {
+                                       made->destroy();
+                                       return;
+                                   }
+                                   made->setName(kPuppeteerCircle);
+                                   made->transform().setParent(&owner->transform(), false);
+                                   made->transform().setLocalPosition({0.0F, 0.01F, 0.0F});
+                                   SizeCircle(*made, reach);
+                               });
 }
 
 void SoldierController::UpdateHpBar()

@@ -13,9 +13,13 @@ namespace HotFix_Common {
 class SoldierController : public UnitControllerBase {
 public:
     void InitView(Engine::GameObject& view) override;
-    void createAnimation() override { UpdateHpBar(); }
+    void createAnimation() override;
     void UpdateSkin() override;
     void OnDie() override;
+    // The unit whose view shows its puppet reach as a ground circle.
+    static constexpr std::int32_t kPuppeteerId = 641;
+    static inline const std::string kPuppeteerCircle = "PuppeterCircleView";
+
     // The bar's side colour components.
     void UpdateHpBar();
 

@@ -17,6 +17,7 @@
 // unit (numbers, heals, icons, hit skins, immunity, rebound, knock-off,
 // sounds and the spawn voice) is in UnitControllerBaseFeedback.cpp.
 
+#include "scene/cards/CardPlaceAnimationBinder.h"
 #include "scene/detail/ColorSide.h"
 
 #include "battle/view/UnitController.h"
@@ -59,6 +60,8 @@ public:
     [[nodiscard]] BattleUnitObject* Unit() const noexcept { return m_unit.lock().get(); }
     [[nodiscard]] Engine::GameObject* View() const noexcept { return m_view.get(); }
     [[nodiscard]] bool Destroyed() const noexcept { return m_bDestroyed; }
+    // The card-place flight a magic view carries (the hero view flies it).
+    [[nodiscard]] CardPlaceAnimationBinder* magicPlaceAnimation() const noexcept { return m_magicPlaceAnimation.get(); }
 
     // ---- UnitController --------------------------------------------------------
     void InitView(Engine::GameObject& view) override;
@@ -194,6 +197,7 @@ public:
     Engine::Handle<DieView> dieView;
     Engine::Handle<SpawnView> spawnView;
     Engine::Handle<VisibleTrigger> vt;
+    Engine::Handle<CardPlaceAnimationBinder> m_magicPlaceAnimation;
     bool m_bVisible = true;
     float m_fAlpha = 1.0F;
     bool m_bHideAnimation = false;
