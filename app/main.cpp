@@ -23,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "hotfix/StartAppUI.h"
 #include "runner/BattleRunner.h"
+#include "shell/ShellComponents.h"
 #if CLIENT_WINDOW
 #include "platform/Frontend.h"
 #include "platform/GlRenderer.h"
@@ -75,6 +76,7 @@ StartAppUI& buildStartScene(Engine::Runtime& runtime)
     scaler->setScaleMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler->setReferenceResolution({1280.0f, 720.0f});
     runtime.createObject("EventSystem")->addComponent<Engine::EventSystem>();
+    RegisterShellComponents(runtime.componentRegistry());
     return *root->addComponent<StartAppUI>();
 }
 

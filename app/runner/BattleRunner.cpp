@@ -25,6 +25,7 @@
 #include "scene/flow/BattleScene.h"
 #include "services/assets/SimpleLoader.h"
 #include "services/config/GameConfig.h"
+#include "shell/hosts/BattleUI.h"
 
 #include <algorithm>
 #include <charconv>
@@ -771,7 +772,9 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
         // The scene's overlays and screens come from the bundles, as the
         // client's start-up routes them.
         SimpleLoader::InstallUiRequestLoaders();
-        scene = std::make_unique<BattleScene>(*runtime, std::move(setup));
+        // The battle canvas carries the battle scene's host, as a battle
+        // scene opened from the screens does.
+        scene = std::make_unique<BattleScene>(*runtime, std::move(setup), &BattleUI::AddTo);
         scene->Start();
         // Loading takes a frame per stage and per grid column, then 0.2 s.
         constexpr std::int64_t kLoadingFrames = 20000;

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/TypeName.h"
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/effects/DecalProjector.h"
 #include "engine/effects/LineRenderer.h"
@@ -24,6 +25,7 @@
 #include "engine/skeleton/SkeletonPartsRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -106,6 +108,8 @@ Runtime::Runtime(RuntimeConfig config)
     m_registry.add<RawImage>(typeName<RawImage>());
     m_registry.add<Button>(typeName<Button>());
     m_registry.add<MeshText>(typeName<MeshText>());
+    m_registry.add<ContentSizeFitter>(typeName<ContentSizeFitter>());
+    m_registry.add<Animator>(typeName<Animator>());
     m_registry.add<Toggle>(typeName<Toggle>());
     m_registry.add<ToggleGroup>(typeName<ToggleGroup>());
     m_registry.add<EventSystem>(typeName<EventSystem>());

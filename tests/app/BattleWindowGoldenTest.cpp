@@ -4,7 +4,8 @@
 // it in CLIENT_BATTLE_SCREEN; this compares it with the golden image
 // CLIENT_BATTLE_GOLDEN of tests/app/golden (battle-window.png for one
 // against one, battle-window-3v3.png for three against three,
-// battle-window-fight.png for three against three in a fight) within a small
+// battle-window-fight.png for three against three in a fight,
+// battle-window-skills.png for skills in flight) within a small
 // tolerance (the battle, the fog of war and the mini map). Without the
 // variable it skips. With CLIENT_UPDATE_GOLDEN set it takes the frame as the
 // new golden image.
@@ -68,6 +69,13 @@ TEST(BattleWindowGolden, TheWindowShowsTheBattleThroughTheScene)
         });
         EXPECT_GT(numbers, 300) << "damage numbers";
         EXPECT_GT(sparks, 300) << "the hits' sparks";
+    }
+    // Skills in flight: the orange-red sparks of the warlord's cross chop,
+    // which no other frame shows.
+    if (name != nullptr && std::string(name) == "battle-window-skills.png") {
+        const int sparks =
+            Count(*actual, [](Engine::Color32 c) { return c.r > 235 && c.g >= 60 && c.g <= 130 && c.b < 100; });
+        EXPECT_GT(sparks, 300) << "the cross chop's sparks";
     }
     // The mini map in the lower-left corner (rows bottom to top): its camera
     // frame's white outline over the map's picture.

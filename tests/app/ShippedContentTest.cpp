@@ -1,6 +1,7 @@
 // The content the client ships: both definition tables and the four
 // computer-player tables load without a fault and cover every kind the battle
-// knows, and map 1 loads with its markers and its grid.
+// knows, every skill view the skill table names finds its class and its
+// effects in the packed bundles, and map 1 loads with its markers and its grid.
 
 #include "battle/core/MapInfo.h"
 #include "battle/core/MapPath.h"
@@ -25,9 +26,14 @@
 #include "engine/Transform.h"
 #include "runner/BattleContent.h"
 #include "scene/flow/BattleScene.h"
+#include "scene/skill/SkillControllerBase.h"
+#include "services/assets/AssetBundle.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <map>
 #include <set>
 
 namespace {
@@ -160,6 +166,82 @@ TEST(ShippedContent, TheTablesHoldEveryKindTheBattleKnows)
 // A spell's unit is cast at a point, never at a unit: none of its nodes may
 // need one (a line needs the unit it was cast at for its direction, a fan the
 // locked unit), or the spell hits nothing and the battle logs it.
+// The packed bundle `name` of the streaming assets.
+std::shared_ptr<const AssetBundle> Packed(const std::string& name)
+{
+    std::string error;
+    auto bundle =
+        AssetBundle::LoadFromFile((std::filesystem::path(CLIENT_STREAMING_ASSETS_DIR) / name).string(), error);
+    EXPECT_NE(bundle, nullptr) << error;
+    return bundle;
+}
+
+// Every skill view the table names is a class of the family, its skin a
+// template of the magic bundle, and what each choreographed controller
+// loads by name is packed: the effect templates, the puppet and the beast
+// form, the string's material, and the loop events of the charge and the
+// transformation in the skeletons that play them.
+TEST(ShippedContent, EverySkillViewFindsItsClassAndItsEffects)
+{
+    ASSERT_EQ(BattleRunner::LoadTables(), std::nullopt);
+    struct Needs {
+        std::string bundle, asset;
+        AssetKind kind;
+    };
+    const std::map<std::string, Needs> named{
+        {"TemplarSkillController", {"templates/magic", "HammerStrike", AssetKind::ObjectTemplate}},
+        {"OriginAttackController", {"ani/bullets", "explosion-631", AssetKind::ObjectTemplate}},
+        {"PuppeterAttackController", {"ani/bullets", "jiaren_SkeletonData", AssetKind::Text}},
+        {"WolfAttackController", {"ani/soldiers", "Wolf_plus_SkeletonData", AssetKind::Text}},
+    };
+    const auto magic = Packed("templates/magic");
+    const auto materials = Packed("materials");
+    const auto soldiers = Packed("ani/soldiers");
+    ASSERT_TRUE(magic && materials && soldiers);
+    // The integers of the "loop" events of `animation` in the skeleton `asset`.
+    const auto loops = [&](const std::string& asset, const std::string& animation) {
+        std::set<int> found;
+        const AssetBundle::Asset* a = soldiers->Find(asset, AssetKind::Text);
+        if (!a)
+            return found;
+        const nlohmann::json skeleton = nlohmann::json::parse(a->bytes);
+        for (const auto& e : skeleton["animations"][animation].value("events", nlohmann::json::array()))
+            if (e[1] == "loop")
+                found.insert(e.size() > 2 ? e[2].get<int>() : 0);
+        return found;
+    };
+    std::set<std::string> used;
+    for (const auto& unit : AllUnits())
+        for (const auto& skill : unit->m_unitSkills) {
+            const SkillControllerData& view = skill->skillControllerData();
+            SCOPED_TRACE(skill->skillName());
+            if (!view.ctrl.empty()) {
+                used.insert(view.ctrl);
+                EXPECT_TRUE(SkillControllerBase::Known("HotFix_BattleView." + view.ctrl)) << view.ctrl;
+                if (const auto it = named.find(view.ctrl); it != named.end()) {
+                    const auto bundle = Packed(it->second.bundle);
+                    ASSERT_NE(bundle, nullptr);
+                    EXPECT_NE(bundle->Find(it->second.asset, it->second.kind), nullptr) << it->second.asset;
+                }
+                if (view.ctrl == "PuppeterAttackController") {
+                    EXPECT_NE(materials->Find("PuppeterLineMaterial"), nullptr);
+                }
+                if (view.ctrl == "IceElementAttackController") {
+                    EXPECT_EQ(loops(unit->m_unitSkin + "_SkeletonData", "attack1"), (std::set<int>{1, 2}));
+                }
+                if (view.ctrl == "WolfAttackController") {
+                    EXPECT_EQ(loops("Wolf_plus_SkeletonData", "skill0"), std::set<int>{0});
+                }
+            }
+            if (!view.skin.empty()) {
+                EXPECT_NE(magic->Find(view.skin, AssetKind::ObjectTemplate), nullptr) << view.skin;
+            }
+        }
+    // The shipped battles show the choreographed skills.
+    for (const char* ctrl : {"IceElementAttackController", "PuppeterAttackController", "WolfAttackController"})
+        EXPECT_TRUE(used.contains(ctrl)) << ctrl;
+}
+
 TEST(ShippedContent, NoSpellNeedsAUnitToAimAt)
 {
     ASSERT_EQ(BattleRunner::LoadTables(), std::nullopt);

@@ -3,6 +3,7 @@
 // follow rectangle, and the drags of ScreenDrag.
 
 #include "battle/core/GameData.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -14,6 +15,8 @@
 #include "scene/world/ScreenDrag.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -189,6 +192,41 @@ TEST_F(BattleCameraTest, ADragThatBeginsInTheForbiddenAreaMovesNothing)
     EXPECT_TRUE(drag->Dragging()) << "outside the area a drag begins";
     drag->OnEndDrag(data);
     EXPECT_FALSE(drag->Dragging());
+}
+
+TEST_F(BattleCameraTest, ADragGrabsTheGroundUnderThePointer)
+{
+    engine.runtime.screen().setSize(800, 600);
+    camera->transform().setLocalPosition({0, 10, 0});
+    camera->transform().setLocalRotation(Engine::Quaternion::euler(90, 0, 0)); // straight down
+    camera->setOrthographicSize(5);
+    Engine::GameObject* ground = engine.runtime.createObject("ground");
+    ground->setLayer(9);
+    ground->addComponent<Engine::BoxCollider>()->size = {100, 0.1F, 100};
+    Engine::GameObject* panel = engine.runtime.createObject("Panel");
+    auto* drag = panel->addComponent<HotFix_Common::ScreenDrag>();
+    // Pointer positions are screen pixels: where the camera's own ray through
+    // each pixel meets the ground is what the drag grabs and moves by.
+    const auto groundAt = [&](Engine::Vector2 p) {
+        const Engine::Ray ray = camera->screenPointToRay(p.x, p.y);
+        const auto hit = engine.runtime.physics().Raycast(ray.origin, ray.direction, 1000.0F, 512);
+        return hit ? hit->point : Engine::Vector3{-99, -99, -99};
+    };
+    const Engine::Vector2 from{600, 450};
+    const Engine::Vector2 to{200, 150};
+    const Engine::Vector3 a = groundAt(from);
+    const Engine::Vector3 b = groundAt(to);
+    ASSERT_GT(std::abs(a.x - b.x), 0.5F) << "the two pixels lie over different ground";
+    Engine::PointerEventData data;
+    data.position = from;
+    drag->OnBeginDrag(data);
+    EXPECT_NEAR(drag->BeginPosition().x, a.x, 1e-3F);
+    EXPECT_NEAR(drag->BeginPosition().z, a.z, 1e-3F);
+    data.position = to;
+    drag->OnDrag(data);
+    EXPECT_NEAR(GameData::g_v3CameraMoveDirection.x, b.x - a.x, 1e-3F);
+    EXPECT_NEAR(GameData::g_v3CameraMoveDirection.z, b.z - a.z, 1e-3F);
+    drag->OnEndDrag(data);
 }
 
 TEST_F(BattleCameraTest, MoveCameraToTakesFractionsOfTheMap)

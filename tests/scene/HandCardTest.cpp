@@ -17,6 +17,7 @@
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/net/UDPManager.h"
+#include "battle/view/BattlePlayerStatusViewLocal.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/testing/SteppedRuntime.h"
@@ -24,11 +25,14 @@
 #include "engine/ui/Text.h"
 #include "lockstep/SRandom.h"
 #include "scene/hud/BattleCardUI.h"
+#include "scene/hud/HandCardSlots.h"
 #include "scene/hud/HandCardValues.h"
+#include "scene/hud/SceneBattleCard.h"
 #include "scene/hud/SceneHandCardFace.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -633,9 +637,10 @@ namespace {
 
 // A slot laid out as the canvas's: "root/cardDetail" with its images, the
 // full layout with "Mask" or the compact one with "cd" and "imgBg/bgCd".
-Engine::GameObject* Slot(Engine::Runtime& runtime, bool compact)
+Engine::GameObject* Slot(Engine::Runtime& runtime, bool compact, const std::string& name = "cardList0",
+                         Engine::Transform* parent = nullptr)
 {
-    Engine::GameObject* slot = runtime.createObject("cardList0");
+    Engine::GameObject* slot = runtime.createObject(name, parent);
     Engine::GameObject* root = runtime.createObject("root", &slot->transform());
     Engine::GameObject* detail = runtime.createObject("cardDetail", &root->transform());
     auto image = [&](const char* name, Engine::GameObject* parent) {
@@ -695,6 +700,22 @@ TEST(SceneHandCardFace, BindsTheSlotFillsTheCooldownAndShowsAfterItsDelay)
     EXPECT_FALSE(compact->RootActive());
     engine.steps(2, 0.1);
     EXPECT_TRUE(compact->RootActive());
+
+    // A tap bounces the slot to 0.8 of its scale and back in 0.2 s.
+    small->transform().setLocalScale({1.5F, 1.5F, 1.5F});
+    compact->Bind();
+    compact->Bounce();
+    float least = 1.5F;
+    for (int i = 0; i < 10; ++i) {
+        engine.steps(1, 0.025);
+        least = std::min(least, small->transform().localScale().x);
+    }
+    EXPECT_NEAR(least, 1.2F, 0.02F);
+    EXPECT_FLOAT_EQ(small->transform().localScale().x, 1.5F);
+    compact->Bounce();
+    compact->Bounce(); // a second tap at once ends on the same scale
+    engine.steps(12, 0.025);
+    EXPECT_FLOAT_EQ(small->transform().localScale().x, 1.5F);
 }
 
 TEST_F(HandCardRoad, ADraggedSoldierMarksTheArsenalTowersThatWouldAcceptIt)
@@ -723,4 +744,71 @@ TEST_F(HandCardRoad, ADraggedSoldierMarksTheArsenalTowersThatWouldAcceptIt)
     card->CancelPlace();
     EXPECT_EQ(towers[0]->m_bIsInPlaceRange, BattleUnitObject::InPlaceZone::None) << "the hold's end clears the marks";
     EXPECT_FALSE(net->PlacedCard.has_value());
+}
+
+// ---- The hand's slots on the canvas ---------------------------------------------
+
+class HandSlots : public HandCardBattle {
+protected:
+    // The panel object with `count` slots, the slots told who the local player is.
+    HotFix_Common::HandCardSlots* MakeSlots(int count)
+    {
+        Engine::GameObject* panel = engine.runtime.createObject("LocalPlayerInfo");
+        for (int i = 0; i < count; ++i)
+            Slot(engine.runtime, false, "cardList" + std::to_string(i), &panel->transform());
+        auto* slots = panel->addComponent<HotFix_Common::HandCardSlots>();
+        slots->player = [this] { return player; };
+        return slots;
+    }
+
+    Engine::SteppedRuntime engine;
+};
+
+// A local panel of the model's kind: it fills the slots itself.
+class OwnPanel final : public HotFix_Common::BattlePlayerStatusViewLocal {
+public:
+    void SetPlayer(Player* /*player*/) override {}
+    void Init() override {}
+};
+
+TEST_F(HandSlots, TheSlotsShowTheHandAndCanBeDraggedWhileTheEnergyPays)
+{
+    const auto& hand = player->m_cardsInHands.m_listNormalCard;
+    HotFix_Common::HandCardSlots* slots = MakeSlots(static_cast<int>(hand.size()) + 1);
+    // A replay shows no hand.
+    GameData::g_bReplayMode = true;
+    engine.steps(1);
+    const std::vector<HotFix_Common::SceneBattleCard*> shown = slots->Slots();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front()->Card()->cardData(), nullptr);
+    GameData::g_bReplayMode = false;
+    engine.steps(1);
+    ASSERT_EQ(shown.size(), hand.size() + 1);
+    std::int32_t cheapest = 1000;
+    for (std::size_t i = 0; i < hand.size(); ++i) {
+        ASSERT_NE(shown[i]->Card(), nullptr);
+        EXPECT_EQ(shown[i]->Card()->cardData(), hand[i]) << "slot " << i;
+        EXPECT_EQ(shown[i]->Card()->playerLocal, player);
+        cheapest = std::min(cheapest, hand[i]->m_cardBase->m_nCardEnergy);
+    }
+    EXPECT_EQ(shown.back()->Card()->cardData(), nullptr) << "a slot beyond the hand shows nothing";
+
+    // Below every cost nothing can be dragged; at a card's cost it can.
+    for (const std::int32_t energy : {cheapest - 1, cheapest, 10}) {
+        SCOPED_TRACE(energy);
+        player->Energy(energy);
+        engine.steps(1);
+        for (std::size_t i = 0; i < hand.size(); ++i)
+            EXPECT_EQ(shown[i]->Card()->CanDrag(), hand[i]->m_cardBase->m_nCardEnergy <= energy) << "slot " << i;
+    }
+
+    // Once the player has a local panel of its own, the slots are left to it.
+    OwnPanel panel;
+    player->playerStatusView = &panel;
+    shown.front()->Card()->SetCardData(player, nullptr);
+    engine.steps(1);
+    EXPECT_EQ(shown.front()->Card()->cardData(), nullptr);
+    player->playerStatusView = nullptr;
+    engine.steps(1);
+    EXPECT_EQ(shown.front()->Card()->cardData(), hand.front());
 }

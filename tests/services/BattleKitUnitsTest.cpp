@@ -218,14 +218,14 @@ TEST_F(BattleKitUnits, EveryUnitViewObjectCarriesWhatTheViewsFindInIt)
 
 TEST_F(BattleKitUnits, TheBattleObjectsTheSceneInstantiatesByName)
 {
-    for (const char* script :
-         {"PlaceAnimation", "CurveShot", "PlaceCardAnimationRaceLight", "FloatText", "BattleHeroStrengthProgressBar"})
+    for (const char* script : {"PlaceAnimation", "CurveShot", "PlaceCardAnimationRaceLight", "FloatText",
+                               "BattleHeroStrengthProgressBar", "PlaceCardLineView"})
         engine.runtime.componentRegistry().add<SceneScript>(std::string("HotFix_Common.") + script);
     struct Named {
         const char* name;
         const char* path; // a child the scene reads, or empty
     };
-    const Named named[] = {{"AttackDistance", ""},
+    const Named named[] = {{"AttackDistance", "Line"},
                            {"Projection", ""},
                            {"Joystick", ""},
                            {"ProjectorHeroShadowBlue", "Canvas/sliderStrength"},

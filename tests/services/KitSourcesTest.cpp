@@ -8,7 +8,9 @@
 #include "KitObjects.h"
 #include "KitText.h"
 
+#include "engine/effects/ParticleSystem.h"
 #include "engine/render/Texture.h"
+#include "engine/skeleton/SkeletonData.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +35,13 @@ TEST(KitCanvas, AnOutlineBecomesATemplateWithButtonIconSlots)
                                                          "Top canvas stretch\n"
                                                          "  pnl panel anchor=1,1 at=-16,-16 size=100,50\n"
                                                          "    btn button icon=go\n"
-                                                         "  label text text=\"a b\" align=4 hidden\n",
+                                                         "  label text text=\"a b\" align=4 hidden\n"
+                                                         "  slot image layer=13\n",
                                                          "c.outline", "Top", {"go"});
     EXPECT_EQ(canvas["name"], "Top");
     EXPECT_EQ(canvas["layer"], 5);
-    ASSERT_EQ(canvas["children"].size(), 2U);
+    ASSERT_EQ(canvas["children"].size(), 3U);
+    EXPECT_EQ(canvas["children"][2]["layer"], 13) << "a layer of its own instead of the UI layer";
     const nlohmann::json& pnl = canvas["children"][0];
     EXPECT_EQ(pnl["components"][0]["fields"]["anchorMin"], nlohmann::json::array({1.0, 1.0}));
     EXPECT_EQ(pnl["components"][0]["fields"]["sizeDelta"], nlohmann::json::array({100.0, 50.0}));
@@ -70,6 +74,7 @@ TEST(KitCanvas, FaultsNameTheirLine)
         {"Other canvas\n", "c.outline:1: the top object must be \"Top\""},
         {"Top canvas\n  t text text=\"open\n", "c.outline:2: a quotation is not closed"},
         {"Top canvas\n  t text align=9\n", "c.outline:2: align=9 is not 0 to 8"},
+        {"Top canvas\n  p panel layer=32\n", "c.outline:2: layer=32 is not 0 to 31"},
         {"# nothing\n", "c.outline: no objects"},
     };
     for (const Case& c : cases) {
@@ -245,6 +250,40 @@ TEST(KitFigures, AFigureBecomesASkeletonWithSideSkinsEveryAnimationAndItsLight)
     EXPECT_EQ(Kit::Renamed(figures[0], "other").skeleton["atlas"]["texture"], "other.png");
 }
 
+// A figure may lengthen an animation (its keys stretched with it) and name
+// events the skill views listen for.
+TEST(KitFigures, AnimationsTakeTheirLengthAndEvents)
+{
+    const std::vector<Kit::Figure> figures = Kit::FiguresFromText("figure beast 40 60 walk\n"
+                                                                  "  bone body root 0 20\n"
+                                                                  "  bone arm body 10 10\n"
+                                                                  "  part torso body 0 0 20 30\n"
+                                                                  "    rect 0 0 20 30 team\n"
+                                                                  "  length skill0 1.6\n"
+                                                                  "  event skill0 0.957 loop\n"
+                                                                  "  event attack1 0.12 loop 1\n"
+                                                                  "  event attack1 0.2 loop 2\n",
+                                                                  "f.figures");
+    ASSERT_EQ(figures.size(), 1U);
+    const nlohmann::json& a = figures[0].skeleton["animations"];
+    EXPECT_DOUBLE_EQ(a["skill0"]["duration"].get<double>(), 1.6);
+    // The arm's keys at 0.3 and 0.8 of the 0.8 s animation, twice as late.
+    EXPECT_DOUBLE_EQ(a["skill0"]["bones"]["arm"]["rotate"][1][0].get<double>(), 0.6);
+    EXPECT_DOUBLE_EQ(a["skill0"]["bones"]["arm"]["rotate"].back()[0].get<double>(), 1.6);
+    EXPECT_EQ(a["skill0"]["events"], nlohmann::json::parse(R"([[0.957, "loop", 0]])"));
+    EXPECT_EQ(a["attack1"]["events"], nlohmann::json::parse(R"([[0.12, "loop", 1], [0.2, "loop", 2]])"));
+    EXPECT_DOUBLE_EQ(a["attack1"]["duration"].get<double>(), 0.8);
+    EXPECT_FALSE(a["stand"].contains("events"));
+    EXPECT_TRUE(figures[0].skeleton["events"].contains("loop"));
+    // The engine reads it back with its events.
+    const auto data = Engine::SkeletonData::parse(figures[0].skeleton.dump(), "beast", 0.01F);
+    ASSERT_NE(data, nullptr);
+    const Engine::Animation* skill0 = data->findAnimation("skill0");
+    ASSERT_NE(skill0, nullptr);
+    EXPECT_FLOAT_EQ(skill0->duration, 1.6F);
+    ASSERT_EQ(skill0->events.size(), 1U);
+}
+
 TEST(KitFigures, FaultsNameTheirLine)
 {
     struct Case {
@@ -260,6 +299,10 @@ TEST(KitFigures, FaultsNameTheirLine)
         {"figure a 40 60 walk\n  bone body root 0 0\n", "f.figures:1: figure \"a\" has no parts"},
         {"figure a 40 60 walk\n  bone body root 0 0\n  part p body 0 0 4 4\n    blob 1 #ffffff\n",
          "\"blob\" is no shape"},
+        {"figure a 40 60 walk\n  length dance 1\n", "f.figures:2: \"dance\" is no animation"},
+        {"figure a 40 60 walk\n  length skill0 0\n", "f.figures:2: an animation lasts more than 0.05"},
+        {"figure a 40 60 walk\n  event skill0 0.5\n", "f.figures:2: expected \"event"},
+        {"figure a 40 60 walk\n  event skill0 -1 loop\n", "f.figures:2: an event lies 0 to 10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -278,9 +321,11 @@ TEST(KitObjects, AnOutlineBecomesTemplatesWithMeshesUiAndSceneScripts)
                                 "  Canvas canvas size=1,0.2 at=0,1.5,0\n"
                                 "    sliderHp slider value=1 color=#ff0000\n"
                                 "  MiniMapBox mesh=Quad color=#ffffff scale=2,2,2 hidden\n"
-                                "Other\n",
+                                "Other\n"
+                                "Range decal=2,3 color=#ff000080\n"
+                                "  Line line=0.1 color=#00ff00 script=PlaceCardLineView\n",
                                 "o.objects");
-    ASSERT_EQ(made.size(), 2U);
+    ASSERT_EQ(made.size(), 3U);
     const nlohmann::json& unit = made[0];
     EXPECT_EQ(unit["components"][0]["type"], "HotFix_Common.UnitView");
     const nlohmann::json& canvas = unit["children"][0];
@@ -293,6 +338,46 @@ TEST(KitObjects, AnOutlineBecomesTemplatesWithMeshesUiAndSceneScripts)
     EXPECT_EQ(box["active"], false);
     EXPECT_EQ(box["components"][0]["fields"]["mesh"], "Quad");
     EXPECT_EQ(made[1]["name"], "Other");
+    // A ground decal and a world-space line, in the object's colour.
+    const nlohmann::json& decal = made[2]["components"][0];
+    EXPECT_EQ(decal["type"], "Engine.DecalProjector");
+    EXPECT_EQ(decal["fields"]["size"], nlohmann::json::array({2.0, 3.0}));
+    EXPECT_NEAR(decal["fields"]["color"][3].get<double>(), 128.0 / 255.0, 1e-3);
+    const nlohmann::json& line = made[2]["children"][0]["components"];
+    EXPECT_EQ(line[0]["type"], "Engine.LineRenderer");
+    EXPECT_EQ(line[0]["fields"]["startWidth"], 0.1);
+    EXPECT_EQ(line[0]["fields"]["useWorldSpace"], true);
+    EXPECT_EQ(line[0]["fields"]["colorGradient"][0], nlohmann::json::array({0.0, 0.0, 1.0, 0.0, 1.0}));
+    EXPECT_EQ(line[1]["type"], "HotFix_Common.PlaceCardLineView");
+}
+
+// A burst of particles that fades out, and the AnimationPlay that starts it.
+TEST(KitObjects, BurstsAndTheirPlayer)
+{
+    const std::vector<nlohmann::json> made = Kit::ObjectsFromOutline(
+        "Strike plays=Sparks,.\n"
+        "  Sparks burst=40,0.7,4.5,0.1,0.3 color=#ff5030e0 script=ParticleSystemAutoSortingOrder\n",
+        "o.objects");
+    ASSERT_EQ(made.size(), 1U);
+    const nlohmann::json& play = made[0]["components"][0];
+    EXPECT_EQ(play["type"], "HotFix_Common.AnimationPlay");
+    EXPECT_EQ(play["fields"]["particleSystems"], nlohmann::json::parse(R"(["Sparks", "."])"));
+    const nlohmann::json& sparks = made[0]["children"][0]["components"];
+    ASSERT_EQ(sparks.size(), 2U) << "no mesh: the colour is the particles'";
+    EXPECT_EQ(sparks[0]["type"], "Engine.ParticleSystem");
+    const nlohmann::json& f = sparks[0]["fields"];
+    EXPECT_EQ(f["emission"]["bursts"], nlohmann::json::parse("[[0, 40]]"));
+    EXPECT_DOUBLE_EQ(f["main"]["startLifetime"].get<double>(), 0.7);
+    EXPECT_DOUBLE_EQ(f["main"]["startSpeed"].get<double>(), 4.5);
+    EXPECT_DOUBLE_EQ(f["shape"]["radius"].get<double>(), 0.3);
+    EXPECT_EQ(f["main"]["playOnAwake"], false);
+    EXPECT_EQ(f["main"]["startColor"].size(), 4U);
+    EXPECT_EQ(f["colorOverLifetime"]["color"]["gradient"].back()[4], 0) << "fades out";
+    EXPECT_EQ(sparks[1]["type"], "HotFix_Common.ParticleSystemAutoSortingOrder");
+    // The engine's particle system takes the fields.
+    Engine::ParticleSystem reader;
+    EXPECT_NO_THROW(reader.deserialize(f));
+    EXPECT_EQ(reader.emission.bursts.size(), 1U);
 }
 
 TEST(KitObjects, FaultsNameTheirLine)
@@ -308,7 +393,11 @@ TEST(KitObjects, FaultsNameTheirLine)
         {"a at=1,2\n", "o.objects:1: \"1,2\" is not x,y,z"},
         {"a\na\n", "o.objects:2: a second template"},
         {"a script=x.y\n", "o.objects:1: script=x.y is no component name"},
+        {"a decal=1,1 mesh=Quad\n", "o.objects:1: decal= and line= go without mesh="},
         {"a\n  b\n  b\n", "o.objects:3: a second child \"b\""},
+        {"a burst=1,2\n", "o.objects:1: burst=1,2 is not count,lifetime,speed,size"},
+        {"a burst=0,1,1,1\n", "o.objects:1: burst=0,1,1,1: 1 to 200 particles"},
+        {"a plays=b,,c\n", "o.objects:1: plays=b,,c has an empty path"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -58,6 +58,11 @@ nlohmann::json Node(const Line& line, const std::set<std::string>& icons)
             graphic["color"] = Floats(Colour(line, value));
         } else if (key == "hidden" && eq == std::string::npos) {
             node["active"] = false;
+        } else if (key == "layer") {
+            const int layer = WholeNumber(line, value);
+            if (layer < 0 || layer > 31)
+                Fail(line, "layer=" + value + " is not 0 to 31");
+            node["layer"] = layer;
         } else if (key == "text" && kind == "text") {
             text["text"] = value;
         } else if (key == "fontSize" && kind == "text") {

@@ -6,7 +6,8 @@
 //     pnlSetup panel anchor=1,1 at=-16,-16 size=420,88
 //       btnHelp button icon=battle_help at=-40,-44 size=72,72
 //
-// Kinds (each object gets the engine's RectTransform and is on the UI layer 5):
+// Kinds (each object gets the engine's RectTransform and is on the UI layer 5
+// unless it says otherwise):
 //   canvas    a screen overlay Canvas and a CanvasScaler (1920 x 1080)
 //   panel     nothing more
 //   image     an Image
@@ -16,7 +17,8 @@
 //   slider    a Slider ("value=")
 //   rawimage  a RawImage
 // Settings: "anchor=x,y" (anchors and pivot), "stretch" (fills its parent),
-// "at=x,y", "size=w,h", "color=#rrggbb[aa]", "hidden" (inactive).
+// "at=x,y", "size=w,h", "color=#rrggbb[aa]", "hidden" (inactive), "layer=n"
+// (instead of the UI layer).
 
 #include <nlohmann/json.hpp>
 

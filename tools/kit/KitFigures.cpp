@@ -36,6 +36,8 @@ struct Source {
     nlohmann::json bones = nlohmann::json::array();
     std::set<std::string> boneNames{"root"};
     std::vector<Part> parts;
+    std::map<std::string, double> lengths;        // animation -> seconds
+    std::map<std::string, nlohmann::json> events; // animation -> [[t, name, int], ...]
 };
 
 // Timelines: [[t, v...], ...].
@@ -133,7 +135,27 @@ nlohmann::json Animations(const Source& s)
         j["bones"] = anim.bones;
         if (!anim.slots.empty())
             j["slots"] = anim.slots;
-        j["duration"] = name == "run" || name == "attack3-1" ? 0.5 : name == "hit" ? 0.3 : name == "spawn" ? 0.4 : 0.8;
+        const double duration = name == "run" || name == "attack3-1" ? 0.5
+            : name == "hit"                                          ? 0.3
+            : name == "spawn"                                        ? 0.4
+                                                                     : 0.8;
+        j["duration"] = duration;
+        // A longer (or shorter) length stretches every key with it.
+        if (const auto it = s.lengths.find(name); it != s.lengths.end()) {
+            const double k = it->second / duration;
+            for (auto& [bone, kinds] : j["bones"].items())
+                for (auto& [kind, keys] : kinds.items())
+                    for (auto& key : keys)
+                        key[0] = key[0].get<double>() * k;
+            if (j.contains("slots"))
+                for (auto& [slot, kinds] : j["slots"].items())
+                    for (auto& [kind, keys] : kinds.items())
+                        for (auto& key : keys)
+                            key[0] = key[0].get<double>() * k;
+            j["duration"] = it->second;
+        }
+        if (const auto it = s.events.find(name); it != s.events.end())
+            j["events"] = it->second;
         out[name] = std::move(j);
     }
     return out;
@@ -220,6 +242,13 @@ Figure Build(const Source& s, const std::string& file)
     }
     skins["default"] = skins["blue"];
     skeleton["skins"] = skins;
+    if (!s.events.empty()) {
+        nlohmann::json names = nlohmann::json::object();
+        for (const auto& [animation, keys] : s.events)
+            for (const auto& key : keys)
+                names[key[1].get<std::string>()] = {{"int", 0}};
+        skeleton["events"] = names;
+    }
     skeleton["animations"] = Animations(s);
     return {s.name, std::move(skeleton), EncodePng(atlas)};
 }
@@ -313,12 +342,31 @@ std::vector<Figure> FiguresFromText(const std::string& text, const std::string& 
             p.w = WholeNumber(line, line.words[5]);
             p.h = WholeNumber(line, line.words[6]);
             s.parts.push_back(std::move(p));
+        } else if (word == "length") {
+            if (line.words.size() != 3)
+                Fail(line, "expected \"length <animation> <seconds>\"");
+            if (std::find(kAnimations.begin(), kAnimations.end(), line.words[1]) == kAnimations.end())
+                Fail(line, "\"" + line.words[1] + "\" is no animation of a figure");
+            const double seconds = Number(line, line.words[2]);
+            if (!(seconds > 0.05 && seconds <= 10.0))
+                Fail(line, "an animation lasts more than 0.05 and up to 10 seconds");
+            s.lengths[line.words[1]] = seconds;
+        } else if (word == "event") {
+            if (line.words.size() != 4 && line.words.size() != 5)
+                Fail(line, "expected \"event <animation> <seconds> <name> [integer]\"");
+            if (std::find(kAnimations.begin(), kAnimations.end(), line.words[1]) == kAnimations.end())
+                Fail(line, "\"" + line.words[1] + "\" is no animation of a figure");
+            const double at = Number(line, line.words[2]);
+            if (!(at >= 0.0 && at <= 10.0))
+                Fail(line, "an event lies 0 to 10 seconds into its animation");
+            const int value = line.words.size() == 5 ? WholeNumber(line, line.words[4]) : 0;
+            s.events[line.words[1]].push_back(nlohmann::json::array({at, line.words[3], value}));
         } else if (word == "light" && line.words.size() == 1) {
             if (s.boneNames.count("guang-1") == 0)
                 Fail(line, "a figure with a light needs the bone \"guang-1\" above");
             s.light = true;
         } else {
-            Fail(line, "expected bone, part or light");
+            Fail(line, "expected bone, part, length, event or light");
         }
     }
     std::vector<Figure> figures;

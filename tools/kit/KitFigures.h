@@ -21,6 +21,12 @@
 //                                      shapes below a part paint its image
 //   light                             the figure also gets "<name>-light",
 //                                      the glow a hero holds a card with
+//   length <animation> <seconds>      that animation lasts so long (its
+//                                      keys stretched with it; default 0.8 s,
+//                                      run 0.5, hit 0.3, spawn 0.4)
+//   event <animation> <seconds> <name> [integer]
+//                                      an animation event (the skill views
+//                                      listen for "loop")
 // In shapes the colours "team" and "team-dark" are the side's colours. Every
 // figure has the skins "blue" and "red" (and "purple", the neutral side;
 // "default" is blue) and every animation a unit view plays (kAnimations);

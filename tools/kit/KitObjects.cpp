@@ -78,6 +78,8 @@ nlohmann::json Node(const Line& line)
     nlohmann::json mesh = nlohmann::json::object();
     nlohmann::json graphic = nlohmann::json::object();
     nlohmann::json value = nlohmann::json::object();
+    nlohmann::json decal;
+    nlohmann::json stroke;
     std::vector<std::string> scripts;
     nlohmann::json sparks;
     struct Field {
@@ -86,6 +88,8 @@ nlohmann::json Node(const Line& line)
         nlohmann::json value;
     };
     std::vector<Field> fields;
+    nlohmann::json burst;
+    nlohmann::json plays;
     for (std::size_t i = first; i < line.words.size(); ++i) {
         const std::string& word = line.words[i];
         const std::size_t eq = word.find('=');
@@ -126,16 +130,44 @@ nlohmann::json Node(const Line& line)
             value["fontSize"] = WholeNumber(line, v);
         } else if (key == "value" && !bare && kind == "slider") {
             value["value"] = Number(line, v);
+        } else if (key == "burst" && !bare && kind.empty()) {
+            // count,lifetime,speed,size[,radius]: one burst of particles that fade out.
+            std::vector<double> n;
+            for (std::size_t at = 0; at <= v.size();) {
+                const std::size_t comma = std::min(v.find(',', at), v.size());
+                n.push_back(Number(line, v.substr(at, comma - at)));
+                at = comma + 1;
+            }
+            if (n.size() != 4 && n.size() != 5)
+                Fail(line, "burst=" + v + " is not count,lifetime,speed,size[,radius]");
+            if (n[0] < 1 || n[0] > 200 || n[1] <= 0 || n[1] > 10 || n[3] <= 0)
+                Fail(line, "burst=" + v + ": 1 to 200 particles living up to 10 s, of a size above 0");
+            burst = {{"main",
+                      {{"duration", n[1]},
+                       {"loop", false},
+                       {"playOnAwake", false},
+                       {"startLifetime", n[1]},
+                       {"startSpeed", n[2]},
+                       {"startSize", n[3]}}},
+                     {"emission", {{"rateOverTime", 0}, {"bursts", {{0, static_cast<int>(n[0])}}}}},
+                     {"shape", {{"enabled", true}, {"shape", "circle"}, {"radius", n.size() == 5 ? n[4] : 0.1}}},
+                     {"renderMode", "billboard"}};
+        } else if (key == "plays" && !bare) {
+            // The particle systems (child paths, "." for this object) an AnimationPlay plays.
+            plays = nlohmann::json::array();
+            for (std::size_t at = 0; at <= v.size();) {
+                const std::size_t comma = std::min(v.find(',', at), v.size());
+                if (comma == at)
+                    Fail(line, "plays=" + v + " has an empty path");
+                plays.push_back(v.substr(at, comma - at));
+                at = comma + 1;
+            }
+        } else if (key == "decal" && !bare && kind.empty()) {
+            const auto p = Pair(line, v);
+            decal = {{"size", {p[0], p[1]}}};
         } else if (key == "line" && !bare && kind.empty()) {
-            // A thin line in world space; the scene sets its two ends.
-            const nlohmann::json c = Floats(Colour(line, v));
-            components.push_back(
-                Component("Engine.LineRenderer",
-                          {{"useWorldSpace", true},
-                           {"startWidth", 0.08},
-                           {"endWidth", 0.08},
-                           {"sortingOrder", 5},
-                           {"colorGradient", {{0, c[0], c[1], c[2], c[3]}, {1, c[0], c[1], c[2], c[3]}}}}));
+            const double width = Number(line, v);
+            stroke = {{"startWidth", width}, {"endWidth", width}, {"useWorldSpace", true}};
         } else if (key == "sparks" && !bare && kind.empty()) {
             // A burst of sparks that plays when started and puts its object
             // away when the last spark has died.
@@ -152,7 +184,36 @@ nlohmann::json Node(const Line& line)
             Fail(line, "\"" + word + "\" is no setting of " + (kind.empty() ? "an object" : "a " + kind));
         }
     }
-    if (!mesh.empty() || (kind.empty() && graphic.contains("color"))) {
+    if (!burst.is_null()) {
+        if (graphic.contains("color")) {
+            const nlohmann::json c = graphic["color"];
+            burst["main"]["startColor"] = c;
+            burst["colorOverLifetime"] = {
+                {"enabled", true}, {"color", {{"gradient", {{0, 1, 1, 1, 1}, {0.6, 1, 1, 1, 0.8}, {1, 1, 1, 1, 0}}}}}};
+            if (mesh.empty())
+                graphic.erase("color");
+        }
+        components.push_back(Component("Engine.ParticleSystem", burst));
+    }
+    if (!plays.is_null())
+        components.push_back(Component("HotFix_Common.AnimationPlay", {{"particleSystems", plays}}));
+    if (!decal.is_null() || !stroke.is_null()) {
+        // A ground decal or a line takes the object's colour instead of a mesh.
+        if (!mesh.empty())
+            Fail(line, "decal= and line= go without mesh=");
+        const nlohmann::json colour = graphic.contains("color") ? graphic["color"] : nlohmann::json{1, 1, 1, 1};
+        if (!decal.is_null()) {
+            decal["color"] = colour;
+            components.push_back(Component("Engine.DecalProjector", decal));
+        }
+        if (!stroke.is_null()) {
+            nlohmann::json key = {0};
+            for (const auto& c : colour)
+                key.push_back(c);
+            stroke["colorGradient"] = nlohmann::json::array({key});
+            components.push_back(Component("Engine.LineRenderer", stroke));
+        }
+    } else if (!mesh.empty() || (kind.empty() && graphic.contains("color"))) {
         if (!mesh.contains("mesh"))
             Fail(line, "color= on an object needs mesh=");
         if (graphic.contains("color"))

@@ -193,6 +193,17 @@ void Text::emitGraphic(std::vector<DrawItem>& out, float alpha) const
     }
 }
 
+const std::vector<GlyphQuad>& Text::laidOutGlyphs() const
+{
+    static const std::vector<GlyphQuad> none;
+    const RectTransform* rt = rectTransform();
+    Font* font = effectiveFont();
+    if (!rt || !font)
+        return none;
+    layOut(rt->rect(), font, m_layout.valid ? m_layout.rasterSize : m_fontSize);
+    return m_layout.glyphs;
+}
+
 void Text::deserialize(const nlohmann::json& fields)
 {
     readGraphicFields(fields);

@@ -64,6 +64,12 @@ public:
     // Layouts made so far (each change of what is drawn makes one).
     [[nodiscard]] std::uint64_t layoutCount() const noexcept { return m_layout.count; }
 
+protected:
+    // The glyphs laid out in its rectangle at the font size (at the size it
+    // was last drawn at when it has been), one per visible character in text
+    // order; empty without a RectTransform or a font.
+    [[nodiscard]] const std::vector<GlyphQuad>& laidOutGlyphs() const;
+
 private:
     // The last layout and what it was made from.
     struct Layout {

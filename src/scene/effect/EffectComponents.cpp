@@ -3,12 +3,18 @@
 #include "scene/effect/AnimationPlay.h"
 #include "scene/effect/AnimationReload.h"
 #include "scene/effect/AnimationSkinChange.h"
+#include "scene/effect/CardFloat.h"
+#include "scene/effect/CardTurn.h"
 #include "scene/effect/ChangeColor.h"
 #include "scene/effect/ChangeImageColor.h"
 #include "scene/effect/ChangeMagicColor.h"
 #include "scene/effect/ChangeMaterial.h"
 #include "scene/effect/ChangeParticleSystemMaterialColor.h"
+#include "scene/effect/DecalController.h"
+#include "scene/effect/DelaySetActive.h"
+#include "scene/effect/DestoryDelay.h"
 #include "scene/effect/ExtraDrop.h"
+#include "scene/effect/ForceShadowKeywords.h"
 #include "scene/effect/LookAtCamera.h"
 #include "scene/effect/MaterialReload.h"
 #include "scene/effect/ParticleSystemAutoSortingOrder.h"
@@ -20,9 +26,13 @@
 #include "scene/effect/ParticleSystemChangeUberFXTexture.h"
 #include "scene/effect/ParticleSystemEndEvent.h"
 #include "scene/effect/PlayAndDestroy.h"
+#include "scene/effect/ShadowDebug.h"
 #include "scene/effect/SizeModify.h"
 #include "scene/effect/SkeletonPartsView.h"
 #include "scene/effect/TrailRendererChangeColor.h"
+#include "scene/effect/WolfCache.h"
+#include "scene/effect/drake_dissolve.h"
+#include "scene/pool/CachedSceneObject.h"
 
 #include "engine/ComponentRegistry.h"
 
@@ -65,6 +75,16 @@ void RegisterEffectComponents(Engine::ComponentRegistry& registry)
         registry.add<ZLZHController>(prefix + "ZLZHController");
         registry.add<JSCModify>(prefix + "JSCModify");
         registry.add<InitScaleModify>(prefix + "InitScaleModify");
+        registry.add<DelaySetActive>(prefix + "DelaySetActive");
+        registry.add<DestoryDelay>(prefix + "DestoryDelay");
+        registry.add<CardTurn>(prefix + "CardTurn");
+        registry.add<CardFloat>(prefix + "CardFloat");
+        registry.add<drake_dissolve>(prefix + "drake_dissolve");
+        registry.add<DecalController>(prefix + "DecalController");
+        registry.add<ForceShadowKeywords>(prefix + "ForceShadowKeywords");
+        registry.add<ShadowDebug>(prefix + "ShadowDebug");
+        registry.add<WolfCache>(prefix + "WolfCache");
+        registry.add<AnimationRemoveSelfScript>(prefix + "AnimationRemoveSelfScript");
     }
 }
 

@@ -36,6 +36,11 @@ public:
 
 } // namespace
 
+void EffectLoader::LoadSkeletonData(const std::string& bundle, const std::string& name, DataCallback callback)
+{
+    SkeletonAnimUtils::GetSkeletonDataAssetAsync(bundle, name, {}, std::move(callback));
+}
+
 std::shared_ptr<EffectLoader> EffectLoader::Bundles()
 {
     static const std::shared_ptr<EffectLoader> loader = std::make_shared<BundleEffectLoader>();

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+class SkeletonDataAsset;
+
 namespace Engine {
 class Material;
 class SkeletonAnimation;
@@ -23,6 +25,7 @@ public:
     using SkeletonCallback = std::function<void(Engine::SkeletonAnimation*)>;
     using MaterialCallback = std::function<void(std::shared_ptr<Engine::Material>)>;
     using TextureCallback = std::function<void(std::shared_ptr<const Engine::Texture>)>;
+    using DataCallback = std::function<void(std::shared_ptr<SkeletonDataAsset>)>;
     virtual ~EffectLoader() = default;
 
     // A new object (no parent) carrying the skeletal animation `name` of `bundle`.
@@ -30,6 +33,9 @@ public:
     // A material of its own (not shared with other requesters).
     virtual void LoadMaterial(const std::string& bundle, const std::string& name, MaterialCallback callback) = 0;
     virtual void LoadTexture(const std::string& bundle, const std::string& name, TextureCallback callback) = 0;
+    // Skeleton data with its atlas, to swap into a skeleton already shown;
+    // the default asks the shipped bundles.
+    virtual void LoadSkeletonData(const std::string& bundle, const std::string& name, DataCallback callback);
 
     // The shipped bundles.
     [[nodiscard]] static std::shared_ptr<EffectLoader> Bundles();

@@ -5,8 +5,10 @@
 #include "scene/cards/PlaceCardAnimationManager.h"
 #include "scene/flow/SceneViews.h"
 #include "scene/flow/UDPDelay.h"
+#include "scene/hud/BattleCardDragCancelRange.h"
 #include "scene/hud/BattleGameTimeUI.h"
 #include "scene/hud/BattleHudPanels.h"
+#include "scene/hud/HandCardSlots.h"
 #include "scene/pool/LoadPreloadRes.h"
 #include "scene/world/CameraFollow.h"
 #include "scene/world/MiniMapClickAndDrag.h"
@@ -216,6 +218,16 @@ void BattleMediator::SetUpScene()
     }
     if (root)
         HotFix_Common::AddBattleHudPanels(*root);
+    // The hand: its card slots, and the area that cancels a dragged card's drop.
+    if (Engine::GameObject* cancel = Child("CardDragCancelRange");
+        cancel && !cancel->getComponent<HotFix_Common::BattleCardDragCancelRange>())
+        cancel->addComponent<HotFix_Common::BattleCardDragCancelRange>();
+    if (Engine::GameObject* hand = Child("LocalPlayerInfo");
+        hand && !hand->getComponent<HotFix_Common::HandCardSlots>()) {
+        auto* slots = hand->addComponent<HotFix_Common::HandCardSlots>();
+        HotFix_Common::BattleSession* session = m_setup.session;
+        slots->player = [session] { return session ? session->Net().Player() : nullptr; };
+    }
     if (Engine::GameObject* clock = Child("gameTime"); clock && !clock->getComponent<HotFix_Common::BattleGameTimeUI>())
         clock->addComponent<HotFix_Common::BattleGameTimeUI>();
     if (Engine::GameObject* label = Child("UDPDelay"); label && !label->getComponent<UDPDelay>()) {

@@ -58,6 +58,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "lockstep/Assert.h"
 #include "mvc/Facade.h"
 #include "services/assets/ABManager.h"
 #include "services/assets/AssetBundle.h"
@@ -251,7 +252,8 @@ void BattleScene::BuildMiniMap()
         picture->setRenderTexture(target);
 }
 
-BattleScene::BattleScene(Engine::Runtime& runtime, BattleSetup setup) : m_runtime(runtime)
+BattleScene::BattleScene(Engine::Runtime& runtime, BattleSetup setup, const BattleHostMaker& hostMaker)
+    : m_runtime(runtime)
 {
     RegisterSceneComponents(runtime.componentRegistry());
     // What other threads hand the scene (GAME_START from the UDP receive
@@ -313,15 +315,21 @@ BattleScene::BattleScene(Engine::Runtime& runtime, BattleSetup setup) : m_runtim
     setup.fog = &m_views.fog;
     if (setup.session)
         setup.session->InstallViews(m_views.Set());
-    m_host = m_canvas->addComponent<BattleSceneHost>();
-    m_host->facade = std::make_unique<BattleFacade>(m_canvas, std::move(setup));
+    if (hostMaker) {
+        m_host = hostMaker(*m_canvas, std::move(setup));
+        CLIENT_ASSERT(m_host && m_host->HostedFacade(), "the battle host was made without its facade");
+    } else {
+        auto* host = m_canvas->addComponent<BattleSceneHost>();
+        host->facade = std::make_unique<BattleFacade>(m_canvas, std::move(setup));
+        m_host = host;
+    }
 }
 
 BattleScene::~BattleScene()
 {
     HotFix_Common::UnitControllerBase::FollowPlayer = nullptr;
-    if (m_host && m_host->facade)
-        m_host->facade->OnRemove();
+    if (BattleFacade* facade = m_host ? m_host->HostedFacade() : nullptr)
+        facade->OnRemove();
 }
 
 void BattleScene::Start() { Mvc::Facade::getInstance().sendNotification(BattleMediator::LOADDER_INIT_SUCCESSED); }

@@ -13,6 +13,7 @@
 
 #include "engine/Component.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,10 +32,23 @@ class CameraFollow;
 // The scene's component types under the names templates give them.
 void RegisterSceneComponents(Engine::ComponentRegistry& registry);
 
+// What carries the battle facade on the canvas: the scene's own host below,
+// or the shell's screen host of the battle scene.
+class BattleFacadeHost {
+public:
+    virtual ~BattleFacadeHost() = default;
+    // The facade it drives; null while it has none.
+    [[nodiscard]] virtual BattleFacade* HostedFacade() const noexcept = 0;
+};
+
+// Adds a host to the canvas and gives it the facade made from `setup`.
+using BattleHostMaker = std::function<BattleFacadeHost*(Engine::GameObject& canvas, BattleSetup setup)>;
+
 // On the battle canvas: the facade's per-frame call and its removal.
-class BattleSceneHost : public Engine::Component {
+class BattleSceneHost : public Engine::Component, public BattleFacadeHost {
 public:
     std::unique_ptr<BattleFacade> facade;
+    [[nodiscard]] BattleFacade* HostedFacade() const noexcept override { return facade.get(); }
 
 protected:
     void update() override;
@@ -47,8 +61,9 @@ public:
     static inline const std::string kCanvasTemplate = "BattleCanvas";
 
     // Builds the scene in `runtime` for `setup` (whose session gets the
-    // scene's view set).
-    BattleScene(Engine::Runtime& runtime, BattleSetup setup);
+    // scene's view set), its facade under the host `hostMaker` adds (none:
+    // a BattleSceneHost).
+    BattleScene(Engine::Runtime& runtime, BattleSetup setup, const BattleHostMaker& hostMaker = {});
     ~BattleScene();
     BattleScene(const BattleScene&) = delete;
     BattleScene& operator=(const BattleScene&) = delete;
@@ -56,7 +71,7 @@ public:
     // "LOADDER_INIT_SUCCESSED" to the mediator.
     void Start();
 
-    [[nodiscard]] BattleMediator& Mediator() const { return *m_host->facade->Mediator(); }
+    [[nodiscard]] BattleMediator& Mediator() const { return *m_host->HostedFacade()->Mediator(); }
     [[nodiscard]] Engine::GameObject& Canvas() const { return *m_canvas; }
     [[nodiscard]] Engine::Camera& MainCamera() const { return *m_camera; }
     [[nodiscard]] HotFix_Common::CameraFollow& Follow() const { return *m_follow; }
@@ -70,5 +85,5 @@ private:
     Engine::GameObject* m_canvas = nullptr;
     Engine::Camera* m_camera = nullptr;
     HotFix_Common::CameraFollow* m_follow = nullptr;
-    BattleSceneHost* m_host = nullptr;
+    BattleFacadeHost* m_host = nullptr;
 };

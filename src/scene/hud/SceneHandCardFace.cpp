@@ -4,6 +4,8 @@
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "engine/render/Material.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "services/assets/ABManager.h"
@@ -31,6 +33,7 @@ std::shared_ptr<const Engine::Material>& SceneHandCardFace::GrayMaterial()
 
 void SceneHandCardFace::Bind()
 {
+    m_scale = transform().localScale();
     Engine::Transform* root = transform().findChild("root");
     if (!root)
         return;
@@ -60,6 +63,16 @@ void SceneHandCardFace::update()
     m_showIn -= gameObject().runtime().time().deltaTime;
     if (m_showIn < 0.0F)
         SetRootActive(true);
+}
+
+void SceneHandCardFace::Bounce()
+{
+    Engine::Transform& own = transform();
+    Engine::Tweens::kill(&own);
+    auto sequence = Engine::Tweens::sequence();
+    sequence->append(Engine::Tweens::scale(own, m_scale * 0.8F, 0.1F));
+    sequence->append(Engine::Tweens::scale(own, m_scale, 0.1F));
+    sequence->setTarget(&own).setLink(own.lifeToken());
 }
 
 void SceneHandCardFace::SetRootActive(bool active)

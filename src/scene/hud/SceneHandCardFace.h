@@ -4,7 +4,7 @@
 // "imgHead", "Mask/Glow", "imgLevel", "lblName", "cd", "imgBg/bgCd"), sprites
 // loaded by name (suffix ".png"; a sprite that arrives after its image is
 // gone is dropped), the grey material "Gray" loaded once and shared, and the
-// delayed show counted on the frame clock. Main thread.
+// delayed show counted on the frame clock, and the tap's bounce. Main thread.
 
 #include "scene/hud/BattleCardUI.h"
 
@@ -40,6 +40,8 @@ public:
     void SetFill(float cd, float bgCd) override;
     void SetGray(bool gray) override;
     void DelayShow(float seconds) override;
+    // To 0.8 of the slot's scale at Bind in 0.1 s and back in 0.1 s.
+    void Bounce() override;
 
     // The shared grey material, loaded once (tests reset it).
     static std::shared_ptr<const Engine::Material>& GrayMaterial();
@@ -57,6 +59,7 @@ private:
     Engine::Handle<Engine::Text> m_name;
     Engine::Handle<Engine::Image> m_cd;
     Engine::Handle<Engine::Image> m_bgCd;
+    Engine::Vector3 m_scale{1.0F, 1.0F, 1.0F}; // the slot's local scale when bound
     bool m_hasMask = false;
     bool m_gray = false;
     float m_showIn = -1.0F; // s until the root shows; negative: none pending

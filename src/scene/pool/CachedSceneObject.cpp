@@ -10,6 +10,8 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "services/util/EngineTools.h"
 
+#include <nlohmann/json.hpp>
+
 namespace HotFix_Common {
 
 void CachedSceneObject::Init(Callback, const std::string& abName, const std::string& fileName, bool)
@@ -23,23 +25,32 @@ void CachedSceneObject::Play(Callback, Engine::Transform*, Engine::Vector3 posit
     m_v3Position = position;
 }
 
-void AnimationRemoveSelfScript::Arm(float seconds)
+void AnimationRemoveSelfScript::deserialize(const nlohmann::json& fields)
 {
-    m_fLeft = seconds;
-    m_bArmed = true;
+    m_delay = fields.value("m_delay", m_delay);
 }
 
-void AnimationRemoveSelfScript::update()
+void AnimationRemoveSelfScript::AutoHideInDelay(float delay)
 {
-    if (!m_bArmed)
-        return;
-    m_fLeft -= gameObject().runtime().time().deltaTime;
-    if (m_fLeft > 0.0F)
-        return;
-    m_bArmed = false;
+    if (delay != -1.0F)
+        m_delay = delay;
+    cancelInvoke("_hide");
+    invoke("_hide", m_delay);
+}
+
+void AnimationRemoveSelfScript::_hide()
+{
     gameObject().setActive(false);
     if (auto* record = gameObject().getComponent<CachedSceneObject>())
         record->CacheBack();
+}
+
+bool AnimationRemoveSelfScript::receiveMessage(std::string_view method, const Engine::MessageArgument& argument)
+{
+    if (method != "_hide")
+        return Component::receiveMessage(method, argument);
+    _hide();
+    return true;
 }
 
 void CachedSkeletonAnimation::Init(Callback onLoaded, const std::string& abName, const std::string& fileName,
@@ -97,7 +108,7 @@ void CachedSkeletonAnimation::Play(Callback onPlayed, Engine::Transform* parent,
                 end = entry->animationEnd;
     }
     if (AnimationRemoveSelfScript* hide = script.get())
-        hide->Arm(end);
+        hide->AutoHideInDelay(end);
     if (m_action)
         m_action(gameObject());
 }

@@ -34,19 +34,25 @@ public:
     Engine::Vector3 m_v3Position{};
 };
 
-// Hides its object after an armed delay (frame time), then calls CacheBack on
-// the object's record, if it has one.
+// Hides its object after a delay, on the component's own timer (the delayed
+// call "_hide"), and hands a pooled object (one carrying a CachedSceneObject)
+// back through CacheBack. The pool adds it to its pooled lines and skeletal
+// animations and calls it with the line's time or the track's end.
 class AnimationRemoveSelfScript : public Engine::Component {
 public:
-    void Arm(float seconds);
-    [[nodiscard]] bool Armed() const noexcept { return m_bArmed; }
+    // -1 uses the delay remembered from the last call (0 at first); any
+    // other value is remembered. A later call replaces a pending one.
+    void AutoHideInDelay(float delay);
+    [[nodiscard]] bool Armed() const { return isInvoking("_hide"); }
 
-protected:
-    void update() override;
+    // Template field: "m_delay" (seconds).
+    void deserialize(const nlohmann::json& fields) override;
+    bool receiveMessage(std::string_view method, const Engine::MessageArgument& argument) override;
+
+    float m_delay = 0.0F;
 
 private:
-    float m_fLeft = 0.0F;
-    bool m_bArmed = false;
+    void _hide();
 };
 
 class CachedSkeletonAnimation : public CachedSceneObject {

@@ -3,7 +3,10 @@
 #include "scene/detail/SceneLog.h"
 #include "scene/effect/AnimationPlay.h"
 #include "scene/effect/SizeModify.h"
+#include "scene/skill/IceElementAttackController.h"
+#include "scene/skill/PuppeterAttackController.h"
 #include "scene/skill/SkillControllers.h"
+#include "scene/skill/WolfAttackController.h"
 #include "scene/unit/StateType.h"
 #include "scene/unit/UnitControllerBase.h"
 
@@ -49,6 +52,9 @@ const std::map<std::string, SkillControllerBase::Factory>& Registry()
         r[ns + "TitanAttackController"] = Make<TitanAttackController>();
         r[ns + "TitanSkillController"] = Make<TitanSkillController>();
         r[ns + "TribeTowerAttackController"] = Make<TribeTowerAttackController>();
+        r[ns + "IceElementAttackController"] = Make<IceElementAttackController>();
+        r[ns + "PuppeterAttackController"] = Make<PuppeterAttackController>();
+        r[ns + "WolfAttackController"] = Make<WolfAttackController>();
         return r;
     }();
     return registry;

@@ -17,9 +17,8 @@ Engine::Vector3 ScreenDrag::GroundUnder(Engine::Vector2 screen)
     const Engine::Camera* camera = runtime.rendering().mainCamera();
     if (!camera)
         return Engine::Vector3::zero();
-    const Engine::Screen& s = runtime.screen();
-    clickRay =
-        camera->screenPointToRay(screen.x / static_cast<float>(s.width()), screen.y / static_cast<float>(s.height()));
+    // The ray takes screen pixels, as the pointer gives them.
+    clickRay = camera->screenPointToRay(screen.x, screen.y);
     const auto hit =
         runtime.physics().Raycast(clickRay.origin, clickRay.direction, std::numeric_limits<float>::infinity(), mask);
     return hit ? Engine::Vector3{hit->point.x, 0.0F, hit->point.z} : Engine::Vector3::zero();

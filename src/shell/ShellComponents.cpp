@@ -1,0 +1,64 @@
+#include "shell/ShellComponents.h"
+
+#include "shell/data/SelectTroopControl.h"
+#include "shell/data/ShowVersion.h"
+#include "shell/helpers/HeartBeat.h"
+#include "shell/helpers/InstantCanvas.h"
+#include "shell/helpers/LightmapAutoLoad.h"
+#include "shell/helpers/ResetMainCamera.h"
+#include "shell/hosts/BattleUI.h"
+#include "shell/hosts/ScreenHost.h"
+#include "shell/intro/StartMovie0CameraMove.h"
+#include "shell/intro/StartMovieShots.h"
+#include "shell/widgets/BtnIconTextChange.h"
+#include "shell/widgets/ButtonView.h"
+#include "shell/widgets/CanvasFixedWidth.h"
+#include "shell/widgets/ImageFixedWidth.h"
+#include "shell/widgets/NonRectangularButton.h"
+#include "shell/widgets/PreloadBattleProgress.h"
+#include "shell/widgets/PromptView.h"
+#include "shell/widgets/ShaderRecover.h"
+#include "shell/widgets/SplashLogoView.h"
+#include "shell/widgets/TransitionManager.h"
+#include "shell/widgets/VisibleForPlatform.h"
+#include "shell/widgets/WXFontChange.h"
+
+#include "engine/ComponentRegistry.h"
+
+#include <string>
+
+void RegisterShellComponents(Engine::ComponentRegistry& registry)
+{
+    for (const ScreenHostKind& kind : ScreenHost::Kinds())
+        registry.add(std::string(kind.name), [&kind](Engine::GameObject& object) -> Engine::Component* {
+            return object.addComponent<ScreenHost>(kind);
+        });
+    registry.add<BattleUI>("BattleUI");
+
+    registry.add<SelectTroopControl>("SelectTroopControl");
+    registry.add<ShowVersion>("ShowVersion");
+
+    registry.add<HeartBeat>("HeartBeat");
+    registry.add<InstantCanvas>("InstantCanvas");
+    registry.add<LightmapAutoLoad>("LightmapAutoLoad");
+    registry.add<ResetMainCamera>("ResetMainCamera");
+
+    registry.add<PreloadBattleProgress>("PreloadBattleProgress");
+    registry.add<PromptView>("PromptView");
+    registry.add<SplashLogoView>("SplashLogoView");
+    registry.add<TransitionManager>("TransitionManager");
+    registry.add<CanvasFixedWidth>("CanvasFixedWidth");
+    registry.add<ImageFixedWidth>("ImageFixedWidth");
+    registry.add<BtnIconTextChange>("BtnIconTextChange");
+    registry.add<NonRectangularButton>("NonRectangularButton");
+    registry.add<ButtonView>("ButtonView");
+    registry.add<VisibleForPlatform>("VisibleForPlatform");
+    registry.add<WXFontChange>("WXFontChange");
+    registry.add<ShaderRecover>("ShaderRecover");
+
+    registry.add<StartMovie0CameraMove>("StartMovie0CameraMove");
+    registry.add<StartMovie1Script>("StartMovie1Script");
+    registry.add<StartMovie2Script>("StartMovie2Script");
+    registry.add<StartMovie3Script>("StartMovie3Script");
+    registry.add<StartMovie4Script>("StartMovie4Script");
+}
