@@ -10,10 +10,12 @@
 // draws the start screen; it runs until the window is closed. Headless (no
 // display, or --headless) it prints its version and usage; with --boot-check
 // it boots the same way without a window, prints the start-up log and exits.
+#include "battle/loop/BattleSession.h"
 #include "engine/Clock.h"
 #include "engine/FrameLimiter.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Quaternion.h"
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
@@ -23,8 +25,12 @@
 #include "engine/ui/RectTransform.h"
 #include "hotfix/StartAppUI.h"
 #include "runner/BattleRunner.h"
+#include "scene/flow/BattleScene.h"
 #include "shell/ShellComponents.h"
+#include "tools/bench/TestMainScene.h"
+#include "tools/panels/DebugPanelSet.h"
 #if CLIENT_WINDOW
+#include "platform/DebugPanels.h"
 #include "platform/Frontend.h"
 #include "platform/GlRenderer.h"
 #include "platform/Screenshot.h"
@@ -34,6 +40,8 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -44,11 +52,21 @@ namespace {
 
 constexpr int kExitBadInput = 2;
 
+// The network manager of the battle that holds the battle globals, for the
+// protocol panel; none between battles.
+const HotFix_Common::UDPManager* BattleNet()
+{
+    const HotFix_Common::BattleSession* session = HotFix_Common::BattleSession::Holder();
+    return session ? &session->Net() : nullptr;
+}
+
 void printUsage(const char* argv0)
 {
     std::printf("usage: %s [--window | --headless] [--frames N] [--screenshot FILE] [--boot-check] | battle [options] "
-                "| --version | --help\n"
+                "| testbench --window [--frames N] [--screenshot FILE] | --version | --help\n"
                 "  battle      run a headless battle (%s battle --help for its options)\n"
+                "  testbench   the unit test bench in a window: a local battle on the test map with its\n"
+                "              controls and the debug panels (F1 shows and hides them)\n"
                 "  --window    open the window, or fail without a display\n"
                 "  --headless  never open a window: print this text\n"
                 "  --boot-check  boot through the start scene and the hot-fix assembly without a window,\n"
@@ -169,13 +187,18 @@ int runBattleWindow(std::vector<std::string> args)
     }
     const std::optional<long> frames = window->frames;
     const std::string& screenshot = window->screenshot;
-    const std::unique_ptr<Platform::Frontend> frontend = Platform::Frontend::open(Platform::DisplayMode::Window, {});
+    Platform::FrontendConfig frontendConfig;
+    frontendConfig.debugPanels = window->debug;
+    const std::unique_ptr<Platform::Frontend> frontend =
+        Platform::Frontend::open(Platform::DisplayMode::Window, frontendConfig);
     if (!frontend) {
         std::fprintf(stderr, "client battle: --window: no window could be opened (no display?)\n");
         return 1;
     }
     auto stepped = frames ? std::make_shared<Engine::ManualClock>() : nullptr;
     std::unique_ptr<Engine::FrameLimiter> limiter;
+    std::unique_ptr<HotFix_Common::DebugPanelSet> panelSet;
+    int panelId = 0;
     long shown = 0;
     bool shot = true;
     BattleRunner::SceneDriver driver;
@@ -187,6 +210,12 @@ int runBattleWindow(std::vector<std::string> args)
         auto runtime = std::make_unique<Engine::Runtime>(std::move(config));
         frontend->attach(*runtime);
         limiter = std::make_unique<Engine::FrameLimiter>(runtime->clock());
+        if (Platform::DebugPanels* panels = frontend->debugPanels()) {
+            panelSet = std::make_unique<HotFix_Common::DebugPanelSet>(runtime.get(), BattleNet);
+            panelId = panels->addPanel("battle", [panels, set = panelSet.get()] { set->Draw(panels->ui()); });
+        } else if (window->debug) {
+            std::fprintf(stderr, "client battle: --debug: this build has no debug panels (Dear ImGui)\n");
+        }
         return runtime;
     };
     driver.frame = [&](Engine::Runtime& runtime) {
@@ -198,6 +227,8 @@ int runBattleWindow(std::vector<std::string> args)
                 const int w = frontend->window().drawableWidth();
                 const int h = frontend->window().drawableHeight();
                 frontend->renderer().draw(frontend->renderer().lastDrawList(), w, h);
+                if (Platform::DebugPanels* panels = frontend->debugPanels())
+                    panels->redraw();
                 shot = Platform::writePng(screenshot, w, h, frontend->renderer().readScreen(w, h));
             }
             return false;
@@ -211,7 +242,102 @@ int runBattleWindow(std::vector<std::string> args)
         return true;
     };
     const int code = BattleRunner::BattleCommand(args, std::cout, std::cerr, &driver);
+    if (Platform::DebugPanels* panels = frontend->debugPanels())
+        panels->removePanel(panelId);
     return code == 0 && !shot ? 1 : code;
+}
+
+// `client testbench --window [--frames N] [--screenshot FILE]`: the unit
+// test bench on the test map, its controls and the debug panels drawn over
+// it; N frames on a stepped clock, the last one written to FILE.
+int runTestBench(std::vector<std::string> args)
+{
+    std::string error;
+    const std::optional<BattleRunner::WindowOptions> window = BattleRunner::TakeWindowOptions(args, error);
+    if (!window) {
+        std::fprintf(stderr, "client testbench: %s\n", error.c_str());
+        return kExitBadInput;
+    }
+    const Platform::DisplayMode mode = Platform::takeDisplayFlags(args);
+    if (!args.empty()) {
+        std::fprintf(stderr, "client testbench: unknown option: %s\n", args.front().c_str());
+        return kExitBadInput;
+    }
+    if (mode != Platform::DisplayMode::Window) {
+        std::fprintf(stderr, "client testbench: the bench needs --window\n");
+        return kExitBadInput;
+    }
+    Platform::FrontendConfig frontendConfig;
+    frontendConfig.debugPanels = true;
+    const std::unique_ptr<Platform::Frontend> frontend = Platform::Frontend::open(mode, frontendConfig);
+    if (!frontend) {
+        std::fprintf(stderr, "client testbench: --window: no window could be opened (no display?)\n");
+        return 1;
+    }
+    Engine::RuntimeConfig config;
+    frontend->install(config);
+    auto stepped = window->frames ? std::make_shared<Engine::ManualClock>() : nullptr;
+    if (stepped)
+        config.clock = stepped; // a run of N frames keeps its preferences in memory: it starts the same every time
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        config.preferencesFile = std::filesystem::path(home) / ".config/card-battle-client/testbench.json";
+    bool shot = true;
+    {
+        Engine::Runtime runtime(std::move(config));
+        frontend->attach(runtime);
+        RegisterSceneComponents(runtime.componentRegistry());
+        // The bench's scene: a camera looking down on the test map's middle,
+        // the event system and the bench's canvas.
+        Engine::GameObject* eye = runtime.createObject("Main Camera");
+        eye->transform().setPosition({0.0F, 10.0F, -8.4F});
+        eye->transform().setRotation(Engine::Quaternion::euler(50.0F, 0.0F, 0.0F));
+        auto* camera = eye->addComponent<Engine::Camera>();
+        camera->setMain(true);
+        camera->setOrthographic(true);
+        camera->setOrthographicSize(6.0F);
+        camera->setBackgroundColor({0.16F, 0.2F, 0.16F, 1.0F});
+        runtime.createObject("EventSystem")->addComponent<Engine::EventSystem>();
+        Engine::GameObject* canvas = runtime.createObject("Canvas");
+        canvas->addComponent<Engine::RectTransform>();
+        canvas->addComponent<Engine::Canvas>();
+        auto* bench = canvas->addComponent<HotFix_View::TestMainScene>();
+        const Engine::Handle<HotFix_View::TestMainScene> held(bench);
+        HotFix_Common::DebugPanelSet panelSet(&runtime, BattleNet, "Units");
+        Platform::DebugPanels* panels = frontend->debugPanels();
+        std::vector<int> panelIds;
+        if (panels) {
+            panelIds.push_back(panels->addPanel("bench", [panels, held] {
+                if (HotFix_View::TestMainScene* b = held.get())
+                    b->Draw(panels->ui());
+            }));
+            panelIds.push_back(panels->addPanel("battle", [panels, &panelSet] { panelSet.Draw(panels->ui()); }));
+        } else {
+            std::fprintf(stderr, "client testbench: this build has no debug panels (Dear ImGui): no controls\n");
+        }
+        Engine::FrameLimiter limiter(runtime.clock());
+        for (long n = 0; !window->frames || n < *window->frames; ++n) {
+            if (runtime.screen().quitRequested())
+                break;
+            if (stepped)
+                stepped->advance(1.0 / 60.0);
+            runtime.frame();
+            if (!stepped)
+                limiter.wait(frontend->frameRate(runtime));
+        }
+        if (!window->screenshot.empty()) {
+            const int w = frontend->window().drawableWidth();
+            const int h = frontend->window().drawableHeight();
+            frontend->renderer().draw(frontend->renderer().lastDrawList(), w, h);
+            if (panels)
+                panels->redraw();
+            shot = Platform::writePng(window->screenshot, w, h, frontend->renderer().readScreen(w, h));
+        }
+        for (const int id : panelIds)
+            panels->removePanel(id);
+        canvas->destroy();
+        runtime.frame();
+    }
+    return shot ? 0 : 1;
 }
 
 #endif
@@ -231,6 +357,14 @@ int main(int argc, char** argv)
                                          started);
     }
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args.front() == "testbench") {
+#if CLIENT_WINDOW
+        return runTestBench(std::vector<std::string>(args.begin() + 1, args.end()));
+#else
+        std::fprintf(stderr, "client testbench: this client is built without its window (CLIENT_WINDOW=OFF)\n");
+        return 1;
+#endif
+    }
 #if CLIENT_WINDOW
     const Platform::DisplayMode mode = Platform::takeDisplayFlags(args);
 #else

@@ -476,7 +476,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 
 std::string Usage()
 {
-    return "usage: client battle [--headless | --scene | --window [--frames N] [--screenshot FILE]] [--mode M] [--seed "
+    return "usage: client battle [--headless | --scene | --window [--frames N] [--screenshot FILE] [--debug]] [--mode "
+           "M] "
+           "[--seed "
            "N] [--max-time S] [--adventure "
            "ID | --tutorial] "
            "[--human-script FILE | --play] [--record FILE | --replay FILE] [--server HOST:PORT --game ID --player ID] "
@@ -487,6 +489,7 @@ std::string Usage()
            "                       the battle\n"
            "  --frames N           with --window: N frames on a clock stepped 1/60 s each, then close\n"
            "  --screenshot FILE    with --window --frames: write the last frame to FILE (PNG)\n"
+           "  --debug              with --window: the debug panels over the battle (F1 shows and hides them)\n"
            "  --mode M             1v1 (default), 2v2, 3v3, 3v3-treasure or td; with --replay, the recording's\n"
            "  --adventure ID       the adventure map ID of the adventure table, to its end\n"
            "  --tutorial           the tutorial battle, its pages turned and its lessons played, to its end\n"
@@ -873,6 +876,11 @@ std::optional<WindowOptions> TakeWindowOptions(std::vector<std::string>& args, s
 {
     WindowOptions taken;
     for (std::size_t i = 0; i < args.size();) {
+        if (args[i] == "--debug") {
+            taken.debug = true;
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
         if (args[i] != "--frames" && args[i] != "--screenshot") {
             ++i;
             continue;

@@ -129,13 +129,14 @@ int BattleCommand(const std::vector<std::string>& args, std::ostream& out, std::
                   std::optional<std::chrono::steady_clock::time_point> started = std::nullopt);
 
 // The options only a battle in a window takes: N frames on a stepped clock,
-// the last one written to a PNG file.
+// the last one written to a PNG file; the debug panels over the battle.
 struct WindowOptions {
     std::optional<long> frames;
     std::string screenshot;
+    bool debug = false;
 };
-// Takes "--frames N" and "--screenshot FILE" out of `args`; none with `error`
-// for a bad value.
+// Takes "--frames N", "--screenshot FILE" and "--debug" out of `args`; none
+// with `error` for a bad value.
 [[nodiscard]] std::optional<WindowOptions> TakeWindowOptions(std::vector<std::string>& args, std::string& error);
 
 // A battle in a window, given the arguments after "battle".

@@ -153,6 +153,7 @@ public:
     [[nodiscard]] static const BattleSession* Holder() noexcept { return s_holder; }
 
     [[nodiscard]] UDPManager& Net() noexcept { return *m_net; }
+    [[nodiscard]] const UDPManager& Net() const noexcept { return *m_net; }
     [[nodiscard]] BattleLogic& Logic();
     // The battle logic while a battle runs (after Finish); none otherwise.
     [[nodiscard]] BattleLogic* LogicOrNull() const noexcept { return m_logic.get(); }

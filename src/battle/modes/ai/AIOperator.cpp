@@ -42,4 +42,58 @@ bool AIExcludeUnitsManager::CheckExistUnit(BattleUnitObject* target, std::int32_
     return false;
 }
 
+std::string_view AIOperatorTypeName(AIOperatorType type) noexcept
+{
+    switch (type) {
+    case AIOperatorType::Move:
+        return "Move";
+    case AIOperatorType::AttackUnit:
+        return "AttackUnit";
+    case AIOperatorType::PickTreasure:
+        return "PickTreasure";
+    case AIOperatorType::ProtectUnit:
+        return "ProtectUnit";
+    case AIOperatorType::Idle:
+        return "Idle";
+    case AIOperatorType::None:
+        break;
+    }
+    return "None";
+}
+
+std::vector<AIOrderPoint> TraceOrders(const std::deque<std::shared_ptr<AIOperator>>& orders)
+{
+    std::vector<AIOrderPoint> trace;
+    trace.reserve(orders.size());
+    LockStep::FixVector3 last = LockStep::FixVector3::Infinity;
+    for (const std::shared_ptr<AIOperator>& order : orders) {
+        AIOrderPoint entry;
+        if (!order) {
+            entry.point = last;
+            trace.push_back(entry);
+            continue;
+        }
+        entry.type = order->Type();
+        switch (entry.type) {
+        case AIOperatorType::Move:
+            last = order->MoveTarget();
+            entry.drawn = true;
+            break;
+        case AIOperatorType::AttackUnit:
+        case AIOperatorType::PickTreasure:
+            // An order whose unit is not set is shown, not drawn.
+            if (const BattleUnitObject* unit = order->Target()) {
+                last = unit->logicPosition();
+                entry.drawn = true;
+            }
+            break;
+        default:
+            break;
+        }
+        entry.point = last;
+        trace.push_back(entry);
+    }
+    return trace;
+}
+
 } // namespace HotFix_Common

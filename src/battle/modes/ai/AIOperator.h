@@ -8,7 +8,10 @@
 #include "lockstep/FixVector3.h"
 
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace HotFix_Common {
@@ -101,6 +104,22 @@ public:
     Idle() { m_type = AIOperatorType::Idle; }
     [[nodiscard]] std::string ToString() const override { return "AIOperator:Idle "; }
 };
+
+// The enumerator's name ("Move", "Idle", ...); "None" for a value outside the enumeration.
+[[nodiscard]] std::string_view AIOperatorTypeName(AIOperatorType type) noexcept;
+
+// One order of a queue as the computer player's gizmo shows it: a Move
+// order at its move point, an AttackUnit or PickTreasure order at its target
+// unit's logic position (drawn), every other order, and one of those without
+// a target unit, not drawn; `point` is the last drawn point up to and
+// including this order (FixVector3::Infinity before any).
+struct AIOrderPoint {
+    AIOperatorType type = AIOperatorType::None;
+    LockStep::FixVector3 point = LockStep::FixVector3::Infinity;
+    bool drawn = false;
+};
+// The orders front first.
+[[nodiscard]] std::vector<AIOrderPoint> TraceOrders(const std::deque<std::shared_ptr<AIOperator>>& orders);
 
 // A unit the attack logic skips until logic frame `Frame`.
 struct AIExcludeUnit {

@@ -187,14 +187,11 @@ void PlayerAI::OnMovePositionFinish(FixVector3 position)
 
 std::string PlayerAI::DrawGizmos()
 {
-    std::string text = "PlayerAI " + std::to_string(m_nPlayerId) + " state: ";
-    const AIState* state = m_aiSateManager ? m_aiSateManager->CurrentAiState() : nullptr;
-    text += state ? state->ToString() : std::string("-");
-    text += ", operators: " + std::to_string(m_listOperator.size());
-    if (!m_listOperator.empty())
-        text += " (" + m_listOperator.front()->ToString() + ")";
-    text += ", card pass: " + AIPlaceCardDebugText;
-    return text;
+    // The count, then "{type:point}" per order with the last drawn point.
+    std::string text = std::to_string(m_listOperator.size()) + "[";
+    for (const AIOrderPoint& entry : TraceOrders(m_listOperator))
+        text += "{" + std::string(AIOperatorTypeName(entry.type)) + ":" + entry.point.ToString() + "}";
+    return text + "]";
 }
 
 // ---- The frame's operation ---------------------------------------------------------

@@ -116,6 +116,8 @@ public:
     void OnPickTreasure(UnitTreasure* treasure) override;
     // Removes the first Move order whose point is `position`.
     void OnMovePositionFinish(LockStep::FixVector3 position) override;
+    // The queued orders for editor tooling: their count, "[", per order
+    // "{" + type name + ":" + the last drawn point (TraceOrders) + "}", "]".
     [[nodiscard]] std::string DrawGizmos() override;
 
     // ---- The frame's operation -------------------------------------------------

@@ -1,0 +1,47 @@
+// The unit test bench as the client shows it: ctest's display run (label
+// "display", under xvfb-run) has `client testbench --window --frames 60`
+// write its last frame on the stepped clock and names it in
+// CLIENT_BENCH_SCREEN; this compares it with tests/app/golden/testbench.png
+// within a small tolerance: the bench's units on the test map, its window of
+// controls, and the debug panels' column with the units panel open. Without
+// the variable it skips; with CLIENT_UPDATE_GOLDEN set the frame becomes the
+// new golden image.
+
+#include "GoldenScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+TEST(TestBenchGolden, TheBenchShowsItsUnitsControlsAndPanels)
+{
+    const GoldenScreen::Comparison compared = GoldenScreen::Compare(
+        "CLIENT_BENCH_SCREEN", std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden/testbench.png", 100);
+    if (!compared.skip.empty())
+        GTEST_SKIP() << compared.skip;
+    ASSERT_NE(compared.frame, nullptr);
+    const Engine::Texture& t = *compared.frame;
+    const auto count = [&](int x0, int x1, auto is) {
+        int n = 0;
+        for (int y = 0; y < t.height(); ++y)
+            for (int x = x0; x < x1; ++x)
+                n += is(t.getPixel(x, y));
+        return n;
+    };
+    const int w = t.width();
+    // By meaning, so that a wrong golden image cannot pass alone: the
+    // controls' light window on the left, the panels' column on the right
+    // (light windows and title bars), and between them both sides' units.
+    const auto light = [](Engine::Color32 c) { return c.r > 225 && c.g > 225 && c.b > 225; };
+    EXPECT_GT(count(0, w / 3, light), 60000) << "the bench's controls";
+    EXPECT_GT(count(2 * w / 3, w, light), 8000) << "the open debug panel";
+    const auto blue = [](Engine::Color32 c) { return c.b > 180 && c.r < 100; };
+    const auto red = [](Engine::Color32 c) { return c.r > 180 && c.g < 80 && c.b < 80; };
+    EXPECT_GT(count(w / 3, 2 * w / 3, blue), 40) << "unit 1, on the local side";
+    EXPECT_GT(count(w / 3, 2 * w / 3, red), 40) << "the target, on the other side";
+}
+
+} // namespace
