@@ -10,6 +10,21 @@
 #include "shell/hosts/ScreenHost.h"
 #include "shell/intro/StartMovie0CameraMove.h"
 #include "shell/intro/StartMovieShots.h"
+#include "shell/tutorial/ArrowRenderer.h"
+#include "shell/tutorial/FingerAnimation.h"
+#include "shell/tutorial/FingerUIAnimation.h"
+#include "shell/tutorial/HelpBuildingVisible.h"
+#include "shell/tutorial/HelpLineVisible.h"
+#include "shell/tutorial/HelpMainPanel.h"
+#include "shell/tutorial/IndicatorAnimation.h"
+#include "shell/views/AdventureTowerView.h"
+#include "shell/views/AnimatorToImage.h"
+#include "shell/views/ButtonShowOrHide.h"
+#include "shell/views/FloatView.h"
+#include "shell/views/FrameCircle.h"
+#include "shell/views/RaceView.h"
+#include "shell/views/SkillCheckOn.h"
+#include "shell/views/WaveTextAnimation.h"
 #include "shell/widgets/BtnIconTextChange.h"
 #include "shell/widgets/ButtonView.h"
 #include "shell/widgets/CanvasFixedWidth.h"
@@ -55,6 +70,23 @@ void RegisterShellComponents(Engine::ComponentRegistry& registry)
     registry.add<VisibleForPlatform>("VisibleForPlatform");
     registry.add<WXFontChange>("WXFontChange");
     registry.add<ShaderRecover>("ShaderRecover");
+
+    registry.add<AdventureTowerView>("AdventureTowerView");
+    registry.add<RaceView>("RaceView");
+    registry.add<WaveTextAnimation>("WaveTextAnimation");
+    registry.add<FloatView>("FloatView");
+    registry.add<FrameCircle>("FrameCircle");
+    registry.add<AnimatorToImage>("AnimatorToImage");
+    registry.add<ButtonShowOrHide>("ButtonShowOrHide");
+    registry.add<SkillCheckOn>("SkillCheckOn");
+
+    registry.add<ArrowRenderer>("ArrowRenderer");
+    registry.add<FingerUIAnimation>("FingerUIAnimation");
+    registry.add<IndicatorAnimation>("IndicatorAnimation");
+    registry.add<FingerAnimation>("FingerAnimation");
+    registry.add<HelpMainPanel>("HelpMainPanel");
+    registry.add<HelpLineVisible>("HelpLineVisible");
+    registry.add<HelpBuildingVisible>("HelpBuildingVisible");
 
     registry.add<StartMovie0CameraMove>("StartMovie0CameraMove");
     registry.add<StartMovie1Script>("StartMovie1Script");
