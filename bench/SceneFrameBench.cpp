@@ -9,6 +9,11 @@
 //    the engine frame with the scene's updates and the camera step, and the
 //    headless renderer's draw list (no GL). The goal is at most 2 ms at 150
 //    units on one core.
+//  - BM_LogicFrameBullets/150 and BM_RenderedFrameBullets/150: the same with
+//    the towers and one soldier card shooting bullets, each shown by a pooled
+//    bullet view (its mover flying in the fixed steps, its flash and hit).
+// The hits' floating numbers are part of the rendered frame (their templates
+// made in memory).
 // A logic frame runs between the timed rendered frames (untimed), so the
 // views follow moving units.
 
@@ -18,9 +23,12 @@
 #include "battle/model/player/Player.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
+#include "battle/modes/maps/MapObject.h"
+#include "battle/view/BattleViews.h"
 #include "engine/GameObject.h"
 #include "engine/Quaternion.h"
 #include "engine/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -29,7 +37,15 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "scene/bullet/ProjectileMover.h"
+#include "scene/bullet/SceneBulletViewManager.h"
+#include "scene/flow/SceneViews.h"
+#include "scene/pool/BulletHitViewCache.h"
+#include "scene/pool/PoolLoader.h"
 #include "scene/pool/UnitView.h"
+#include "scene/text/FloatText.h"
+#include "scene/text/FloatTextUtils.h"
 #include "scene/unit/DieView.h"
 #include "scene/unit/SoldierController.h"
 #include "scene/world/CameraFollow.h"
@@ -70,9 +86,45 @@ Engine::GameObject* ViewObject(Engine::Runtime& rt, const std::shared_ptr<const 
     return view;
 }
 
-void BM_LogicFrame(benchmark::State& state)
+// The bullet, flash and hit templates as the kit makes them: a box on a free
+// body with its mover, a glow, a glow with the hit's mark.
+class BulletTemplates final : public HotFix_Common::PoolLoader {
+public:
+    explicit BulletTemplates(Engine::Runtime& runtime) : m_runtime(runtime) {}
+    void Instantiate(const std::string&, const std::string& name, Callback callback) override
+    {
+        Engine::GameObject* o = m_runtime.createObject(name);
+        if (name.starts_with("FloatText")) {
+            // A floating number: its body and its text.
+            o->addComponent<Engine::Rigidbody>()->isKinematic = true;
+            o->addComponent<HotFix_Common::FloatText>();
+            Engine::GameObject* canvas = m_runtime.createObject("Canvas", &o->transform());
+            m_runtime.createObject("Text", &canvas->transform())->addComponent<Engine::Text>();
+            callback(o);
+            return;
+        }
+        o->addComponent<Engine::MeshRenderer>()->setMesh(Engine::MeshRenderer::Primitive("Cube"));
+        if (name.ends_with("_hit")) {
+            o->addComponent<HotFix_Common::BulletHitViewCache>();
+        } else if (!name.ends_with("_flash")) {
+            auto* body = o->addComponent<Engine::Rigidbody>();
+            body->isKinematic = true;
+            body->useGravity = false;
+            auto* mover = o->addComponent<HotFix_Common::ProjectileMover>();
+            mover->hit = name + "_hit";
+            mover->flash = name + "_flash";
+        }
+        callback(o);
+    }
+    void CreateSkeleton(const std::string&, const std::string&, Callback callback) override { callback(nullptr); }
+
+private:
+    Engine::Runtime& m_runtime;
+};
+
+void LogicFrame(benchmark::State& state, bool shooters)
 {
-    MovingBattle::Battle battle(static_cast<std::int32_t>(state.range(0)), kSeed);
+    MovingBattle::Battle battle(static_cast<std::int32_t>(state.range(0)), kSeed, 4000, 40, shooters);
     for (int i = 0; i < 30; ++i)
         battle.Frame();
     for (auto _ : state) {
@@ -82,10 +134,27 @@ void BM_LogicFrame(benchmark::State& state)
     state.counters["living"] = battle.Living();
 }
 
-void BM_RenderedFrame(benchmark::State& state)
+void BM_LogicFrame(benchmark::State& state) { LogicFrame(state, false); }
+void BM_LogicFrameBullets(benchmark::State& state) { LogicFrame(state, true); }
+
+void RenderedFrame(benchmark::State& state, bool shooters)
 {
     Engine::SteppedRuntime engine;
-    MovingBattle::Battle battle(static_cast<std::int32_t>(state.range(0)), kSeed);
+    MovingBattle::Battle battle(static_cast<std::int32_t>(state.range(0)), kSeed, 4000, 40, shooters);
+    HotFix_Common::SceneViews sceneViews;
+    const std::shared_ptr<HotFix_Common::IMapObject> previousMap = HotFix_Common::GameData::g_map;
+    // The hits' numbers float over a map, from templates made in memory.
+    auto templates = std::make_shared<BulletTemplates>(engine.runtime);
+    auto map = std::make_shared<HotFix_Common::MapObject>();
+    map->sceneObject = engine.runtime.createObject("map");
+    HotFix_Common::GameData::g_map = map;
+    HotFix_Common::FloatTextUtils::SetLoaders(templates, nullptr);
+    if (shooters) {
+        auto* pool = engine.runtime.createObject("BulletViewManager", &map->sceneObject->transform())
+                         ->addComponent<HotFix_Common::SceneBulletViewManager>();
+        pool->SetLoader(templates);
+        HotFix_Common::BattleViews::Install({.bullets = &sceneViews.bullets});
+    }
     Engine::GameObject* rig = engine.runtime.createObject("CameraRig");
     Engine::GameObject* eye = engine.runtime.createObject("Main Camera", &rig->transform());
     eye->transform().setLocalPosition({0.0F, 10.0F, -8.4F});
@@ -129,6 +198,9 @@ void BM_RenderedFrame(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.counters["views"] = views;
+    if (const HotFix_Common::SceneBulletViewManager* pool = HotFix_Common::SceneBulletViewManager::getInstance())
+        if (const auto found = pool->Cached().find("arrow"); found != pool->Cached().end())
+            state.counters["bullet views"] = static_cast<double>(found->second.size());
     std::int32_t shown = 0; // views still on screen at the end (the dead have left)
     for (const auto& troop : HotFix_Common::GameData::g_troopManager->m_listTroops)
         for (const auto& player : troop->m_listPlayer)
@@ -143,9 +215,20 @@ void BM_RenderedFrame(benchmark::State& state)
                 unit->m_viewController = nullptr;
                 unit->m_sceneObject = nullptr;
             }
+    // The bullets let go of their views before the runtime takes them.
+    HotFix_Common::GameData::g_bulletFactory->Clear();
+    HotFix_Common::BattleViews::Clear();
+    HotFix_Common::FloatTextUtils::Clear();
+    HotFix_Common::FloatTextUtils::SetLoaders(nullptr, nullptr);
+    HotFix_Common::GameData::g_map = previousMap;
 }
+
+void BM_RenderedFrame(benchmark::State& state) { RenderedFrame(state, false); }
+void BM_RenderedFrameBullets(benchmark::State& state) { RenderedFrame(state, true); }
 
 BENCHMARK(BM_LogicFrame)->Arg(150)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderedFrame)->Arg(150)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LogicFrameBullets)->Arg(150)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderedFrameBullets)->Arg(150)->Unit(benchmark::kMicrosecond);
 
 } // namespace

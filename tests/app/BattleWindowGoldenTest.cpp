@@ -4,6 +4,7 @@
 // it in CLIENT_BATTLE_SCREEN; this compares it with the golden image
 // CLIENT_BATTLE_GOLDEN of tests/app/golden (battle-window.png for one
 // against one, battle-window-3v3.png for three against three,
+// battle-window-fight.png for three against three in a fight,
 // battle-window-td.png for tower defence, battle-window-skills.png for
 // skills in flight) within a small tolerance (the battle, the fog of war, the
 // mini map and the HUD: energy, hand, next card, clock and the team strips).
@@ -62,6 +63,17 @@ TEST(BattleWindowGolden, TheWindowShowsTheBattleThroughTheScene)
     if (shot == "battle-window.png") {
         const int fog = Count(*actual, [](Engine::Color32 c) { return c.r < 24 && c.g < 24 && c.b < 24; });
         EXPECT_GT(fog, 3000) << "the fog of war";
+    }
+    // In the fight: the red damage numbers and the hits' sparks (pale yellow
+    // of the arrows, violet of the warlock's bolts).
+    if (name != nullptr && std::string(name) == "battle-window-fight.png") {
+        const int numbers = Count(
+            *actual, [](Engine::Color32 c) { return c.r > 200 && c.g > 40 && c.g < 110 && c.b > 20 && c.b < 90; });
+        const int sparks = Count(*actual, [](Engine::Color32 c) {
+            return (c.r > 220 && c.g > 200 && c.b > 90 && c.b < 200) || (c.r > 180 && c.g < 170 && c.b > 220);
+        });
+        EXPECT_GT(numbers, 300) << "damage numbers";
+        EXPECT_GT(sparks, 300) << "the hits' sparks";
     }
     // Skills in flight: the orange-red sparks of the warlord's cross chop,
     // which no other frame shows.

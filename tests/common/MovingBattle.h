@@ -84,8 +84,11 @@ class Battle {
 public:
     // `units` fighters of `hp` hit points, half a side each: about one in ten
     // a hero, one in fifteen a tower, the rest soldiers; positions and kinds
-    // from `seed`; on a map of `side` x `side` cells.
-    Battle(std::int32_t units, std::uint64_t seed, std::int32_t hp = 4000, std::int32_t side = 40)
+    // from `seed`; on a map of `side` x `side` cells. With `shooters` the
+    // towers and the soldiers of card 901 shoot "arrow" bullets at 8 units a
+    // second instead of striking at once.
+    Battle(std::int32_t units, std::uint64_t seed, std::int32_t hp = 4000, std::int32_t side = 40,
+           bool shooters = false)
         : m_terrain(PathTest::makeTerrain(Rows(seed, side))), m_world(std::make_unique<World>())
     {
         m_facade.SetPathfinding(std::make_unique<Pathfinding>(*m_terrain));
@@ -105,9 +108,13 @@ public:
             const bool hero = !tower && kind < 5;
             s.type = tower ? CardType::Building : hero ? CardType::Hero : CardType::Soldier;
             s.id = tower ? 902 : hero ? 3001 : 900 + lcg.below(2);
-            s.skills = {Cast(600 + static_cast<std::int32_t>(s.type),
-                             json::array({Node({{2, 0.3}, {3, 0}, {5, Effects({{1, -12}})}})}), 0.8, 1,
-                             tower ? 300 : 150)};
+            const bool shoots = shooters && (tower || s.id == 901);
+            s.skills = {Cast(
+                600 + static_cast<std::int32_t>(s.type),
+                json::array(
+                    {shoots ? Node({{2, 0.3}, {3, 0}, {5, Effects({{1, -12}})}, {8, 600}, {9, R"({"skin": "arrow"})"}})
+                            : Node({{2, 0.3}, {3, 0}, {5, Effects({{1, -12}})}})}),
+                0.8, 1, tower ? 300 : 150)};
             if (hero)
                 s.skills.push_back(Cast(
                     610, json::array({Node({{2, 0.2}, {3, 0}, {5, Effects({{1, -30}})}, {7, 300}})}), 0.6, 5, 150));

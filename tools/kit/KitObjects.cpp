@@ -37,6 +37,29 @@ nlohmann::json Triple(const Line& line, const std::string& value)
     return out;
 }
 
+// A field's value: true or false, a number, a list of numbers "a,b,c", else text.
+nlohmann::json FieldValue(const Line& line, const std::string& v)
+{
+    if (v == "true" || v == "false")
+        return v == "true";
+    if (!v.empty() && v.find_first_not_of("-+.0123456789,") == std::string::npos) {
+        if (v.find(',') == std::string::npos)
+            return Number(line, v);
+        nlohmann::json list = nlohmann::json::array();
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t comma = v.find(',', start);
+            list.push_back(
+                Number(line, v.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+            if (comma == std::string::npos)
+                break;
+            start = comma + 1;
+        }
+        return list;
+    }
+    return v;
+}
+
 nlohmann::json Node(const Line& line)
 {
     if (line.words.empty())
@@ -58,6 +81,13 @@ nlohmann::json Node(const Line& line)
     nlohmann::json decal;
     nlohmann::json stroke;
     std::vector<std::string> scripts;
+    nlohmann::json sparks;
+    struct Field {
+        std::string owner;
+        std::string name;
+        nlohmann::json value;
+    };
+    std::vector<Field> fields;
     nlohmann::json burst;
     nlohmann::json plays;
     for (std::size_t i = first; i < line.words.size(); ++i) {
@@ -138,6 +168,12 @@ nlohmann::json Node(const Line& line)
         } else if (key == "line" && !bare && kind.empty()) {
             const double width = Number(line, v);
             stroke = {{"startWidth", width}, {"endWidth", width}, {"useWorldSpace", true}};
+        } else if (key == "sparks" && !bare && kind.empty()) {
+            // A burst of sparks that plays when started and puts its object
+            // away when the last spark has died.
+            sparks = Floats(Colour(line, v));
+        } else if (const std::size_t dot = key.find('.'); dot != std::string::npos && !bare) {
+            fields.push_back({key.substr(0, dot), key.substr(dot + 1), FieldValue(line, v)});
         } else if (key == "script" && !bare) {
             if (v.empty() ||
                 v.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") !=
@@ -217,8 +253,32 @@ nlohmann::json Node(const Line& line)
                     Component("Engine.Image", fill)}}}});
         }
     }
+    if (!sparks.is_null())
+        components.push_back(Component("Engine.ParticleSystem",
+                                       {{"main",
+                                         {{"duration", 0.35},
+                                          {"loop", false},
+                                          {"playOnAwake", false},
+                                          {"startLifetime", 0.35},
+                                          {"startSpeed", 3.0},
+                                          {"startSize", 0.12},
+                                          {"startColor", sparks},
+                                          {"stopAction", "disable"}}},
+                                        {"emission", {{"rateOverTime", 0}, {"bursts", {{0.0, 10}}}}},
+                                        {"shape", {{"shape", "sphere"}, {"radius", 0.1}}}}));
     for (const std::string& script : scripts)
         components.push_back(Component("HotFix_Common." + script));
+    // Owner.field=value: a field of the body ("body") or of a script named on the line.
+    for (const Field& f : fields) {
+        const std::string type = f.owner == "body" ? "Engine.Rigidbody" : "HotFix_Common." + f.owner;
+        nlohmann::json* target = nullptr;
+        for (nlohmann::json& c : components)
+            if (c["type"] == type)
+                target = &c;
+        if (!target)
+            Fail(line, f.owner + "." + f.name + "= names no body or script of this object");
+        (*target)["fields"][f.name] = f.value;
+    }
     if (!components.empty())
         node["components"] = std::move(components);
     return node;

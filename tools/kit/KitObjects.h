@@ -20,12 +20,15 @@
 //   size=w,h  anchor=x,y (UI)  text="..."  fontSize=n  value=v
 //   decal=w,z (a ground decal of that size, in the object's colour)
 //   line=width (a world-space line, in the object's colour)
-//   script=Name (a component "HotFix_Common.Name" of the battle scene; the
-//   kit gives it no fields)
+//   script=Name (a component "HotFix_Common.Name" of the battle scene)
+//   Name.field=value (a field of that script, or of the body as
+//   body.field=value: true, false, a number, numbers "a,b,c" or text)
 //   burst=count,lifetime,speed,size[,radius] (a particle system of one
 //   burst in color=, fading out, started by whoever plays it)
 //   plays=path[,path...] (an AnimationPlay playing those particle systems,
 //   "." for this object: what the skill views start)
+//   sparks=#rrggbb[aa] (a burst of sparks, played when started, that puts
+//   its object away when it is over)
 
 #include <nlohmann/json.hpp>
 

@@ -46,6 +46,12 @@ void Rigidbody::deserialize(const nlohmann::json& fields)
     drag = std::max(0.0f, fields.value("drag", drag));
     useGravity = fields.value("useGravity", useGravity);
     isKinematic = fields.value("isKinematic", isKinematic);
+    if (fields.contains("collisionDetectionMode")) {
+        const int mode = fields.at("collisionDetectionMode").get<int>();
+        if (mode < 0 || mode > static_cast<int>(CollisionDetectionMode::ContinuousSpeculative))
+            throw std::invalid_argument("collisionDetectionMode " + std::to_string(mode));
+        collisionDetectionMode = static_cast<CollisionDetectionMode>(mode);
+    }
 }
 
 void Rigidbody::integrate(const Vector3& gravity, float dt)

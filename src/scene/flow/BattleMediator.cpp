@@ -1,6 +1,7 @@
 // Sections: construction and notifications | the per-frame step | loading | progress | start and readiness
 #include "scene/flow/BattleMediator.h"
 
+#include "scene/bullet/SceneBulletViewManager.h"
 #include "scene/cards/PlaceCardAnimationManager.h"
 #include "scene/flow/SceneViews.h"
 #include "scene/flow/UDPDelay.h"
@@ -331,7 +332,8 @@ void BattleMediator::LoadMapTemplate()
     level->setName("map");
     m_level = level;
     Engine::Runtime& runtime = level->runtime();
-    runtime.createObject("BulletViewManager", &level->transform());
+    runtime.createObject("BulletViewManager", &level->transform())
+        ->addComponent<HotFix_Common::SceneBulletViewManager>();
     runtime.createObject("PlaceCardAnimationManager", &level->transform())
         ->addComponent<HotFix_Common::PlaceCardAnimationManager>();
     if (m_setup.content.level == HotFix_Common::BattleSession::Level::Bundle && map.PositionPath().empty()) {

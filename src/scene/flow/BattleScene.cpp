@@ -1,6 +1,7 @@
 #include "scene/flow/BattleScene.h"
 
 #include "scene/buff/SceneBuffViews.h"
+#include "scene/bullet/BulletComponents.h"
 #include "scene/cards/CardPlaceAnimationBinder.h"
 #include "scene/cards/CurveShot.h"
 #include "scene/cards/PlaceAnimation.h"
@@ -127,6 +128,7 @@ void RegisterSceneComponents(Engine::ComponentRegistry& registry)
     registry.add<HotFix_Common::BattleGameTimeUI>("BattleGameTimeUI");
     HotFix_Common::RegisterEffectComponents(registry);
     HotFix_Common::RegisterBuffComponents(registry);
+    HotFix_Common::RegisterBulletComponents(registry);
 }
 
 void BattleSceneHost::update()

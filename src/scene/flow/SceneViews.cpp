@@ -8,6 +8,7 @@
 #include "scene/unit/HeroController.h"
 #include "scene/unit/MagicController.h"
 #include "scene/unit/TreasureController.h"
+#include "scene/world/HideInFogCustom.h"
 
 #include "battle/core/GameData.h"
 #include "battle/model/skill/SkillData.h"
@@ -58,6 +59,9 @@ UnitViews::Made SceneUnitViews::CreateUnitView(BattleUnitObject& unit, std::stri
     view->SetUnit(unit);
     if (withBuffController)
         object->addComponent<BuffController>()->SetUnit(unit);
+    auto* hiding = object->addComponent<HideInFogCustom>();
+    hiding->unitController = view;
+    hiding->fog = fog ? fog->Bound() : nullptr;
     return {object, view};
 }
 

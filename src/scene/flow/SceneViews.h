@@ -3,12 +3,13 @@
 // views (the view component of each unit's kind, its view object from the
 // object pool, the buff controller of the kinds that have one), the buff
 // views, the skill view controllers on them, the floating texts,
-// tips and animations, the local player's view and the fog of war (the
+// tips and animations, the bullet views, the local player's view and the fog of war (the
 // "FogOfWar" of the loaded map, once the battle flow has bound it; until
 // then, and after it is gone, it does nothing). The other views of the set
 // are the null ones until the scene brings them. Main thread.
 
 #include "scene/buff/SceneBuffViews.h"
+#include "scene/bullet/SceneBulletViewManager.h"
 #include "scene/hud/SceneLocalPlayerView.h"
 #include "scene/text/SceneFloatViews.h"
 #include "scene/world/SceneFogWar.h"
@@ -21,8 +22,13 @@
 
 namespace HotFix_Common {
 
+class SceneFogViews;
+
+// Each unit's scene object gets its view component and a HideInFogCustom
+// with the battle's fog (its picture hidden while it stands in the fog).
 class SceneUnitViews final : public UnitViews {
 public:
+    SceneFogViews* fog = nullptr; // set by SceneViews
     Made CreateUnitView(BattleUnitObject& unit, std::string_view name, Component component,
                         bool withBuffController) override;
     void GetCachedUnit(BattleUnitObject& unit, std::function<void(Engine::GameObject&)> callback) override;
@@ -64,8 +70,29 @@ private:
     Engine::Handle<SceneFogWar> m_fog;
 };
 
+// The bullet view pool as the battle reaches it: the scene's current
+// BulletViewManager, none (no view) while the scene has none.
+class SceneBulletViews final : public BulletViewManager {
+public:
+    void GetBullet(std::string_view skin, std::function<void(BulletController&)> callback) override
+    {
+        if (SceneBulletViewManager* pool = SceneBulletViewManager::getInstance())
+            pool->GetBullet(skin, std::move(callback));
+    }
+    void Clear() override
+    {
+        if (SceneBulletViewManager* pool = SceneBulletViewManager::getInstance())
+            pool->Clear();
+    }
+};
+
 struct SceneViews {
+    SceneViews() { units.fog = &fog; }
+    SceneViews(const SceneViews&) = delete;
+    SceneViews& operator=(const SceneViews&) = delete;
+
     SceneUnitViews units;
+    SceneBulletViews bullets;
     SceneBuffViews buffs;
     SceneSkillViews skills;
     SceneFloatViews floats;
@@ -75,6 +102,7 @@ struct SceneViews {
     [[nodiscard]] BattleViewSet Set()
     {
         return BattleViewSet{.units = &units,
+                             .bullets = &bullets,
                              .buffs = &buffs,
                              .skills = &skills,
                              .scene = &floats,

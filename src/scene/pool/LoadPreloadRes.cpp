@@ -3,6 +3,7 @@
 
 #include "scene/detail/SceneLayers.h"
 #include "scene/detail/SceneLog.h"
+#include "scene/pool/BulletHitViewCache.h"
 #include "scene/pool/CachedSceneObject.h"
 #include "scene/pool/UnitView.h"
 #include "scene/pool/VisibleTrigger.h"
@@ -153,6 +154,8 @@ void LoadPreloadRes::CacheUnit(const UnitBase& definition, const std::string& sk
         return; // no view for this kind; the callback is not called
     }
     if (object) {
+        // Hit effects of bullets left under the view go back to their bullet views.
+        BulletHitViewCache::ReturnAll(*object);
         _CacheSceneObject(skin, object, std::move(callback));
         return;
     }

@@ -89,6 +89,12 @@ public:
     // The loader in use; the unit views load their own parts (shadows,
     // lights, the tower's figures) through it.
     [[nodiscard]] PoolLoader& Loader();
+    // That loader, for the views' own loads.
+    [[nodiscard]] std::shared_ptr<PoolLoader> SharedLoader()
+    {
+        (void)Loader();
+        return m_loader;
+    }
 
 private:
     class CachingToken;

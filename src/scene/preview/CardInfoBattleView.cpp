@@ -1,6 +1,7 @@
 // Sections: the battle string | set-up | loading | frames | small components
 #include "scene/preview/CardInfoBattleView.h"
 
+#include "scene/bullet/SceneBulletViewManager.h"
 #include "scene/flow/BattleLevelSource.h"
 #include "scene/flow/BattleLogicMB.h"
 #include "scene/pool/LoadPreloadRes.h"
@@ -215,7 +216,9 @@ void CardInfoBattleView::LoadMapTemplate()
     level->setName("map");
     level->transform().setLocalPosition({0.0F, 0.0F, 0.0F});
     m_level = level;
-    level->runtime().createObject("BulletViewManager", &level->transform());
+    level->runtime()
+        .createObject("BulletViewManager", &level->transform())
+        ->addComponent<HotFix_Common::SceneBulletViewManager>();
     map.Init(level);
     // No FogInit: the preview has no fog of war.
     logicMB = std::make_unique<BattleLogicMB>(&m_session);

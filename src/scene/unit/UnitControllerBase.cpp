@@ -157,14 +157,6 @@ void UnitControllerBase::InitView(Engine::GameObject& view)
         ShowSpawn();
 }
 
-void UnitControllerBase::InitSkillHitView()
-{
-    // One skill view controller per skill, found again on a pooled view.
-    if (const std::shared_ptr<BattleUnitObject> unit = m_unit.lock())
-        for (const std::unique_ptr<SkillData>& skill : unit->m_listSkills)
-            skill->InitSkillController();
-}
-
 std::optional<Engine::Vector3> UnitControllerBase::ViewPosition() const
 {
     if (!m_view.get())
@@ -184,7 +176,10 @@ bool UnitControllerBase::CheckViewAnimationIsNull() const { return !skeletonAnim
 bool UnitControllerBase::IsUnitInRender() const
 {
     const VisibleTrigger* trigger = vt.get();
-    return trigger && (trigger->bIsVisible || m_bHideAnimation);
+    // A view hidden in the fog is drawn by no camera, though its tracker
+    // (inactive with it) was never told so.
+    const Engine::GameObject* view = m_view.get();
+    return trigger && (trigger->bIsVisible || m_bHideAnimation) && (!view || view->activeInHierarchy());
 }
 
 void UnitControllerBase::SetCameraFollow()
@@ -626,6 +621,7 @@ void UnitControllerBase::ShowSpawn()
     if (SpawnView* spawn = spawnView.get(); spawn && unit->m_bShowSpawn)
         spawn->Show(GetColorSide());
     FSMControlSetState(static_cast<std::int32_t>(StateType::IDLE), false);
+    PlaySpawnVoice();
 }
 
 // ---- Removal --------------------------------------------------------------------------
@@ -670,12 +666,14 @@ void UnitControllerBase::OnRemove()
             unit->m_sceneObject = nullptr;
     }
     m_bDestroyed = true;
+    MarkHoldersDestroyed();
     gameObject().destroy();
 }
 
 void UnitControllerBase::onDestroy()
 {
     m_bDestroyed = true;
+    MarkHoldersDestroyed();
     if (const std::shared_ptr<BattleUnitObject> unit = m_unit.lock()) {
         if (unit->m_viewController == this)
             unit->m_viewController = nullptr;

@@ -13,7 +13,9 @@
 // object is logged once and its step skipped. Main thread.
 //
 // Sections (UnitControllerBase.cpp): binding | side rules | per frame |
-// bars, colours and scale | states | removal
+// bars, colours and scale | states | removal. What the model shows on the
+// unit (numbers, heals, icons, hit skins, immunity, rebound, knock-off,
+// sounds and the spawn voice) is in UnitControllerBaseFeedback.cpp.
 
 #include "scene/cards/CardPlaceAnimationBinder.h"
 #include "scene/detail/ColorSide.h"
@@ -25,8 +27,10 @@
 #include "lockstep/Fix64.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine {
 class Canvas;
@@ -43,6 +47,7 @@ namespace HotFix_Common {
 class DieView;
 class FSMControl;
 class Player;
+class SkillTargetHitViewUtils;
 class SpawnView;
 class Troop;
 class VisibleTrigger;
@@ -66,7 +71,8 @@ public:
     [[nodiscard]] bool IsUnitInRender() const override;
     [[nodiscard]] std::optional<Engine::Vector3> HitPoint() const override;
     [[nodiscard]] bool HasHitPoint() const override { return m_hitPoint.get() != nullptr; }
-    // The transform where hits land, which buff skins may move; none without one.
+    // The transform where hits land (bullet views fly to it, buff skins may
+    // move it), or none.
     [[nodiscard]] Engine::Transform* HitPointTransform() const noexcept { return m_hitPoint.get(); }
     [[nodiscard]] bool CheckViewAnimationIsNull() const override;
     bool FSMControlSetState(std::int32_t stateType, bool forceSet) override;
@@ -80,13 +86,63 @@ public:
     void UpdateSliderPosition(float y) override;
     void SetCameraFollow() override;
 
+    // ---- Feedback (UnitControllerBaseFeedback.cpp); all skipped off screen --------
+    // A floating number at the hit point: "FloatText1" above 0, else
+    // "FloatTextDamage", the amount floored.
+    void ShowHurtText(LockStep::Fix64 amount) override;
+    // The heal effect of ani/bullets by size: "huixue-1" up to 50, "huixue-3"
+    // from 300, else "huixue-2"; at the hit point for 1 s.
+    void ShowAddHpAnimation(std::int32_t hp) override;
+    // The icon of effects 3, 4 (up or down by sign), 8 and 18 with the value
+    // in its colour tag; nothing for other ids.
+    void ShowAttributeChange(std::int32_t effectId, const SkillEffectData& effect) override;
+    // An energy number: "<color=blue>-3</color>", "<color=#00BF30>+2</color>";
+    // nothing for 0. The object goes when its growth ends.
+    void ShowDecEnergy(std::int32_t energy) override;
+    // The node's hit skins of type Hit at the hit point (its own child of the
+    // skin's name, else the node's ready object).
+    void ShowHitSkin(const SkillTargetData& node) override;
+    // The hit skins of a buff's node, loaded and placed at the hit point.
+    void ShowBuffHitSkin(const SkillTargetData& node) override;
+    // Not parented: the named extra animation `name` (prepared on first
+    // use); parented: a pooled skeleton animation anchored to the map.
+    void ShowCachedAnimation(std::string_view bundle, std::string_view name, Engine::Vector3 position,
+                             std::string_view animation, float scale, bool parented, float xScale) override;
+    // Heroes and soldiers jump: local y to 2 in 0.4 s, back in 0.3 s.
+    void ShowKnockOff() override;
+    void InitFantan() override;
+    void ShowFantan(const BattleUnitObject& target) override;
+    void PlaySound(std::string_view name) override;
+    // Drops the extra animation `name` (nothing when absent).
+    void RemoveAnimation(const std::string& name);
+    // The heal effect's name for a gain of `hp`; the icon of an effect (empty:
+    // none); the energy text (empty for 0); the attribute text.
+    [[nodiscard]] static const char* HealEffectOf(std::int32_t hp) noexcept;
+    [[nodiscard]] static std::string AttributeIconOf(std::int32_t effectId, LockStep::Fix64 value);
+    [[nodiscard]] static std::string EnergyTextOf(std::int32_t energy);
+    [[nodiscard]] static std::string AttributeTextOf(LockStep::Fix64 value);
+    // The summoned views a node's summon row preloads: amount, times live
+    // time / cool-down (whole) when both are 1 or more.
+    [[nodiscard]] static std::int32_t SummonViewsOf(std::int32_t amount, std::int32_t coolDown,
+                                                    std::int32_t liveDuration) noexcept;
+    [[nodiscard]] const std::map<std::string, Engine::Handle<Engine::GameObject>>& ExtraAnimations() const noexcept
+    {
+        return m_listAnimation;
+    }
+    [[nodiscard]] const std::vector<Engine::Handle<SkillTargetHitViewUtils>>& HitViewHolders() const noexcept
+    {
+        return m_skillTargetHitViewUtils;
+    }
+
     // ---- The family's own operations -------------------------------------------
     virtual void SetScaleX(float scaleX);
     virtual void OnUpdate();
     virtual void OnRenderPositionUpdate();
     virtual void OnAnimationLoaded();
     virtual void createAnimation() {}
-    // Binds each skill of the unit to its skill view controller on the view.
+    // Binds each skill of the unit to its skill view controller on the view,
+    // each skill target to its hit-view holder (the pool caching the views of
+    // the units it summons), and prepares the immunity and rebound effects.
     void InitSkillHitView();
     virtual void OnSkillDestroy() {}
     [[nodiscard]] virtual std::string GetSkinMaterial() const;
@@ -182,6 +238,17 @@ protected:
     Engine::Handle<Engine::Transform> m_hitPoint;
     bool m_bDestroyed = false;
     int m_lastOrder = 0x7fffffff;
+
+private:
+    void InitAnimation(const std::string& bundle, const std::string& name);
+    // Places a hit object at the hit point (or in the map, for 2 s) and plays it.
+    void PlaceHitObject(Engine::GameObject& object, Engine::Transform& at, bool parent, bool bottom);
+    // Plays the spawn voice of a placed unit one frame after its spawn.
+    void PlaySpawnVoice();
+    void MarkHoldersDestroyed();
+
+    std::map<std::string, Engine::Handle<Engine::GameObject>> m_listAnimation;
+    std::vector<Engine::Handle<SkillTargetHitViewUtils>> m_skillTargetHitViewUtils;
 };
 
 } // namespace HotFix_Common
