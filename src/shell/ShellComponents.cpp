@@ -25,20 +25,28 @@
 #include "shell/views/RaceView.h"
 #include "shell/views/SkillCheckOn.h"
 #include "shell/views/WaveTextAnimation.h"
+#include "shell/widgets/BattleGetItemView.h"
 #include "shell/widgets/BtnIconTextChange.h"
 #include "shell/widgets/ButtonView.h"
 #include "shell/widgets/CanvasFixedWidth.h"
+#include "shell/widgets/CardJumpOut.h"
 #include "shell/widgets/ImageFixedWidth.h"
+#include "shell/widgets/ItemGetAnimation.h"
+#include "shell/widgets/LabelNumberAnimation.h"
 #include "shell/widgets/NonRectangularButton.h"
 #include "shell/widgets/PreloadBattleProgress.h"
 #include "shell/widgets/PromptView.h"
+#include "shell/widgets/RadioButton.h"
 #include "shell/widgets/ShaderRecover.h"
 #include "shell/widgets/SplashLogoView.h"
+#include "shell/widgets/TabGroupSelectedLine.h"
+#include "shell/widgets/TopPanelManager.h"
 #include "shell/widgets/TransitionManager.h"
 #include "shell/widgets/VisibleForPlatform.h"
 #include "shell/widgets/WXFontChange.h"
 
 #include "engine/ComponentRegistry.h"
+#include "services/ui/SliderView.h"
 
 #include <string>
 
@@ -70,6 +78,17 @@ void RegisterShellComponents(Engine::ComponentRegistry& registry)
     registry.add<VisibleForPlatform>("VisibleForPlatform");
     registry.add<WXFontChange>("WXFontChange");
     registry.add<ShaderRecover>("ShaderRecover");
+
+    registry.add<CardJumpOut>("CardJumpOut");
+    registry.add<CardJumpEvent>("CardJumpEvent");
+    registry.add<RadioButton>("RadioButton");
+    registry.add<RadioButtonGroup>("RadioButtonGroup");
+    registry.add<TabGroupSelectedLine>("TabGroupSelectedLine");
+    registry.add<SliderView>("SliderView");
+    registry.add<BattleGetItemView>("BattleGetItemView");
+    registry.add<ItemGetAnimation>("ItemGetAnimation");
+    registry.add<LabelNumberAnimation>("LabelNumberAnimation");
+    registry.add<TopInfoRightView>("TopInfoRightView");
 
     registry.add<AdventureTowerView>("AdventureTowerView");
     registry.add<RaceView>("RaceView");
