@@ -4,6 +4,7 @@
 #include "battle/model/card/CardData.h"
 #include "battle/model/card/CardManager.h"
 #include "battle/model/player/PlayerLocal.h"
+#include "battle/model/unit/UnitHero.h"
 #include "battle/net/UDPManager.h"
 
 #include <charconv>
@@ -63,6 +64,11 @@ public:
 
     void BeforeFrame(HotFix_Common::PlayerLocal& me, HotFix_Common::UDPManager& net, std::ostream& out) override
     {
+        // A hero that fell in the last frame drops the card it held.
+        const bool fallen = me.m_hero && me.m_hero->m_bKilled;
+        if (fallen && !m_heroFallen)
+            Hold(net, false);
+        m_heroFallen = fallen;
         const Fix64 now = GameData::g_fixGameLogicTime;
         while (m_next < m_lines.size() && m_lines[m_next].time <= now) {
             const ScriptLine& l = m_lines[m_next];
@@ -75,7 +81,8 @@ public:
                 break;
             case ScriptLine::Kind::Place: {
                 if (net.PlacedCard)
-                    return; // one placement per record: this one goes with the next
+                    return;       // one placement per record: this one goes with the next
+                Hold(net, false); // letting go of the card ends its hold, placed or refused
                 const HotFix_Common::CardData* card = nullptr;
                 for (const auto& c : me.m_cardsInHands.m_listNormalCard)
                     if (c && c->m_cardBase && c->m_cardBase->m_nCardId == l.card) {
@@ -105,6 +112,12 @@ public:
                 else
                     me.DrawCardCommand();
                 break;
+            case ScriptLine::Kind::Hold:
+                Hold(net, true);
+                break;
+            case ScriptLine::Kind::Cancel:
+                Hold(net, false);
+                break;
             case ScriptLine::Kind::Surrender:
                 net.gameCommand |= Packet::Surrender;
                 break;
@@ -114,9 +127,15 @@ public:
     }
 
 private:
+    static void Hold(HotFix_Common::UDPManager& net, bool held)
+    {
+        net.gameCommand = held ? (net.gameCommand | Packet::HandleCard) : (net.gameCommand & ~Packet::HandleCard);
+    }
+
     std::vector<ScriptLine> m_lines;
     std::string m_file;
     std::size_t m_next = 0;
+    bool m_heroFallen = false;
 };
 
 } // namespace
@@ -147,7 +166,7 @@ std::optional<std::vector<ScriptLine>> ParseHumanScript(const std::string& text,
             return bad("time " + w[0] + " lies before the line above");
         last = l.time;
         if (w.size() < 2)
-            return bad("no operation after the time; one of move, place, change, draw, surrender");
+            return bad("no operation after the time; one of move, place, change, draw, hold, cancel, surrender");
         const std::string& op = w[1];
         const auto arguments = [&](std::size_t n, const char* form) -> bool {
             if (w.size() == n + 2)
@@ -177,14 +196,16 @@ std::optional<std::vector<ScriptLine>> ParseHumanScript(const std::string& text,
             l.kind = ScriptLine::Kind::Place;
             l.placeX = Fixed(x);
             l.placeZ = Fixed(z);
-        } else if (op == "change" || op == "draw" || op == "surrender") {
+        } else if (op == "change" || op == "draw" || op == "hold" || op == "cancel" || op == "surrender") {
             if (!arguments(0, "nothing after it"))
                 return std::nullopt;
             l.kind = op == "change" ? ScriptLine::Kind::Change
                 : op == "draw"      ? ScriptLine::Kind::Draw
+                : op == "hold"      ? ScriptLine::Kind::Hold
+                : op == "cancel"    ? ScriptLine::Kind::Cancel
                                     : ScriptLine::Kind::Surrender;
         } else {
-            return bad("unknown operation \"" + op + "\"; one of move, place, change, draw, surrender");
+            return bad("unknown operation \"" + op + "\"; one of move, place, change, draw, hold, cancel, surrender");
         }
         lines.push_back(l);
     }

@@ -14,6 +14,12 @@
 //                      map point (X, Z) in world units
 //   T change           a hand change
 //   T draw             a drawn card (with the deck spent)
+//   T hold             a card of the hand is held, as a drag holds it: the
+//                      operation records say so (the hero raises the card and
+//                      does not attack, and a placement made while holding
+//                      lands at once) until the next place line, a cancel or
+//                      the hero's fall ends the hold
+//   T cancel           the held card is put back unplaced
 //   T surrender        the seat gives up
 //
 // An operation goes into the first operation record at or after its time
@@ -36,7 +42,7 @@
 namespace BattleRunner {
 
 struct ScriptLine {
-    enum class Kind : std::uint8_t { Move, Place, Change, Draw, Surrender };
+    enum class Kind : std::uint8_t { Move, Place, Change, Draw, Hold, Cancel, Surrender };
     std::int32_t line = 0; // 1-based line number in the file
     LockStep::Fix64 time;
     Kind kind = Kind::Move;

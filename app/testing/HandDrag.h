@@ -3,8 +3,10 @@
 // that the energy pays for (a magic card, when asked), the mouse goes down
 // on the slot, moves in steps to a ground point ahead of the hero and is
 // released there (or, for a tap, released on the slot). Before each rendered frame the drag queues its next
-// pointer event; it notes the battle time and the ground point of the
-// release (its own ray through the main camera).
+// pointer event; it notes the battle time the card came to be held, and the
+// battle time and ground point of the release (its own ray through the main
+// camera). A time noted is the battle time before the rendered frame that
+// handled the event, as a human script line of that time would go in.
 #pragma once
 
 #include "battle/core/GameData.h"
@@ -54,7 +56,9 @@ struct Drag {
     std::int32_t cardId = 0;
     std::int32_t slotId = 0;
     std::int32_t cardType = 0;
+    std::optional<LockStep::Fix64> holdTime; // the card became held (selected)
     LockStep::Fix64 releaseTime;
+    LockStep::Fix64 lastFrameTime;             // the battle time before the last frame
     std::optional<Engine::Vector3> releaseHit; // the ground under the release
     LockStep::FixVector3 heroAt;               // the hero's logic position at the release
     long framesSinceLastMove = 0;
@@ -115,6 +119,10 @@ inline void BeforeFrame(Drag& drag, Engine::Runtime& runtime, Engine::ScriptedIn
         return;
     HotFix_Common::BattleCardUI* card = slots[static_cast<std::size_t>(chosen)]->Card();
     Engine::GameObject* slot = &slots[static_cast<std::size_t>(chosen)]->gameObject();
+    // A begin-drag handled in the last frame holds the card.
+    if (drag.stage > 0 && !drag.holdTime && card->Selected())
+        drag.holdTime = drag.lastFrameTime;
+    drag.lastFrameTime = GameData::g_fixGameLogicTime;
     HotFix_Common::Player* me = card->m_player;
     if (!me || !me->m_hero)
         return;

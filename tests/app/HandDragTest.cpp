@@ -2,8 +2,10 @@
 // input and the real battle scene (`client battle --window --play` on the
 // stepped clock), becomes one operation on the wire: the raw ground point
 // under the release and the card's slot, never a card placed on the spot.
-// Given that operation in a human script, the headless runner plays the
-// same battle to the same state hash.
+// While the card is held every operation says so (the hero raises the card,
+// and the placement lands in the frame that carries it). Given the hold and
+// that operation in a human script, the headless runner plays the same
+// battle to the same state hash.
 
 #include "testing/HandDrag.h"
 #include "NetPacket.pb.h"
@@ -21,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,6 +55,22 @@ std::vector<Placement> Placements(const std::string& file)
         for (const Packet::GameOpToClient& op : frame.ops())
             if (op.playerid() == BattleRunner::kLocalPlayerId && op.cardid() != 0)
                 out.push_back({frame.frame(), op});
+    return out;
+}
+
+// The hold bit of the local seat's operations, frame by frame.
+std::vector<std::pair<std::int32_t, bool>> Holds(const std::string& file)
+{
+    std::string error;
+    const std::optional<Packet::GameInitPacket> recorded = BattleRunner::ReadReplayFile(file, error);
+    EXPECT_TRUE(recorded) << error;
+    std::vector<std::pair<std::int32_t, bool>> out;
+    if (!recorded)
+        return out;
+    for (const Packet::SingleFramePacket& frame : recorded->frames())
+        for (const Packet::GameOpToClient& op : frame.ops())
+            if (op.playerid() == BattleRunner::kLocalPlayerId)
+                out.emplace_back(frame.frame(), (op.command() & Packet::HandleCard) != 0);
     return out;
 }
 
@@ -110,9 +129,21 @@ TEST(HandDrag, ADragOntoTheMapPutsTheGroundPointOnTheWireAndTheHeadlessRunnerRep
     const BattleReport byDrag = PlayAtTheWindow(drag, dragged);
     ASSERT_TRUE(drag.done) << "the first slot never held a card the energy paid for";
     ASSERT_TRUE(drag.releaseHit) << "the release point lies on no ground";
+    ASSERT_TRUE(drag.holdTime) << "the drag never held the card";
     const std::vector<Placement> placed = Placements(dragged);
     ASSERT_EQ(placed.size(), 1U) << "one drag, one placement";
     const Packet::GameOpToClient& op = placed.front().op;
+    // The operations from the hold up to the placement say the card is held;
+    // the placement's and the later ones do not.
+    const std::vector<std::pair<std::int32_t, bool>> held = Holds(dragged);
+    std::int32_t heldFrames = 0;
+    for (const auto& [frame, holds] : held) {
+        if (frame >= placed.front().frame) {
+            EXPECT_FALSE(holds) << "frame " << frame;
+        }
+        heldFrames += holds ? 1 : 0;
+    }
+    EXPECT_GE(heldFrames, 1) << "no operation was made while the card was held";
     EXPECT_EQ(op.cardid(), drag.cardId);
     EXPECT_EQ(op.slotid(), drag.slotId);
     // The ground point under the release, as the direct command would carry it.
@@ -124,6 +155,7 @@ TEST(HandDrag, ADragOntoTheMapPutsTheGroundPointOnTheWireAndTheHeadlessRunnerRep
     const std::string scripted = TempFile("hand-script.replay");
     {
         std::ofstream script(scriptFile);
+        script << Exact(*drag.holdTime) << " hold\n";
         script << Exact(drag.releaseTime) << " place " << op.cardid() << " " << Exact(Fix64::FromRaw(op.placecardx()))
                << " " << Exact(Fix64::FromRaw(op.placecardy())) << "\n";
     }
@@ -134,7 +166,16 @@ TEST(HandDrag, ADragOntoTheMapPutsTheGroundPointOnTheWireAndTheHeadlessRunnerRep
     std::ostringstream out2;
     std::ostringstream err2;
     ASSERT_EQ(BattleRunner::RunBattle(headless, out2, err2, &byScript), BattleRunner::kExitOk) << err2.str();
+    // The window's recording replays to the state it ended on.
+    Options replay;
+    replay.replayFile = dragged;
+    replay.quiet = true;
+    BattleReport replayed;
+    std::ostringstream out3;
+    std::ostringstream err3;
+    const int replayExit = BattleRunner::RunBattle(replay, out3, err3, &replayed);
     const std::vector<Placement> again = Placements(scripted);
+    const std::vector<std::pair<std::int32_t, bool>> heldAgain = Holds(scripted);
     std::error_code ec;
     for (const std::string& f : {dragged, scriptFile, scripted})
         std::filesystem::remove(f, ec);
@@ -144,6 +185,10 @@ TEST(HandDrag, ADragOntoTheMapPutsTheGroundPointOnTheWireAndTheHeadlessRunnerRep
     EXPECT_EQ(again.front().op.slotid(), op.slotid());
     EXPECT_EQ(again.front().op.placecardx(), op.placecardx());
     EXPECT_EQ(again.front().op.placecardy(), op.placecardy());
+    EXPECT_EQ(heldAgain, held) << "the script holds the card in the frames the drag held it";
+    EXPECT_EQ(replayExit, BattleRunner::kExitOk) << err3.str() << out3.str();
+    EXPECT_EQ(replayed.frames, byDrag.frames);
+    EXPECT_EQ(replayed.hash, byDrag.hash);
     EXPECT_EQ(byScript.frames, byDrag.frames);
     EXPECT_EQ(byScript.hash, byDrag.hash);
 }

@@ -7,8 +7,10 @@
 #include "runner/HumanScript.h"
 #include "battle/core/GameData.h"
 #include "battle/model/player/Player.h"
+#include "battle/model/player/PlayerLocal.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitHero.h"
+#include "battle/net/UDPManager.h"
 #include "runner/BattleRunner.h"
 #include "runner/ReplayFile.h"
 
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -60,10 +63,12 @@ TEST(HumanScript, ItsLinesAreRead)
                                                       "2.5 place 1001 -7 1.5\r\n"
                                                       "10 change\n"
                                                       "12 draw\n"
+                                                      "14 hold\n"
+                                                      "15 cancel\n"
                                                       "60 surrender\n",
                                                       "s.txt", error);
     ASSERT_TRUE(lines) << error;
-    ASSERT_EQ(lines->size(), 6U);
+    ASSERT_EQ(lines->size(), 8U);
     const ScriptLine& first = (*lines)[0];
     EXPECT_EQ(first.line, 3);
     EXPECT_EQ(first.time, Fix64::Zero);
@@ -82,8 +87,11 @@ TEST(HumanScript, ItsLinesAreRead)
     EXPECT_EQ(place.placeZ, Fix64::FromRaw(6144));
     EXPECT_EQ((*lines)[3].kind, ScriptLine::Kind::Change);
     EXPECT_EQ((*lines)[4].kind, ScriptLine::Kind::Draw);
-    EXPECT_EQ((*lines)[5].kind, ScriptLine::Kind::Surrender);
-    EXPECT_EQ((*lines)[5].time, Fix64(60));
+    EXPECT_EQ((*lines)[5].kind, ScriptLine::Kind::Hold);
+    EXPECT_EQ((*lines)[5].time, Fix64(14));
+    EXPECT_EQ((*lines)[6].kind, ScriptLine::Kind::Cancel);
+    EXPECT_EQ((*lines)[7].kind, ScriptLine::Kind::Surrender);
+    EXPECT_EQ((*lines)[7].time, Fix64(60));
 }
 
 TEST(HumanScript, BadLinesAreRefusedWithFileAndLine)
@@ -110,6 +118,8 @@ TEST(HumanScript, BadLinesAreRefusedWithFileAndLine)
         {"1 place 1001 0 1e9\n", "s.txt:1: place 1001 0 1e9: not a map point"},
         {"1 change now\n", "s.txt:1: \"change\" takes nothing after it"},
         {"1 surrender 1002\n", "s.txt:1: \"surrender\" takes nothing after it"},
+        {"1 hold 1001\n", "s.txt:1: \"hold\" takes nothing after it"},
+        {"1 cancel 1001\n", "s.txt:1: \"cancel\" takes nothing after it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -213,6 +223,143 @@ TEST(HumanScript, TheSeatPlaysItsLinesAndItsRecordingReplays)
     std::filesystem::remove(recording, ec);
     EXPECT_EQ(replayed.frames, report.frames);
     EXPECT_EQ(replayed.hash, report.hash);
+}
+
+// A held card is on the wire: every operation from the hold says so, up to
+// the placement that ends it (or a cancel); the hero holds it in the battle,
+// which therefore differs from the same script without the holds, and the
+// recording replays to the same states.
+TEST(HumanScript, AHeldCardIsInEveryOperationUntilItsPlacementOrCancelAndItsRecordingReplays)
+{
+    const std::string plays = "0 move 1 0\n"
+                              "5 move 0 0\n"
+                              "%5 hold\n"
+                              "5.5 place 1001 -5 1\n"
+                              "%8 hold\n"
+                              "%9 cancel\n"
+                              "11 surrender\n";
+    const auto text = [&](bool holds) {
+        std::string t = plays;
+        for (std::size_t at; (at = t.find('%')) != std::string::npos;)
+            t.erase(at, holds ? 1 : t.find('\n', at) + 1 - at);
+        return t;
+    };
+    const ScriptFile script("human-script-hold", text(true));
+    const ScriptFile unheld("human-script-unheld", text(false));
+    const std::string recording =
+        (std::filesystem::temp_directory_path() / ("human-script-hold-" + std::to_string(::getpid()) + ".replay"))
+            .string();
+    Options options = Scripted(script.path(), 30);
+    options.recordFile = recording;
+    std::int32_t heldByTheModel = 0;
+    options.aroundStep = [&](bool after) {
+        using HotFix_Common::GameData;
+        if (!after || !GameData::g_troopManager)
+            return;
+        const HotFix_Common::Player* local = GameData::g_troopManager->getPlayer(BattleRunner::kLocalPlayerId);
+        heldByTheModel += local && local->m_bHandleCard ? 1 : 0;
+    };
+    std::ostringstream out;
+    std::ostringstream err;
+    BattleReport report;
+    ASSERT_EQ(BattleRunner::RunBattle(options, out, err, &report), BattleRunner::kExitOk) << err.str();
+    EXPECT_EQ(out.str().find("script "), std::string::npos) << "nothing refused: " << out.str();
+    EXPECT_TRUE(report.ended);
+    EXPECT_GT(heldByTheModel, 0) << "the model never saw the hold";
+
+    std::string error;
+    const std::optional<Packet::GameInitPacket> packet = BattleRunner::ReadReplayFile(recording, error);
+    ASSERT_TRUE(packet) << error;
+    // The runs of held operations, and where the placement lies.
+    std::vector<std::int32_t> runs;
+    std::int32_t placedAfterRun = -1;
+    bool holding = false;
+    for (const Packet::SingleFramePacket& frame : packet->frames())
+        for (const Packet::GameOpToClient& op : frame.ops()) {
+            if (op.playerid() != BattleRunner::kLocalPlayerId)
+                continue;
+            const bool held = (op.command() & Packet::HandleCard) != 0;
+            if (held && !holding)
+                runs.push_back(0);
+            if (held)
+                ++runs.back();
+            if (op.cardid() == 1001) {
+                EXPECT_FALSE(held) << "the placement ends the hold";
+                placedAfterRun = holding ? static_cast<std::int32_t>(runs.size()) : 0;
+            }
+            holding = held;
+        }
+    // 0.5 s and 1 s of 273/4096 s frames.
+    ASSERT_EQ(runs.size(), 2U);
+    EXPECT_GE(runs[0], 7);
+    EXPECT_LE(runs[0], 8);
+    EXPECT_GE(runs[1], 15);
+    EXPECT_LE(runs[1], 16);
+    EXPECT_EQ(placedAfterRun, 1) << "the placement follows the first hold at once";
+
+    Options replay;
+    replay.replayFile = recording;
+    replay.quiet = true;
+    BattleReport replayed;
+    ASSERT_EQ(BattleRunner::RunBattle(replay, out, err, &replayed), BattleRunner::kExitOk) << err.str();
+    std::error_code ec;
+    std::filesystem::remove(recording, ec);
+    EXPECT_EQ(replayed.frames, report.frames);
+    EXPECT_EQ(replayed.hash, report.hash);
+
+    BattleReport withoutHolds;
+    ASSERT_EQ(BattleRunner::RunBattle(Scripted(unheld.path(), 30), out, err, &withoutHolds), BattleRunner::kExitOk)
+        << err.str();
+    EXPECT_NE(withoutHolds.hash, report.hash) << "holding a card changes the battle";
+}
+
+// The seat's hold bit between frames: raised by a hold, kept by a surrender,
+// dropped by a placement (even one refused), a cancel or the hero's fall, and
+// raised again by a hold while the hero lies dead.
+TEST(HumanScript, AHoldEndsWithAPlacementACancelOrTheHerosFall)
+{
+    using HotFix_Common::GameData;
+    const Fix64 savedTime = GameData::g_fixGameLogicTime;
+    std::string error;
+    auto lines = BattleRunner::ParseHumanScript("1 hold\n"
+                                                "2 surrender\n"
+                                                "3 place 1001 0 0\n"
+                                                "4 hold\n"
+                                                "5 cancel\n"
+                                                "6 hold\n"
+                                                "8 hold\n",
+                                                "s.txt", error);
+    ASSERT_TRUE(lines) << error;
+    const std::unique_ptr<BattleRunner::LocalSeat> seat = BattleRunner::MakeScriptSeat(std::move(*lines), "s.txt");
+    HotFix_Common::UDPManager net;
+    HotFix_Common::PlayerLocal me(BattleRunner::kLocalPlayerId, 0, &net);
+    me.m_hero = std::make_shared<HotFix_Common::UnitHero>();
+    struct Step {
+        int time;
+        bool killed;
+        std::int32_t command;
+    };
+    const Step steps[] = {
+        {0, false, Packet::Normal},
+        {1, false, Packet::HandleCard},
+        {2, false, Packet::HandleCard | Packet::Surrender},
+        {3, false, Packet::Surrender}, // the card is not in the hand: refused, and let go
+        {4, false, Packet::HandleCard | Packet::Surrender},
+        {5, false, Packet::Surrender},
+        {6, false, Packet::HandleCard | Packet::Surrender},
+        {7, true, Packet::Surrender},
+        {8, true, Packet::HandleCard | Packet::Surrender}, // held while the hero lies dead
+        {9, true, Packet::HandleCard | Packet::Surrender},
+    };
+    std::ostringstream out;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.time);
+        GameData::g_fixGameLogicTime = Fix64(step.time);
+        me.m_hero->m_bKilled = step.killed;
+        seat->BeforeFrame(me, net, out);
+        EXPECT_EQ(net.gameCommand, step.command);
+    }
+    GameData::g_fixGameLogicTime = savedTime;
 }
 
 // A line the battle refuses at its moment is reported, and the script goes on.

@@ -248,13 +248,16 @@ TEST_F(KitHud, TheLocalPanelShowsTheHandAndItsEnergyAndLetsOnlyPaidCardsBeDragge
     const auto* energy =
         canvas.transform().find("LocalPlayerInfo/cardList/energy/Text")->gameObject().getComponent<Engine::Text>();
     EXPECT_EQ(energy->text(), "7");
-    // Letting go of a card clears the hold bit of the operations.
-    session.Net().gameCommand |= ScenePlayerStatusViewLocal::kHandleCardBit;
+    // Holding a card raises the hold bit of the operations, letting go
+    // clears it; the other command bits stay as they were.
+    session.Net().gameCommand = Packet::Surrender;
     panel->SetSelectedCard(slots[1]);
     EXPECT_EQ(panel->SelectedCardUI(), slots[1]);
+    EXPECT_EQ(session.Net().gameCommand, Packet::Surrender | Packet::HandleCard);
     panel->SetSelectedCard(nullptr);
     EXPECT_EQ(panel->SelectedCardUI(), nullptr);
-    EXPECT_EQ(session.Net().gameCommand & ScenePlayerStatusViewLocal::kHandleCardBit, 0);
+    EXPECT_EQ(session.Net().gameCommand, Packet::Surrender);
+    session.Net().gameCommand = Packet::Normal;
 }
 
 // A card entering a hand position flies in as a copy that ends hidden in its

@@ -514,9 +514,8 @@ void ScenePlayerStatusViewLocal::SetSelectedCard(BattleCardUI* card)
     for (BattleCardUI* slot : m_cardUiList)
         if (slot != card)
             slot->Selected(false);
-    // The hold bit is not raised yet: the model reads it (a hero holding a
-    // card), and a human script cannot say when a card was held, so the
-    // hand drag's replays would part from the battle they record.
+    // Every operation from now on says the hero holds a card, until the hold ends.
+    net.gameCommand |= kHandleCardBit;
     if (const std::shared_ptr<CardData>& data = card->cardData(); data && data->m_cardBase)
         ShowPlaceZone(static_cast<std::int32_t>(data->m_cardBase->m_cardType));
     if (m_player && m_player->m_hero && m_player->m_hero->m_viewController)
