@@ -21,12 +21,13 @@
 #include "engine/testing/ScriptedInput.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "services/config/XMLManage.h"
 #include "services/locale/LocaleManager.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -39,8 +40,8 @@ protected:
     void SetUp() override
     {
         StartAppUI::ResetProcessState();
-        m_storedLocale = XMLManage::Instance().getVal(LocaleManager::Key);
-        ASSERT_TRUE(ClientScreens::UseLocale("en-us"));
+        // The texts the client's start loads before its first screen.
+        ClientScreens::UseStoredLocale();
     }
     void MakeRuntime()
     {
@@ -62,8 +63,6 @@ protected:
         m_battles.reset();
         m_runtime.reset();
         StartAppUI::ResetProcessState();
-        XMLManage::Instance().Change(LocaleManager::Key, m_storedLocale);
-        LocaleManager::StartupSelection();
     }
 
     void Step()
@@ -115,6 +114,14 @@ protected:
                     return text->text();
         return "(no label on " + button + ")";
     }
+    // The text of the main screen's catalog in the current locale; the test
+    // fails when the tables have none.
+    static std::string Text(const char* id)
+    {
+        const std::optional<std::string> text = LocaleManager::GetStringById("system", "MainScreen", id);
+        EXPECT_TRUE(text && !text->empty()) << id << " is missing from the locale " << LocaleManager::CurrentLocale;
+        return text.value_or(std::string("(none: ") + id + ")");
+    }
     void Boot()
     {
         MakeRuntime();
@@ -130,14 +137,13 @@ protected:
     std::unique_ptr<Engine::Runtime> m_runtime;
     std::shared_ptr<ScreenBattles> m_battles;
     std::ostringstream m_battleFaults;
-    std::string m_storedLocale;
 };
 
 TEST_F(ScreenFlowTest, TheStartButtonOpensTheMainScreenWithAButtonPerMode)
 {
     Engine::LogCapture log;
     Boot();
-    EXPECT_EQ(LabelOf("StartButton"), "Start");
+    EXPECT_EQ(LabelOf("StartButton"), Text("start"));
     Click("StartButton");
     EXPECT_EQ(m_runtime->findObject("StartScreen"), nullptr);
     Engine::GameObject* main = m_runtime->findObject("MainCanvas");
@@ -204,7 +210,7 @@ TEST_F(ScreenFlowTest, AModeButtonRunsItsBattleAndTheResultScreenLeadsBackToTheM
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(host->kind().name, ClientScreens::ResultHostFor(*outcome));
     EXPECT_TRUE(host->bound());
-    EXPECT_EQ(LabelOf("BackButton"), "Back");
+    EXPECT_EQ(LabelOf("BackButton"), Text("back"));
     Click("BackButton");
     Frames(1);
     EXPECT_EQ(m_runtime->findObject("BattleResultCanvas"), nullptr);
