@@ -1,9 +1,11 @@
-// client-screens-shot FILE: the main screen as a player first sees it in the
+// client-screens-shot FILE [RESULT]: the main screen as a player first sees it in the
 // window of `client` (English texts, stepped clock): the start screen's
 // button clicked with the mouse through the window's input, then the main
 // screen's mode buttons. The frame goes to FILE. Exit 0 when the click got
 // there and the main screen shows its six mode buttons; else 1 with the
-// reason. The stored locale choice is put back afterwards.
+// reason. With RESULT it then clicks the one against one button, lets that
+// battle run to its end in the window and writes the result screen over the
+// main screen to RESULT. The stored locale choice is put back afterwards.
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
@@ -36,9 +38,10 @@ int Fail(const std::string& why)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
-        return Fail("usage: client-screens-shot FILE");
+    if (argc != 2 && argc != 3)
+        return Fail("usage: client-screens-shot FILE [RESULT]");
     const std::string shot = argv[1];
+    const std::string resultShot = argc == 3 ? argv[2] : "";
     const std::string stored = XMLManage::Instance().getVal(LocaleManager::Key);
     if (!ClientScreens::UseLocale("en-us"))
         return Fail("the English locale tables do not load");
@@ -55,6 +58,27 @@ int main(int argc, char** argv)
         config.clock = clock;
         Engine::Runtime runtime(std::move(config));
         frontend->attach(runtime);
+        const auto write = [&](const std::string& file) {
+            const int w = frontend->window().drawableWidth();
+            const int h = frontend->window().drawableHeight();
+            frontend->renderer().draw(frontend->renderer().lastDrawList(), w, h);
+            if (!Platform::writePng(file, w, h, frontend->renderer().readScreen(w, h)) && fault.empty())
+                fault = "the frame could not be written to " + file;
+        };
+        const auto click = [&](const std::string& name) {
+            Engine::GameObject* target = runtime.findObject(name);
+            const auto* rect = target ? target->getComponent<Engine::RectTransform>() : nullptr;
+            if (rect == nullptr)
+                return false;
+            const auto corners = rect->worldCorners();
+            const float x = (corners[0].x + corners[2].x) / 2.0F;
+            const float y = (corners[0].y + corners[2].y) / 2.0F;
+            script->pointerDown(Engine::kMousePointerId, x, y);
+            clock->advance(1.0 / 60.0);
+            runtime.frame();
+            script->pointerUp(Engine::kMousePointerId, x, y);
+            return true;
+        };
         const auto frame = [&](Engine::Runtime& r) {
             clock->advance(1.0 / 60.0);
             r.frame();
@@ -68,17 +92,9 @@ int main(int argc, char** argv)
             frame(runtime);
         for (int n = 0; n < 5; ++n)
             frame(runtime);
-        Engine::GameObject* button = runtime.findObject("StartButton");
-        const auto* rect = button ? button->getComponent<Engine::RectTransform>() : nullptr;
-        if (start.state() != StartAppUI::State::Running || rect == nullptr) {
+        if (start.state() != StartAppUI::State::Running || !click("StartButton")) {
             fault = "the start screen has no start button";
         } else {
-            const auto corners = rect->worldCorners();
-            const float x = (corners[0].x + corners[2].x) / 2.0F;
-            const float y = (corners[0].y + corners[2].y) / 2.0F;
-            script->pointerDown(Engine::kMousePointerId, x, y);
-            frame(runtime);
-            script->pointerUp(Engine::kMousePointerId, x, y);
             for (int n = 0; n < 20; ++n)
                 frame(runtime);
             Engine::GameObject* modes = runtime.findObject("Modes");
@@ -89,11 +105,20 @@ int main(int argc, char** argv)
             else if (battles->Pending())
                 fault = "a battle was asked for without a click on a mode";
         }
-        const int w = frontend->window().drawableWidth();
-        const int h = frontend->window().drawableHeight();
-        frontend->renderer().draw(frontend->renderer().lastDrawList(), w, h);
-        if (!Platform::writePng(shot, w, h, frontend->renderer().readScreen(w, h)) && fault.empty())
-            fault = "the frame could not be written to " + shot;
+        write(shot);
+        if (fault.empty() && !resultShot.empty()) {
+            if (!click("Mode_1v1"))
+                fault = "the main screen has no one against one button";
+            else if (!frame(runtime) || !battles->Pending())
+                fault = "the click on the one against one button asked for no battle";
+            else if (!battles->RunPending(std::cout, std::cerr) || battles->LastExitCode() != 0)
+                fault = "the battle did not run to its end";
+            for (int n = 0; n < 10 && fault.empty(); ++n)
+                frame(runtime);
+            if (fault.empty() && runtime.findObject("BackButton") == nullptr)
+                fault = "no result screen after the battle";
+            write(resultShot);
+        }
         BattleLauncher::Install({});
     }
     XMLManage::Instance().Change(LocaleManager::Key, stored);
