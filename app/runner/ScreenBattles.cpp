@@ -11,6 +11,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "hotfix/StartAppUI.h"
+#include "scene/flow/BattleScene.h"
+#include "scene/preview/CardInfoBattleView.h"
 #include "services/config/XMLManage.h"
 #include "services/locale/LocaleManager.h"
 #include "services/util/EngineTools.h"
@@ -51,6 +53,10 @@ std::vector<Engine::Handle<Engine::GameObject>> SceneRoots(Engine::Runtime& runt
 
 StartAppUI& BuildStartScene(Engine::Runtime& runtime)
 {
+    // The hot-fix screens add the scene's components by name: the battle's
+    // and the card preview's, which a card information screen hosts.
+    RegisterSceneComponents(runtime.componentRegistry());
+    HotFix_View::RegisterPreviewComponents(runtime.componentRegistry());
     Engine::GameObject* eye = runtime.createObject("Main Camera");
     eye->transform().setPosition({0, 0, -10});
     auto* camera = eye->addComponent<Engine::Camera>();

@@ -1,5 +1,6 @@
 #include "scene/flow/BattleScene.h"
 
+#include "scene/buff/SceneBuffViews.h"
 #include "scene/cards/CardPlaceAnimationBinder.h"
 #include "scene/cards/CurveShot.h"
 #include "scene/cards/PlaceAnimation.h"
@@ -12,6 +13,10 @@
 #include "scene/effect/EffectComponents.h"
 #include "scene/flow/UDPDelay.h"
 #include "scene/hud/BattleGameTimeUI.h"
+#include "scene/hud/BattleHudIndicators.h"
+#include "scene/hud/BattlePlaceCardZone.h"
+#include "scene/hud/BattlePlayerPlaceZone.h"
+#include "scene/hud/TroopInfoView.h"
 #include "scene/pool/UnitView.h"
 #include "scene/pool/VisibleTrigger.h"
 #include "scene/skill/UnitEffectScripts.h"
@@ -105,10 +110,23 @@ void RegisterSceneComponents(Engine::ComponentRegistry& registry)
         registry.add<HotFix_Common::ChargingStep>(prefix + "ChargingStep");
         registry.add<HotFix_Common::BartizanBowScript>(prefix + "BartizanBowScript");
         registry.add<HotFix_Common::Below>(prefix + "Below");
+        registry.add<HotFix_Common::BattleRangeBox>(prefix + "BattleRangeBox");
+        registry.add<HotFix_Common::BattleIndicatorLine>(prefix + "BattleIndicatorLine");
+        registry.add<HotFix_Common::BattleHelpLinePosition>(prefix + "BattleHelpLinePosition");
+        registry.add<HotFix_Common::BattleMapFlag>(prefix + "BattleMapFlag");
+        registry.add<HotFix_Common::BattlePlayerLocalSkillCoolDown>(prefix + "BattlePlayerLocalSkillCoolDown");
+        registry.add<HotFix_Common::BattleTdStageText>(prefix + "BattleTdStageText");
+        registry.add<HotFix_Common::BattlePlayerPlaceZone>(prefix + "BattlePlayerPlaceZone");
+        registry.add<HotFix_Common::BattlePlaceCardZone>(prefix + "BattlePlaceCardZone");
+        registry.add<HotFix_Common::BattlePlaceCardZoneNextCard>(prefix + "BattlePlaceCardZoneNextCard");
+        registry.add<HotFix_Common::TroopInfoView>(prefix + "TroopInfoView");
+        registry.add<HotFix_Common::TroopPlayerInfoView>(prefix + "TroopPlayerInfoView");
+        registry.add<HotFix_Common::EnemyTroopInfoView>(prefix + "EnemyTroopInfoView");
     }
     registry.add<UDPDelay>("UDPDelay");
     registry.add<HotFix_Common::BattleGameTimeUI>("BattleGameTimeUI");
     HotFix_Common::RegisterEffectComponents(registry);
+    HotFix_Common::RegisterBuffComponents(registry);
 }
 
 void BattleSceneHost::update()
