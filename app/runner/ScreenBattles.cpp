@@ -1,5 +1,4 @@
 #include "runner/ScreenBattles.h"
-
 #include "NetPacket.pb.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"

@@ -6,13 +6,6 @@
 // leaves it. The battle the screens start ends on the hash of the same
 // battle run headless.
 
-#include "hotfix/BattleLauncher.h"
-#include "hotfix/LuaInterpreterDomain.h"
-#include "hotfix/StartAppUI.h"
-#include "runner/BattleRunner.h"
-#include "runner/ScreenBattles.h"
-#include "shell/hosts/ScreenHost.h"
-
 #include "NetPacket.pb.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
@@ -21,7 +14,13 @@
 #include "engine/testing/ScriptedInput.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "hotfix/BattleLauncher.h"
+#include "hotfix/LuaInterpreterDomain.h"
+#include "hotfix/StartAppUI.h"
+#include "runner/BattleRunner.h"
+#include "runner/ScreenBattles.h"
 #include "services/locale/LocaleManager.h"
+#include "shell/hosts/ScreenHost.h"
 
 #include <gtest/gtest.h>
 

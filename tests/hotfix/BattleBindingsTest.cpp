@@ -5,6 +5,7 @@
 // engine.
 
 #include "HotfixTestSupport.h"
+
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
