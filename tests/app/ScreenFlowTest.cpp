@@ -29,6 +29,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,6 +51,7 @@ protected:
         m_runtime = std::make_unique<Engine::Runtime>(std::move(config));
         ScreenBattles::Config battles;
         battles.seed = 1;
+        battles.maxTime = m_maxTime;
         m_battles = std::make_shared<ScreenBattles>(*m_runtime, battles, [this](Engine::Runtime&) {
             Step();
             return true;
@@ -136,6 +138,7 @@ protected:
     std::unique_ptr<Engine::Runtime> m_runtime;
     std::shared_ptr<ScreenBattles> m_battles;
     std::ostringstream m_battleFaults;
+    std::optional<double> m_maxTime; // of every battle the screens start
 };
 
 TEST_F(ScreenFlowTest, TheStartButtonOpensTheMainScreenWithAButtonPerMode)
@@ -214,6 +217,50 @@ TEST_F(ScreenFlowTest, AModeButtonRunsItsBattleAndTheResultScreenLeadsBackToTheM
     Frames(1);
     EXPECT_EQ(m_runtime->findObject("BattleResultCanvas"), nullptr);
     EXPECT_NE(m_runtime->findObject("Mode_2v2"), nullptr);
+}
+
+TEST_F(ScreenFlowTest, EveryModeButtonStartsItsModeAndComesBackToTheMainScreen)
+{
+    m_maxTime = 40.0;
+    const struct {
+        const char* mode;
+        const char* button;
+    } modes[] = {{"1v1", "Mode_1v1"}, {"2v2", "Mode_2v2"},
+                 {"3v3", "Mode_3v3"}, {"3v3-treasure", "Mode_3v3-treasure"},
+                 {"td", "Mode_td"},   {"tutorial", "Mode_tutorial"}};
+    // The same battles run headless first: one runtime at a time.
+    std::vector<BattleRunner::BattleReport> plain;
+    for (const auto& m : modes) {
+        BattleRunner::Options options;
+        options.seed = 1;
+        options.maxTime = m_maxTime;
+        options.quiet = true;
+        if (std::string(m.mode) == "tutorial")
+            options.tutorial = true;
+        else
+            options.mode = m.mode;
+        std::ostringstream out;
+        std::ostringstream err;
+        plain.emplace_back();
+        EXPECT_NE(BattleRunner::RunBattle(options, out, err, &plain.back()), BattleRunner::kExitBadInput) << err.str();
+    }
+    Boot();
+    Click("StartButton");
+    for (std::size_t i = 0; i < std::size(modes); ++i) {
+        SCOPED_TRACE(modes[i].mode);
+        Click(modes[i].button);
+        ASSERT_NE(m_battles->LastExitCode(), BattleRunner::kExitBadInput) << m_battleFaults.str();
+        ASSERT_TRUE(m_battles->LastOutcome().has_value());
+        EXPECT_EQ(m_battles->LastOutcome()->mode, modes[i].mode);
+        EXPECT_EQ(m_battles->LastReport().hash, plain[i].hash);
+        EXPECT_GT(m_battles->LastReport().frames, 100) << "a battle that ran";
+        Frames(2);
+        ASSERT_NE(m_runtime->findObject("BattleResultCanvas"), nullptr);
+        Click("BackButton");
+        Frames(1);
+        EXPECT_EQ(m_runtime->findObject("BattleResultCanvas"), nullptr);
+        EXPECT_EQ(m_runtime->findObject("CameraRig"), nullptr) << "the battle's scene is gone";
+    }
 }
 
 } // namespace
