@@ -7,7 +7,10 @@
 // and --boot-check, --version and --help work as with them. Without a command the client opens its
 // window when a display exists (or with --window) and boots through its start
 // scene: the start script loads the hot-fix assembly, whose entry facade
-// draws the start screen; it runs until the window is closed. Headless (no
+// draws the start screen; its screens go on to the main screen, whose mode
+// buttons start a battle against computer players in the same window (the
+// person at it plays the local seat), and back to the main screen under the
+// battle's result screen. It runs until the window is closed. Headless (no
 // display, or --headless) it prints its version and usage; with --boot-check
 // it boots the same way without a window, prints the start-up log and exits.
 #include "battle/loop/BattleSession.h"
@@ -23,10 +26,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "hotfix/BattleLauncher.h"
 #include "hotfix/StartAppUI.h"
 #include "runner/BattleRunner.h"
+#include "runner/ScreenBattles.h"
 #include "scene/flow/BattleScene.h"
-#include "scene/preview/CardInfoBattleView.h"
 #include "shell/ShellComponents.h"
 #include "tools/bench/TestMainScene.h"
 #include "tools/panels/DebugPanelSet.h"
@@ -63,7 +67,8 @@ const HotFix_Common::UDPManager* BattleNet()
 
 void printUsage(const char* argv0)
 {
-    std::printf("usage: %s [--window | --headless] [--frames N] [--screenshot FILE] [--boot-check] | battle [options] "
+    std::printf("usage: %s [--window | --headless] [--frames N] [--screenshot FILE] [--locale CODE] [--boot-check] | "
+                "battle [options] "
                 "| testbench --window [--frames N] [--screenshot FILE] | --version | --help\n"
                 "  battle      run a headless battle (%s battle --help for its options)\n"
                 "  testbench   the unit test bench in a window: a local battle on the test map with its\n"
@@ -72,35 +77,12 @@ void printUsage(const char* argv0)
                 "  --headless  never open a window: print this text\n"
                 "  --boot-check  boot through the start scene and the hot-fix assembly without a window,\n"
                 "              print the start-up log and exit (0 once the entry facade runs)\n"
-                "  --frames N  close the window after N frames (smoke tests)\n"
+                "  --frames N  close the window after N frames of the screens (smoke tests)\n"
+                "  --locale CODE  the screens' texts in this locale (en-us, es-es, zh-tw, zh-cn), stored as\n"
+                "              the settings' choice; none: the stored choice\n"
                 "  --version   print the client version\n"
                 "  --help      print this text\n",
                 argv0, argv0);
-}
-
-// The start scene: a camera and the canvas that carries the start script,
-// which boots the hot-fix assembly; its entry facade draws the start screen.
-StartAppUI& buildStartScene(Engine::Runtime& runtime)
-{
-    // The hot-fix screens add the scene's components by name: the battle's
-    // and the card preview's, which a card information screen hosts.
-    RegisterSceneComponents(runtime.componentRegistry());
-    HotFix_View::RegisterPreviewComponents(runtime.componentRegistry());
-    Engine::GameObject* eye = runtime.createObject("Main Camera");
-    eye->transform().setPosition({0, 0, -10});
-    auto* camera = eye->addComponent<Engine::Camera>();
-    camera->setMain(true);
-    camera->setOrthographic(true);
-    camera->setBackgroundColor({0.08f, 0.09f, 0.14f, 1.0f});
-    Engine::GameObject* root = runtime.createObject("Canvas");
-    root->addComponent<Engine::RectTransform>();
-    root->addComponent<Engine::Canvas>();
-    auto* scaler = root->addComponent<Engine::CanvasScaler>();
-    scaler->setScaleMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler->setReferenceResolution({1280.0f, 720.0f});
-    runtime.createObject("EventSystem")->addComponent<Engine::EventSystem>();
-    RegisterShellComponents(runtime.componentRegistry());
-    return *root->addComponent<StartAppUI>();
 }
 
 // Boots headless until the start script runs its entry facade or fails,
@@ -119,7 +101,7 @@ int runBootCheck()
     int code = 1;
     {
         Engine::Runtime runtime;
-        StartAppUI& start = buildStartScene(runtime);
+        StartAppUI& start = ClientScreens::BuildStartScene(runtime);
         for (int n = 0; n < 2000 && start.state() == StartAppUI::State::Reading; ++n)
             runtime.frame();
         for (int n = 0; n < 3; ++n)
@@ -147,8 +129,26 @@ int runWindow(const Platform::Frontend& frontend, std::optional<long> frames, co
     // The runtime holds the renderer: it goes before the frontend's GL context.
     Engine::Runtime runtime(std::move(config));
     frontend.attach(runtime);
-    (void)buildStartScene(runtime);
-    frontend.run(runtime, frames);
+    (void)ClientScreens::BuildStartScene(runtime);
+    // The screens' battles run in this runtime, after the frame that asked
+    // for them; their frames do not count to `frames`.
+    Engine::FrameLimiter limiter(runtime.clock());
+    const auto frame = [&](Engine::Runtime& r) {
+        if (r.screen().quitRequested())
+            return false;
+        r.frame();
+        limiter.wait(frontend.frameRate(r));
+        return true;
+    };
+    ClientScreens::ScreenBattles::Config battleConfig;
+    battleConfig.window = true;
+    battleConfig.play = true;
+    const auto battles = std::make_shared<ClientScreens::ScreenBattles>(runtime, battleConfig, frame);
+    BattleLauncher::Install(battles);
+    for (long n = 0; !frames || n < *frames; ++n)
+        if (!frame(runtime) || !battles->RunPending(std::cout, std::cerr))
+            break;
+    BattleLauncher::Install({});
     if (!screenshot.empty()) {
         // The last frame drawn again into the back buffer and read before any swap.
         const int w = frontend.window().drawableWidth();
@@ -378,6 +378,7 @@ int main(int argc, char** argv)
     std::optional<long> frames;
     bool bootCheck = false;
     std::string screenshot;
+    std::string locale;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--version") {
@@ -390,6 +391,10 @@ int main(int argc, char** argv)
         }
         if (a == "--screenshot" && i + 1 < args.size()) {
             screenshot = args[++i];
+            continue;
+        }
+        if (a == "--locale" && i + 1 < args.size()) {
+            locale = args[++i];
             continue;
         }
         if (a == "--boot-check") {
@@ -409,6 +414,13 @@ int main(int argc, char** argv)
         }
         std::fprintf(stderr, "unknown option: %s\n", a.c_str());
         printUsage(argv[0]);
+        return kExitBadInput;
+    }
+    // The screens' texts: the locale given (stored from now on), else the stored choice.
+    if (locale.empty())
+        ClientScreens::UseStoredLocale();
+    else if (!ClientScreens::UseLocale(locale)) {
+        std::fprintf(stderr, "--locale: no shipped locale is named %s\n", locale.c_str());
         return kExitBadInput;
     }
     if (bootCheck)

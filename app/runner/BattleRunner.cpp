@@ -583,11 +583,15 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     const bool viaScene = options.scene || options.window || online;
     const SceneDriver stepped = online ? RealTimeSceneDriver() : SteppedSceneDriver();
     const SceneDriver& sceneDriver = driver ? *driver : stepped;
-    std::unique_ptr<Engine::Runtime> runtime;
-    try {
-        runtime = viaScene ? sceneDriver.makeRuntime() : std::make_unique<Engine::Runtime>();
-    } catch (const std::exception& e) {
-        return refuse(std::string("no engine runtime: ") + e.what());
+    std::unique_ptr<Engine::Runtime> ownRuntime;
+    Engine::Runtime* runtime = viaScene ? sceneDriver.runtime : nullptr;
+    if (runtime == nullptr) {
+        try {
+            ownRuntime = viaScene ? sceneDriver.makeRuntime() : std::make_unique<Engine::Runtime>();
+        } catch (const std::exception& e) {
+            return refuse(std::string("no engine runtime: ") + e.what());
+        }
+        runtime = ownRuntime.get();
     }
     // The map templates carry the scene's components (the mini-map camera
     // size, the fog of war): a headless battle makes them too, and they stay
@@ -738,7 +742,7 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     std::unique_ptr<BattleScene> scene;
     bool windowClosed = false;
     if (!viaScene) {
-        if (std::optional<std::string> fault = session.Start(start, std::move(content), runtime.get()))
+        if (std::optional<std::string> fault = session.Start(start, std::move(content), runtime))
             return refuse(*fault);
         if (!replay && !options.recordFile.empty())
             net.SetLocalFrameFiller([&](Packet::SingleFramePacket& frame) { *recording.add_frames() = frame; });

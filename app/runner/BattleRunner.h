@@ -113,6 +113,9 @@ struct BattleReport {
 // of 60 frames a second. The window gives its own (app/main.cpp).
 struct SceneDriver {
     std::function<std::unique_ptr<Engine::Runtime>()> makeRuntime;
+    // Set: the battle runs in this runtime instead (the screens' own, which
+    // outlives the battle), and makeRuntime is not called.
+    Engine::Runtime* runtime = nullptr;
     // One rendered frame; false once the window has been closed.
     std::function<bool(Engine::Runtime&)> frame;
 };

@@ -16,6 +16,7 @@
 #include "runner/BattleRunner.h"
 #include "scene/hud/SceneHandCardScene.h"
 #include "scene/unit/UnitControllerBase.h"
+#include "testing/BothInputs.h"
 #include "testing/HandDrag.h"
 
 #include <cstdio>
@@ -25,24 +26,6 @@
 #include <vector>
 
 namespace {
-
-// The window's own events, then the script's.
-class BothInputs final : public Engine::InputSource {
-public:
-    BothInputs(std::shared_ptr<Engine::InputSource> window, std::shared_ptr<Engine::ScriptedInput> script)
-        : m_window(std::move(window)), m_script(std::move(script))
-    {}
-    void poll(std::vector<Engine::InputEvent>& out) override
-    {
-        if (m_window)
-            m_window->poll(out);
-        m_script->poll(out);
-    }
-
-private:
-    std::shared_ptr<Engine::InputSource> m_window;
-    std::shared_ptr<Engine::ScriptedInput> m_script;
-};
 
 int Fail(const std::string& why)
 {

@@ -1,16 +1,20 @@
 #include "hotfix/LuaBindings.h"
+#include "hotfix/BattleLauncher.h"
 #include "hotfix/LuaInterpreterDomain.h"
 #include "hotfix/detail/LuaCore.h"
+#include "hotfix/detail/LuaDelegate.h"
 #include "hotfix/detail/LuaHandles.h"
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "services/locale/LocaleManager.h"
 #include "services/update/VersionConfig.h"
 #include "services/util/EngineTools.h"
 
@@ -321,6 +325,51 @@ int scalerMatch(lua_State* L)
     return 1;
 }
 
+int scalerFitScreen(lua_State* L)
+{
+    auto& scaler = self<Engine::CanvasScaler>(L, "CanvasScaler:SetReferenceResolution");
+    const Engine::Vector2 size = pairAt(L, 2, "SetReferenceResolution");
+    if (!(size.x > 0.0F && size.y > 0.0F))
+        throw ScriptError("CanvasScaler:SetReferenceResolution: the size must be positive");
+    scaler.setScaleMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler.setReferenceResolution(size);
+    return 0;
+}
+
+int canvasSortingOrder(lua_State* L)
+{
+    self<Engine::Canvas>(L, "Canvas:SetSortingOrder")
+        .setSortingOrder(static_cast<int>(checkInteger(L, 2, "Canvas:SetSortingOrder: the order")));
+    return 0;
+}
+
+// The hot-fix function runs at every click; an error it raises is logged
+// here, at the click's boundary, and the other listeners still run.
+int buttonAddClick(lua_State* L)
+{
+    Engine::Button& button = self<Engine::Button>(L, "Button:AddClickListener");
+    if (!lua_isfunction(L, 2))
+        throw ScriptError("Button:AddClickListener: a function is expected, not a " + std::string(luaL_typename(L, 2)));
+    LuaInterpreterDomain& domain = LuaInterpreterDomain::of(L);
+    lua_pushvalue(L, 2);
+    auto call = HotfixDetail::makeDelegate<void>(domain, LuaRef::pop(domain.core(), L), "Button click");
+    const std::string name = button.gameObject().name();
+    lua_pushinteger(L, button.addListener([call = std::move(call), name] {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            EngineTools::LogError("the click on " + name + ": " + e.what());
+        }
+    }));
+    return 1;
+}
+
+int buttonInteractable(lua_State* L)
+{
+    self<Engine::Button>(L, "Button:SetInteractable").setInteractable(lua_toboolean(L, 2) != 0);
+    return 0;
+}
+
 void openComponents(lua_State* L)
 {
     static const luaL_Reg rect[] = {{"SetAnchors", guarded<rectSetAnchors>},
@@ -340,8 +389,14 @@ void openComponents(lua_State* L)
     static const luaL_Reg camera[] = {
         {"SetBackgroundColor", guarded<cameraBackground>}, {"SetOrthographic", guarded<cameraOrthographic>}, {}};
     addHandleMethods(L, accepts<Engine::Camera>, camera);
-    static const luaL_Reg scaler[] = {{"GetMatchWidthOrHeight", guarded<scalerMatch>}, {}};
+    static const luaL_Reg scaler[] = {
+        {"GetMatchWidthOrHeight", guarded<scalerMatch>}, {"SetReferenceResolution", guarded<scalerFitScreen>}, {}};
     addHandleMethods(L, accepts<Engine::CanvasScaler>, scaler);
+    static const luaL_Reg canvas[] = {{"SetSortingOrder", guarded<canvasSortingOrder>}, {}};
+    addHandleMethods(L, accepts<Engine::Canvas>, canvas);
+    static const luaL_Reg button[] = {
+        {"AddClickListener", guarded<buttonAddClick>}, {"SetInteractable", guarded<buttonInteractable>}, {}};
+    addHandleMethods(L, accepts<Engine::Button>, button);
     static const luaL_Reg component[] = {{"GetGameObject", guarded<componentGameObject>},
                                          {"GetEnabled", guarded<componentGetEnabled>},
                                          {"SetEnabled", guarded<componentSetEnabled>},
@@ -390,6 +445,88 @@ void openVersionConfig(lua_State* L)
     lua_setglobal(L, "VersionConfig");
 }
 
+// --- locale and battles --------------------------------------------------------------
+
+// Locale.Text(table, catalog, id): the current locale's text, nil when the
+// tables have none.
+int localeText(lua_State* L)
+{
+    const std::optional<std::string> text = LocaleManager::GetStringById(checkText(L, 1, "Locale.Text: the table"),
+                                                                         checkText(L, 2, "Locale.Text: the catalog"),
+                                                                         checkText(L, 3, "Locale.Text: the id"));
+    if (text && !text->empty())
+        pushText(L, *text);
+    else
+        lua_pushnil(L);
+    return 1;
+}
+
+void openLocale(lua_State* L)
+{
+    static const luaL_Reg locale[] = {{"Text", guarded<localeText>}, {}};
+    luaL_newlib(L, locale);
+    lua_setglobal(L, "Locale");
+}
+
+std::shared_ptr<BattleLauncher> launcher(const char* what)
+{
+    std::shared_ptr<BattleLauncher> installed = BattleLauncher::Installed();
+    if (!installed)
+        throw ScriptError(std::string(what) + ": this client starts no battles from its screens");
+    return installed;
+}
+
+int battleModes(lua_State* L)
+{
+    const auto modes = BattleLauncher::Modes();
+    lua_createtable(L, static_cast<int>(modes.size()), 0);
+    for (std::size_t i = 0; i < modes.size(); ++i) {
+        lua_pushlstring(L, modes[i].data(), modes[i].size());
+        lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
+    }
+    return 1;
+}
+
+// Battle.Start(mode): true when the battle is asked for, false while one is.
+int battleStart(lua_State* L)
+{
+    const std::string mode = checkText(L, 1, "Battle.Start: the mode");
+    if (!BattleLauncher::IsMode(mode))
+        throw ScriptError("Battle.Start: no battle mode is named \"" + mode + "\"");
+    lua_pushboolean(L, launcher("Battle.Start")->RequestBattle(mode));
+    return 1;
+}
+
+// Battle.LastOutcome(): {mode, ended, win, seconds}, nil before the first battle.
+int battleLastOutcome(lua_State* L)
+{
+    const std::optional<BattleLauncher::Outcome> outcome = launcher("Battle.LastOutcome")->LastOutcome();
+    if (!outcome) {
+        lua_pushnil(L);
+        return 1;
+    }
+    lua_createtable(L, 0, 4);
+    pushText(L, outcome->mode);
+    lua_setfield(L, -2, "mode");
+    lua_pushboolean(L, outcome->ended);
+    lua_setfield(L, -2, "ended");
+    lua_pushboolean(L, outcome->win);
+    lua_setfield(L, -2, "win");
+    lua_pushnumber(L, outcome->seconds);
+    lua_setfield(L, -2, "seconds");
+    return 1;
+}
+
+void openBattle(lua_State* L)
+{
+    static const luaL_Reg battle[] = {{"Modes", guarded<battleModes>},
+                                      {"Start", guarded<battleStart>},
+                                      {"LastOutcome", guarded<battleLastOutcome>},
+                                      {}};
+    luaL_newlib(L, battle);
+    lua_setglobal(L, "Battle");
+}
+
 } // namespace
 
 void LuaBindings::Register(LuaInterpreterDomain& domain)
@@ -399,4 +536,6 @@ void LuaBindings::Register(LuaInterpreterDomain& domain)
     domain.registerBinding("Engine.Component", openComponents);
     domain.registerBinding("EngineTools", openEngineTools);
     domain.registerBinding("VersionConfig", openVersionConfig);
+    domain.registerBinding("Locale", openLocale);
+    domain.registerBinding("Battle", openBattle);
 }

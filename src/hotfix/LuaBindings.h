@@ -10,9 +10,16 @@
 //   RectTransform: SetAnchors, SetSizeDelta, SetAnchoredPosition, SetPivot;
 //   Text: GetText, SetText, SetFontSize, SetColor, SetAlignment;
 //   graphics (Image, Text, ...): SetColor; Camera: SetBackgroundColor,
-//   SetOrthographic; CanvasScaler: GetMatchWidthOrHeight;
+//   SetOrthographic; CanvasScaler: GetMatchWidthOrHeight,
+//   SetReferenceResolution(w, h) (scales with the screen from then on);
+//   Canvas: SetSortingOrder; Button: AddClickListener(f) (an error f raises
+//   is logged at the click), SetInteractable;
 //   EngineTools.Log, EngineTools.LogError;
-//   VersionConfig.app_version(), VersionConfig.res_version().
+//   VersionConfig.app_version(), VersionConfig.res_version();
+//   Locale.Text(table, catalog, id) (nil when the tables have none);
+//   Battle.Modes(), Battle.Start(mode) (a mode of BattleLauncher::Modes(),
+//   true when asked for), Battle.LastOutcome() ({mode, ended, win,
+//   seconds} or nil).
 // Scene objects and components are handles: using one whose object is gone
 // raises "null reference".
 

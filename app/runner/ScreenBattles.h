@@ -1,0 +1,83 @@
+#pragma once
+// The battles the client's screens start, and the start scene they begin
+// on. The windowed client, its screen shots and the tests build the start
+// scene with BuildStartScene, install one ScreenBattles as the process's
+// BattleLauncher and call RunPending after every rendered frame: when the
+// main screen has asked for a battle (Battle.Start from the hot-fix
+// screens), it runs there, in the screens' own runtime, through the battle
+// scene under BattleUI exactly as `client battle --window` (or --scene)
+// runs it: the local seat played by the runner's computer player, or by
+// the person at the window. The screens' objects are put away meanwhile;
+// when the battle is over, what it left in the scene goes, the screens come
+// back and the result screen of the mode opens over the main screen.
+// Main thread only.
+
+#include "hotfix/BattleLauncher.h"
+#include "runner/BattleRunner.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+class StartAppUI;
+
+namespace Engine {
+class Runtime;
+}
+
+namespace ClientScreens {
+
+// The start scene: a camera, the canvas that carries the start script (which
+// boots the hot-fix assembly; its entry facade draws the start screen) and
+// the event system. Registers the shell's components in `runtime`.
+StartAppUI& BuildStartScene(Engine::Runtime& runtime);
+
+// Makes `code` (one of LocaleManager::Locale) the locale of the screens'
+// texts: stored as the settings' choice (the one the locale manager selects
+// when the SDK starts it) and its tables loaded; false for another code
+// (nothing changed) or tables that do not load.
+bool UseLocale(std::string_view code);
+// The stored locale (or the system's), its tables loaded.
+void UseStoredLocale();
+
+// The host of the result screen after a battle in `mode`, by its outcome.
+[[nodiscard]] std::string_view ResultHostFor(const BattleLauncher::Outcome& outcome) noexcept;
+
+class ScreenBattles final : public BattleLauncher {
+public:
+    struct Config {
+        std::uint32_t seed = 1;        // every battle's random seed
+        std::optional<double> maxTime; // battle seconds; none: the battle command's limit
+        bool window = false;           // the battle in the window (else on the headless renderer)
+        bool play = false;             // the person at the window plays the local seat
+    };
+
+    // `frame` runs one rendered frame of `runtime` (false: the window was closed).
+    ScreenBattles(Engine::Runtime& runtime, Config config, std::function<bool(Engine::Runtime&)> frame);
+
+    bool RequestBattle(std::string_view mode) override;
+    [[nodiscard]] std::optional<Outcome> LastOutcome() const override { return m_last; }
+
+    [[nodiscard]] bool Pending() const noexcept { return m_pending.has_value(); }
+    // Runs the battle asked for, if any, to its end, then opens its result
+    // screen; false when the window was closed during it. The battle's lines
+    // go to `out`, its faults to `err`.
+    bool RunPending(std::ostream& out, std::ostream& err);
+    // The exit code and the report of the last battle run (BattleRunner's).
+    [[nodiscard]] int LastExitCode() const noexcept { return m_lastCode; }
+    [[nodiscard]] const BattleRunner::BattleReport& LastReport() const noexcept { return m_report; }
+
+private:
+    Engine::Runtime& m_runtime;
+    Config m_config;
+    std::function<bool(Engine::Runtime&)> m_frame;
+    std::optional<std::string> m_pending;
+    std::optional<Outcome> m_last;
+    int m_lastCode = 0;
+    BattleRunner::BattleReport m_report;
+};
+
+} // namespace ClientScreens

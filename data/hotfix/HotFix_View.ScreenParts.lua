@@ -1,0 +1,66 @@
+-- The parts the client's screens are built of: rectangles, coloured panels,
+-- labels, buttons with a label, a screen canvas of its own, and the texts of
+-- the locale tables (the key itself when the tables have none).
+local ScreenParts = {}
+
+-- A child of `parent` with a rectangle and, when `kind` is given, that component.
+function ScreenParts.child(parent, name, kind)
+    local go = Engine.GameObject.New(name, parent)
+    local rect = go:AddComponent("RectTransform")
+    local component = kind and go:AddComponent(kind) or nil
+    return go, rect, component
+end
+
+-- A child stretched over the part of its parent between the two anchors.
+function ScreenParts.area(parent, name, kind, minX, minY, maxX, maxY)
+    local go, rect, component = ScreenParts.child(parent, name, kind)
+    rect:SetAnchors(minX, minY, maxX, maxY)
+    rect:SetSizeDelta(0, 0)
+    return go, component
+end
+
+function ScreenParts.panel(parent, name, minX, minY, maxX, maxY, r, g, b, a)
+    local go, image = ScreenParts.area(parent, name, "Image", minX, minY, maxX, maxY)
+    image:SetColor(r, g, b, a or 1)
+    return go, image
+end
+
+function ScreenParts.label(parent, name, text, size, minX, minY, maxX, maxY, r, g, b)
+    local _, t = ScreenParts.area(parent, name, "Text", minX, minY, maxX, maxY)
+    t:SetText(text)
+    t:SetFontSize(size)
+    t:SetAlignment("MiddleCenter")
+    t:SetColor(r, g, b, 1)
+    return t
+end
+
+-- A button over the given part of `parent`: a coloured plate that takes the
+-- clicks, a gold edge below it and its label; `onClick` runs at every click.
+function ScreenParts.button(parent, name, text, minX, minY, maxX, maxY, onClick)
+    local go, plate = ScreenParts.area(parent, name, "Image", minX, minY, maxX, maxY)
+    plate:SetColor(0.18, 0.26, 0.48, 1)
+    local button = go:AddComponent("Button")
+    button:AddClickListener(onClick)
+    local _, edge = ScreenParts.area(go, "Edge", "Image", 0, 0, 1, 0.06)
+    edge:SetColor(0.95, 0.75, 0.30, 1)
+    ScreenParts.label(go, "Label", text, 26, 0, 0, 1, 1, 0.96, 0.96, 1.0)
+    return go, button
+end
+
+-- A new top-level canvas for a screen, fitted to the screen as the start
+-- canvas is (1280 by 720 points), drawn above the canvases of lower `order`.
+function ScreenParts.canvas(name, order)
+    local go = Engine.GameObject.New(name)
+    go:AddComponent("RectTransform")
+    local canvas = go:AddComponent("Canvas")
+    canvas:SetSortingOrder(order)
+    go:AddComponent("CanvasScaler"):SetReferenceResolution(1280, 720)
+    return go
+end
+
+-- The text of `id` in catalog `catalog` of the system table.
+function ScreenParts.text(catalog, id)
+    return Locale.Text("system", catalog, id) or id
+end
+
+return ScreenParts

@@ -1,0 +1,41 @@
+#pragma once
+// What the hot-fix screens may ask of the client's battles, through the Lua
+// table `Battle`: start a battle against computer players in one of the
+// modes the main screen offers, and read how the last one went. The client
+// installs one launcher for the process (the windowed client's screens);
+// without one, Battle.Start is a script error that says so. The launcher is
+// held weakly: it belongs to whoever installed it. Main thread only.
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+class BattleLauncher {
+public:
+    // The modes the screens may start, by the names the battle command takes
+    // ("3v3-treasure" is the three against three treasure room, "td" the
+    // tower defence rounds).
+    [[nodiscard]] static std::span<const std::string_view> Modes() noexcept;
+    [[nodiscard]] static bool IsMode(std::string_view name) noexcept;
+
+    // How the last battle went, for the result screen.
+    struct Outcome {
+        std::string mode;     // its mode's name
+        bool ended = false;   // the map ended it (else the time limit or the window stopped it)
+        bool win = false;     // the local player's side won
+        double seconds = 0.0; // battle time simulated
+    };
+
+    virtual ~BattleLauncher() = default;
+    // Asks for a battle in `mode` (one of Modes()); it starts after the
+    // current rendered frame. False when a battle is already asked for.
+    virtual bool RequestBattle(std::string_view mode) = 0;
+    // None before the first battle has run.
+    [[nodiscard]] virtual std::optional<Outcome> LastOutcome() const = 0;
+
+    // The process's launcher (none: nothing is installed, or it is gone).
+    static void Install(std::weak_ptr<BattleLauncher> launcher);
+    [[nodiscard]] static std::shared_ptr<BattleLauncher> Installed();
+};

@@ -1,0 +1,266 @@
+// The client's own screens, driven through the engine's input on the stepped
+// clock as a person would with the mouse: the start screen's button opens
+// the main screen, a mode button there starts a battle against computer
+// players in the same runtime (the battle scene under BattleUI), and when it
+// ends its result screen shows over the main screen, whose back button
+// leaves it. The battle the screens start ends on the hash of the same
+// battle run headless.
+
+#include "NetPacket.pb.h"
+#include "engine/Clock.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/testing/ScriptedInput.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "hotfix/BattleLauncher.h"
+#include "hotfix/LuaInterpreterDomain.h"
+#include "hotfix/StartAppUI.h"
+#include "runner/BattleRunner.h"
+#include "runner/ScreenBattles.h"
+#include "services/locale/LocaleManager.h"
+#include "shell/hosts/ScreenHost.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ClientScreens::ScreenBattles;
+
+class ScreenFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        StartAppUI::ResetProcessState();
+        // The texts the client's start loads before its first screen.
+        ClientScreens::UseStoredLocale();
+    }
+    void MakeRuntime()
+    {
+        Engine::RuntimeConfig config;
+        config.clock = m_clock;
+        config.input = m_input;
+        m_runtime = std::make_unique<Engine::Runtime>(std::move(config));
+        ScreenBattles::Config battles;
+        battles.seed = 1;
+        battles.maxTime = m_maxTime;
+        m_battles = std::make_shared<ScreenBattles>(*m_runtime, battles, [this](Engine::Runtime&) {
+            Step();
+            return true;
+        });
+        BattleLauncher::Install(m_battles);
+    }
+    void TearDown() override
+    {
+        BattleLauncher::Install({});
+        m_battles.reset();
+        m_runtime.reset();
+        StartAppUI::ResetProcessState();
+    }
+
+    void Step()
+    {
+        m_clock->advance(1.0 / 60.0);
+        m_runtime->frame();
+    }
+    // A frame of the screens, then the battle they asked for, as the windowed client runs them.
+    void Frame()
+    {
+        Step();
+        std::ostringstream out;
+        ASSERT_TRUE(m_battles->RunPending(out, m_battleFaults));
+    }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Frame();
+    }
+    // A press and release of the mouse in the middle of the object's rectangle.
+    void Click(const std::string& name)
+    {
+        Engine::GameObject* target = m_runtime->findObject(name);
+        ASSERT_NE(target, nullptr) << name;
+        const auto* rect = target->getComponent<Engine::RectTransform>();
+        ASSERT_NE(rect, nullptr) << name;
+        const auto corners = rect->worldCorners();
+        const float x = (corners[0].x + corners[2].x) / 2.0F;
+        const float y = (corners[0].y + corners[2].y) / 2.0F;
+        m_input->pointerDown(Engine::kMousePointerId, x, y);
+        Frame();
+        m_input->pointerUp(Engine::kMousePointerId, x, y);
+        Frame();
+    }
+    std::string TextOf(const std::string& object) const
+    {
+        Engine::GameObject* found = m_runtime->findObject(object);
+        const auto* text = found ? found->getComponent<Engine::Text>() : nullptr;
+        return text ? text->text() : "(no text " + object + ")";
+    }
+    std::string LabelOf(const std::string& button) const
+    {
+        Engine::GameObject* found = m_runtime->findObject(button);
+        if (found == nullptr)
+            return "(no button " + button + ")";
+        for (std::size_t i = 0; i < found->childCount(); ++i)
+            if (found->child(i)->name() == "Label")
+                if (const auto* text = found->child(i)->getComponent<Engine::Text>())
+                    return text->text();
+        return "(no label on " + button + ")";
+    }
+    // The text of the main screen's catalog in the current locale; the test
+    // fails when the tables have none.
+    static std::string Text(const char* id)
+    {
+        const std::optional<std::string> text = LocaleManager::GetStringById("system", "MainScreen", id);
+        EXPECT_TRUE(text && !text->empty()) << id << " is missing from the locale " << LocaleManager::CurrentLocale;
+        return text.value_or(std::string("(none: ") + id + ")");
+    }
+    void Boot()
+    {
+        MakeRuntime();
+        StartAppUI& start = ClientScreens::BuildStartScene(*m_runtime);
+        for (int n = 0; n < 2000 && start.state() != StartAppUI::State::Running; ++n)
+            Frame();
+        ASSERT_EQ(start.state(), StartAppUI::State::Running);
+        Frames(2);
+    }
+
+    std::shared_ptr<Engine::ManualClock> m_clock = std::make_shared<Engine::ManualClock>();
+    std::shared_ptr<Engine::ScriptedInput> m_input = std::make_shared<Engine::ScriptedInput>();
+    std::unique_ptr<Engine::Runtime> m_runtime;
+    std::shared_ptr<ScreenBattles> m_battles;
+    std::ostringstream m_battleFaults;
+    std::optional<double> m_maxTime; // of every battle the screens start
+};
+
+TEST_F(ScreenFlowTest, TheStartButtonOpensTheMainScreenWithAButtonPerMode)
+{
+    Engine::LogCapture log;
+    Boot();
+    EXPECT_EQ(LabelOf("StartButton"), Text("start"));
+    Click("StartButton");
+    EXPECT_EQ(m_runtime->findObject("StartScreen"), nullptr);
+    Engine::GameObject* main = m_runtime->findObject("MainCanvas");
+    ASSERT_NE(main, nullptr);
+    const auto* host = main->getComponent<ScreenHost>();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->kind().name, "MainUI");
+    EXPECT_TRUE(host->bound());
+    EXPECT_EQ(TextOf("Title"), "Choose a battle");
+    const struct {
+        const char* button;
+        const char* label;
+    } modes[] = {{"Mode_1v1", "1 vs 1"},       {"Mode_2v2", "2 vs 2"},
+                 {"Mode_3v3", "3 vs 3"},       {"Mode_3v3-treasure", "3 vs 3 treasure"},
+                 {"Mode_td", "Tower defence"}, {"Mode_tutorial", "Tutorial"}};
+    for (const auto& m : modes)
+        EXPECT_EQ(LabelOf(m.button), m.label) << m.button;
+    EXPECT_FALSE(m_battles->Pending());
+    for (const char* fault : {"HotFix", "click", "Battle.", "ScriptError", "null reference", "LoadAssembly"})
+        EXPECT_EQ(log.count(Engine::LogLevel::Error, fault), 0) << fault;
+}
+
+TEST_F(ScreenFlowTest, AModeButtonRunsItsBattleAndTheResultScreenLeadsBackToTheMainScreen)
+{
+    // The same battle without the screens and without the scene, first: one runtime at a time.
+    BattleRunner::Options headless;
+    headless.seed = 1;
+    headless.mode = "1v1";
+    headless.quiet = true;
+    std::ostringstream out;
+    std::ostringstream err;
+    BattleRunner::BattleReport plain;
+    ASSERT_EQ(BattleRunner::RunBattle(headless, out, err, &plain), BattleRunner::kExitOk) << err.str();
+    ASSERT_NE(plain.result, nullptr);
+    bool localWin = false;
+    for (const auto& score : plain.result->scores())
+        if (score.playerid() == plain.localPlayer)
+            localWin = score.win() == 1;
+
+    Boot();
+    Click("StartButton");
+    Engine::GameObject* main = m_runtime->findObject("MainCanvas");
+    ASSERT_NE(main, nullptr);
+    // The click asks for the battle; it runs after that frame, to its end.
+    Click("Mode_1v1");
+    ASSERT_EQ(m_battles->LastExitCode(), BattleRunner::kExitOk) << m_battleFaults.str();
+    const BattleRunner::BattleReport& report = m_battles->LastReport();
+    EXPECT_TRUE(report.ended);
+    const std::optional<BattleLauncher::Outcome> outcome = m_battles->LastOutcome();
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->mode, "1v1");
+    EXPECT_TRUE(outcome->ended);
+    EXPECT_EQ(outcome->win, localWin);
+    EXPECT_EQ(report.hash, plain.hash);
+    EXPECT_EQ(report.frames, plain.frames);
+
+    // The battle scene is gone, the main screen is back under the result screen.
+    Frames(2);
+    EXPECT_EQ(m_runtime->findObject("CameraRig"), nullptr);
+    EXPECT_TRUE(main->activeSelf());
+    Engine::GameObject* result = m_runtime->findObject("BattleResultCanvas");
+    ASSERT_NE(result, nullptr);
+    const auto* host = result->getComponent<ScreenHost>();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->kind().name, ClientScreens::ResultHostFor(*outcome));
+    EXPECT_TRUE(host->bound());
+    EXPECT_EQ(LabelOf("BackButton"), Text("back"));
+    Click("BackButton");
+    Frames(1);
+    EXPECT_EQ(m_runtime->findObject("BattleResultCanvas"), nullptr);
+    EXPECT_NE(m_runtime->findObject("Mode_2v2"), nullptr);
+}
+
+TEST_F(ScreenFlowTest, EveryModeButtonStartsItsModeAndComesBackToTheMainScreen)
+{
+    m_maxTime = 40.0;
+    const struct {
+        const char* mode;
+        const char* button;
+    } modes[] = {{"1v1", "Mode_1v1"}, {"2v2", "Mode_2v2"},
+                 {"3v3", "Mode_3v3"}, {"3v3-treasure", "Mode_3v3-treasure"},
+                 {"td", "Mode_td"},   {"tutorial", "Mode_tutorial"}};
+    // The same battles run headless first: one runtime at a time.
+    std::vector<BattleRunner::BattleReport> plain;
+    for (const auto& m : modes) {
+        BattleRunner::Options options;
+        options.seed = 1;
+        options.maxTime = m_maxTime;
+        options.quiet = true;
+        if (std::string(m.mode) == "tutorial")
+            options.tutorial = true;
+        else
+            options.mode = m.mode;
+        std::ostringstream out;
+        std::ostringstream err;
+        plain.emplace_back();
+        EXPECT_NE(BattleRunner::RunBattle(options, out, err, &plain.back()), BattleRunner::kExitBadInput) << err.str();
+    }
+    Boot();
+    Click("StartButton");
+    for (std::size_t i = 0; i < std::size(modes); ++i) {
+        SCOPED_TRACE(modes[i].mode);
+        Click(modes[i].button);
+        ASSERT_NE(m_battles->LastExitCode(), BattleRunner::kExitBadInput) << m_battleFaults.str();
+        ASSERT_TRUE(m_battles->LastOutcome().has_value());
+        EXPECT_EQ(m_battles->LastOutcome()->mode, modes[i].mode);
+        EXPECT_EQ(m_battles->LastReport().hash, plain[i].hash);
+        EXPECT_GT(m_battles->LastReport().frames, 100) << "a battle that ran";
+        Frames(2);
+        ASSERT_NE(m_runtime->findObject("BattleResultCanvas"), nullptr);
+        Click("BackButton");
+        Frames(1);
+        EXPECT_EQ(m_runtime->findObject("BattleResultCanvas"), nullptr);
+        EXPECT_EQ(m_runtime->findObject("CameraRig"), nullptr) << "the battle's scene is gone";
+    }
+}
+
+} // namespace

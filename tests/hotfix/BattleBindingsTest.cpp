@@ -1,0 +1,153 @@
+// What the hot-fix screens call to start battles, read the locale tables and
+// hear clicks: Battle.Start checks its mode and needs an installed launcher,
+// Battle.LastOutcome hands the outcome over as plain values, and an error
+// raised by a click listener is logged at the click, never thrown into the
+// engine.
+
+#include "HotfixTestSupport.h"
+
+#include "engine/Clock.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/ui/Button.h"
+#include "hotfix/BattleLauncher.h"
+#include "hotfix/HotFixRegistrations.h"
+#include "hotfix/LuaInterpreterDomain.h"
+#include "services/update/InterpreterDomain.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kProbe = R"(
+local P = hotfix.class("T.Probe")
+function P.Start(mode) return Battle.Start(mode) end
+function P.Outcome()
+    local o = Battle.LastOutcome()
+    if o == nil then return "none" end
+    return o.mode .. (o.ended and " ended" or " stopped") .. (o.win and " won" or " lost") .. " " .. o.seconds
+end
+function P.Modes() return table.concat(Battle.Modes(), ",") end
+function P.Listen(go, failing)
+    go:GetComponent("Button"):AddClickListener(function()
+        P.clicks = (P.clicks or 0) + 1
+        if failing then error("the listener fails") end
+    end)
+end
+function P.Clicks() return P.clicks or 0 end
+function P.ListenWith(go, value) go:GetComponent("Button"):AddClickListener(value) end
+)";
+
+class RecordingLauncher final : public BattleLauncher {
+public:
+    bool RequestBattle(std::string_view mode) override
+    {
+        asked.emplace_back(mode);
+        return asked.size() == 1;
+    }
+    [[nodiscard]] std::optional<Outcome> LastOutcome() const override { return outcome; }
+
+    std::vector<std::string> asked;
+    std::optional<Outcome> outcome;
+};
+
+class BattleBindings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Engine::RuntimeConfig config;
+        config.clock = std::make_shared<Engine::ManualClock>();
+        runtime = std::make_unique<Engine::Runtime>(std::move(config));
+        domain = std::make_shared<LuaInterpreterDomain>();
+        domain->loadAssembly(HotfixTest::assembly({{"T.Probe", kProbe}}));
+        HotFixRegistrations::Register(*domain);
+    }
+    void TearDown() override
+    {
+        BattleLauncher::Install({});
+        runtime.reset();
+        domain.reset();
+    }
+    ScriptValue call(const std::string& name, std::vector<ScriptValue> args = {})
+    {
+        const InterpreterMethod* method =
+            domain->getMethod(domain->getType("T.Probe"), name, static_cast<int>(args.size()));
+        EXPECT_NE(method, nullptr) << name;
+        return domain->invoke(*method, ScriptValue(), args);
+    }
+    // The message of the script error the call raises; empty when none.
+    std::string errorOf(const std::string& name, std::vector<ScriptValue> args)
+    {
+        try {
+            call(name, std::move(args));
+        } catch (const ScriptError& e) {
+            return e.what();
+        }
+        return {};
+    }
+
+    std::unique_ptr<Engine::Runtime> runtime;
+    std::shared_ptr<LuaInterpreterDomain> domain;
+};
+
+TEST_F(BattleBindings, StartNeedsALauncherAndAModeOfTheList)
+{
+    EXPECT_EQ(*call("Modes").asText(), "1v1,2v2,3v3,3v3-treasure,td,tutorial");
+    EXPECT_NE(errorOf("Start", {"1v1"}).find("Battle.Start: this client starts no battles"), std::string::npos);
+    auto launcher = std::make_shared<RecordingLauncher>();
+    BattleLauncher::Install(launcher);
+    const struct {
+        const char* name;
+        ScriptValue mode;
+        const char* error;
+    } refused[] = {
+        {"an unknown mode", ScriptValue("4v4"), "no battle mode is named \"4v4\""},
+        {"the empty name", ScriptValue(""), "no battle mode is named \"\""},
+        {"no mode", ScriptValue(), "Battle.Start: the mode"},
+        {"a number", ScriptValue(2), "Battle.Start: the mode"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NE(errorOf("Start", {c.mode}).find(c.error), std::string::npos) << errorOf("Start", {c.mode});
+    }
+    EXPECT_TRUE(launcher->asked.empty()) << "a refused mode never reaches the launcher";
+    EXPECT_EQ(*call("Start", {"3v3-treasure"}).asBool(), true);
+    EXPECT_EQ(*call("Start", {"td"}).asBool(), false) << "the launcher refuses a second battle";
+    EXPECT_EQ(launcher->asked, (std::vector<std::string>{"3v3-treasure", "td"}));
+    launcher.reset();
+    EXPECT_NE(errorOf("Start", {"1v1"}).find("starts no battles"), std::string::npos) << "a launcher gone is none";
+}
+
+TEST_F(BattleBindings, TheLastOutcomeArrivesAsPlainValues)
+{
+    auto launcher = std::make_shared<RecordingLauncher>();
+    BattleLauncher::Install(launcher);
+    EXPECT_EQ(*call("Outcome").asText(), "none");
+    launcher->outcome = BattleLauncher::Outcome{"td", true, true, 42.5};
+    EXPECT_EQ(*call("Outcome").asText(), "td ended won 42.5");
+    launcher->outcome = BattleLauncher::Outcome{"1v1", false, false, 0.0};
+    EXPECT_EQ(*call("Outcome").asText(), "1v1 stopped lost 0.0");
+}
+
+TEST_F(BattleBindings, AClickListenersErrorIsLoggedAtTheClick)
+{
+    Engine::GameObject* go = runtime->createObject("Plate");
+    auto* button = go->addComponent<Engine::Button>();
+    call("Listen", {go, true});
+    call("Listen", {go, false});
+    Engine::LogCapture log;
+    EXPECT_NO_THROW(button->press());
+    EXPECT_EQ(*call("Clicks").asInt(), 2) << "the listener after the failing one still runs";
+    EXPECT_EQ(log.count(Engine::LogLevel::Error, "the click on Plate"), 1);
+    EXPECT_EQ(log.count(Engine::LogLevel::Error, "the listener fails"), 1);
+    EXPECT_NE(errorOf("ListenWith", {go, "not a function"}).find("Button:AddClickListener: a function is expected"),
+              std::string::npos);
+}
+
+} // namespace
