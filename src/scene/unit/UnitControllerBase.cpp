@@ -14,6 +14,7 @@
 #include "scene/unit/SpawnView.h"
 
 #include "battle/core/GameData.h"
+#include "battle/model/card/CardBase.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
@@ -21,6 +22,7 @@
 #include "battle/model/unit/UnitBase.h"
 #include "battle/model/unit/UnitHero.h"
 #include "engine/GameObject.h"
+#include "engine/Routine.h"
 #include "engine/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -29,6 +31,7 @@
 #include "engine/ui/Slider.h"
 #include "lockstep/CardType.h"
 #include "services/assets/ABManager.h"
+#include "services/media/AudioManager.h"
 #include "services/media/SkeletonAnimUtils.h"
 
 namespace HotFix_Common {
@@ -626,6 +629,33 @@ void UnitControllerBase::ShowSpawn()
     if (SpawnView* spawn = spawnView.get(); spawn && unit->m_bShowSpawn)
         spawn->Show(GetColorSide());
     FSMControlSetState(static_cast<std::int32_t>(StateType::IDLE), false);
+    startRoutine(SpawnVoice(this));
+}
+
+Engine::Routine UnitControllerBase::SpawnVoice(Engine::Handle<UnitControllerBase> self)
+{
+    co_await Engine::nextFrame;
+    UnitControllerBase* view = self.get();
+    const BattleUnitObject* unit = view ? view->Unit() : nullptr;
+    if (!unit || !unit->m_unitBase || !unit->m_unitBase->m_cardBase)
+        co_return;
+    const UnitCreateType made = unit->m_unitCreateType;
+    if (made != UnitCreateType::Card && made != UnitCreateType::Treasure && made != UnitCreateType::ArsenalTower)
+        co_return;
+    const VisibleTrigger* trigger = view->vt.get();
+    const std::string& voice = unit->m_unitBase->m_cardBase->m_sVoice;
+    if (!trigger || !trigger->bIsVisible || voice.empty() || voice == "null")
+        co_return;
+    if (AudioManager* audio = AudioManager::Am.get())
+        audio->PlayVoice(voice + ".wav");
+}
+
+void UnitControllerBase::PlaySound(std::string_view name)
+{
+    if (name.empty() || name == "null" || !IsUnitInRender())
+        return;
+    if (AudioManager* audio = AudioManager::Am.get())
+        audio->PlaySound(std::string(name));
 }
 
 // ---- Removal --------------------------------------------------------------------------

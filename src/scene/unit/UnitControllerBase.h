@@ -69,7 +69,11 @@ public:
     [[nodiscard]] bool CheckViewAnimationIsNull() const override;
     bool FSMControlSetState(std::int32_t stateType, bool forceSet) override;
     void UpdateDuration() override;
+    // Shows the view; a rendered frame later a unit made by a card, a
+    // treasure or the arsenal tower that is on screen speaks its card's voice.
     void ShowSpawn() override;
+    // The effect `name` ("null" or empty: none) while the unit is on screen.
+    void PlaySound(std::string_view name) override;
     void OnDie() override;
     void OnRemoveAfterDieView() override;
     void RemoveView() override { OnRemoveImmediately(); }
@@ -165,6 +169,8 @@ protected:
     // The place tint with m_fAlpha.
     void UpdatePlaceTint(const BattleUnitObject& unit, bool towerAccept);
     void UpdateScaleStep(BattleUnitObject& unit);
+    // The spawn voice, a rendered frame after ShowSpawn.
+    static Engine::Routine SpawnVoice(Engine::Handle<UnitControllerBase> self);
     // The draw order of the skeleton (or a model's renderers) and the bars.
     void UpdateSortingOrder();
     void ShowHpBar(bool shown);
