@@ -434,6 +434,20 @@ double Crossings(const Kit::Sound& sound, double from, double to)
     return count / 2.0 / (static_cast<double>(end - begin) / Kit::kSoundRate);
 }
 
+// The strength of `hz` in the sound (Goertzel's single-bin transform).
+double Strength(const Kit::Sound& sound, double hz)
+{
+    const double w = 2 * 3.14159265358979323846 * hz / Kit::kSoundRate;
+    double a = 0;
+    double b = 0;
+    for (const std::int16_t s : sound.samples) {
+        const double c = s + 2 * std::cos(w) * a - b;
+        b = a;
+        a = c;
+    }
+    return std::sqrt(a * a + b * b - 2 * std::cos(w) * a * b);
+}
+
 TEST(KitSounds, ASoundBecomesAShortMonoWavThatTheEngineReads)
 {
     const Kit::SoundSet set = Kit::SoundsFromText("# a comment\nsound hit thud 250 200 60\n", "s.sounds");
@@ -483,6 +497,10 @@ TEST(KitSounds, EachShapeHasItsOwnCharacter)
         {"sound s ding 400 1000",
          [](const Kit::Sound& s) {
              EXPECT_NEAR(Crossings(s, 0.02, 0.3), 1000, 150);
+             // Its partials and nothing between: no harmonics of the pitch.
+             EXPECT_GT(Strength(s, 2760), 0.2 * Strength(s, 1000));
+             for (const double hz : {2000.0, 3000.0, 4000.0})
+                 EXPECT_LT(Strength(s, hz), 0.02 * Strength(s, 1000)) << hz;
              EXPECT_GT(Loudness(s, 0, 0.2), 3 * Loudness(s, 0.6, 1));
          }},
         // A flight: noise that comes and goes, loudest in its middle.

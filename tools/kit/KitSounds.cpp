@@ -49,7 +49,8 @@ struct Voice {
 // Pitch at fraction u of the sound: an even sweep in octaves.
 double PitchAt(const Voice& v, double u) { return v.from * std::pow(v.to / v.from, u); }
 
-// Calls `sample(u, phase)` for every sample, the phase (in turns) following the sweep.
+// Calls `sample(u, phase)` for every sample, the phase (in turns, not wrapped,
+// so that partials at any ratio of it stay smooth) following the sweep.
 std::vector<double> Render(const Voice& v, const std::function<double(double u, double phase)>& sample)
 {
     std::vector<double> out(v.count);
@@ -58,7 +59,6 @@ std::vector<double> Render(const Voice& v, const std::function<double(double u, 
         const double u = static_cast<double>(i) / static_cast<double>(v.count);
         out[i] = sample(u, phase);
         phase += PitchAt(v, u) / kSoundRate;
-        phase -= std::floor(phase);
     }
     return out;
 }
