@@ -26,6 +26,7 @@
 #include "hotfix/StartAppUI.h"
 #include "runner/BattleRunner.h"
 #include "scene/flow/BattleScene.h"
+#include "scene/preview/CardInfoBattleView.h"
 #include "shell/ShellComponents.h"
 #include "tools/bench/TestMainScene.h"
 #include "tools/panels/DebugPanelSet.h"
@@ -81,6 +82,10 @@ void printUsage(const char* argv0)
 // which boots the hot-fix assembly; its entry facade draws the start screen.
 StartAppUI& buildStartScene(Engine::Runtime& runtime)
 {
+    // The hot-fix screens add the scene's components by name: the battle's
+    // and the card preview's, which a card information screen hosts.
+    RegisterSceneComponents(runtime.componentRegistry());
+    HotFix_View::RegisterPreviewComponents(runtime.componentRegistry());
     Engine::GameObject* eye = runtime.createObject("Main Camera");
     eye->transform().setPosition({0, 0, -10});
     auto* camera = eye->addComponent<Engine::Camera>();

@@ -23,6 +23,7 @@
 #include "runner/ReplayFile.h"
 #include "scene/flow/BattleMediator.h"
 #include "scene/flow/BattleScene.h"
+#include "scene/preview/CardInfoBattleView.h"
 #include "services/assets/SimpleLoader.h"
 #include "services/config/GameConfig.h"
 #include "shell/hosts/BattleUI.h"
@@ -592,6 +593,7 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
     // size, the fog of war): a headless battle makes them too, and they stay
     // idle without the scene's flow.
     RegisterSceneComponents(runtime->componentRegistry());
+    HotFix_View::RegisterPreviewComponents(runtime->componentRegistry());
     // After the runtime, so the battle (and the map's objects in the runtime)
     // is reset before the runtime goes.
     HotFix_Common::BattleSession session;

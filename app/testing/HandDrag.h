@@ -63,8 +63,10 @@ struct Drag {
 
 inline std::vector<HotFix_Common::SceneBattleCard*> Slots(Engine::Runtime& runtime)
 {
-    Engine::GameObject* hand = runtime.findObject("LocalPlayerInfo");
-    auto* slots = hand ? hand->getComponent<HotFix_Common::HandCardSlots>() : nullptr;
+    // The slots lie in the local panel's card zone.
+    Engine::GameObject* panel = runtime.findObject("LocalPlayerInfo");
+    Engine::Transform* hand = panel ? panel->transform().findChild("cardList") : nullptr;
+    auto* slots = hand ? hand->gameObject().getComponent<HotFix_Common::HandCardSlots>() : nullptr;
     return slots ? slots->Slots() : std::vector<HotFix_Common::SceneBattleCard*>{};
 }
 

@@ -4,8 +4,10 @@
 // it in CLIENT_BATTLE_SCREEN; this compares it with the golden image
 // CLIENT_BATTLE_GOLDEN of tests/app/golden (battle-window.png for one
 // against one, battle-window-3v3.png for three against three,
-// battle-window-skills.png for skills in flight) within a small
-// tolerance (the battle, the fog of war and the mini map). Without the
+// battle-window-td.png for tower defence, battle-window-skills.png for
+// skills in flight) within a small tolerance (the battle, the fog of war, the
+// mini map and the HUD: energy, hand, next card, clock and the team strips).
+// Without the
 // variable it skips. With CLIENT_UPDATE_GOLDEN set it takes the frame as the
 // new golden image.
 
@@ -43,7 +45,10 @@ TEST(BattleWindowGolden, TheWindowShowsTheBattleThroughTheScene)
     const int red = Count(*actual, [](Engine::Color32 c) { return c.r > 200 && c.g < 100 && c.b < 100; });
     const int green = Count(*actual, [](Engine::Color32 c) { return c.g > 200 && c.r < 100 && c.b < 100; });
     EXPECT_GT(blue, 1000) << "the local side's units";
-    EXPECT_GT(red, 300) << "the other side's units";
+    const std::string shot = name ? name : "battle-window.png";
+    if (shot != "battle-window-td.png") {
+        EXPECT_GT(red, 300) << "the other side's units";
+    }
     EXPECT_GT(green, 100) << "health bars";
     // The shown buttons carry their icons: the icons' opaque dark round
     // plates (#1e2a3a), where a button image without its sprite is plain white.
@@ -54,7 +59,7 @@ TEST(BattleWindowGolden, TheWindowShowsTheBattleThroughTheScene)
     // The fog of war over what the local side has never seen: near black
     // (in one against one the far corner lies in it at this frame; in three
     // against three the allies see the whole screen).
-    if (name == nullptr || std::string(name) == "battle-window.png") {
+    if (shot == "battle-window.png") {
         const int fog = Count(*actual, [](Engine::Color32 c) { return c.r < 24 && c.g < 24 && c.b < 24; });
         EXPECT_GT(fog, 3000) << "the fog of war";
     }
@@ -74,6 +79,29 @@ TEST(BattleWindowGolden, TheWindowShowsTheBattleThroughTheScene)
             frame += c.r > 220 && c.g > 220 && c.b > 220;
         }
     EXPECT_GT(frame, 1000) << "the mini map's camera frame";
+    // The local panel in the lower-right part: the energy counter's plate
+    // and the hand cards' cost plates in the energy purple (#7a4cc8).
+    int purple = 0;
+    for (int y = 0; y < actual->height() / 3; ++y)
+        for (int x = actual->width() / 3; x < actual->width(); ++x) {
+            const Engine::Color32 c = actual->getPixel(x, y);
+            purple += std::abs(c.r - 0x7a) <= 10 && std::abs(c.g - 0x4c) <= 10 && std::abs(c.b - 0xc8) <= 10;
+        }
+    // (at frame 272 of the skills shot the energy is spent and the timer empty)
+    if (shot != "battle-window-skills.png") {
+        EXPECT_GT(purple, 4000) << "the energy counter and the hand's cost plates";
+    }
+    // The team strips of three against three: their dark rows at the left
+    // edge, in the upper half (rows bottom to top).
+    if (shot == "battle-window-3v3.png") {
+        int strip = 0;
+        for (int y = actual->height() / 2; y < actual->height(); ++y)
+            for (int x = 0; x < actual->width() / 6; ++x) {
+                const Engine::Color32 c = actual->getPixel(x, y);
+                strip += c.r < 45 && c.g < 60 && c.b < 50;
+            }
+        EXPECT_GT(strip, 10000) << "the team strips";
+    }
 }
 
 } // namespace

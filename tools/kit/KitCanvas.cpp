@@ -34,6 +34,7 @@ nlohmann::json Node(const Line& line, const std::set<std::string>& icons)
     nlohmann::json text = nlohmann::json::object();
     nlohmann::json slider = nlohmann::json::object();
     std::string icon;
+    bool plain = false; // a button without an icon, its children drawn over its plate
     for (std::size_t i = 2; i < line.words.size(); ++i) {
         const std::string& word = line.words[i];
         const std::size_t eq = word.find('=');
@@ -72,8 +73,15 @@ nlohmann::json Node(const Line& line, const std::set<std::string>& icons)
             if (align < 0 || align > 8)
                 Fail(line, "align=" + value + " is not 0 to 8");
             text["alignment"] = align;
+        } else if ((key == "fill" || key == "fillv") && kind == "image") {
+            // A filled image (a bar or a timer), across or upward.
+            graphic["type"] = 3;
+            graphic["fillAmount"] = Number(line, value);
+            graphic["fillMethod"] = key == "fillv" ? 1 : 0;
         } else if (key == "value" && kind == "slider") {
             slider["value"] = Number(line, value);
+        } else if (key == "plain" && eq == std::string::npos && kind == "button") {
+            plain = true;
         } else if (key == "icon" && kind == "button") {
             if (icons.count(value) == 0)
                 Fail(line, "icon \"" + value + "\" is not among the kit's icons");
@@ -92,20 +100,23 @@ nlohmann::json Node(const Line& line, const std::set<std::string>& icons)
     } else if (kind == "image") {
         components.push_back(Component("Engine.Image", graphic));
     } else if (kind == "button") {
-        if (icon.empty())
+        if (icon.empty() && !plain)
             Fail(line, "button \"" + name + "\" names no icon=");
         if (!graphic.contains("color"))
             graphic["color"] = Floats({30, 42, 58, 204});
         components.push_back(Component("Engine.Image", graphic));
         components.push_back(Component("Engine.Button"));
-        node["children"] = nlohmann::json::array(
-            {{{"name", "Image"},
-              {"layer", 5},
-              {"components",
-               {Component(
-                    "Engine.RectTransform",
-                    {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"pivot", {0.5, 0.5}}, {"sizeDelta", {-12, -12}}}),
-                Component("Engine.Image", {{"color", {1, 1, 1, 1}}, {"raycastTarget", false}})}}}});
+        if (!plain)
+            node["children"] = nlohmann::json::array(
+                {{{"name", "Image"},
+                  {"layer", 5},
+                  {"components",
+                   {Component("Engine.RectTransform",
+                              {{"anchorMin", {0, 0}},
+                               {"anchorMax", {1, 1}},
+                               {"pivot", {0.5, 0.5}},
+                               {"sizeDelta", {-12, -12}}}),
+                    Component("Engine.Image", {{"color", {1, 1, 1, 1}}, {"raycastTarget", false}})}}}});
     } else if (kind == "text") {
         for (const auto& [key, value] : graphic.items())
             text[key] = value;

@@ -12,13 +12,15 @@
 //   panel     nothing more
 //   image     an Image
 //   button    an Image (its plate) and a Button, and a child "Image" for its
-//             icon; "icon=<name>" names the icon, one of `icons`
+//             icon; "icon=<name>" names the icon, one of `icons`, or "plain"
+//             leaves the icon out
 //   text      a Text ("text=", "fontSize=", "align=" 0..8)
 //   slider    a Slider ("value=")
 //   rawimage  a RawImage
 // Settings: "anchor=x,y" (anchors and pivot), "stretch" (fills its parent),
 // "at=x,y", "size=w,h", "color=#rrggbb[aa]", "hidden" (inactive), "layer=n"
-// (instead of the UI layer).
+// (instead of the UI layer); for an image "fill=v" or "fillv=v" (filled to v,
+// across or upward).
 
 #include <nlohmann/json.hpp>
 

@@ -8,6 +8,7 @@
 #include "scene/hud/BattleGameTimeUI.h"
 #include "scene/hud/BattleHudPanels.h"
 #include "scene/hud/HandCardSlots.h"
+#include "scene/hud/SceneTroopViewBinder.h"
 #include "scene/pool/LoadPreloadRes.h"
 #include "scene/world/CameraFollow.h"
 #include "scene/world/MiniMapClickAndDrag.h"
@@ -221,7 +222,7 @@ void BattleMediator::SetUpScene()
     if (Engine::GameObject* cancel = Child("CardDragCancelRange");
         cancel && !cancel->getComponent<HotFix_Common::BattleCardDragCancelRange>())
         cancel->addComponent<HotFix_Common::BattleCardDragCancelRange>();
-    if (Engine::GameObject* hand = Child("LocalPlayerInfo");
+    if (Engine::GameObject* hand = Child("LocalPlayerInfo/cardList");
         hand && !hand->getComponent<HotFix_Common::HandCardSlots>()) {
         auto* slots = hand->addComponent<HotFix_Common::HandCardSlots>();
         HotFix_Common::BattleSession* session = m_setup.session;
@@ -461,7 +462,11 @@ void BattleMediator::StartBattle()
         return;
     }
     battleLogic = m_setup.session->LogicOrNull();
-    // The player status and troop panels bind here once the scene has them.
+    // The status panels and the team strips show their players.
+    if (Engine::GameObject* root = _root.get()) {
+        HotFix_Common::SceneTroopViewBinder binder(root);
+        GameData::g_troopManager->InitView(binder);
+    }
     GameData::g_troopManager->UpdatePlayerHeroSkin();
     // The camera follows the local player from the start (in a replay the
     // first seat's player).

@@ -12,6 +12,10 @@
 #include "scene/effect/EffectComponents.h"
 #include "scene/flow/UDPDelay.h"
 #include "scene/hud/BattleGameTimeUI.h"
+#include "scene/hud/BattleHudIndicators.h"
+#include "scene/hud/BattlePlaceCardZone.h"
+#include "scene/hud/BattlePlayerPlaceZone.h"
+#include "scene/hud/TroopInfoView.h"
 #include "scene/pool/UnitView.h"
 #include "scene/pool/VisibleTrigger.h"
 #include "scene/skill/UnitEffectScripts.h"
@@ -105,6 +109,18 @@ void RegisterSceneComponents(Engine::ComponentRegistry& registry)
         registry.add<HotFix_Common::ChargingStep>(prefix + "ChargingStep");
         registry.add<HotFix_Common::BartizanBowScript>(prefix + "BartizanBowScript");
         registry.add<HotFix_Common::Below>(prefix + "Below");
+        registry.add<HotFix_Common::BattleRangeBox>(prefix + "BattleRangeBox");
+        registry.add<HotFix_Common::BattleIndicatorLine>(prefix + "BattleIndicatorLine");
+        registry.add<HotFix_Common::BattleHelpLinePosition>(prefix + "BattleHelpLinePosition");
+        registry.add<HotFix_Common::BattleMapFlag>(prefix + "BattleMapFlag");
+        registry.add<HotFix_Common::BattlePlayerLocalSkillCoolDown>(prefix + "BattlePlayerLocalSkillCoolDown");
+        registry.add<HotFix_Common::BattleTdStageText>(prefix + "BattleTdStageText");
+        registry.add<HotFix_Common::BattlePlayerPlaceZone>(prefix + "BattlePlayerPlaceZone");
+        registry.add<HotFix_Common::BattlePlaceCardZone>(prefix + "BattlePlaceCardZone");
+        registry.add<HotFix_Common::BattlePlaceCardZoneNextCard>(prefix + "BattlePlaceCardZoneNextCard");
+        registry.add<HotFix_Common::TroopInfoView>(prefix + "TroopInfoView");
+        registry.add<HotFix_Common::TroopPlayerInfoView>(prefix + "TroopPlayerInfoView");
+        registry.add<HotFix_Common::EnemyTroopInfoView>(prefix + "EnemyTroopInfoView");
     }
     registry.add<UDPDelay>("UDPDelay");
     registry.add<HotFix_Common::BattleGameTimeUI>("BattleGameTimeUI");

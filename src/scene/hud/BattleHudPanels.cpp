@@ -1,9 +1,12 @@
 #include "scene/hud/BattleHudPanels.h"
 
 #include "scene/hud/BattleDetailView.h"
+#include "scene/hud/BattlePlaceCardZone.h"
 #include "scene/hud/HeroDieDialogue.h"
 #include "scene/hud/RespawnTime.h"
+#include "scene/hud/ScenePlayerStatusView.h"
 #include "scene/hud/TextVictory.h"
+#include "scene/hud/TroopInfoView.h"
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -12,6 +15,7 @@
 #include "engine/ui/Text.h"
 
 #include <string>
+#include <string_view>
 
 namespace HotFix_Common {
 
@@ -55,11 +59,50 @@ void AddRows(Engine::Transform& detail, const std::string& side,
     }
 }
 
+// The local panel's card zone: the hand's slots "cardList0" to "cardList3"
+// and the next-card view on the draw button.
+void AddCardZone(Engine::Transform& panel)
+{
+    Engine::Transform* list = panel.findChild("cardList");
+    if (!list)
+        return;
+    auto* zone = Ensure<BattlePlaceCardZone>(list->gameObject());
+    if (zone->cardList.empty())
+        for (int i = 0; i < 4; ++i)
+            if (Engine::Transform* slot = list->findChild("cardList" + std::to_string(i)))
+                zone->cardList.emplace_back(&slot->gameObject());
+    if (Engine::Transform* draw = panel.find("status/btnDrawCard")) {
+        auto* next = Ensure<BattlePlaceCardZoneNextCard>(draw->gameObject());
+        if (Engine::Transform* card = draw->findChild("Card"))
+            next->Card = &card->gameObject();
+        zone->nextCard = next;
+    }
+}
+
 } // namespace
 
 void AddBattleHudPanels(Engine::GameObject& canvas)
 {
     Engine::Transform& root = canvas.transform();
+    Engine::Transform* center = root.findChild("BattleUI");
+    if (Engine::Transform* local = root.findChild("LocalPlayerInfo")) {
+        auto* panel = Ensure<ScenePlayerStatusViewLocal>(local->gameObject());
+        panel->CenterNode = center;
+        AddCardZone(*local);
+    }
+    for (const char* name : {"ReplayPlayerInfoLeft", "ReplayPlayerInfoRight"})
+        if (Engine::Transform* replay = root.findChild(name)) {
+            auto* panel = Ensure<ScenePlayerStatusView>(replay->gameObject());
+            panel->CenterNode = center;
+            panel->Left = std::string_view(name) == "ReplayPlayerInfoLeft";
+        }
+    if (Engine::Transform* troops = root.findChild("pnlTroopInfo")) {
+        auto* view = Ensure<TroopInfoView>(troops->gameObject());
+        if (Engine::Transform* row = troops->findChild("TroopPlayerInfo"))
+            view->templateRow = Ensure<TroopPlayerInfoView>(row->gameObject());
+        view->LocalTroop = troops->findChild("LocalTroop");
+        view->EnemyTroop = troops->findChild("EnemyTroop");
+    }
     if (Engine::Transform* panel = root.find("pnlDetail")) {
         auto* board = Ensure<BattleDetailView>(panel->gameObject());
         board->imgTitle = panel->find("imgTitle");

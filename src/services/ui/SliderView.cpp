@@ -17,9 +17,10 @@ std::string SliderView::labelFor(float value)
 
 void SliderView::awake()
 {
-    Engine::Slider* slider = getComponent<Engine::Slider>();
+    // Its own object's slider, else the first one below it.
+    Engine::Slider* slider = GameUtility::GetComponentInChildren<Engine::Slider>(&transform());
     if (!slider) {
-        EngineTools::LogError("SliderView on \"" + gameObject().name() + "\": no slider on its object");
+        EngineTools::LogError("SliderView on \"" + gameObject().name() + "\": no slider on or below its object");
         return;
     }
     m_slider = slider;

@@ -1,8 +1,8 @@
 #pragma once
-// Wraps the slider on its own object and an optional text label among its
-// children: the label shows the slider's value x 100, rounded up, when the
-// view is created and after every change; then the one value callback gets
-// the new value. Main thread only.
+// Wraps the slider on its own object (else the first one below it) and an
+// optional text label among its children: the label shows the slider's
+// value x 100, rounded up, when the view is created and after every
+// change; then the one value callback gets the new value. Main thread only.
 
 #include "engine/Component.h"
 #include "engine/Handle.h"

@@ -309,7 +309,9 @@ void TroopManager::InitView(TroopViewBinder& binder)
         if (watched)
             binder.ShowPlayer("ReplayPlayerInfoRight", *watched);
     } else {
-        watched = PendingCommands::Default().Player();
+        // The team's local player: a session has a network manager of its
+        // own, so the process-wide one may know none.
+        watched = LocalPlayer ? LocalPlayer : PendingCommands::Default().Player();
         binder.Hide("ReplayPlayerInfoRight");
         if (watched)
             binder.ShowPlayer("LocalPlayerInfo", *watched);

@@ -290,6 +290,16 @@ TEST_F(TroopManagerTest, StatusPanelsShowTheWatchedPlayer)
                                             "ReplayPlayerInfoLeft=1001"}));
     }
     UDPManager::Instance().Player(nullptr);
+    {
+        // A session's own network manager: the process-wide one knows no
+        // local player, the team does.
+        RecordingBinder binder;
+        GameData::g_GameType.store(Packet::ROOM_SINGLE);
+        GameData::g_troopManager->InitView(binder);
+        EXPECT_EQ(binder.calls,
+                  (std::vector<std::string>{"hide ReplayPlayerInfoRight", "LocalPlayerInfo=1001",
+                                            "hide ReplayPlayerInfoLeft"}));
+    }
 }
 
 } // namespace
