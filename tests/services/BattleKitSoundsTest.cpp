@@ -2,7 +2,7 @@
 // shipped skill table gives (a skill's audio, a target's hit sound), every
 // card's spawn voice in every locale's voice bundle, and the names the battle
 // scene plays itself load through the engine's loader as short mono 16-bit
-// clips at 22,050 Hz, each a sound of its own.
+// clips at 22,050 Hz (a click to a few hundred ms), each a sound of its own.
 
 #include "ShippedBundlesTest.h"
 
@@ -51,7 +51,7 @@ protected:
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->frequency(), 22050);
         EXPECT_EQ(clip->channels(), 1);
-        EXPECT_GE(clip->length(), 0.1f);
+        EXPECT_GE(clip->length(), 0.03f);
         EXPECT_LE(clip->length(), 0.6f);
         seen.emplace(std::string(clip->encoded()), name);
     }
@@ -89,9 +89,9 @@ TEST_F(BattleKitSounds, EverySoundTheSkillTableAndTheSceneNameIsAShortClipOfItsO
     int nodes = 0;
     std::set<std::string> names = TableSounds(skills, nodes);
     ASSERT_GT(skills, 0);
-    // Cards flying, refused, and landing on the hero.
-    for (const char* scene :
-         {"battle_card_push.wav", "battle_card_push_error.wav", "place_magic_card", "place_building_card"})
+    // A card picked, flying, refused, and landing on the hero.
+    for (const char* scene : {"troop_card_click.wav", "battle_card_push.wav", "battle_card_push_error.wav",
+                              "place_magic_card", "place_building_card"})
         names.insert(scene);
     Engine::LogCapture log;
     std::map<std::string, std::string> bytes;
