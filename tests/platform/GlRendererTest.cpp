@@ -1,6 +1,10 @@
 #include "DisplayTestSupport.h"
 
 #include "engine/GameObject.h"
+#include "engine/ObjectTemplates.h"
+#include "engine/Quaternion.h"
+#include "engine/Runtime.h"
+#include "engine/Transform.h"
 #include "engine/effects/LineRenderer.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/quality/QualitySettings.h"
@@ -513,6 +517,61 @@ TEST_F(GlFixture, KitUnitFiguresMatchTheGoldenImage)
     const std::vector<Engine::Color32> pixels = renderer->readPixels(*target);
     ASSERT_EQ(pixels.size(), 384u * 192u);
     expectGolden(kGoldenDir / "kit_units.png", 384, 192, pixels);
+}
+
+// The kit's buff pictures and beams as the battle draws them: the icons of
+// the unit table's buffs in a row (drawn four times their size), the three
+// halo rings turned to face the camera, and both beams aimed across with
+// their flash where they land. The scene's beam component is unknown here
+// (logged and skipped): the test puts the ends where the beam would.
+TEST_F(GlFixture, KitBuffsAndBeamsMatchTheGoldenImage)
+{
+    auto target = std::make_shared<Engine::RenderTexture>();
+    target->width = 384;
+    target->height = 192;
+    target->name = "buffs";
+    Engine::Camera* c = camera(target, {0.3f, 0.42f, 0.25f, 1.0f});
+    c->setOrthographicSize(2.4f); // 40 pixels per unit
+    const std::filesystem::path kit = std::filesystem::path(CLIENT_KIT_DIR) / "bundles/prefab/battle";
+    Engine::ObjectTemplates& templates = engine->runtime.templates();
+    const auto place = [&](const std::string& name, Engine::Vector3 at, float scale) {
+        std::ifstream in(kit / (name + ".template"));
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_TRUE(templates.addFromText(name, text)) << name;
+        Engine::GameObject* o = templates.instantiate(name);
+        EXPECT_NE(o, nullptr) << name;
+        if (o) {
+            o->transform().setPosition(at);
+            o->transform().setLocalScale({scale, scale, scale});
+        }
+        return o;
+    };
+    const char* const icons[] = {"buff_attack", "buff_haste", "buff_slow",     "buff_frozen",
+                                 "buff_banner", "buff_boots", "buff_ironskin", "magic_hurt_dec"};
+    for (std::size_t i = 0; i < std::size(icons); ++i)
+        place(icons[i], {-3.85f + 1.1f * static_cast<float>(i), 1.7f, 0}, 4.0f);
+    const char* const halos[] = {"halo_aura", "halo_fury", "halo_heal"};
+    for (std::size_t i = 0; i < std::size(halos); ++i)
+        if (Engine::GameObject* halo = place(halos[i], {-3.0f + 3.0f * static_cast<float>(i), 0.1f, 0}, 1.0f))
+            halo->transform().setRotation(Engine::Quaternion::euler(-90.0f, 0.0f, 0.0f));
+    const char* const beams[] = {"bantizan_attack", "medicine_attack"};
+    for (std::size_t i = 0; i < std::size(beams); ++i) {
+        const float y = -1.3f - 0.8f * static_cast<float>(i);
+        Engine::GameObject* beam = place(beams[i], {-4.2f, y, 0}, 1.0f);
+        ASSERT_NE(beam, nullptr);
+        Engine::Transform* line = beam->transform().find("Beam");
+        ASSERT_NE(line, nullptr);
+        auto* renderer = line->gameObject().getComponent<Engine::LineRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        // Where the scene's beam puts its ends and its hit effect.
+        renderer->setPositions({{-4.2f, y, 0}, {3.6f, y, 0}});
+        if (Engine::Transform* hit = line->find("HitEffect"))
+            hit->setPosition({3.6f, y, 0});
+    }
+    engine->step();
+    const std::vector<Engine::Color32> pixels = renderer->readPixels(*target);
+    ASSERT_EQ(pixels.size(), 384u * 192u);
+    expectGolden(kGoldenDir / "kit_buffs.png", 384, 192, pixels);
 }
 
 } // namespace

@@ -355,6 +355,17 @@ TEST(KitObjects, AnOutlineBecomesTemplatesWithMeshesUiAndSceneScripts)
     EXPECT_EQ(line[1]["type"], "HotFix_Common.PlaceCardLineView");
 }
 
+TEST(KitObjects, ALineTakesItsSortingOrder)
+{
+    const std::vector<nlohmann::json> made =
+        Kit::ObjectsFromOutline("Beam line=0.14 color=#ff5a30 order=4100 script=LaserBeamEffect\n", "o.objects");
+    ASSERT_EQ(made.size(), 1U);
+    const nlohmann::json& components = made[0]["components"];
+    EXPECT_EQ(components[0]["type"], "Engine.LineRenderer");
+    EXPECT_EQ(components[0]["fields"]["sortingOrder"], 4100);
+    EXPECT_EQ(components[1]["type"], "HotFix_Common.LaserBeamEffect");
+}
+
 // A burst of particles that fades out, and the AnimationPlay that starts it.
 TEST(KitObjects, BurstsAndTheirPlayer)
 {

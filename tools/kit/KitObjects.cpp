@@ -163,7 +163,7 @@ nlohmann::json Node(const Line& line)
         components.push_back(Component("HotFix_Common.AnimationPlay", {{"particleSystems", plays}}));
     if (!decal.is_null() || !stroke.is_null()) {
         // A ground decal or a line takes the object's colour instead of a mesh.
-        if (!mesh.empty())
+        if (mesh.contains("mesh"))
             Fail(line, "decal= and line= go without mesh=");
         const nlohmann::json colour = graphic.contains("color") ? graphic["color"] : nlohmann::json{1, 1, 1, 1};
         if (!decal.is_null()) {
@@ -171,6 +171,8 @@ nlohmann::json Node(const Line& line)
             components.push_back(Component("Engine.DecalProjector", decal));
         }
         if (!stroke.is_null()) {
+            if (mesh.contains("sortingOrder"))
+                stroke["sortingOrder"] = mesh["sortingOrder"];
             nlohmann::json key = {0};
             for (const auto& c : colour)
                 key.push_back(c);

@@ -16,7 +16,7 @@
 // UI layer 5. Settings:
 //   at=x,y,z  scale=x,y,z  layer=n  hidden  body (a kinematic Rigidbody)
 //   mesh=Quad|Plane|Cube  color=#rrggbb[aa] (of the mesh, image, text or
-//   slider fill)  order=n (the mesh's sorting order)
+//   slider fill)  order=n (the mesh's or the line's sorting order)
 //   size=w,h  anchor=x,y (UI)  text="..."  fontSize=n  value=v
 //   decal=w,z (a ground decal of that size, in the object's colour)
 //   line=width (a world-space line, in the object's colour)

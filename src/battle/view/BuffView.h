@@ -38,8 +38,12 @@ public:
     // Advances an effect entry's view to its next animation.
     virtual void UpdateView() {}
 
-private:
-    // Holders are told apart by identity only; the list is never ordered by it.
+protected:
+    // The holders in the order they came. They are told apart by identity
+    // only and never dereferenced here; the list is never ordered by address.
+    // The scene adds holders of its own (an attribute of the unit) and drops
+    // holders its unit no longer has.
+    [[nodiscard]] const std::vector<const void*>& Holders() const noexcept { return m_holders; }
     void add(const void* holder)
     {
         if (std::find(m_holders.begin(), m_holders.end(), holder) == m_holders.end())
@@ -51,6 +55,7 @@ private:
             m_holders.erase(it);
     }
 
+private:
     std::vector<const void*> m_holders;
 };
 

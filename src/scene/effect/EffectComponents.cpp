@@ -15,6 +15,8 @@
 #include "scene/effect/DestoryDelay.h"
 #include "scene/effect/ExtraDrop.h"
 #include "scene/effect/ForceShadowKeywords.h"
+#include "scene/effect/LaserBeamEffect.h"
+#include "scene/effect/LineView.h"
 #include "scene/effect/LookAtCamera.h"
 #include "scene/effect/MaterialReload.h"
 #include "scene/effect/ParticleSystemAutoSortingOrder.h"
@@ -49,6 +51,8 @@ void RegisterEffectComponents(Engine::ComponentRegistry& registry)
         registry.add<AnimationSkinChange>(prefix + "AnimationSkinChange");
         registry.add<MaterialReload>(prefix + "MaterialReload");
         registry.add<LookAtCamera>(prefix + "LookAtCamera");
+        registry.add<LaserBeamEffect>(prefix + "LaserBeamEffect");
+        registry.add<LineView>(prefix + "LineView");
         registry.add<PlayAndDestroy>(prefix + "PlayAndDestroy");
         registry.add<SkeletonPartsView>(prefix + "SkeletonPartsView");
         registry.add<ChangeMagicColor>(prefix + "ChangeMagicColor");

@@ -1,5 +1,6 @@
 #include "scene/flow/BattleScene.h"
 
+#include "scene/buff/SceneBuffViews.h"
 #include "scene/cards/CardPlaceAnimationBinder.h"
 #include "scene/cards/CurveShot.h"
 #include "scene/cards/PlaceAnimation.h"
@@ -125,6 +126,7 @@ void RegisterSceneComponents(Engine::ComponentRegistry& registry)
     registry.add<UDPDelay>("UDPDelay");
     registry.add<HotFix_Common::BattleGameTimeUI>("BattleGameTimeUI");
     HotFix_Common::RegisterEffectComponents(registry);
+    HotFix_Common::RegisterBuffComponents(registry);
 }
 
 void BattleSceneHost::update()

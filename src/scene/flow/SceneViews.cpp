@@ -1,5 +1,6 @@
 #include "scene/flow/SceneViews.h"
 
+#include "scene/buff/BuffController.h"
 #include "scene/pool/LoadPreloadRes.h"
 #include "scene/skill/SkillControllerBase.h"
 #include "scene/unit/ArsenalTowerController.h"
@@ -44,7 +45,8 @@ UnitControllerBase* AddView(Engine::GameObject& object, UnitViews::Component com
 
 } // namespace
 
-UnitViews::Made SceneUnitViews::CreateUnitView(BattleUnitObject& unit, std::string_view name, Component component, bool)
+UnitViews::Made SceneUnitViews::CreateUnitView(BattleUnitObject& unit, std::string_view name, Component component,
+                                               bool withBuffController)
 {
     Engine::Runtime* runtime = Engine::Runtime::current();
     if (!runtime)
@@ -54,6 +56,8 @@ UnitViews::Made SceneUnitViews::CreateUnitView(BattleUnitObject& unit, std::stri
     Engine::GameObject* object = runtime->createObject(std::string(name), map ? &map->transform() : nullptr);
     UnitControllerBase* view = AddView(*object, component);
     view->SetUnit(unit);
+    if (withBuffController)
+        object->addComponent<BuffController>()->SetUnit(unit);
     return {object, view};
 }
 

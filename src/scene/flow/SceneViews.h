@@ -1,12 +1,14 @@
 #pragma once
 // The scene's view set, installed through the battle session: the unit
 // views (the view component of each unit's kind, its view object from the
-// object pool), the skill view controllers on them, the floating texts,
+// object pool, the buff controller of the kinds that have one), the buff
+// views, the skill view controllers on them, the floating texts,
 // tips and animations, the local player's view and the fog of war (the
 // "FogOfWar" of the loaded map, once the battle flow has bound it; until
 // then, and after it is gone, it does nothing). The other views of the set
 // are the null ones until the scene brings them. Main thread.
 
+#include "scene/buff/SceneBuffViews.h"
 #include "scene/hud/SceneLocalPlayerView.h"
 #include "scene/text/SceneFloatViews.h"
 #include "scene/world/SceneFogWar.h"
@@ -64,6 +66,7 @@ private:
 
 struct SceneViews {
     SceneUnitViews units;
+    SceneBuffViews buffs;
     SceneSkillViews skills;
     SceneFloatViews floats;
     SceneLocalPlayerView localPlayer;
@@ -71,8 +74,12 @@ struct SceneViews {
 
     [[nodiscard]] BattleViewSet Set()
     {
-        return BattleViewSet{
-            .units = &units, .skills = &skills, .scene = &floats, .localPlayer = &localPlayer, .fog = &fog};
+        return BattleViewSet{.units = &units,
+                             .buffs = &buffs,
+                             .skills = &skills,
+                             .scene = &floats,
+                             .localPlayer = &localPlayer,
+                             .fog = &fog};
     }
 };
 

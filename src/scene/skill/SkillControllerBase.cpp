@@ -4,6 +4,7 @@
 #include "scene/effect/AnimationPlay.h"
 #include "scene/effect/SizeModify.h"
 #include "scene/skill/IceElementAttackController.h"
+#include "scene/skill/LaserControllers.h"
 #include "scene/skill/PuppeterAttackController.h"
 #include "scene/skill/SkillControllers.h"
 #include "scene/skill/WolfAttackController.h"
@@ -37,6 +38,8 @@ const std::map<std::string, SkillControllerBase::Factory>& Registry()
         const std::string ns = "HotFix_BattleView.";
         std::map<std::string, SkillControllerBase::Factory> r;
         r["SkillController"] = Make<SkillControllerBase>();
+        r[ns + "BartizanAttackController"] = Make<BartizanAttackController>();
+        r[ns + "DHJSAttackController"] = Make<DHJSAttackController>();
         r[ns + "BunkerTowerAttackController"] = Make<BunkerTowerAttackController>();
         r[ns + "DwarfAttackController"] = Make<DwarfAttackController>();
         r[ns + "SoulTowerAttackController"] = Make<SoulTowerAttackController>();

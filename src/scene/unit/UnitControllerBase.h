@@ -66,6 +66,8 @@ public:
     [[nodiscard]] bool IsUnitInRender() const override;
     [[nodiscard]] std::optional<Engine::Vector3> HitPoint() const override;
     [[nodiscard]] bool HasHitPoint() const override { return m_hitPoint.get() != nullptr; }
+    // The transform where hits land, which buff skins may move; none without one.
+    [[nodiscard]] Engine::Transform* HitPointTransform() const noexcept { return m_hitPoint.get(); }
     [[nodiscard]] bool CheckViewAnimationIsNull() const override;
     bool FSMControlSetState(std::int32_t stateType, bool forceSet) override;
     void UpdateDuration() override;

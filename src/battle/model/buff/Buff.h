@@ -67,6 +67,8 @@ public:
     void AddView(BuffView* buffView);
     // Drops this buff's reference on every view and forgets them.
     void RemoveView();
+    // Forgets a view that goes (the scene destroys it) without calling it.
+    void ForgetView(const BuffView* buffView) noexcept { std::erase(m_listBuffView, buffView); }
 
     [[nodiscard]] SkillTargetData* skillTargetData() const noexcept { return m_skillTarget; }
     [[nodiscard]] std::int32_t buffId() const noexcept;
