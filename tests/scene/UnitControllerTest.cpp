@@ -5,6 +5,7 @@
 // write its render scale only.
 
 #include "battle/core/GameData.h"
+#include "battle/model/card/CardBase.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/skill/SkillBase.h"
 #include "battle/model/skill/SkillData.h"
@@ -14,6 +15,7 @@
 #include "battle/model/unit/UnitHero.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -28,6 +30,7 @@
 #include "scene/effect/ChangeImageColor.h"
 #include "scene/pool/LoadPreloadRes.h"
 #include "scene/pool/UnitView.h"
+#include "scene/pool/VisibleTrigger.h"
 #include "scene/unit/BuildingController.h"
 #include "scene/unit/DieView.h"
 #include "scene/unit/FSMControl.h"
@@ -35,10 +38,15 @@
 #include "scene/unit/SpawnView.h"
 #include "scene/unit/TowerLookAtTarget.h"
 #include "scene/unit/UpdateAttackDistance.h"
+#include "services/config/DownloadConfig.h"
+#include "services/config/XMLManage.h"
+#include "services/locale/LocaleManager.h"
+#include "services/media/AudioManager.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -383,6 +391,122 @@ TEST_F(UnitViewTest, AKilledUnitWithoutDeathEffectGoesAtTheNextFrame)
     engine.step(0.02);
     EXPECT_EQ(pool->ParkedCount("figure"), parked + 1);
     EXPECT_EQ(unit->m_viewController, nullptr);
+}
+
+// ---- Sounds and voices ------------------------------------------------------------
+
+// A unit view with the client's audio manager, its settings in a folder of
+// its own and every clip load recorded as "bundle/name".
+class UnitSoundTest : public UnitViewTest {
+protected:
+    void SetUp() override
+    {
+        UnitViewTest::SetUp();
+        m_savedPath = DownloadConfig::downLoadPath;
+        m_savedLocale = LocaleManager::CurrentLocale;
+        m_dir = std::filesystem::temp_directory_path() /
+            ("unit-sound-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        std::filesystem::create_directories(m_dir);
+        DownloadConfig::downLoadPath = m_dir.string();
+        XMLManage::ResetInstance();
+        LocaleManager::CurrentLocale = "en-us";
+        AudioManager::SetClipLoader(
+            [this](const std::string& bundle, const std::string& name, Engine::Handle<Engine::Object>,
+                   std::function<void(std::shared_ptr<Engine::AudioClip>)>) { loads.push_back(bundle + "/" + name); });
+        engine.runtime.createObject("Audio")->addComponent<AudioManager>();
+        ASSERT_NE(AudioManager::Am.get(), nullptr);
+    }
+    void TearDown() override
+    {
+        if (AudioManager* audio = AudioManager::Am.get())
+            audio->gameObject().destroy();
+        engine.step(0.02);
+        AudioManager::SetClipLoader({});
+        XMLManage::ResetInstance();
+        DownloadConfig::downLoadPath = m_savedPath;
+        LocaleManager::CurrentLocale = m_savedLocale;
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+        UnitViewTest::TearDown();
+    }
+
+    // A soldier made the way `made` says, its card's voice `voice`, on screen or not.
+    HotFix_Common::SoldierController* Soldier(HotFix_Common::UnitCreateType made, const char* voice, bool seen)
+    {
+        auto* view = Make<HotFix_Common::SoldierController>(::CardType::Soldier);
+        engine.step(0.02); // the spawn of InitView, without a card
+        auto row = std::const_pointer_cast<HotFix_Common::UnitBase>(unit->m_unitBase);
+        row->m_cardBase = std::make_shared<HotFix_Common::CardBase>(
+            std::string(R"([1001, 0, 1, 1, 1, 2, 1, 0, "", 1, 0, 0, [[1, "[[], [], []]", ""]], ")") + voice +
+            R"(", ""])");
+        unit->m_unitCreateType = made;
+        if (HotFix_Common::VisibleTrigger* trigger = view->vt.get())
+            trigger->bIsVisible = seen;
+        loads.clear();
+        return view;
+    }
+
+    std::vector<std::string> loads;
+
+private:
+    std::filesystem::path m_dir;
+    std::string m_savedPath;
+    std::string m_savedLocale;
+};
+
+TEST_F(UnitSoundTest, ASoundPlaysOnlyForAUnitOnScreenAndNeverForNull)
+{
+    struct Case {
+        const char* name;
+        bool seen;
+        std::vector<std::string> loads;
+    };
+    const std::vector<Case> cases = {
+        {"hit_blade", true, {"music/effects/hit_blade"}},
+        {"hit_blade", false, {}},
+        {"null", true, {}},
+        {"", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.seen ? " seen" : " unseen"));
+        auto* view = Soldier(HotFix_Common::UnitCreateType::Card, "null", c.seen);
+        ASSERT_NE(view->vt.get(), nullptr);
+        view->PlaySound(c.name);
+        EXPECT_EQ(loads, c.loads);
+    }
+}
+
+TEST_F(UnitSoundTest, AUnitFromACardSpeaksItsVoiceAFrameAfterItSpawns)
+{
+    using Made = HotFix_Common::UnitCreateType;
+    struct Case {
+        const char* name;
+        Made made;
+        const char* voice;
+        bool seen;
+        bool speaks;
+    };
+    const std::vector<Case> cases = {
+        {"from a card", Made::Card, "voice_footman", true, true},
+        {"from a treasure", Made::Treasure, "voice_footman", true, true},
+        {"from the arsenal tower", Made::ArsenalTower, "voice_footman", true, true},
+        {"from the map", Made::Map, "voice_footman", true, false},
+        {"made by a skill", Made::None, "voice_footman", true, false},
+        {"off screen", Made::Card, "voice_footman", false, false},
+        {"a card without a voice", Made::Card, "null", true, false},
+        {"a card with an empty voice", Made::Card, "", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* view = Soldier(c.made, c.voice, c.seen);
+        view->ShowSpawn();
+        EXPECT_TRUE(loads.empty()) << "not before the next frame";
+        engine.step(0.02);
+        if (c.speaks)
+            EXPECT_EQ(loads, (std::vector<std::string>{"locale/voice.en-us/voice_footman.wav"}));
+        else
+            EXPECT_TRUE(loads.empty());
+    }
 }
 
 TEST(DieViewTiming, DelayCountsForItsTimeAndPlayWaitsForTheAction)

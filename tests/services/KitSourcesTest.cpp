@@ -6,15 +6,19 @@
 #include "KitIcons.h"
 #include "KitMaps.h"
 #include "KitObjects.h"
+#include "KitSounds.h"
 #include "KitText.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/skeleton/SkeletonData.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -413,6 +417,163 @@ TEST(KitObjects, FaultsNameTheirLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const std::string error = ErrorOf([&] { (void)Kit::ObjectsFromOutline(c.text, "o.objects"); });
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+// Root mean square of the samples in the fraction [from, to) of the sound.
+double Loudness(const Kit::Sound& sound, double from, double to)
+{
+    const std::size_t n = sound.samples.size();
+    const auto begin = static_cast<std::size_t>(from * static_cast<double>(n));
+    const auto end = static_cast<std::size_t>(to * static_cast<double>(n));
+    double sum = 0;
+    for (std::size_t i = begin; i < end; ++i)
+        sum += static_cast<double>(sound.samples[i]) * sound.samples[i];
+    return end > begin ? std::sqrt(sum / static_cast<double>(end - begin)) : 0.0;
+}
+
+// Sign changes a second in the fraction [from, to), halved: the pitch of a tone.
+double Crossings(const Kit::Sound& sound, double from, double to)
+{
+    const std::size_t n = sound.samples.size();
+    const auto begin = static_cast<std::size_t>(from * static_cast<double>(n));
+    const auto end = static_cast<std::size_t>(to * static_cast<double>(n));
+    int count = 0;
+    for (std::size_t i = begin + 1; i < end; ++i)
+        count += (sound.samples[i - 1] < 0) != (sound.samples[i] < 0) ? 1 : 0;
+    return count / 2.0 / (static_cast<double>(end - begin) / Kit::kSoundRate);
+}
+
+// The strength of `hz` in the sound (Goertzel's single-bin transform).
+double Strength(const Kit::Sound& sound, double hz)
+{
+    const double w = 2 * 3.14159265358979323846 * hz / Kit::kSoundRate;
+    double a = 0;
+    double b = 0;
+    for (const std::int16_t s : sound.samples) {
+        const double c = s + 2 * std::cos(w) * a - b;
+        b = a;
+        a = c;
+    }
+    return std::sqrt(a * a + b * b - 2 * std::cos(w) * a * b);
+}
+
+TEST(KitSounds, ASoundBecomesAShortMonoWavThatTheEngineReads)
+{
+    const Kit::SoundSet set = Kit::SoundsFromText("# a comment\nsound hit thud 250 200 60\n", "s.sounds");
+    EXPECT_TRUE(set.folders.empty());
+    ASSERT_EQ(set.sounds.size(), 1U);
+    const Kit::Sound& sound = set.sounds[0];
+    EXPECT_EQ(sound.name, "hit");
+    ASSERT_EQ(sound.samples.size(), 250U * 22050 / 1000);
+    int peak = 0;
+    for (const std::int16_t s : sound.samples)
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_NEAR(peak, 0.7 * 32767, 2);
+    // It fades in and out: no click at either end.
+    EXPECT_EQ(sound.samples.front(), 0);
+    EXPECT_LT(std::abs(sound.samples.back()), 300);
+
+    const std::string wav = Kit::EncodeWav(sound);
+    EXPECT_EQ(wav.size(), 44 + 2 * sound.samples.size());
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+    const std::shared_ptr<Engine::AudioClip> clip = Engine::AudioClip::FromEncoded("hit", wav);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->frequency(), 22050);
+    EXPECT_EQ(clip->channels(), 1);
+    EXPECT_NEAR(clip->length(), 0.25f, 0.001f);
+    // The same text makes the same bytes.
+    EXPECT_EQ(Kit::EncodeWav(Kit::SoundsFromText("sound hit thud 250 200 60\n", "t.sounds").sounds[0]), wav);
+}
+
+TEST(KitSounds, EachShapeHasItsOwnCharacter)
+{
+    struct Case {
+        const char* line;
+        std::function<void(const Kit::Sound&)> check;
+    };
+    const Case cases[] = {
+        // A hit: loud at once, gone soon.
+        {"sound s thud 300 150 50",
+         [](const Kit::Sound& s) { EXPECT_GT(Loudness(s, 0, 0.25), 5 * Loudness(s, 0.5, 1)); }},
+        // A wind-up: it swells and its pitch climbs.
+        {"sound s chirp 400 300 1200",
+         [](const Kit::Sound& s) {
+             EXPECT_GT(Loudness(s, 0.6, 0.85), 1.5 * Loudness(s, 0.05, 0.3));
+             EXPECT_GT(Crossings(s, 0.7, 0.85), 2 * Crossings(s, 0.05, 0.2));
+         }},
+        // A heal: a bell at its pitch that rings out.
+        {"sound s ding 400 1000",
+         [](const Kit::Sound& s) {
+             EXPECT_NEAR(Crossings(s, 0.02, 0.3), 1000, 150);
+             // Its partials and nothing between: no harmonics of the pitch.
+             EXPECT_GT(Strength(s, 2760), 0.2 * Strength(s, 1000));
+             for (const double hz : {2000.0, 3000.0, 4000.0})
+                 EXPECT_LT(Strength(s, hz), 0.02 * Strength(s, 1000)) << hz;
+             EXPECT_GT(Loudness(s, 0, 0.2), 3 * Loudness(s, 0.6, 1));
+         }},
+        // A flight: noise that comes and goes, loudest in its middle.
+        {"sound s whoosh 300 500 3000",
+         [](const Kit::Sound& s) {
+             EXPECT_GT(Loudness(s, 0.4, 0.6), 4 * Loudness(s, 0, 0.1));
+             EXPECT_GT(Loudness(s, 0.4, 0.6), 4 * Loudness(s, 0.9, 1));
+         }},
+        // A refusal: two pulses with a silence between them.
+        {"sound s buzz 300 140",
+         [](const Kit::Sound& s) {
+             EXPECT_LT(Loudness(s, 0.465, 0.495), 0.05 * Loudness(s, 0.1, 0.35));
+             EXPECT_GT(Loudness(s, 0.6, 0.85), 0.8 * Loudness(s, 0.1, 0.35));
+         }},
+        // A bolt: bright, and dying away.
+        {"sound s zap 300 1500 500",
+         [](const Kit::Sound& s) {
+             EXPECT_GT(Crossings(s, 0.05, 0.3), 1000);
+             EXPECT_GT(Loudness(s, 0, 0.3), 2 * Loudness(s, 0.7, 1));
+         }},
+        // A shout: held, then let go.
+        {"sound s voice 300 200",
+         [](const Kit::Sound& s) {
+             EXPECT_GT(Loudness(s, 0.3, 0.6), 0.8 * Loudness(s, 0.15, 0.3));
+             EXPECT_GT(Loudness(s, 0.3, 0.6), 3 * Loudness(s, 0.97, 1));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Kit::SoundSet set = Kit::SoundsFromText(std::string(c.line) + "\n", "s.sounds");
+        ASSERT_EQ(set.sounds.size(), 1U);
+        c.check(set.sounds[0]);
+    }
+}
+
+TEST(KitSounds, IntoNamesTheFoldersAndFaultsNameTheirLine)
+{
+    const Kit::SoundSet set = Kit::SoundsFromText("into locale/voice.a locale/voice.b\nsound v voice 100 200\n", "v");
+    EXPECT_EQ(set.folders, (std::vector<std::string>{"locale/voice.a", "locale/voice.b"}));
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"sound a thud 100\n", "s.sounds:1: expected \"sound <name> <shape> <ms> <Hz> [<end Hz>]\""},
+        {"noise a thud 100 50\n", "s.sounds:1: expected \"sound"},
+        {"sound a roar 100 50\n", "s.sounds:1: \"roar\" is no shape"},
+        {"sound a thud 10 50\n", "s.sounds:1: a sound is 20 to 2000 ms long"},
+        {"sound a thud 100 9000\n", "s.sounds:1: a pitch is 20 to 8000 Hz"},
+        {"sound a thud 100 50 10\n", "s.sounds:1: a pitch is 20 to 8000 Hz"},
+        {"sound a thud 100 x\n", "s.sounds:1: \"x\" is not a number"},
+        {"sound a thud 100 50\nsound a ding 100 50\n", "s.sounds:2: a second sound \"a\""},
+        {"sound ../a thud 100 50\n", "s.sounds:1: \"../a\" is no plain file name"},
+        {"  sound a thud 100 50\n", "s.sounds:1: a sound line is not indented"},
+        {"sound a thud 100 50\ninto x\n", "s.sounds:2: \"into\" belongs on the first line"},
+        {"into\n", "s.sounds:1: \"into\" names at least one folder"},
+        {"into a/../../b\n", "s.sounds:1: \"a/../../b\" is no folder below the bundles"},
+        {"into /etc\n", "s.sounds:1: \"/etc\" is no folder below the bundles"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string error = ErrorOf([&] { (void)Kit::SoundsFromText(c.text, "s.sounds"); });
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
 }

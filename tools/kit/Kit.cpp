@@ -5,6 +5,7 @@
 #include "KitIcons.h"
 #include "KitMaps.h"
 #include "KitObjects.h"
+#include "KitSounds.h"
 #include "KitText.h"
 
 #include <algorithm>
@@ -145,6 +146,20 @@ bool Generate(const std::string& dataDir, const std::string& outDir, Made& made,
                     throw KitError("data/kit/units/skins.txt: figure \"" + name + "\" is given no name");
         } else if (!figures.empty()) {
             throw KitError("data/kit/units/skins.txt: missing; it names the skeletons made of the figures");
+        }
+        std::set<std::string> sounds;
+        for (const fs::path& file : Sources(kit, ".sounds")) {
+            const std::string where = "data/kit/" + file.generic_string();
+            const SoundSet set = SoundsFromText(Read(kit / file), where);
+            const std::vector<std::string> folders =
+                set.folders.empty() ? std::vector<std::string>{file.parent_path().generic_string()} : set.folders;
+            for (const std::string& folder : folders)
+                for (const Sound& sound : set.sounds) {
+                    if (!sounds.insert(folder + "/" + sound.name).second)
+                        throw KitError(where + ": sound \"" + sound.name + "\" of " + folder +
+                                       " is made by another sounds file too");
+                    Write(out / "bundles" / folder / (sound.name + ".wav"), EncodeWav(sound), made);
+                }
         }
         if (fs::exists(kit / "maps.txt", ec)) {
             for (const MapEntry& map : MapsFromText(Read(kit / "maps.txt"), "data/kit/maps.txt")) {

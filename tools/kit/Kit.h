@@ -11,6 +11,9 @@
 //                                skeletons by data/kit/units/skins.txt
 //                                -> bundles/<folder>/<name>_SkeletonData.json
 //                                   and <name>.png
+//   data/kit/<folder>/*.sounds   short sounds (KitSounds.h)
+//                                -> bundles/<folder>/<name>.wav, or the
+//                                   folders its "into" line names
 //   data/kit/maps.txt            the battle maps (KitMaps.h): their level
 //                                templates, completed, in place of data/'s
 //

@@ -14,6 +14,7 @@
 #include "scene/unit/SpawnView.h"
 
 #include "battle/core/GameData.h"
+#include "battle/model/card/CardBase.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
@@ -21,6 +22,7 @@
 #include "battle/model/unit/UnitBase.h"
 #include "battle/model/unit/UnitHero.h"
 #include "engine/GameObject.h"
+#include "engine/Routine.h"
 #include "engine/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -29,6 +31,7 @@
 #include "engine/ui/Slider.h"
 #include "lockstep/CardType.h"
 #include "services/assets/ABManager.h"
+#include "services/media/AudioManager.h"
 #include "services/media/SkeletonAnimUtils.h"
 
 namespace HotFix_Common {

@@ -77,6 +77,8 @@ public:
     [[nodiscard]] bool CheckViewAnimationIsNull() const override;
     bool FSMControlSetState(std::int32_t stateType, bool forceSet) override;
     void UpdateDuration() override;
+    // Shows the view; a rendered frame later a unit made by a card, a
+    // treasure or the arsenal tower that is on screen speaks its card's voice.
     void ShowSpawn() override;
     void OnDie() override;
     void OnRemoveAfterDieView() override;
@@ -112,6 +114,7 @@ public:
     void ShowKnockOff() override;
     void InitFantan() override;
     void ShowFantan(const BattleUnitObject& target) override;
+    // The effect `name` ("null" or empty: none) while the unit is on screen.
     void PlaySound(std::string_view name) override;
     // Drops the extra animation `name` (nothing when absent).
     void RemoveAnimation(const std::string& name);

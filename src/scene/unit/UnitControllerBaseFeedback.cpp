@@ -435,7 +435,7 @@ void UnitControllerBase::ShowKnockOff()
 
 void UnitControllerBase::PlaySound(std::string_view name)
 {
-    if (name == "null" || !IsUnitInRender())
+    if (name.empty() || name == "null" || !IsUnitInRender())
         return;
     if (AudioManager* audio = AudioManager::Am.get())
         audio->PlaySound(std::string(name));
@@ -455,7 +455,7 @@ Engine::Routine SpawnVoiceLater(Engine::Handle<UnitControllerBase> self)
         co_return;
     const VisibleTrigger* trigger = view->vt.get();
     const std::string& voice = unit->m_unitBase->m_cardBase->m_sVoice;
-    if (!trigger || !trigger->bIsVisible || voice.empty())
+    if (!trigger || !trigger->bIsVisible || voice.empty() || voice == "null")
         co_return;
     if (AudioManager* audio = AudioManager::Am.get())
         audio->PlayVoice(voice + ".wav");
