@@ -3,13 +3,12 @@
 // audio device; the battle ends on the hash of the same battle without it.
 
 #include "runner/ClientSound.h"
-#include "runner/BattleRunner.h"
-
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
+#include "runner/BattleRunner.h"
 #include "services/config/DownloadConfig.h"
 #include "services/config/XMLManage.h"
 #include "services/media/AudioManager.h"
