@@ -58,6 +58,7 @@ namespace {
 
 constexpr int kExitBadInput = 2;
 
+#if CLIENT_WINDOW
 // The network manager of the battle that holds the battle globals, for the
 // protocol panel; none between battles.
 const HotFix_Common::UDPManager* BattleNet()
@@ -65,6 +66,7 @@ const HotFix_Common::UDPManager* BattleNet()
     const HotFix_Common::BattleSession* session = HotFix_Common::BattleSession::Holder();
     return session ? &session->Net() : nullptr;
 }
+#endif
 
 void printUsage(const char* argv0)
 {
