@@ -29,6 +29,7 @@
 #include "hotfix/BattleLauncher.h"
 #include "hotfix/StartAppUI.h"
 #include "runner/BattleRunner.h"
+#include "runner/ClientSound.h"
 #include "runner/ScreenBattles.h"
 #include "scene/flow/BattleScene.h"
 #include "shell/ShellComponents.h"
@@ -216,6 +217,7 @@ int runBattleWindow(std::vector<std::string> args)
             config.clock = stepped;
         auto runtime = std::make_unique<Engine::Runtime>(std::move(config));
         frontend->attach(*runtime);
+        (void)ClientScreens::AddSoundManager(*runtime);
         limiter = std::make_unique<Engine::FrameLimiter>(runtime->clock());
         if (Platform::DebugPanels* panels = frontend->debugPanels()) {
             panelSet = std::make_unique<HotFix_Common::DebugPanelSet>(runtime.get(), BattleNet);
@@ -293,6 +295,7 @@ int runTestBench(std::vector<std::string> args)
         Engine::Runtime runtime(std::move(config));
         frontend->attach(runtime);
         RegisterSceneComponents(runtime.componentRegistry());
+        (void)ClientScreens::AddSoundManager(runtime);
         // The bench's scene: a camera looking down on the test map's middle,
         // the event system and the bench's canvas.
         Engine::GameObject* eye = runtime.createObject("Main Camera");
