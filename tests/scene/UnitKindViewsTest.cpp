@@ -335,13 +335,25 @@ TEST_F(UnitKindViewTest, AHeroGetsItsHandItsShadowWithTheStrengthBarAndItsLight)
     ASSERT_NE(hero->m_lightMeshRender.get(), nullptr);
     EXPECT_EQ(hero->m_lightMeshRender->gameObject().parent(), hero->m_lightFlash.get());
     EXPECT_FALSE(hero->m_lightMeshRender->castShadows);
-    // The bar follows the hero's strength.
+    // The bar follows the hero's strength of a player the battle's teams hold.
+    struct ClearTeams {
+        ~ClearTeams() { GameData::g_troopManager->Clear(); }
+    } clearTeams;
+    HotFix_Common::Troop& team = *GameData::g_troopManager->addTroop(std::make_unique<HotFix_Common::Troop>(1));
+    HotFix_Common::Player& held = *team.addPlayer(std::make_unique<HotFix_Common::Player>(1001, 0));
+    bar->player = &held;
+    bar->playerId = 1001;
     GameData::g_nMaxStrength = 100;
-    player.m_hero = std::static_pointer_cast<HotFix_Common::UnitHero>(unit);
-    player.m_hero->m_strength = 25;
+    held.m_hero = std::static_pointer_cast<HotFix_Common::UnitHero>(unit);
+    held.m_hero->m_strength = 25;
     engine.step(0.02);
-    EXPECT_FLOAT_EQ(shadow->findChild("sliderStrength")->gameObject().getComponent<Engine::Slider>()->value(), 0.25F);
-    player.m_hero = nullptr;
+    auto* strength = shadow->findChild("sliderStrength")->gameObject().getComponent<Engine::Slider>();
+    EXPECT_FLOAT_EQ(strength->value(), 0.25F);
+    held.m_hero = nullptr;
+    // A player the teams let go of (a battle reset frees it) is never read again.
+    GameData::g_troopManager->Clear();
+    engine.step(0.02);
+    EXPECT_FLOAT_EQ(strength->value(), 0.25F);
     // The light sits on the hand bone, the hand follows it.
     const Engine::Bone* bone = skeleton->skeleton()->findBone("guang-1");
     ASSERT_NE(bone, nullptr);

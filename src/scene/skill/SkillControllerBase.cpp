@@ -111,6 +111,12 @@ void SkillControllerBase::onDestroy()
     m_skillData = nullptr;
 }
 
+SkillControllerBase::~SkillControllerBase()
+{
+    if (m_skillData && !m_unit.expired())
+        m_skillData->ControllerGone(this);
+}
+
 BattleUnitObject* SkillControllerBase::Unit() const noexcept { return m_unit.lock().get(); }
 
 float SkillControllerBase::AttackSpeed() const noexcept

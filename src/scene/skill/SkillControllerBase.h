@@ -33,6 +33,10 @@ class UnitControllerBase;
 
 class SkillControllerBase : public Engine::Component, public SkillController {
 public:
+    // A controller on an object that never became active gets no onDestroy:
+    // it lets go of its skill here.
+    ~SkillControllerBase() override;
+
     // ---- SkillController ---------------------------------------------------------
     void OnStart(BattleUnitObject* startTarget) override;
     void Init(SkillData& skill, UnitController* unitView) override;
@@ -77,6 +81,7 @@ public:
 protected:
     // Tells the skill that its controller goes.
     void onDestroy() override;
+
     // The unit, while it lives.
     [[nodiscard]] BattleUnitObject* Unit() const noexcept;
     [[nodiscard]] float AttackSpeed() const noexcept;
