@@ -29,6 +29,7 @@
 #include "hotfix/BattleLauncher.h"
 #include "hotfix/StartAppUI.h"
 #include "runner/BattleRunner.h"
+#include "runner/ClientSound.h"
 #include "runner/ScreenBattles.h"
 #include "scene/flow/BattleScene.h"
 #include "shell/ShellComponents.h"
@@ -57,6 +58,7 @@ namespace {
 
 constexpr int kExitBadInput = 2;
 
+#if CLIENT_WINDOW
 // The network manager of the battle that holds the battle globals, for the
 // protocol panel; none between battles.
 const HotFix_Common::UDPManager* BattleNet()
@@ -64,6 +66,7 @@ const HotFix_Common::UDPManager* BattleNet()
     const HotFix_Common::BattleSession* session = HotFix_Common::BattleSession::Holder();
     return session ? &session->Net() : nullptr;
 }
+#endif
 
 void printUsage(const char* argv0)
 {
@@ -214,6 +217,7 @@ int runBattleWindow(std::vector<std::string> args)
             config.clock = stepped;
         auto runtime = std::make_unique<Engine::Runtime>(std::move(config));
         frontend->attach(*runtime);
+        (void)ClientScreens::AddSoundManager(*runtime);
         limiter = std::make_unique<Engine::FrameLimiter>(runtime->clock());
         if (Platform::DebugPanels* panels = frontend->debugPanels()) {
             panelSet = std::make_unique<HotFix_Common::DebugPanelSet>(runtime.get(), BattleNet);
@@ -291,6 +295,7 @@ int runTestBench(std::vector<std::string> args)
         Engine::Runtime runtime(std::move(config));
         frontend->attach(runtime);
         RegisterSceneComponents(runtime.componentRegistry());
+        (void)ClientScreens::AddSoundManager(runtime);
         // The bench's scene: a camera looking down on the test map's middle,
         // the event system and the bench's canvas.
         Engine::GameObject* eye = runtime.createObject("Main Camera");

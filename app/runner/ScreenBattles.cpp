@@ -10,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "hotfix/StartAppUI.h"
+#include "runner/ClientSound.h"
 #include "scene/flow/BattleScene.h"
 #include "scene/preview/CardInfoBattleView.h"
 #include "services/config/XMLManage.h"
@@ -69,6 +70,8 @@ StartAppUI& BuildStartScene(Engine::Runtime& runtime)
     scaler->setScaleMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler->setReferenceResolution({1280.0f, 720.0f});
     runtime.createObject("EventSystem")->addComponent<Engine::EventSystem>();
+    // The sound manager before the screens: they start their music on it.
+    (void)AddSoundManager(runtime);
     RegisterShellComponents(runtime.componentRegistry());
     return *root->addComponent<StartAppUI>();
 }

@@ -31,8 +31,8 @@ class Runtime;
 namespace ClientScreens {
 
 // The start scene: a camera, the canvas that carries the start script (which
-// boots the hot-fix assembly; its entry facade draws the start screen) and
-// the event system. Registers the shell's components in `runtime`.
+// boots the hot-fix assembly; its entry facade draws the start screen), the
+// event system and the sound manager (AddSoundManager). Registers the shell's components in `runtime`.
 StartAppUI& BuildStartScene(Engine::Runtime& runtime);
 
 // Makes `code` (one of LocaleManager::Locale) the locale of the screens'

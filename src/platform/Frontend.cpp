@@ -1,6 +1,7 @@
 #include "platform/Frontend.h"
 
 #include "platform/DebugPanels.h"
+#include "platform/SdlAudioDevice.h"
 #include "platform/SdlInput.h"
 #include "platform/SdlTtfFont.h"
 
@@ -56,6 +57,10 @@ std::unique_ptr<Frontend> Frontend::open(DisplayMode mode, const FrontendConfig&
     frontend->m_window = std::move(window);
     if (config.debugPanels)
         frontend->m_panels = DebugPanels::attach(*frontend->m_window, *frontend->m_input, *frontend->m_renderer);
+    // Where no audio device opens (none on the machine, a driver that
+    // cannot open) the device logs one line and the runtime stays silent.
+    if (config.audio)
+        frontend->m_audio = SdlAudioDevice::open();
     return frontend;
 }
 
@@ -63,6 +68,7 @@ Frontend::~Frontend()
 {
     // ImGui's GL objects, then the renderer's, while the context still exists.
     m_panels.reset();
+    m_audio.reset();
     m_renderer.reset();
     m_font.reset();
     m_window.reset();
@@ -73,6 +79,8 @@ void Frontend::install(Engine::RuntimeConfig& config) const
     config.renderer = m_renderer;
     config.input = m_input;
     config.defaultFont = m_font;
+    if (m_audio)
+        config.audio = m_audio;
 }
 
 void Frontend::attach(Engine::Runtime& runtime) const

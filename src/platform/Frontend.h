@@ -1,7 +1,7 @@
 #pragma once
 // What the executable needs of the platform in one place: the display flags,
-// and the window with its GL renderer, input pump, font and optional debug
-// panels, handed to the engine's runtime. Use:
+// and the window with its GL renderer, input pump, font, audio device and
+// optional debug panels, handed to the engine's runtime. Use:
 //
 //     const Platform::DisplayMode mode = Platform::takeDisplayFlags(args);
 //     std::unique_ptr<Platform::Frontend> frontend = Platform::Frontend::open(mode, {});
@@ -38,6 +38,7 @@ struct RuntimeConfig;
 namespace Platform {
 
 class DebugPanels;
+class SdlAudioDevice;
 class SdlInput;
 class SdlTtfFont;
 
@@ -55,6 +56,9 @@ struct FrontendConfig {
     GlRendererConfig renderer;
     std::filesystem::path fontFile; // empty: findDefaultFontFile()
     bool debugPanels = false;       // attach Dear ImGui where the build has it
+    // Play through SDL2_mixer; where no audio device opens (logged), the
+    // runtime keeps its silent default device.
+    bool audio = true;
 };
 
 class Frontend {
@@ -65,7 +69,8 @@ public:
     Frontend(const Frontend&) = delete;
     Frontend& operator=(const Frontend&) = delete;
 
-    // Sets the config's renderer, input source and default font.
+    // Sets the config's renderer, input source, default font and, when one
+    // opened, audio device.
     void install(Engine::RuntimeConfig& config) const;
     // Gives the runtime's screen the window's size.
     void attach(Engine::Runtime& runtime) const;
@@ -86,6 +91,7 @@ public:
     [[nodiscard]] SdlInput& input() const noexcept { return *m_input; }
     [[nodiscard]] const std::shared_ptr<SdlTtfFont>& font() const noexcept { return m_font; } // null: none found
     [[nodiscard]] DebugPanels* debugPanels() const noexcept { return m_panels.get(); }
+    [[nodiscard]] SdlAudioDevice* audio() const noexcept { return m_audio.get(); } // null: silent
 
 private:
     Frontend() = default;
@@ -95,6 +101,7 @@ private:
     std::shared_ptr<SdlInput> m_input;
     std::shared_ptr<SdlTtfFont> m_font;
     std::unique_ptr<DebugPanels> m_panels;
+    std::shared_ptr<SdlAudioDevice> m_audio;
 };
 
 } // namespace Platform

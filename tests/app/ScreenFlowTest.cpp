@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/testing/ScriptedInput.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -20,10 +21,13 @@
 #include "runner/BattleRunner.h"
 #include "runner/ScreenBattles.h"
 #include "services/locale/LocaleManager.h"
+#include "services/media/AudioManager.h"
 #include "shell/hosts/ScreenHost.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -63,6 +67,7 @@ protected:
         BattleLauncher::Install({});
         m_battles.reset();
         m_runtime.reset();
+        AudioManager::SetClipLoader({});
         StartAppUI::ResetProcessState();
     }
 
@@ -185,12 +190,31 @@ TEST_F(ScreenFlowTest, AModeButtonRunsItsBattleAndTheResultScreenLeadsBackToTheM
         if (score.playerid() == plain.localPlayer)
             localWin = score.win() == 1;
 
+    // The clips the sound manager asks for, each arriving at once.
+    std::vector<std::string> loads;
+    AudioManager::SetClipLoader([&loads](const std::string& bundle, const std::string& name,
+                                         Engine::Handle<Engine::Object> owner,
+                                         const std::function<void(std::shared_ptr<Engine::AudioClip>)>& done) {
+        loads.push_back(bundle + "/" + name);
+        if (owner.get() != nullptr)
+            done(Engine::AudioClip::Silent(name, 0.2f));
+    });
     Boot();
+    // The start scene's sound manager lives for the whole run.
+    const Engine::Handle<AudioManager> sound = AudioManager::Am;
+    ASSERT_NE(sound.get(), nullptr);
     Click("StartButton");
     Engine::GameObject* main = m_runtime->findObject("MainCanvas");
     ASSERT_NE(main, nullptr);
+    // The main screen starts its music on it.
+    EXPECT_EQ(sound->musicFileName(), "main.wav");
+    EXPECT_NE(std::find(loads.begin(), loads.end(), "music/bgm/main.wav"), loads.end());
     // The click asks for the battle; it runs after that frame, to its end.
     Click("Mode_1v1");
+    EXPECT_EQ(AudioManager::Am.get(), sound.get()) << "the battle keeps the one manager";
+    EXPECT_TRUE(std::any_of(loads.begin(), loads.end(), [](const std::string& load) {
+        return load.starts_with(AudioManager::VoiceBundlePrefix);
+    })) << "the battle's units speak through it";
     ASSERT_EQ(m_battles->LastExitCode(), BattleRunner::kExitOk) << m_battleFaults.str();
     const BattleRunner::BattleReport& report = m_battles->LastReport();
     EXPECT_TRUE(report.ended);

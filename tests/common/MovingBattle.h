@@ -86,9 +86,14 @@ public:
     // a hero, one in fifteen a tower, the rest soldiers; positions and kinds
     // from `seed`; on a map of `side` x `side` cells. With `shooters` the
     // towers and the soldiers of card 901 shoot "arrow" bullets at 8 units a
-    // second instead of striking at once.
+    // second instead of striking at once. With `buffs` the skills name their
+    // view controllers (the towers' and heroes' effect controllers, the
+    // soldiers' plain one with a skin), every hero raises a friend-side halo
+    // of reach 3 instead of its heavy strike and the soldiers of card 900
+    // also poison their target (a buff of 2 s hurting every 0.5 s), both
+    // shown as buff skins. (A unit releases its first two skills only.)
     Battle(std::int32_t units, std::uint64_t seed, std::int32_t hp = 4000, std::int32_t side = 40,
-           bool shooters = false)
+           bool shooters = false, bool buffs = false)
         : m_terrain(PathTest::makeTerrain(Rows(seed, side))), m_world(std::make_unique<World>())
     {
         m_facade.SetPathfinding(std::make_unique<Pathfinding>(*m_terrain));
@@ -118,6 +123,32 @@ public:
             if (hero)
                 s.skills.push_back(Cast(
                     610, json::array({Node({{2, 0.2}, {3, 0}, {5, Effects({{1, -30}})}, {7, 300}})}), 0.6, 5, 150));
+            if (buffs) {
+                s.skills[0][4] = tower ? R"({"ctrl": "TitanAttackController"})"
+                    : hero             ? R"({"ctrl": "SDTAttackController"})"
+                                       : R"({"skin": "slash", "skin_delay": "0.1"})";
+                if (hero) // the second skill, the one released first, raises the halo
+                    s.skills[1] = Cast(620,
+                                       json::array({Node({{0, 3},
+                                                          {1, 1},
+                                                          {4, R"({"buff": {"skin": ["banner"], "loop": true}})"},
+                                                          {5, Effects({{3, 4}})},
+                                                          {11, 225},
+                                                          {22, 7}})}),
+                                       0.5, 1, 600);
+                if (s.id == 900)
+                    s.skills.push_back(Cast(630,
+                                            json::array({Node({{0, 2},
+                                                               {4, R"({"buff": {"skin": ["poison"], "loop": true}})"},
+                                                               {5, Effects({{1, -3}})},
+                                                               {17, 1},
+                                                               {18, 2.0},
+                                                               {19, 0.5},
+                                                               {22, 9}})}),
+                                            1.0, 3, 150));
+                if (hero || s.id == 900)
+                    s.skills[1][4] = R"({"ctrl": "DemonSkillController"})";
+            }
             // Spawn strips at the two ends; some units on one spot, for ties.
             const std::int32_t x = left ? 1 - half + lcg.below(strip) : half - 1 - strip + lcg.below(strip);
             const std::int32_t z = 2 - half + lcg.below(side - 4);

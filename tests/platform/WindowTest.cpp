@@ -1,6 +1,8 @@
 #include "DisplayTestSupport.h"
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/testing/SteppedRuntime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -11,13 +13,16 @@
 #include "platform/DebugPanels.h"
 #include "platform/Frontend.h"
 #include "platform/Screenshot.h"
+#include "platform/SdlAudioDevice.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -165,6 +170,69 @@ TEST_F(Window, TheLoopHoldsTheTargetFrameRate)
         for (const double s : sleeps)
             EXPECT_NEAR(s, 1.0 / c.rate, 1e-9);
         EXPECT_NEAR(engine->clock->realtime() - before, 19.0 / c.rate, 1e-9);
+    }
+}
+
+// The frontend plays through SDL2_mixer where an audio device opens (SDL's
+// dummy driver here, which plays nothing aloud); where none opens it logs
+// one line and the runtime keeps its silent device: the window still opens.
+TEST_F(Window, OpensTheAudioDeviceOrLogsAndStaysSilent)
+{
+    struct Case {
+        const char* name;
+        const char* driver;
+        bool audio;
+        bool opened;
+        int warnings;
+    };
+    const Case cases[] = {
+        {"dummy driver", "dummy", true, true, 0},
+        {"a driver that cannot open", "no-such-audio-driver", true, false, 1},
+        {"sound not asked for", "dummy", false, false, 0},
+    };
+    // The run's own driver choice comes back however the test ends.
+    struct RestoreDriver {
+        std::optional<std::string> previous;
+        RestoreDriver()
+        {
+            if (const char* d = std::getenv("SDL_AUDIODRIVER"))
+                previous = d;
+        }
+        ~RestoreDriver()
+        {
+            if (previous)
+                setenv("SDL_AUDIODRIVER", previous->c_str(), 1);
+            else
+                unsetenv("SDL_AUDIODRIVER");
+        }
+    } const restore;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        std::vector<std::string> warnings;
+        const Engine::Log::Sink sink = Engine::Log::setSink([&warnings](Engine::LogLevel level, std::string_view line) {
+            if (level == Engine::LogLevel::Warning && line.starts_with("Audio:"))
+                warnings.emplace_back(line);
+        });
+        Platform::FrontendConfig config;
+        config.window.width = 160;
+        config.window.height = 120;
+        config.audio = c.audio;
+        open(config);
+        Engine::Log::setSink(sink);
+        ASSERT_NE(frontend, nullptr);
+        ASSERT_EQ(warnings.size(), static_cast<std::size_t>(c.warnings));
+        if (c.warnings > 0) {
+            EXPECT_NE(warnings.front().find("sound is off"), std::string::npos) << warnings.front();
+        }
+        EXPECT_EQ(frontend->audio() != nullptr, c.opened);
+        if (c.opened)
+            EXPECT_EQ(&engine->runtime.audio(), frontend->audio());
+        else
+            EXPECT_NE(dynamic_cast<Engine::RecordingAudioDevice*>(&engine->runtime.audio()), nullptr);
+        engine->step(1.0 / 60.0);
+        engine.reset();
+        frontend.reset();
     }
 }
 

@@ -3,7 +3,8 @@
 // lock and chase targets, release skills, knock each other back and are
 // pushed apart for 600 logic frames. The state afterwards must equal the
 // pinned constant with every compiler and build type; checkpoints every 100
-// frames name the first stretch that diverged.
+// frames name the first stretch that diverged. The variant with buffs and
+// halos (the frame benchmark's) carries both and repeats itself.
 
 #include "MovingBattle.h"
 #include "PinnedState.h"
@@ -15,16 +16,24 @@ struct Result {
     std::uint64_t hash = 0;
     std::vector<std::uint64_t> checkpoints;
     std::int32_t living = 0;
+    std::int32_t buffFrames = 0; // unit-frames with a buff
+    std::int32_t haloFrames = 0; // unit-frames reached by a halo
 };
 
-Result RunBattle()
+Result RunBattle(bool buffs = false)
 {
-    Battle battle(60, 0x5EEDULL, 300);
+    Battle battle(60, 0x5EEDULL, 300, 40, false, buffs);
     Result r;
     for (int f = 1; f <= 600; ++f) {
         battle.Frame();
         if (f % 100 == 0)
             r.checkpoints.push_back(Battle::Hash());
+        for (const auto& troop : GameData::g_troopManager->m_listTroops)
+            for (const auto& player : troop->m_listPlayer)
+                for (const auto& u : player->m_listUnits) {
+                    r.buffFrames += u->m_listBuff.empty() ? 0 : 1;
+                    r.haloFrames += u->m_listHalo.empty() ? 0 : 1;
+                }
     }
     r.hash = Battle::Hash();
     r.living = battle.Living();
@@ -47,6 +56,20 @@ TEST(MovingBattleDeterminism, TwoRunsAgree)
 {
     const Result a = RunBattle();
     const Result b = RunBattle();
+    EXPECT_EQ(a.hash, b.hash);
+    EXPECT_EQ(a.checkpoints, b.checkpoints);
+}
+
+TEST(MovingBattleDeterminism, TheBattleWithBuffsCarriesThemAndRepeatsItself)
+{
+    const Result plain = RunBattle();
+    const Result a = RunBattle(true);
+    const Result b = RunBattle(true);
+    EXPECT_EQ(plain.buffFrames, 0);
+    EXPECT_EQ(plain.haloFrames, 0);
+    EXPECT_GT(a.buffFrames, 0) << "the poison lands";
+    EXPECT_GT(a.haloFrames, 0) << "the heroes' halos reach their friends";
+    EXPECT_NE(a.hash, plain.hash);
     EXPECT_EQ(a.hash, b.hash);
     EXPECT_EQ(a.checkpoints, b.checkpoints);
 }
