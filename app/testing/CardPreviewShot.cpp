@@ -4,6 +4,8 @@
 // in the middle and fighting. The frame goes to FILE. Exit 0 when units of
 // both sides are on screen and hurt; else 1 with the reason.
 
+#include "battle/model/player/Player.h"
+#include "battle/model/unit/BattleUnitObject.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
@@ -18,14 +20,11 @@
 #include "scene/preview/CardInfoBattleView.h"
 #include "scene/unit/UnitControllerBase.h"
 
-#include "battle/core/GameData.h"
-#include "battle/model/player/Player.h"
-#include "battle/model/unit/BattleUnitObject.h"
-
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
