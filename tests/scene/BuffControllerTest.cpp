@@ -375,9 +375,14 @@ TEST_F(BuffControllerTest, ADeadUnitOrAGoneControllerTakesItsViewsAndUnbindsItsB
     controller->SetUnit(*unit);
     Frame();
     ASSERT_EQ(Skins().size(), 1u);
+    ASSERT_EQ(buff.View().size(), 1u);
+    // The unit dies: its pictures go (and its view object may go with them,
+    // the controller on it too).
+    const Engine::Handle<BuffController> again(controller);
     unit->m_bKilled = true;
     Frame();
-    EXPECT_TRUE(Skins().empty());
+    EXPECT_TRUE(buff.View().empty());
+    EXPECT_TRUE(!again.get() || again->BuffViews().empty());
     unit->m_bKilled = false;
 }
 

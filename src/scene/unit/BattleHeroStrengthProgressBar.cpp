@@ -4,6 +4,7 @@
 
 #include "battle/core/GameData.h"
 #include "battle/model/player/Player.h"
+#include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitHero.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -32,7 +33,8 @@ void BattleHeroStrengthProgressBar::start()
 
 void BattleHeroStrengthProgressBar::update()
 {
-    const UnitHero* hero = player ? player->m_hero.get() : nullptr;
+    const Player* live = player && GameData::g_troopManager->getPlayer(playerId) == player ? player : nullptr;
+    const UnitHero* hero = live ? live->m_hero.get() : nullptr;
     if (!hero || hero->stregth() == currentProgress)
         return;
     currentProgress = hero->stregth();

@@ -137,7 +137,8 @@ TEST_F(ScreenHosts, CreatesTheFacadeWithItsCanvasAndRemovesItWhenDestroyed)
     declare("RaceUI");
     Engine::GameObject* canvas = open("RaceUI");
     ASSERT_EQ(domain->instantiationCount("HotFix_View.RaceFacade"), 1);
-    const auto& made = domain->calls().front();
+    // A copy: later calls grow the list the front of which it is.
+    const auto made = domain->calls().front();
     ASSERT_EQ(made.args.size(), 1u);
     EXPECT_EQ(made.args[0].asGameObject(), canvas);
     auto* host = canvas->getComponent<ScreenHost>();
