@@ -12,9 +12,11 @@
 #include "battle/model/player/Player.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/modes/maps/MapCardView.h"
+#include "battle/view/BattleViews.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/testing/SteppedRuntime.h"
+#include "scene/flow/SceneViews.h"
 #include "scene/preview/CardInfoBattleView.h"
 #include "services/assets/AssetbundleLoader.h"
 
@@ -133,6 +135,12 @@ TEST_F(CardPreviewTest, TheDefaultStringLoadsThePreviewAndRunsNoLogic)
     engine.steps(20, 0.05);
     EXPECT_EQ(GameData::g_uGameLogicFrame, frame) << "no logic without waves";
     EXPECT_EQ(view.Session().Net().gameInitPacket()->randomseed(), static_cast<std::int32_t>(1700000000123));
+    // The waves' units are drawn: the scene's unit, bullet, buff and skill
+    // views are the battle's; the preview has no fog and no local player's hand.
+    EXPECT_NE(dynamic_cast<HotFix_Common::SceneUnitViews*>(&HotFix_Common::BattleViews::Units()), nullptr);
+    EXPECT_NE(dynamic_cast<HotFix_Common::SceneSkillViews*>(&HotFix_Common::BattleViews::Skills()), nullptr);
+    EXPECT_TRUE(HotFix_Common::BattleViews::HasBullets());
+    EXPECT_EQ(dynamic_cast<HotFix_Common::SceneLocalPlayerView*>(&HotFix_Common::BattleViews::LocalPlayer()), nullptr);
 }
 
 TEST_F(CardPreviewTest, LaterStringsReplaceTheWavesAndOneSidedWavesRunNoLogic)
@@ -180,7 +188,9 @@ TEST_F(CardPreviewTest, ABadFirstStringOrARunningBattleLeavesTheGlobalsAlone)
     const Packet::GameInitPacket start = ModelScenario::TwoSeatStart();
     ModelScenario::StartOrThrow(other, start, ModelScenario::ScenarioContent(nullptr, 2001), nullptr);
     const std::shared_ptr<HotFix_Common::IMapObject> map = GameData::g_map;
+    const HotFix_Common::UnitViews* views = &HotFix_Common::BattleViews::Units();
     EXPECT_THROW(view.SetBattleString(CardInfoBattleView::kDefaultString), std::logic_error);
+    EXPECT_EQ(&HotFix_Common::BattleViews::Units(), views) << "the other battle keeps its views";
     EXPECT_EQ(view.initState(), BattleInitState::None);
     EXPECT_EQ(HotFix_Common::BattleSession::Holder(), &other);
     EXPECT_EQ(GameData::g_map, map);

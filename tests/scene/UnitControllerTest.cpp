@@ -217,6 +217,8 @@ protected:
                 Engine::GameObject* s = rt.createObject(name, &list->transform());
                 s->addComponent<Engine::RectTransform>()->setSizeDelta({120.0F, 12.0F});
                 s->addComponent<Engine::Slider>()->setValueWithoutNotify(1.0F);
+                // The kit's bars draw their value through the fill image.
+                rt.createObject("Fill", &s->transform())->addComponent<Engine::Image>();
             }
             rt.createObject("MiniMapBox", &view->transform())
                 ->addComponent<Engine::MeshRenderer>()
@@ -301,6 +303,9 @@ TEST_F(UnitViewTest, EachFrameTheBarsAlphaFacingAndScaleFollowTheUnit)
     object->transform().setPosition({0.0F, 0.0F, 1.5F});
     engine.step(0.02);
     EXPECT_FLOAT_EQ(Slider("sliderHp")->value(), 0.25F);
+    const auto* fill = Slider("sliderHp")->transform().find("Fill")->gameObject().getComponent<Engine::Image>();
+    EXPECT_EQ(fill->type(), Engine::Image::Type::Filled);
+    EXPECT_FLOAT_EQ(fill->fillAmount(), 0.25F) << "the bar draws what it holds";
     // The draw order of the skeleton and the bars by depth.
     EXPECT_EQ(skeleton->sortingOrder(), HotFix_Common::ZOrderUtils::GetOrder(1.5F));
     EXPECT_EQ(viewObject->transform().find("Canvas")->gameObject().getComponent<Engine::Canvas>()->sortingOrder(),

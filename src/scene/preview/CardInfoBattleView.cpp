@@ -173,6 +173,11 @@ void CardInfoBattleView::SetUp(const CardPreviewWaves& waves)
         Fail("the preview does not start: " + *fault);
         return;
     }
+    // After Begin, which refuses while another battle holds the globals.
+    HotFix_Common::BattleViewSet views = m_views.Set();
+    views.localPlayer = nullptr;
+    views.fog = nullptr;
+    m_session.InstallViews(views);
     // The start packet names the adventure room; the globals play it as single.
     GameData::g_GameType.store(Packet::ROOM_SINGLE);
     try {

@@ -10,6 +10,7 @@
 // while another battle holds them. Main thread.
 
 #include "scene/flow/BattleMediator.h"
+#include "scene/flow/SceneViews.h"
 
 #include "battle/core/MapRespawnList.h"
 #include "battle/loop/BattleSession.h"
@@ -90,6 +91,9 @@ private:
     void StartBattle();
     void Fail(const std::string& why);
 
+    // The views that draw the waves' units (their bars, skills, buffs,
+    // bullets and floating texts); no fog and no local player's hand.
+    HotFix_Common::SceneViews m_views;
     HotFix_Common::BattleSession m_session;
     std::shared_ptr<const Packet::GameInitPacket> m_start;
     BattleInitState m_initState = BattleInitState::None;

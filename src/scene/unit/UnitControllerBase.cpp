@@ -27,6 +27,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "lockstep/CardType.h"
@@ -49,6 +50,22 @@ Engine::Slider* SliderAt(Engine::Transform& canvas, std::string_view path)
 {
     Engine::Transform* t = canvas.find(path);
     return t ? t->gameObject().getComponent<Engine::Slider>() : nullptr;
+}
+
+// The bar's value, drawn through its fill image "Fill" where it has one,
+// filled from the left (the kit's bars stretch it over the whole bar and
+// draw nothing else by their value).
+void ShowBarValue(Engine::Slider& bar, float value)
+{
+    bar.setValueWithoutNotify(value);
+    if (Engine::Transform* fill = bar.transform().findChild("Fill"))
+        if (auto* image = fill->gameObject().getComponent<Engine::Image>()) {
+            if (image->type() != Engine::Image::Type::Filled) {
+                image->setType(Engine::Image::Type::Filled);
+                image->setFill(Engine::Image::FillMethod::Horizontal, 0);
+            }
+            image->setFillAmount(bar.value());
+        }
 }
 
 } // namespace
@@ -375,7 +392,7 @@ void UnitControllerBase::UpdateBars(const BattleUnitObject& unit)
         if (!unit.m_bKilled && unit.m_fixOrignalHp != LockStep::Fix64::Zero)
             value = static_cast<float>(unit.m_fixHp / unit.m_fixOrignalHp);
         if (hp->value() != value)
-            hp->setValueWithoutNotify(value);
+            ShowBarValue(*hp, value);
     }
     if (unit.m_bKilled || unit.m_fixBaseDuration <= LockStep::Fix64::Zero)
         return;
@@ -383,7 +400,7 @@ void UnitControllerBase::UpdateBars(const BattleUnitObject& unit)
         const float value =
             static_cast<float>(LockStep::Fix64::One - unit.m_fixActuallyDuration / unit.m_fixBaseDuration);
         if (duration->value() != value)
-            duration->setValueWithoutNotify(value);
+            ShowBarValue(*duration, value);
     }
 }
 
