@@ -21,7 +21,7 @@
 namespace Engine {
 class RenderComponent;
 class SkeletonAnimation;
-class Sprite;
+struct Sprite;
 class SpriteRenderer;
 } // namespace Engine
 

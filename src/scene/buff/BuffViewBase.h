@@ -24,7 +24,7 @@
 namespace Engine {
 class GameObject;
 class SkeletonAnimation;
-class Sprite;
+struct Sprite;
 class Transform;
 struct TrackEntry;
 struct SkeletonEvent;

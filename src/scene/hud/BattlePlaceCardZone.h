@@ -17,7 +17,7 @@
 namespace Engine {
 class GameObject;
 class Image;
-class Sprite;
+struct Sprite;
 class Transform;
 } // namespace Engine
 
