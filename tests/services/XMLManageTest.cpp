@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 namespace {
@@ -62,6 +63,23 @@ TEST_F(XMLManageTest, ChangeAppendsNewKeysAndKeepsPositions)
     EXPECT_EQ(settings->getVal("missing"), "");
     // Every read loads the file: a second instance sees the same values.
     EXPECT_EQ(make()->getVal("Locale"), "en-us");
+}
+
+TEST_F(XMLManageTest, AnUnchangedValueLeavesTheFileAlone)
+{
+    // Every start stores its volumes again; a value already stored must not
+    // rewrite the file, which another client may be changing at that moment.
+    auto settings = make();
+    settings->Change("musicVolume", "0.5");
+    {
+        std::ofstream out(settingsPath(), std::ios::app);
+        out << "<!-- written since -->\n"; // a rewrite drops it
+    }
+    settings->Change("musicVolume", "0.5");
+    EXPECT_NE(ServicesTest::readFile(settingsPath()).find("written since"), std::string::npos);
+    settings->Change("musicVolume", "0.6");
+    EXPECT_EQ(ServicesTest::readFile(settingsPath()).find("written since"), std::string::npos);
+    EXPECT_EQ(settings->getVal("musicVolume"), "0.6");
 }
 
 TEST_F(XMLManageTest, NumbersWithDefaults)

@@ -17,6 +17,7 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -195,6 +196,10 @@ void XMLManage::Change(const std::string& nodeName, const std::string& val)
         return;
     pugi::xml_node root = doc.child(kRoot);
     pugi::xml_node node = root.child(nodeName.c_str());
+    // A value already stored leaves the file as it is: every start stores
+    // some settings again, and a rewrite could undo another client's change.
+    if (node && node.first_child() == node.last_child() && std::string_view(node.child_value()) == val)
+        return;
     if (node) {
         while (node.first_child())
             node.remove_child(node.first_child());
