@@ -1,5 +1,6 @@
 #include "scene/buff/BuffScripts.h"
 
+#include "scene/detail/SceneFind.h"
 #include "scene/unit/UnitControllerBase.h"
 
 #include "battle/model/buff/Buff.h"
@@ -15,21 +16,6 @@
 #include <cmath>
 
 namespace HotFix_Common {
-
-namespace {
-
-template <class T>
-T* Below(Engine::GameObject& root)
-{
-    if (T* c = root.getComponent<T>())
-        return c;
-    for (std::size_t i = 0; i < root.childCount(); ++i)
-        if (T* c = Below<T>(*root.child(i)))
-            return c;
-    return nullptr;
-}
-
-} // namespace
 
 // ---- Indicators --------------------------------------------------------------------------
 
@@ -64,9 +50,9 @@ void BuffScaleConfig::deserialize(const nlohmann::json& fields) { Scale = fields
 void BuffBindMainAnimation::start()
 {
     if (Engine::GameObject* parent = gameObject().parent())
-        meshRenderer1 = Below<Engine::SkeletonAnimation>(*parent);
-    skeletonAnimation = Below<Engine::SkeletonAnimation>(gameObject());
-    meshRenderer2 = Below<Engine::RenderComponent>(gameObject());
+        meshRenderer1 = FindInChildren<Engine::SkeletonAnimation>(*parent);
+    skeletonAnimation = FindInChildren<Engine::SkeletonAnimation>(gameObject());
+    meshRenderer2 = FindInChildren<Engine::RenderComponent>(gameObject());
 }
 
 void BuffBindMainAnimation::update()
@@ -89,7 +75,7 @@ void BuffBindMainAnimation::SetAnimation(const std::string& name, bool loop)
 void BuffGoatView::start()
 {
     if (!skeletonAnimation.get())
-        skeletonAnimation = Below<Engine::SkeletonAnimation>(gameObject());
+        skeletonAnimation = FindInChildren<Engine::SkeletonAnimation>(gameObject());
     m_v3LastPosition = transform().position();
 }
 

@@ -1,6 +1,7 @@
 #include "scene/buff/BuffViewBase.h"
 
 #include "scene/buff/BuffScripts.h"
+#include "scene/detail/SceneFind.h"
 #include "scene/detail/SceneLog.h"
 #include "scene/unit/UnitControllerBase.h"
 
@@ -46,17 +47,6 @@ const void* AttributeToken(std::int32_t key)
 {
     return key >= 0 && static_cast<std::size_t>(key) < kAttributeKeys ? &kAttributeTokens[static_cast<std::size_t>(key)]
                                                                       : nullptr;
-}
-
-template <class T>
-T* InTree(Engine::GameObject& root)
-{
-    if (T* c = root.getComponent<T>())
-        return c;
-    for (std::size_t i = 0; i < root.childCount(); ++i)
-        if (T* c = InTree<T>(*root.child(i)))
-            return c;
-    return nullptr;
 }
 
 std::int32_t UnitId(const BattleUnitObject& unit) { return unit.m_unitBase ? unit.m_unitBase->m_id : 0; }
@@ -145,7 +135,7 @@ void BuffViewBase::OnLoaded(Engine::GameObject& instance)
     instance.transform().setLocalPosition({0.0F, 0.0F, 0.0F});
     if (m_skinName == "bd" && unit && !IsBuilding(*unit))
         instance.transform().setLocalScale({0.5F, 0.5F, 0.5F});
-    if (auto* skeleton = InTree<Engine::SkeletonAnimation>(instance)) {
+    if (auto* skeleton = FindInChildren<Engine::SkeletonAnimation>(instance)) {
         m_skeletonAnimation = skeleton;
         const std::int32_t id = unit ? UnitId(*unit) : 0;
         Engine::Vector3 at{};
@@ -192,11 +182,11 @@ void BuffViewBase::OnLoaded(Engine::GameObject& instance)
             }
         }
     }
-    if (auto* script = InTree<BuffScriptBase>(instance)) {
+    if (auto* script = FindInChildren<BuffScriptBase>(instance)) {
         script->BuffValue = m_buff;
         script->BuffView = this;
     }
-    if (const auto* config = InTree<BuffScaleConfig>(instance)) {
+    if (const auto* config = FindInChildren<BuffScaleConfig>(instance)) {
         const float s = ((m_fScale - 1.0F) * config->Scale + 1.0F) * 0.5F;
         transform().setLocalScale({s, s, s});
     }

@@ -1,5 +1,6 @@
 #include "scene/skill/LaserControllers.h"
 
+#include "scene/detail/SceneFind.h"
 #include "scene/effect/LaserBeamEffect.h"
 
 #include "battle/model/skill/SkillData.h"
@@ -15,17 +16,6 @@ namespace HotFix_Common {
 namespace {
 
 const std::string kBundle = "prefab/battle";
-
-// The first LaserBeamEffect of `root`'s tree (root included), depth first.
-LaserBeamEffect* FindLaser(Engine::GameObject& root)
-{
-    if (auto* laser = root.getComponent<LaserBeamEffect>())
-        return laser;
-    for (std::size_t i = 0; i < root.childCount(); ++i)
-        if (LaserBeamEffect* laser = FindLaser(*root.child(i)))
-            return laser;
-    return nullptr;
-}
 
 } // namespace
 
@@ -46,7 +36,7 @@ void BartizanAttackController::Init(SkillData& skill, UnitController* unitView)
         Parent(effect, 0.0F, 1.2F, 0.0F);
         // Hidden until the first attack aims it: a beam without a target
         // would reach for the last point it knew.
-        if (LaserBeamEffect* laser = FindLaser(effect)) {
+        if (LaserBeamEffect* laser = FindInChildren<LaserBeamEffect>(effect)) {
             m_laser = laser;
             laser->Target(nullptr);
         }
@@ -98,7 +88,7 @@ void DHJSAttackController::Init(SkillData& skill, UnitController* unitView)
         const BattleUnitObject* unit = Unit();
         const float s = unit ? unit->m_fScale : 1.0F;
         effect.transform().setLocalScale({s, s, s});
-        if (LaserBeamEffect* laser = FindLaser(effect)) {
+        if (LaserBeamEffect* laser = FindInChildren<LaserBeamEffect>(effect)) {
             m_laser = laser;
             laser->Target(nullptr);
             laser->AttackDistance = 999.0F;

@@ -1,5 +1,6 @@
 #include "scene/skill/SkillControllerBase.h"
 
+#include "scene/detail/SceneFind.h"
 #include "scene/detail/SceneLog.h"
 #include "scene/effect/AnimationPlay.h"
 #include "scene/effect/SizeModify.h"
@@ -61,18 +62,6 @@ const std::map<std::string, SkillControllerBase::Factory>& Registry()
         return r;
     }();
     return registry;
-}
-
-// The first component T in `root`'s tree (root included), depth first.
-template <class T>
-T* InTree(Engine::GameObject& root)
-{
-    if (T* c = root.getComponent<T>())
-        return c;
-    for (std::size_t i = 0; i < root.childCount(); ++i)
-        if (T* c = InTree<T>(*root.child(i)))
-            return c;
-    return nullptr;
 }
 
 } // namespace
@@ -191,7 +180,7 @@ void SkillControllerBase::Init(SkillData& skill, UnitController* unitView)
         m_bSkinLoading = false;
         m_skillView = &view;
         const BattleUnitObject* unit = Unit();
-        if (auto* modify = InTree<JSCModify>(view); modify && unit && m_skillData)
+        if (auto* modify = FindInChildren<JSCModify>(view); modify && unit && m_skillData)
             if (const SkillTargetData* main = m_skillData->getMainTarget())
                 modify->SetSize(static_cast<float>(main->AttackDistance()));
         const float s = unit ? unit->m_fScale : 1.0F;

@@ -1,5 +1,6 @@
 #include "scene/skill/SkillControllers.h"
 
+#include "scene/detail/SceneFind.h"
 #include "scene/effect/AnimationPlay.h"
 #include "scene/effect/SizeModify.h"
 #include "scene/unit/UnitControllerBase.h"
@@ -16,17 +17,6 @@
 namespace HotFix_Common {
 
 namespace {
-
-template <class T>
-T* InTree(Engine::GameObject& root)
-{
-    if (T* c = root.getComponent<T>())
-        return c;
-    for (std::size_t i = 0; i < root.childCount(); ++i)
-        if (T* c = InTree<T>(*root.child(i)))
-            return c;
-    return nullptr;
-}
 
 // The scene object of a unit's view, when it has one.
 Engine::Transform* ViewOf(const BattleUnitObject* unit)
@@ -65,7 +55,7 @@ void PlayerEffectController::Init(SkillData& skill, UnitController* unitView)
 
 void PlayerEffectController::Size(Engine::GameObject& effect)
 {
-    if (auto* modify = InTree<JSCModify>(effect))
+    if (auto* modify = FindInChildren<JSCModify>(effect))
         modify->SetSize(UnitAttackDistance());
 }
 
@@ -144,7 +134,7 @@ void SDTAttackController::OnStart(BattleUnitObject* target)
     if (!play)
         return;
     if (Engine::GameObject* effect = m_effect.get())
-        if (auto* modify = InTree<JSCModify>(*effect))
+        if (auto* modify = FindInChildren<JSCModify>(*effect))
             modify->SetSize(UnitAttackDistance());
     play->Play(AttackSpeed());
 }
@@ -238,7 +228,7 @@ void STAttackController::OnStart(BattleUnitObject* target)
 void WidowSkillController::Size(Engine::GameObject& effect)
 {
     const SkillData* skill = skillData();
-    if (auto* modify = InTree<ModifyBase>(effect); modify && skill)
+    if (auto* modify = FindInChildren<ModifyBase>(effect); modify && skill)
         modify->SetSize(static_cast<float>(skill->AttackDistance()));
 }
 
@@ -266,11 +256,11 @@ void SoulTowerAttackController::Init(SkillData& skill, UnitController* unitView)
     m_bLoading = true;
     LoadEffect(ABManager::TemplateMagic, "SoulTowerAttack", [this](Engine::GameObject& effect) {
         m_bLoading = false;
-        if (auto* fire = InTree<Engine::ParticleSystem>(effect)) {
+        if (auto* fire = FindInChildren<Engine::ParticleSystem>(effect)) {
             m_fire = fire;
             fire->stop();
         }
-        if (auto* modify = InTree<JSCModify>(effect))
+        if (auto* modify = FindInChildren<JSCModify>(effect))
             modify->SetSize(UnitAttackDistance());
         Parent(effect);
         if (Engine::ParticleSystem* fire = m_fire.get())
@@ -297,7 +287,7 @@ void BunkerTowerAttackController::Init(SkillData& skill, UnitController* unitVie
     if (!attack)
         return;
     m_attack = &attack->gameObject();
-    if (auto* modify = InTree<JSCModify>(attack->gameObject()))
+    if (auto* modify = FindInChildren<JSCModify>(attack->gameObject()))
         modify->SetSize(UnitAttackDistance());
     if (auto* play = attack->gameObject().getComponent<AnimationPlay>()) {
         m_animationPlay = play;
@@ -339,7 +329,7 @@ void DwarfAttackController::Init(SkillData& skill, UnitController* unitView)
     LoadEffect(ABManager::TemplateMagic, "DwarfAttack", [this](Engine::GameObject& effect) {
         m_bLoading = false;
         m_effect = &effect;
-        m_beam = InTree<Engine::ParticleSystem>(effect);
+        m_beam = FindInChildren<Engine::ParticleSystem>(effect);
     });
 }
 
