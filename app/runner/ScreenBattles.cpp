@@ -152,6 +152,8 @@ bool ScreenBattles::RunPending(std::ostream& out, std::ostream& err)
         return true;
     };
     BattleRunner::BattleReport& report = m_report;
+    // A battle refused before it starts leaves no outcome of the one before.
+    report = {};
     m_lastCode = BattleRunner::RunBattle(options, out, err, &report, &driver);
     if (m_lastCode == BattleRunner::kExitBadInput)
         EngineTools::LogError("the " + mode + " battle did not run (see the battle's faults)");
@@ -159,7 +161,10 @@ bool ScreenBattles::RunPending(std::ostream& out, std::ostream& err)
     // What the battle left in the scene (its canvas, camera rig, map) goes at
     // the end of the next frame; it is put out of the frame's updates now,
     // since the battle its components served is gone.
-    for (Engine::GameObject* root : m_runtime.scenes().activeScene()->rootObjects()) {
+    for (const Engine::Handle<Engine::GameObject>& handle : SceneRoots(m_runtime)) {
+        Engine::GameObject* root = handle.get();
+        if (!root)
+            continue;
         const bool ours = std::any_of(screens.begin(), screens.end(),
                                       [root](const Engine::Handle<Engine::GameObject>& s) { return s.get() == root; });
         if (!ours) {

@@ -96,7 +96,9 @@ void Animator::lateUpdate() { advance(gameObject().runtime().time().deltaTime * 
 void Animator::advance(float seconds)
 {
     const AnimatorState* s = current();
-    if (!s || !(seconds >= 0.0f))
+    // A negative, NaN or infinite step (an infinite speed) moves nothing:
+    // the pass loop below would never reach an infinite end.
+    if (!s || !(seconds >= 0.0f) || !std::isfinite(seconds))
         return;
     const bool fresh = m_fresh;
     m_fresh = false;

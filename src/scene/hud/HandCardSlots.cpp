@@ -59,7 +59,7 @@ void HandCardSlots::ShowCardList(PlayerLocal& me)
         BattleCardUI* card = slot ? slot->Card() : nullptr;
         if (!card)
             continue;
-        if (i < hand.size() && hand[i]) {
+        if (i < hand.size() && hand[i] && hand[i]->m_cardBase) {
             card->SetCardData(&me, hand[i]);
             card->CanDrag(hand[i]->m_cardBase->m_nCardEnergy <= me.Energy());
         } else {

@@ -14,6 +14,8 @@
 #include "engine/tween/Tweens.h"
 #include "services/assets/ABManager.h"
 
+#include <algorithm>
+
 namespace HotFix_Common {
 
 namespace {
@@ -159,7 +161,8 @@ void PuppeterAttackController::MoveTo(float dx, float dy, float dz)
     Engine::Transform& t = holder->transform();
     // A throw still in the air gives way to the new one.
     Engine::Tweens::kill(&t);
-    const float d = 0.5F / AttackSpeed();
+    // A unit slowed to a standstill still throws in finite time.
+    const float d = 0.5F / std::max(AttackSpeed(), 0.01F);
     auto throwBack = Engine::Tweens::sequence();
     throwBack->append(Engine::Tweens::localMove(t, {dx, dy, dz}, d)->setEase(Engine::Ease::Linear));
     throwBack->appendInterval(d);

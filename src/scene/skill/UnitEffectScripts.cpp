@@ -1,6 +1,7 @@
 #include "scene/skill/UnitEffectScripts.h"
 
 #include "scene/detail/SceneLog.h"
+#include "scene/effect/EffectParts.h"
 
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
@@ -170,10 +171,17 @@ void SanTiCollision::ShowBall()
 
 void ChargingStep::deserialize(const nlohmann::json& fields)
 {
-    if (const auto it = fields.find("stepTimes"); it != fields.end() && it->is_array())
-        stepTimes = it->get<std::vector<float>>();
-    if (const auto it = fields.find("steps"); it != fields.end() && it->is_array())
-        m_stepPaths = it->get<std::vector<std::string>>();
+    if (const auto it = fields.find("stepTimes"); it != fields.end() && it->is_array()) {
+        stepTimes.clear();
+        for (const nlohmann::json& t : *it) {
+            if (t.is_number())
+                stepTimes.push_back(t.get<float>());
+            else
+                LogErrorOnce("ChargingStep: a step time that is no number is skipped");
+        }
+    }
+    if (fields.contains("steps"))
+        m_stepPaths = ReadPartPaths(fields, "steps");
 }
 
 void ChargingStep::awake()

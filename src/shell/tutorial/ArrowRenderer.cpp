@@ -50,7 +50,9 @@ bool ArrowRenderer::ArcFor(float chord, float h, float segment, Arc& out)
     const float radius = h / 2.0f + chord * chord / (8.0f * h);
     const float half = std::acos(std::clamp((radius - h) / radius, -1.0f, 1.0f));
     const float segments = 2.0f * half * radius / segment;
-    if (!std::isfinite(radius) || !std::isfinite(segments))
+    // Beyond this an arc of bad scene data would make objects without end in one frame.
+    constexpr float kMaxSegments = 256.0f;
+    if (!std::isfinite(radius) || !std::isfinite(segments) || segments > kMaxSegments)
         return false;
     out.radius = radius;
     out.halfAngle = half;

@@ -1,6 +1,8 @@
 // Sections: set-up | frames | battle start | controls | actions | the window
 #include "tools/bench/TestMainScene.h"
 
+#include "tools/panels/DebugPanelText.h"
+
 #include "NetPacket.pb.h"
 #include "battle/core/GameData.h"
 #include "battle/core/MapInfo.h"
@@ -49,14 +51,6 @@ using LockStep::FixVector3;
 
 namespace {
 
-std::string CardName(std::int32_t cardId)
-{
-    const std::shared_ptr<const HotFix_Common::CardBase> card =
-        HotFix_Common::CardManager::Instance().getCardById(cardId);
-    std::optional<std::string> name = card ? card->cardName() : std::nullopt;
-    return name && !name->empty() ? *name : std::to_string(cardId);
-}
-
 std::string CardDescription(std::int32_t cardId)
 {
     const std::shared_ptr<const HotFix_Common::CardBase> card =
@@ -77,7 +71,7 @@ std::vector<std::string> Options(const std::vector<std::int32_t>& ids)
     std::vector<std::string> options;
     options.reserve(ids.size());
     for (const std::int32_t id : ids)
-        options.push_back(CardName(id) + "(" + std::to_string(id) + ")");
+        options.push_back(HotFix_Common::DebugPanelText::CardName(id) + "(" + std::to_string(id) + ")");
     return options;
 }
 
@@ -390,7 +384,7 @@ void TestMainScene::SetUnitIndex(int index)
     dropdownUnit = index;
     if (const std::optional<std::int32_t> id = At(m_list1, index)) {
         txtDetail = CardDescription(*id);
-        txtUnit = CardName(*id) + std::to_string(*id) + "@" + std::to_string(index);
+        txtUnit = HotFix_Common::DebugPanelText::CardName(*id) + std::to_string(*id) + "@" + std::to_string(index);
     }
     if (m_player1) {
         CreateUnit();
@@ -405,7 +399,7 @@ void TestMainScene::SetTargetIndex(int index)
         return;
     dropdownTarget = index;
     if (const std::optional<std::int32_t> id = At(m_list2, index))
-        txtTarget = CardName(*id) + std::to_string(*id) + "@" + std::to_string(index);
+        txtTarget = HotFix_Common::DebugPanelText::CardName(*id) + std::to_string(*id) + "@" + std::to_string(index);
     if (m_player2) {
         CreateTarget();
         Store(kTargetIndex, index);

@@ -115,6 +115,7 @@ TEST_F(TutorialOverlays, TheArcFollowsChordAndHeight)
         {"negative height", 2.0f, -0.5f, 0.5f, false, 0, 0, 0},
         {"zero segment length", 2.0f, 0.5f, 0.0f, false, 0, 0, 0},
         {"height not a number", 2.0f, std::nanf(""), 0.5f, false, 0, 0, 0},
+        {"more segments than an arrow draws", 2.0f, 1e9f, 1e-3f, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
