@@ -129,6 +129,7 @@ public:
     [[nodiscard]] bool Selected() const noexcept { return m_bSelected; }
     void Selected(bool value) noexcept { m_bSelected = value; }
     [[nodiscard]] const std::shared_ptr<CardData>& cardData() const noexcept { return m_cardData; }
+    [[nodiscard]] Player* player() const noexcept { return m_player; }
     // The last request came from a tap.
     [[nodiscard]] bool LastWasTap() const noexcept { return m_bClick; }
 

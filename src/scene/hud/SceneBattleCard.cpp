@@ -1,5 +1,6 @@
 #include "scene/hud/SceneBattleCard.h"
 
+#include "scene/hud/BattlePlayers.h"
 #include "scene/hud/SceneHandCardFace.h"
 #include "scene/hud/SceneHandCardScene.h"
 
@@ -24,8 +25,15 @@ void SceneBattleCard::awake()
 
 void SceneBattleCard::update()
 {
-    if (m_card)
-        m_card->Update();
+    if (!m_card)
+        return;
+    // The canvas outlives a battle reset, which frees the players: a card
+    // lets go of a player that is gone before it reads anything of it.
+    if (m_card->player() && !IsBattlePlayer(m_card->player())) {
+        m_card->SetCardData(nullptr, nullptr);
+        m_card->playerLocal = nullptr;
+    }
+    m_card->Update();
 }
 
 void SceneBattleCard::onPointerClick(Engine::PointerEventData& data)
