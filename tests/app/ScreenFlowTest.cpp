@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -132,7 +133,11 @@ protected:
     {
         MakeRuntime();
         StartAppUI& start = ClientScreens::BuildStartScene(*m_runtime);
-        for (int n = 0; n < 2000 && start.state() != StartAppUI::State::Running; ++n)
+        // The assembly is read off the main thread: frames run until it is,
+        // within a generous bound of wall time (a busy machine reads slowly).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while ((start.state() == StartAppUI::State::Booting || start.state() == StartAppUI::State::Reading) &&
+               std::chrono::steady_clock::now() < deadline)
             Frame();
         ASSERT_EQ(start.state(), StartAppUI::State::Running);
         Frames(2);
