@@ -238,7 +238,7 @@ TEST_F(KitHud, TheLocalPanelShowsTheHandAndItsEnergyAndLetsOnlyPaidCardsBeDragge
     me.Energy(4);
     panel->ShowCardList();
     EXPECT_TRUE(slots[0]->CanDrag()) << "at energy 4, without any other call";
-    const Engine::Transform* fourth = canvas.transform().find("LocalPlayerInfo/cardList/cardList3/root");
+    const Engine::Transform* fourth = canvas.transform().find("LocalPlayerInfo/cardList/card (4)/root");
     ASSERT_NE(fourth, nullptr);
     EXPECT_FALSE(fourth->gameObject().activeSelf());
 
@@ -268,8 +268,8 @@ TEST_F(KitHud, EachSlotKeepsTheNewestHiddenCopyAndTheListDropsCopiesThatNoLonger
     ASSERT_TRUE(ReadManifest());
     Engine::GameObject* list = engine.runtime.createObject("cardList");
     auto* zone = list->addComponent<BattlePlaceCardZone>();
-    Engine::GameObject* slot0 = engine.runtime.createObject("cardList0", &list->transform());
-    Engine::GameObject* slot1 = engine.runtime.createObject("cardList1", &list->transform());
+    Engine::GameObject* slot0 = engine.runtime.createObject("card (1)", &list->transform());
+    Engine::GameObject* slot1 = engine.runtime.createObject("card (2)", &list->transform());
     zone->cardList = {slot0, slot1};
     Engine::GameObject* next = engine.runtime.createObject("btnDrawCard", &list->transform());
     zone->nextCard = next->addComponent<BattlePlaceCardZoneNextCard>();
