@@ -779,9 +779,15 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
                 recordingFrames = true;
                 net.SetLocalFrameFiller([&](Packet::SingleFramePacket& frame) { *recording.add_frames() = frame; });
             }
+            if (step && options.aroundStep)
+                options.aroundStep(false);
             return step;
         };
-        setup.afterStep = afterStep;
+        setup.afterStep = [&] {
+            if (options.aroundStep)
+                options.aroundStep(true);
+            afterStep();
+        };
         setup.tutorial = &tutorialOverlays;
         // The scene's overlays and screens come from the bundles, as the
         // client's start-up routes them.

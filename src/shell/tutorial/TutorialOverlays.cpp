@@ -15,6 +15,8 @@
 #include "engine/GameObject.h"
 #include "engine/Quaternion.h"
 #include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
@@ -135,7 +137,17 @@ Engine::GameObject* TutorialOverlays::FindPath(std::string_view path)
     if (!runtime || path.empty())
         return nullptr;
     const std::size_t slash = path.find('/');
-    Engine::GameObject* top = runtime->findObject(path.substr(0, slash));
+    // The first name is a top object: a "Canvas" deeper down (a unit's
+    // world-space bar) is no HUD. Active top objects first, in scene order.
+    const std::string_view first = path.substr(0, slash);
+    Engine::GameObject* top = nullptr;
+    Engine::SceneManager& scenes = runtime->scenes();
+    for (std::size_t i = 0; i <= scenes.sceneCount() && !top; ++i) {
+        const Engine::Scene* scene = i < scenes.sceneCount() ? scenes.sceneAt(i) : &scenes.persistentScene();
+        for (std::size_t k = 0; scene && k < scene->rootCount() && !top; ++k)
+            if (Engine::GameObject* root = scene->root(k); root->name() == first && root->activeInHierarchy())
+                top = root;
+    }
     if (!top || slash == std::string_view::npos)
         return top;
     Engine::Transform* below = top->transform().find(path.substr(slash + 1));

@@ -51,8 +51,9 @@ public:
     TutorialOverlays(const TutorialOverlays&) = delete;
     TutorialOverlays& operator=(const TutorialOverlays&) = delete;
 
-    // The object at `path`: its first name is a top object of the scene, the
-    // rest a path below it; none when any part is missing.
+    // The object at `path`: its first name is an active top object of a
+    // loaded scene (the persistent one last), the rest a path below it; none
+    // when any part is missing.
     [[nodiscard]] static Engine::GameObject* FindPath(std::string_view path);
 
     void ShowFinger(std::string_view target, std::string_view frame, float scale,
