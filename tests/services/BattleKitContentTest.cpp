@@ -102,8 +102,10 @@ const CanvasPath kCanvasPaths[] = {
     {"LocalPlayerInfo/cardList/energy", Kind::Panel},
     {"LocalPlayerInfo/status/btnDrawCard", Kind::Button},
     {"LocalPlayerInfo/status/btnChangeCards", Kind::Button},
+    {"LocalPlayerInfo/status/btnChangeCards/Text", Kind::Text},
     // The small indicators: the hero's skill cooldown (a filled image, empty
     // until a skill runs), the tower-defence stage counter and the help line.
+    {"LocalPlayerInfo/status/skillCoolDownBg", Kind::Image},
     {"LocalPlayerInfo/status/skillCoolDown", Kind::Image},
     {"gameTime/stageText", Kind::Text},
     {"pnlHelp/helpLine", Kind::Image},
