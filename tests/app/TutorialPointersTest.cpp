@@ -5,11 +5,6 @@
 // still ends on the headless state hash. The overlays find their targets by
 // slash path from a top object.
 
-#include "runner/BattleRunner.h"
-
-#include "shell/tutorial/FingerUIAnimation.h"
-#include "shell/tutorial/TutorialOverlays.h"
-
 #include "battle/core/GameData.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/troop/TroopManager.h"
@@ -18,6 +13,9 @@
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "engine/testing/SteppedRuntime.h"
+#include "runner/BattleRunner.h"
+#include "shell/tutorial/FingerUIAnimation.h"
+#include "shell/tutorial/TutorialOverlays.h"
 
 #include <gtest/gtest.h>
 

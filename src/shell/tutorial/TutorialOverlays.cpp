@@ -3,10 +3,6 @@
 #include "shell/tutorial/ArrowRenderer.h"
 #include "shell/tutorial/FingerUIAnimation.h"
 
-#include "scene/hud/BattleHudIndicators.h"
-#include "scene/hud/HandCardSlots.h"
-#include "scene/text/FloatTextUtils.h"
-
 #include "battle/core/GameData.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/troop/TroopManager.h"
@@ -22,6 +18,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scene/hud/BattleHudIndicators.h"
+#include "scene/hud/HandCardSlots.h"
+#include "scene/text/FloatTextUtils.h"
 #include "services/assets/ABManager.h"
 #include "services/assets/SimpleLoader.h"
 #include "services/util/EngineTools.h"
