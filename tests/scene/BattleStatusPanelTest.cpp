@@ -19,6 +19,7 @@
 #include "engine/GameObject.h"
 #include "engine/Quaternion.h"
 #include "engine/Transform.h"
+#include "engine/effects/DecalProjector.h"
 #include "engine/effects/LineRenderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -40,6 +41,7 @@
 #include "services/assets/AssetbundleLoader.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cmath>
@@ -540,6 +542,44 @@ TEST(BattleHudIndicators, TheRangeBoxPutsItsLinesOnTheRectangleOnlyWhenItHasAnAr
     align->AlignX = true;
     engine.step(0.02);
     EXPECT_EQ(follower->transform().position(), (Engine::Vector3{9.0F, 2.0F, 3.0F}));
+}
+
+// The box as a map places it: its rectangle, aspect ratio and height from the
+// template's fields; the top and bottom lines (0.12 thick, aspect 2 / 0.12)
+// come out as long as the box is wide.
+TEST(BattleHudIndicators, TheRangeBoxFromItsTemplateFieldsSpansTheRectangle)
+{
+    Engine::SteppedRuntime engine;
+    Engine::GameObject* box = engine.runtime.createObject("box");
+    std::vector<Engine::DecalProjector*> decals;
+    for (const char* name : {"Line_Left", "Line_Right", "Line_Top", "Line_Down"}) {
+        auto* decal = engine.runtime.createObject(name, &box->transform())->addComponent<Engine::DecalProjector>();
+        decal->size = {0.12F, 0.12F};
+        decals.push_back(decal);
+    }
+    auto* range = box->addComponent<BattleRangeBox>();
+    range->deserialize(
+        nlohmann::json{{"rect", {0.0, 0.0, 24.0, 16.0}}, {"AspectRatio", 2.0 / 0.12}, {"ProjectorHeight", 0.0}});
+    EXPECT_FLOAT_EQ(range->rect.width, 24.0F);
+    EXPECT_FLOAT_EQ(range->rect.height, 16.0F);
+    EXPECT_FLOAT_EQ(range->ProjectorHeight, 0.0F);
+    engine.step(0.02);
+    EXPECT_EQ(decals[0]->transform().position(), (Engine::Vector3{-12.0F, 0.0F, 0.0F}));
+    EXPECT_EQ(decals[3]->transform().position(), (Engine::Vector3{0.0F, 0.0F, -8.0F}));
+    for (Engine::DecalProjector* line : {decals[2], decals[3]}) {
+        EXPECT_NEAR(line->size.x, 24.0F, 1e-4F);
+        EXPECT_FLOAT_EQ(line->size.y, 0.12F) << "the thickness stays";
+    }
+    EXPECT_FLOAT_EQ(decals[0]->size.x, 0.12F) << "the side lines keep their size";
+
+    // The flag's and the aligner's fields.
+    auto* flag = engine.runtime.createObject("flag")->addComponent<BattleMapFlag>();
+    flag->deserialize(nlohmann::json{{"direction", 2}});
+    EXPECT_EQ(flag->direction, 2);
+    auto* align = engine.runtime.createObject("line")->addComponent<BattleHelpLinePosition>();
+    align->deserialize(nlohmann::json{{"AlignY", true}});
+    EXPECT_FALSE(align->AlignX);
+    EXPECT_TRUE(align->AlignY);
 }
 
 } // namespace
