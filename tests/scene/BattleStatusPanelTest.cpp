@@ -13,6 +13,8 @@
 #include "battle/model/card/CardData.h"
 #include "battle/model/card/CardManager.h"
 #include "battle/model/player/Player.h"
+#include "battle/model/skill/SkillBase.h"
+#include "battle/model/skill/SkillData.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitHero.h"
@@ -461,6 +463,24 @@ TEST(BattleHudIndicators, TheSkillCooldownIsEmptyWithoutALivingHerosSkill)
     EXPECT_FLOAT_EQ(BattlePlayerLocalSkillCoolDown::Fill(nullptr), 0.0F);
     EXPECT_FLOAT_EQ(BattlePlayerLocalSkillCoolDown::Fill(&dead), 0.0F);
     EXPECT_FLOAT_EQ(BattlePlayerLocalSkillCoolDown::Fill(&idle), 0.0F);
+
+    // With a skill: the part of its time still to run.
+    auto row = std::make_shared<const SkillBase>("[1, \"skill\", 1, 0, \"\", 1.0, \"\", 0, 0, 0, 0, 0, []]");
+    UnitHero hero;
+    SkillData skill(SkillType::Normal, &hero, row, nullptr, nullptr);
+    hero.m_currentSkill = &skill;
+    const struct {
+        double total, accumulated;
+        float fill;
+    } cases[] = {{2.0, 0.0, 1.0F}, {2.0, 0.5, 0.75F}, {2.0, 2.0, 0.0F}, {4.0, 1.0, 0.75F}, {0.0, 0.0, 0.0F}};
+    for (const auto& c : cases) {
+        skill.m_fixTotalTime = LockStep::Fix64(c.total);
+        skill.m_fixAccumilatedTime = LockStep::Fix64(c.accumulated);
+        EXPECT_FLOAT_EQ(BattlePlayerLocalSkillCoolDown::Fill(&hero), c.fill) << c.total << " " << c.accumulated;
+    }
+    hero.m_bKilled = true;
+    EXPECT_FLOAT_EQ(BattlePlayerLocalSkillCoolDown::Fill(&hero), 0.0F) << "a fallen hero's skill shows nothing";
+    hero.m_currentSkill = nullptr;
 }
 
 TEST(BattleHudIndicators, TheTeamFlagIsBlueOnTheLocalTeamsSide)
