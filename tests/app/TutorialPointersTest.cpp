@@ -1,7 +1,8 @@
 // The tutorial battle through the battle scene: the finger that a lesson puts
 // on a hand card finds the card's slot on the battle canvas ("card (n)" under
 // the local panel's card list), each player's object "player" + id stands
-// under "PlayerList" with the hero's scene object under it, and the battle
+// under "PlayerList" with the hero's scene object under it, the joystick
+// hides for the magic lesson, and the battle
 // still ends on the headless state hash. The overlays find their targets by
 // slash path from a top object.
 
@@ -62,6 +63,8 @@ struct Seen {
     bool fingerElsewhere = false;      // a finger outside the canvas
     int heroesUnderPlayers = 0;        // steps with the local hero under "PlayerList/player1001"
     int heroesElsewhere = 0;
+    bool joystickShown = false;  // the on-screen joystick, by the path the highlight finds it by
+    bool joystickHidden = false; // the magic lesson hides it
 };
 
 void Look(Seen& seen)
@@ -79,6 +82,8 @@ void Look(Seen& seen)
     if (Engine::GameObject* top = runtime->findObject(TutorialOverlays::kFingerTemplate);
         top && !top->transform().parent())
         seen.fingerElsewhere = true;
+    if (Engine::GameObject* stick = TutorialOverlays::FindPath("Canvas/BattleUI/Joystick(Clone)"))
+        (stick->activeSelf() ? seen.joystickShown : seen.joystickHidden) = true;
     const HotFix_Common::Player* local = GameData::g_troopManager->LocalPlayer;
     const HotFix_Common::UnitHero* hero = local ? local->m_hero.get() : nullptr;
     const Engine::GameObject* object = hero ? hero->sceneObject() : nullptr;
@@ -119,6 +124,8 @@ TEST(TutorialPointers, TheLessonsFingerOnAHandCardStandsUnderItsSlot)
     for (const std::string& slot : seen.fingerSlots)
         EXPECT_EQ(slot.rfind("card (", 0), 0U) << slot;
     EXPECT_FALSE(seen.fingerElsewhere) << "every finger found its target";
+    EXPECT_TRUE(seen.joystickShown);
+    EXPECT_TRUE(seen.joystickHidden);
     EXPECT_GT(seen.heroesUnderPlayers, 100);
     EXPECT_EQ(seen.heroesElsewhere, 0);
 }

@@ -8,6 +8,7 @@
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitHero.h"
+#include "battle/view/BattleViews.h"
 #include "engine/GameObject.h"
 #include "engine/Quaternion.h"
 #include "engine/Runtime.h"
@@ -310,6 +311,11 @@ void TutorialOverlays::HideTask()
 void TutorialOverlays::ShowImageTips(std::string_view name)
 {
     HotFix_Common::FloatTextUtils::ShowImageTips(std::string(name));
+}
+
+void TutorialOverlays::SetJoystickEnabled(bool enabled)
+{
+    HotFix_Common::BattleViews::LocalPlayer().SetJoystickActive(enabled);
 }
 
 FingerUIAnimation* TutorialOverlays::Finger() const noexcept { return m_state->fingerAnimation.get(); }

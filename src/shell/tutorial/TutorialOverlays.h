@@ -7,7 +7,7 @@
 // templates) with the route arrow from the local hero to it
 // ("ArrowRenderer3", ArrowRenderer), the arc from a hand slot to a unit
 // ("IndicatorLine", BattleIndicatorLine) and the task line under the clock
-// ("TaskTips" of "battle/map"). HUD objects are found by slash path from a
+// ("TaskTips" of "battle/map"), and it shows or hides the joystick. HUD objects are found by slash path from a
 // top object ("Canvas/LocalPlayerInfo/cardList/card (1)"); a pointer whose
 // target is missing goes to the top of the scene. Every template arrives
 // asynchronously; what arrives after its pointer was removed (or after this
@@ -69,6 +69,9 @@ public:
     void ShowTask(const std::string& text) override;
     void HideTask() override;
     void ShowImageTips(std::string_view name) override;
+    // Shows or hides the on-screen joystick; the stick's last value stays
+    // with the local player (a hidden stick sends nothing more).
+    void SetJoystickEnabled(bool enabled) override;
 
     // What has arrived (for tests and the debug view).
     [[nodiscard]] FingerUIAnimation* Finger() const noexcept;
