@@ -1,6 +1,8 @@
 #include "hotfix/LuaBindings.h"
 #include "hotfix/BattleLauncher.h"
+#include "hotfix/LobbyBindings.h"
 #include "hotfix/LuaInterpreterDomain.h"
+#include "hotfix/NativeMethods.h"
 #include "hotfix/detail/LuaCore.h"
 #include "hotfix/detail/LuaDelegate.h"
 #include "hotfix/detail/LuaHandles.h"
@@ -538,4 +540,6 @@ void LuaBindings::Register(LuaInterpreterDomain& domain)
     domain.registerBinding("VersionConfig", openVersionConfig);
     domain.registerBinding("Locale", openLocale);
     domain.registerBinding("Battle", openBattle);
+    LobbyBindings::Register(domain);
+    domain.registerBinding("NativeMethods", NativeMethods::Open);
 }
