@@ -3,15 +3,13 @@
 #include "hotfix/detail/LuaCore.h"
 #include "hotfix/detail/LuaHandles.h"
 
+#include "NetPacket.pb.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "net/TCPClientUtils.h"
 #include "services/update/VersionConfig.h"
-#include "services/util/EngineTools.h"
-
-#include "NetPacket.pb.h"
 
 #include <any>
 #include <charconv>
