@@ -121,8 +121,9 @@ int main(int argc, char** argv)
             script->text("Ada");
             frames(2);
             click("LoginButton");
-            if (!until([&] { return runtime.findObject("OfflineButton") != nullptr; }))
-                fault = "the refused sign-in did not show the offline button";
+            // The login button takes clicks again once the attempt has failed.
+            if (!until([&] { return interactable("LoginButton"); }))
+                fault = "the refused sign-in did not end";
             frames(2);
         }
         write(argv[1]);

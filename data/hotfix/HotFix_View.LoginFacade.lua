@@ -3,7 +3,8 @@
 -- connects to it and states the name in a room request (ENTER); the
 -- lobby's room answer lets the player in, its version refusal or a lobby
 -- that cannot be reached shows the reason on the status line, and the
--- button then tries again or the offline button goes on without the lobby.
+-- button then tries again; the offline button, shown from the first
+-- attempt on, goes on without the lobby at any time.
 -- Without a lobby the button goes on offline at once, a name or none.
 local Parts = require("HotFix_View.ScreenParts")
 local LoginFacade = hotfix.class("HotFix_View.LoginFacade", "Facade")
@@ -96,7 +97,8 @@ function LoginFacade:Enter()
     self.attempt = (self.attempt or 0) + 1
     local attempt = self.attempt
     self.enter:SetInteractable(false)
-    self.offline:SetActive(false)
+    -- The player may give up on the lobby at any time.
+    self.offline:SetActive(true)
     self:Say(string.gsub(text("connecting"), "{0}", host .. ":" .. port, 1), false)
     -- Answers of an earlier attempt (or after the screen went) change nothing.
     local started, why = pcall(Lobby.Connect, function(ok)
@@ -123,8 +125,10 @@ function LoginFacade:Connected(ok)
         self:Fail(string.gsub(text("unreachable"), "{0}", tostring(host) .. ":" .. tostring(port), 1))
         return
     end
-    if self.state ~= "connecting" then
-        return -- a reconnection after the answer
+    -- A connection made again while the answer is awaited (the lobby closed
+    -- the first) carries the request again.
+    if self.state ~= "connecting" and self.state ~= "waiting" then
+        return
     end
     if Lobby.SendRoom(LoginFacade.ROOM_ENTER, LoginFacade.ROOM_SINGLE, self.name) then
         self.state = "waiting"
@@ -164,7 +168,8 @@ function LoginFacade:GoOn(online)
     if not self.canvas or self.state == "done" then
         return
     end
-    if not online and self.state ~= "failed" then
+    if not online then
+        Lobby.Quit()
         local name = trim(self.field:GetText())
         self.name = name ~= "" and name or self.name
     end

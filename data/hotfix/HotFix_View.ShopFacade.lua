@@ -93,8 +93,13 @@ function ShopFacade:BuildChestPage()
     -- The chest: its animator paces the reveal through its events.
     local chest, chestPlate = Parts.area(revealObject, "Chest", "Image", 0.08, 0.16, 0.38, 0.86)
     chestPlate:SetColor(0.45, 0.28, 0.12, 1)
-    Parts.panel(chest, "Lid", 0, 0.62, 1, 0.70, 0.95, 0.75, 0.30)
-    Parts.panel(chest, "Lock", 0.44, 0.50, 0.56, 0.66, 0.95, 0.75, 0.30)
+    -- Open, the chest shows its dark inside and its lid raised, without the lock.
+    self.inside = Parts.panel(chest, "Inside", 0.06, 0.62, 0.94, 0.86, 0.12, 0.07, 0.03)
+    self.inside:SetActive(false)
+    local lid
+    lid, self.lid = Parts.panel(chest, "Lid", 0, 0.62, 1, 0.70, 0.95, 0.75, 0.30)
+    self.lidRect = lid:GetComponent("RectTransform")
+    self.lock = Parts.panel(chest, "Lock", 0.44, 0.50, 0.56, 0.66, 0.95, 0.75, 0.30)
     Parts.label(chest, "ChestLabel", text("chest"), 22, 0, 0.12, 1, 0.34, 0.98, 0.92, 0.80)
     chest:AddComponent("CardJumpEvent")
     local chestAnimator = chest:AddComponent("Animator")
@@ -138,6 +143,7 @@ function ShopFacade:BuildChestPage()
         frame:GetGameObject(), glow:GetGameObject(), itemImage:GetGameObject(), itemAmount:GetGameObject(), card,
         chest})
     self.chestAnimator = chestAnimator
+    self.cardObject = card
     self.hint = Parts.label(page, "ShopHint", text("hint_open"), 18, 0, 0.17, 1, 0.26, 0.75, 0.80, 0.92)
     local _, open = Parts.button(page, "OpenButton", text("open"), 0.12, 0.0, 0.44, 0.14,
         function() self:OpenChest() end)
@@ -257,7 +263,26 @@ function ShopFacade:Next()
     self.hint:SetText(text("hint_wait"))
 end
 
+-- The chest looks open while a reward is out of it.
+function ShopFacade:ShowChestOpen()
+    local open = self.cardObject:GetActive() and self.chestAnimator:GetCurrentState() == "Open"
+    if open == self.chestOpen then
+        return
+    end
+    self.chestOpen = open
+    self.inside:SetActive(open)
+    self.lock:SetActive(not open)
+    if open then
+        self.lidRect:SetAnchors(0, 0.86, 1, 0.94)
+    else
+        self.lidRect:SetAnchors(0, 0.62, 1, 0.70)
+    end
+end
+
 function ShopFacade:OnUpdate()
+    if self.reveal then
+        self:ShowChestOpen()
+    end
     if self.opening and self.reveal then
         local ended = self.reveal:IsAnimationEnd()
         self.nextButton:SetInteractable(ended)

@@ -27,12 +27,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -241,6 +243,48 @@ TEST_F(LoginShopScreens, SignsInToTheLoopbackLobbyAndOpensTheMainScreen)
     EXPECT_EQ(m_runtime->findObject("LoginCanvas"), nullptr);
 }
 
+// The lobby closes the connection before it answers: the client connects
+// again by itself and the screen sends its request again on the new one.
+TEST_F(LoginShopScreens, ASignInWhoseConnectionWasLostIsSentAgain)
+{
+    LobbyTestServer server;
+    UseLobby(server);
+    Boot();
+    std::unique_ptr<LobbyPeer> first = SignInUpToTheRequest(server);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(Shown("OfflineButton")) << "the player may give up meanwhile";
+    first->close();
+    std::unique_ptr<LobbyPeer> second = server.accept(kBound);
+    ASSERT_NE(second, nullptr) << "the client connects again";
+    // The second request is written once the callback of the new connection
+    // has run on the main thread; the read waits for it while frames run.
+    std::optional<Packet::RoomPacket> again;
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        again = ReadSignIn(*second);
+        done = true;
+    });
+    EXPECT_TRUE(FramesUntil([&] { return done.load(); }));
+    reader.join();
+    ASSERT_TRUE(again.has_value());
+    ASSERT_EQ(again->players_size(), 1);
+    EXPECT_EQ(again->players(0).nickname(), "Ada");
+    ASSERT_TRUE(second->send(RoomAnswer(Packet::ENTER)));
+    EXPECT_TRUE(FramesUntil([&] { return m_runtime->findObject("MainCanvas") != nullptr; }));
+}
+
+TEST_F(LoginShopScreens, GoingOnOfflineWhileWaitingLetsTheLobbyGo)
+{
+    LobbyTestServer server;
+    UseLobby(server);
+    Boot();
+    std::unique_ptr<LobbyPeer> peer = SignInUpToTheRequest(server);
+    ASSERT_NE(peer, nullptr);
+    Click("OfflineButton");
+    EXPECT_NE(m_runtime->findObject("MainCanvas"), nullptr);
+    EXPECT_TRUE(peer->waitClosedByClient(kBound));
+}
+
 TEST_F(LoginShopScreens, WithALobbyTheNameIsAskedFirst)
 {
     LobbyTestServer server;
@@ -305,7 +349,6 @@ TEST_F(LoginShopScreens, ALobbyThatRefusesTheConnectionIsReportedAndTriedAgain)
     Click("LoginButton");
     std::unique_ptr<LobbyPeer> peer = server.accept(kBound);
     ASSERT_NE(peer, nullptr);
-    EXPECT_FALSE(Shown("OfflineButton"));
     ASSERT_TRUE(FramesUntil([&] { return TextOf("Status") == Text("Login", "waiting"); })) << TextOf("Status");
     ASSERT_TRUE(ReadSignIn(*peer).has_value());
     ASSERT_TRUE(peer->send(RoomAnswer(Packet::ENTER)));
@@ -363,6 +406,7 @@ TEST_F(ShopScreen, TheChestRevealsItsRewardsOneATime)
     EXPECT_FALSE(Interactable("OpenButton"));
     EXPECT_EQ(TextOf("RewardsLeft"), "4");
     EXPECT_FALSE(Shown("Card")) << "the chest has not opened yet";
+    EXPECT_FALSE(Shown("Inside"));
 
     struct Stage {
         const char* name;
@@ -381,6 +425,9 @@ TEST_F(ShopScreen, TheChestRevealsItsRewardsOneATime)
         // The chest opens (its closing state first from the second reward on).
         ASSERT_TRUE(FramesUntil([&] { return m_reveal->jumpAmount() == static_cast<int>(i) + 1; }));
         EXPECT_TRUE(Shown("Card"));
+        Frame(); // the screen's step after the updates
+        EXPECT_TRUE(Shown("Inside")) << "the chest looks open";
+        EXPECT_FALSE(Shown("Lock"));
         EXPECT_EQ(Shown("CardFace"), s.card);
         EXPECT_EQ(Shown("ItemFace"), !s.card);
         EXPECT_EQ(TextOf(s.card ? "CardName" : "ItemName"), s.title);
