@@ -19,7 +19,6 @@
 #include "hotfix/StartAppUI.h"
 #include "lobby/LobbyTestServer.h"
 #include "runner/ScreenBattles.h"
-#include "services/config/XMLManage.h"
 #include "services/locale/LocaleManager.h"
 #include "services/media/AudioManager.h"
 #include "shell/hosts/ScreenHost.h"
@@ -52,8 +51,9 @@ protected:
     void SetUp() override
     {
         StartAppUI::ResetProcessState();
-        m_storedLocale = XMLManage::Instance().getVal(LocaleManager::Key);
-        ASSERT_TRUE(ClientScreens::UseLocale("en-us"));
+        // The texts the client's start loads before its first screen; the
+        // expectations read the same tables.
+        ClientScreens::UseStoredLocale();
         Engine::RuntimeConfig config;
         config.clock = m_clock;
         config.input = m_input;
@@ -73,7 +73,6 @@ protected:
         m_runtime.reset();
         AudioManager::SetClipLoader({});
         StartAppUI::ResetProcessState();
-        XMLManage::Instance().Change(LocaleManager::Key, m_storedLocale);
     }
 
     void Frame()
@@ -136,6 +135,12 @@ protected:
         Engine::GameObject* found = m_runtime->findObject(button);
         const auto* b = found ? found->getComponent<Engine::Button>() : nullptr;
         return b != nullptr && b->interactable();
+    }
+    static std::string CardName(const char* id)
+    {
+        const std::optional<std::string> name = LocaleManager::GetStringById("cardname", "null", id);
+        EXPECT_TRUE(name.has_value()) << id;
+        return name.value_or(id);
     }
     static std::string Text(const char* catalog, const char* id, const std::string& value = {})
     {
@@ -215,7 +220,6 @@ protected:
     std::shared_ptr<Engine::ScriptedInput> m_input = std::make_shared<Engine::ScriptedInput>();
     std::unique_ptr<Engine::Runtime> m_runtime;
     std::shared_ptr<ScreenBattles> m_battles;
-    std::string m_storedLocale;
 };
 
 TEST_F(LoginShopScreens, WithoutALobbyTheLoginButtonGoesOnOffline)
@@ -411,14 +415,14 @@ TEST_F(ShopScreen, TheChestRevealsItsRewardsOneATime)
     struct Stage {
         const char* name;
         bool card;
-        const char* title; // the card's name or the item's
+        std::string title; // the card's name or the item's
         const char* left;
         int amount; // a currency's final amount
     };
-    const Stage stages[] = {{"gold", false, "Gold", "3", 500},
-                            {"Swordsman", true, "Swordsman", "2", 0},
-                            {"stone, tapped during its count", false, "Stone", "1", 20},
-                            {"Fire Mage", true, "Fire Mage", "0", 0}};
+    const Stage stages[] = {{"gold", false, Text("Shop", "gold"), "3", 500},
+                            {"card 1001", true, CardName("1001"), "2", 0},
+                            {"stone, tapped during its count", false, Text("Shop", "stone"), "1", 20},
+                            {"card 1003", true, CardName("1003"), "0", 0}};
     for (std::size_t i = 0; i < std::size(stages); ++i) {
         const Stage& s = stages[i];
         SCOPED_TRACE(s.name);
@@ -465,8 +469,8 @@ TEST_F(ShopScreen, TheChestRevealsItsRewardsOneATime)
     Engine::GameObject* cells = m_runtime->findObject("Cells");
     ASSERT_NE(cells, nullptr);
     EXPECT_EQ(cells->childCount(), 4u);
-    EXPECT_EQ(TextOf("CellName_1"), "Gold");
-    EXPECT_EQ(TextOf("CellName_2"), "Swordsman");
+    EXPECT_EQ(TextOf("CellName_1"), Text("Shop", "gold"));
+    EXPECT_EQ(TextOf("CellName_2"), CardName("1001"));
     Click("Tab_tab_chest");
     EXPECT_TRUE(Shown("ChestPage"));
     EXPECT_FALSE(Shown("WalletPage"));
