@@ -417,8 +417,15 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
     // (otherwise nothing is refused); `refuseFrom` is that threshold, kept
     // up to date as the best changes.
     std::int64_t refuseFrom = 0;
+    // The same for the cells of the walk below: a cell (or a ring) all of
+    // whose units lie at least `gap` away on an axis holds no winner when
+    // gap > gapLimit, for then CellLowerBound(gap) is farther than the range
+    // or the best so far (the limit is not negative; every gap in the grid
+    // is far below 2^40 raw, so the clamp refuses nothing more).
+    std::int64_t gapLimit = 0;
     const auto newLimit = [&] {
         const Fix64 limit = best.m_target ? Fix64::Min(range, best.m_distance) : range;
+        gapLimit = std::max(std::min(limit.RawValue(), std::int64_t{1} << 40) + 2, kBoundFrom - 1);
         const std::int64_t l = limit.RawValue() + 1;
         refuseFrom = l >= 0 && l < (std::int64_t{1} << 31)
             ? (l * l + ((std::int64_t{1} << Fix64::FRACTIONAL_PLACES) - 1)) >> Fix64::FRACTIONAL_PLACES
@@ -462,25 +469,15 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
     const std::int64_t maxGap = std::max(std::min(range.RawValue(), std::int64_t{1} << 40) + 2, kBoundFrom - 1);
     const auto [xa, xb, za, zb] = m_unitGrid.Around(from, maxGap);
     for (std::int32_t r = 0;; ++r) {
-        // Ring r lies more than (r - 1) cells away on some axis; both points
-        // are indexed, so DistanceLowerBound's reasoning holds for that offset.
-        if (r >= 1) {
-            const std::int64_t offset = static_cast<std::int64_t>(r - 1) * cell;
-            const Fix64 bound = offset >= kBoundFrom ? Fix64::FromRaw(offset - 2) : Fix64::Zero;
-            if (bound > range || (best.m_target && bound > best.m_distance))
-                break;
-        }
+        // Ring r lies more than (r - 1) cells away on some axis.
+        if (r >= 1 && static_cast<std::int64_t>(r - 1) * cell > gapLimit)
+            break;
         if (cx - r < xa && cz - r < za && cx + r > xb && cz + r > zb)
             break;
         const std::int32_t x0 = cx - r;
         const std::int32_t x1 = cx + r;
-        const auto visit = [&](std::int32_t x, std::int32_t z) {
-            // A cell whose every unit is farther than the range or the best
-            // so far holds no winner.
-            if ((m_unitGrid.Occupied(x, z) & lists) == 0)
-                return;
-            const Fix64 bound = CellLowerBound(m_unitGrid.CellGap(from, x, z));
-            if (bound > range || (best.m_target && bound > best.m_distance))
+        const auto visit = [&](std::int32_t x, std::int32_t z, std::int64_t rowGap) {
+            if ((m_unitGrid.Occupied(x, z) & lists) == 0 || std::max(m_unitGrid.ColumnGap(from, x), rowGap) > gapLimit)
                 return;
             ForEachListed(m_unitGrid, x, z, lists, [&](const UnitGrid::Entry& e, bool others) {
                 // No per-unit bound before it: the squared test refuses the
@@ -491,15 +488,18 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
             });
         };
         for (std::int32_t z = std::max(cz - r, za); z <= std::min(cz + r, zb); ++z) {
+            const std::int64_t rowGap = m_unitGrid.RowGap(from, z);
+            if (rowGap > gapLimit)
+                continue;
             if (z == cz - r || z == cz + r) {
                 for (std::int32_t x = std::max(x0, xa); x <= std::min(x1, xb); ++x)
-                    visit(x, z);
+                    visit(x, z, rowGap);
                 continue;
             }
             if (x0 >= xa)
-                visit(x0, z);
+                visit(x0, z, rowGap);
             if (x1 <= xb)
-                visit(x1, z);
+                visit(x1, z, rowGap);
         }
     }
     return best;
