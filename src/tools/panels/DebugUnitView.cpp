@@ -57,7 +57,7 @@ void DebugUnitView::MarkHitPoint(const Engine::Transform* hitPoint, Engine::Gizm
 
 void DebugUnitView::Draw(Engine::DebugUi& ui)
 {
-    if (ui.begin("Unit view", {450.0F, 10.0F, 380.0F, false})) {
+    if (ui.begin("Unit view", {450.0F, 10.0F, 380.0F, true})) {
         float hit = m_hitPoint;
         if (ui.slider("HitPoint", hit, 0.0F, 5.0F))
             SetHitPoint(hit);
