@@ -1,14 +1,13 @@
 #include "tools/panels/DebugAttackRange.h"
 
-#include "services/assets/ABManager.h"
-#include "services/assets/SimpleLoader.h"
-#include "services/media/SkeletonAnimUtils.h"
-
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Transform.h"
 #include "engine/effects/DecalProjector.h"
 #include "engine/render/Material.h"
+#include "services/assets/ABManager.h"
+#include "services/assets/SimpleLoader.h"
+#include "services/media/SkeletonAnimUtils.h"
 
 #include <string>
 

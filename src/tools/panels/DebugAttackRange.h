@@ -5,12 +5,11 @@
 // adds a ground decal with its own copy of that material to its object and
 // shapes it. Nothing in the system calls SetColor or SetSize. Main thread.
 
-#include "services/util/SingletonAutoComponent.h"
-
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Fwd.h"
 #include "engine/Vector3.h"
+#include "services/util/SingletonAutoComponent.h"
 
 #include <cstdint>
 #include <memory>

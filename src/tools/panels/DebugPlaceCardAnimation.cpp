@@ -1,14 +1,13 @@
 #include "tools/panels/DebugPlaceCardAnimation.h"
 
-#include "scene/cards/PlaceAnimation.h"
-#include "scene/detail/ColorSide.h"
-#include "scene/effect/AnimationPlay.h"
-#include "services/util/EngineTools.h"
-
 #include "engine/GameObject.h"
 #include "engine/ObjectTemplates.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
+#include "scene/cards/PlaceAnimation.h"
+#include "scene/detail/ColorSide.h"
+#include "scene/effect/AnimationPlay.h"
+#include "services/util/EngineTools.h"
 
 namespace HotFix_Common {
 

@@ -1,7 +1,5 @@
 #include "tools/panels/DebugSkeletonTrackMix.h"
 
-#include "services/util/EngineTools.h"
-
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -9,6 +7,7 @@
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "services/util/EngineTools.h"
 
 #include <cmath>
 #include <cstdio>
