@@ -355,6 +355,26 @@ protected:
     Engine::SteppedRuntime engine;
 };
 
+// The next-card view holds its preview card through a handle: once the card
+// object goes, the view shows nothing and touches nothing of it.
+TEST_F(TroopStrips, TheNextCardViewForgetsAPreviewCardThatWasDestroyed)
+{
+    Engine::GameObject* view = engine.runtime.createObject("btnDrawCard");
+    auto* next = view->addComponent<BattlePlaceCardZoneNextCard>();
+    Engine::GameObject* card = engine.runtime.createObject("card", &view->transform());
+    next->Card = card;
+    Player& p = AddPlayer(1, 1, false);
+    next->player(&p);
+    ASSERT_NE(next->CardUi(), nullptr);
+    engine.step(0.02);
+    EXPECT_EQ(next->CardUi()->player(), &p);
+    card->destroy();
+    engine.step(0.02);
+    engine.step(0.02);
+    EXPECT_EQ(next->CardUi(), nullptr);
+    EXPECT_EQ(next->player(), &p);
+}
+
 TEST_F(TroopStrips, TheLocalStripListsEveryAllyAndTheEnemyStripOnlyDeadHeroes)
 {
     Player& a = AddPlayer(1, 1, false);
