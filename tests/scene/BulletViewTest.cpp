@@ -237,6 +237,25 @@ TEST_F(BulletViewTest, ATemplateArrivingAfterThePoolWentIsDestroyedWithoutACall)
 
 // ---- Hit effects kept ready ------------------------------------------------------------
 
+// The node's link to its hit-view holder goes with the holder's object.
+TEST_F(BulletViewTest, ASkillTargetForgetsAHitViewHolderThatWasDestroyed)
+{
+    UseLoader(true);
+    SkillTest::UnitSetup setup = SkillTest::NamedUnit("thrower");
+    setup.skills = {SkillRows::Skill(
+        50, nlohmann::json::array({SkillRows::Node({{4, R"({"hit": "{\"skin\": \"spark\"}"})"}, {20, 7}})}), {})};
+    BattleUnitObject& thrower = world.unit(world.team1(), SkillTest::At(0, 0), setup);
+    HotFix_Common::SkillTargetData& node = *thrower.m_normalAttack->getMainTarget();
+    Engine::GameObject* object = engine.runtime.createObject("7");
+    auto* holder = object->addComponent<HotFix_Common::SkillTargetHitViewUtils>();
+    holder->SetLoader(loader);
+    holder->SetSkill(node);
+    ASSERT_EQ(node.HitViewUtils(), holder);
+    object->destroy();
+    engine.step(0.02);
+    EXPECT_EQ(node.HitViewUtils(), nullptr);
+}
+
 TEST_F(BulletViewTest, ASkillTargetKeepsItsHitReadyAndItsSplitShotAsksForOneViewPerEntry)
 {
     UseLoader(true);
