@@ -8,6 +8,7 @@
 #include "scene/detail/SceneLog.h"
 #include "scene/detail/ZOrderUtils.h"
 #include "scene/effect/AnimationPlay.h"
+#include "scene/effect/EffectParts.h"
 #include "scene/pool/BulletHitViewCache.h"
 #include "scene/pool/PoolLoader.h"
 #include "scene/unit/UnitControllerBase.h"
@@ -47,16 +48,8 @@ float Distance(const Engine::Vector3& a, const Engine::Vector3& b)
 // Puts `object` away after `seconds` of game time, unless it is gone.
 void DeactivateAfter(Engine::GameObject& object, float seconds)
 {
-    const Engine::Handle<Engine::GameObject> held(&object);
-    Engine::Transform& own = object.transform();
-    Engine::Tweens::kill(&own);
-    auto sequence = Engine::Tweens::sequence();
-    sequence->appendInterval(seconds);
-    sequence->appendCallback([held] {
-        if (Engine::GameObject* o = held.get())
-            o->setActive(false);
-    });
-    sequence->setTarget(&own).setLink(own.lifeToken());
+    Engine::Tweens::kill(&object.transform());
+    AfterSeconds(object, seconds, [](Engine::GameObject& o) { o.setActive(false); });
 }
 
 } // namespace
