@@ -58,8 +58,8 @@ std::int32_t ProjectileMover::ColorIndex(LockStep::Fix64 v) noexcept
 {
     if (LockStep::Fix64::IsInfinity(v))
         return 0;
-    // The shift of the fixed-point value rounds toward minus infinity.
-    return static_cast<std::int32_t>(((v - LockStep::Fix64::One) * LockStep::Fix64(10)).RawValue() >> 12);
+    // The 64-bit conversion of the fixed-point value rounds toward minus infinity.
+    return static_cast<std::int32_t>(static_cast<std::int64_t>((v - LockStep::Fix64::One) * LockStep::Fix64(10)));
 }
 
 void ProjectileMover::deserialize(const nlohmann::json& fields)

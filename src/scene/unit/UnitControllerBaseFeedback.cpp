@@ -137,8 +137,8 @@ void UnitControllerBase::ShowHurtText(LockStep::Fix64 amount)
     const Engine::Transform* hit = m_hitPoint.get();
     if (!hit || !IsUnitInRender())
         return;
-    // The floored whole amount (the shift rounds toward minus infinity).
-    const auto whole = static_cast<std::int32_t>(amount.RawValue() >> 12);
+    // The floored whole amount (the 64-bit conversion rounds toward minus infinity).
+    const auto whole = static_cast<std::int32_t>(static_cast<std::int64_t>(amount));
     FloatTextUtils::Show(amount > LockStep::Fix64::Zero ? "FloatText1" : "FloatTextDamage", whole, hit->position());
 }
 
