@@ -28,6 +28,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
+#include "scene/detail/BattlePlayers.h"
 #include "scene/flow/BattleScene.h"
 #include "scene/hud/BattleCardUI.h"
 #include "scene/hud/BattleHudIndicators.h"
@@ -357,6 +358,22 @@ protected:
 
 // The next-card view holds its preview card through a handle: once the card
 // object goes, the view shows nothing and touches nothing of it.
+// The views' check of a player reads the teams and leaves the model's list
+// of every player alone: a view asking while the seats are still being
+// added (the camera is told its player then) froze that list at the players
+// added so far, and the battle ran without the others.
+TEST_F(TroopStrips, TheBattlePlayerCheckLeavesTheListOfEveryPlayerAlone)
+{
+    Player& a = AddPlayer(1, 1, false);
+    EXPECT_TRUE(IsBattlePlayer(&a));
+    Player& b = AddPlayer(2, 2, false);
+    EXPECT_TRUE(IsBattlePlayer(&b));
+    EXPECT_EQ(GameData::g_troopManager->getAllPlayer().size(), 2U);
+    EXPECT_FALSE(IsBattlePlayer(nullptr));
+    const Player stranger(3, 0);
+    EXPECT_FALSE(IsBattlePlayer(&stranger));
+}
+
 TEST_F(TroopStrips, TheNextCardViewForgetsAPreviewCardThatWasDestroyed)
 {
     Engine::GameObject* view = engine.runtime.createObject("btnDrawCard");

@@ -6,10 +6,10 @@
 // reads the player, which may have been freed.
 
 #include "battle/core/GameData.h"
+#include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
 
-#include <algorithm>
-#include <vector>
+#include <memory>
 
 namespace HotFix_Common {
 
@@ -17,8 +17,14 @@ namespace HotFix_Common {
 {
     if (!player)
         return false;
-    const std::vector<Player*>& players = GameData::g_troopManager->getAllPlayer();
-    return std::find(players.begin(), players.end(), player) != players.end();
+    // The teams' own lists, not TroopManager::getAllPlayer: that one fills
+    // its cache on first use, and a view asking while the seats are still
+    // being added would freeze the battle's list at the players so far.
+    for (const Troop* troop : GameData::g_troopManager->listTroops())
+        for (const std::unique_ptr<Player>& each : troop->listPlayer())
+            if (each.get() == player)
+                return true;
+    return false;
 }
 
 } // namespace HotFix_Common
