@@ -267,7 +267,7 @@ TEST_F(ScreenFlowTest, TheStatusLineOfANewBattleOutlivesTheLastBattlesOutcome)
 {
     m_maxTime = 10.0;
     Boot();
-    Click("StartButton");
+    OpenMainScreen();
     const std::optional<std::string> loading = LocaleManager::GetStringById("system", "SystemText", "loading");
     ASSERT_TRUE(loading && !loading->empty());
     for (const char* button : {"Mode_1v1", "Mode_2v2"}) {
