@@ -23,6 +23,7 @@ std::vector<std::shared_ptr<const Shader>> builtIns()
         make("Effects/Dissolve Additive", BlendMode::Additive, dissolve),
         make("Effects/Fade", BlendMode::Alpha, F::kTiling | F::kFade | F::kAlphaScale),
         make("Effects/Fog", BlendMode::Alpha, F::kTiling | F::kBlur),
+        make("MeshText/Mobile Distance Field", BlendMode::Alpha, 0),
         make("Particles/Additive", BlendMode::Additive, particle),
         make("Particles/Alpha Blended", BlendMode::Alpha, particle),
         make("Sprites/Default", BlendMode::Alpha, 0),
