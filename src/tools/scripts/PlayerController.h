@@ -10,12 +10,6 @@
 #include "engine/Fwd.h"
 #include "engine/Vector2.h"
 
-namespace Engine {
-class CharacterController;
-class Joystick;
-class Slider;
-} // namespace Engine
-
 namespace HotFix_Common {
 
 class PlayerController : public Engine::Component {

@@ -14,6 +14,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
+#include "engine/Handle.h"
 #include "engine/Quaternion.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
@@ -31,6 +32,8 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
 
 #include <memory>
 
@@ -135,19 +138,42 @@ PlayerController* BuildJoystickDemo(Engine::Runtime& runtime)
         Panel(runtime, "Base", &pad->transform(), {0.5F, 0.5F}, {}, {160.0F, 160.0F}, {1.0F, 1.0F, 1.0F, 0.35F}));
     stick->setKnob(
         Panel(runtime, "Knob", &pad->transform(), {0.5F, 0.5F}, {}, {64.0F, 64.0F}, {1.0F, 1.0F, 1.0F, 0.8F}));
-    const auto slider = [&](const char* name, float y, float lo, float hi, float value) {
+    // A bar with its name and a fill that follows the value.
+    const auto slider = [&](const char* name, const char* label, float y, float lo, float hi, float value) {
         Engine::RectTransform* bar = Panel(runtime, name, &canvas->transform(), {1.0F, 1.0F}, {-170.0F, y},
                                            {280.0F, 28.0F}, {0.1F, 0.1F, 0.1F, 0.6F});
+        Engine::RectTransform* fill =
+            Panel(runtime, "Fill", &bar->transform(), {0.0F, 0.5F}, {}, {0.0F, 20.0F}, {0.95F, 0.8F, 0.3F, 1.0F});
+        fill->setPivot({0.0F, 0.5F});
+        fill->setAnchoredPosition({4.0F, 0.0F});
+        Engine::GameObject* text = runtime.createObject("Label", &bar->transform());
+        auto* rect = text->addComponent<Engine::RectTransform>();
+        rect->setAnchors({0.0F, 0.5F}, {0.0F, 0.5F});
+        rect->setPivot({1.0F, 0.5F});
+        rect->setAnchoredPosition({-10.0F, 0.0F});
+        rect->setSizeDelta({200.0F, 28.0F});
+        auto* caption = text->addComponent<Engine::Text>();
+        caption->setText(label);
+        caption->setFontSize(20);
+        caption->setAlignment(Engine::TextAnchor::MiddleRight);
+        caption->setColor({1.0F, 1.0F, 1.0F, 1.0F});
         auto* s = bar->gameObject().addComponent<Engine::Slider>();
         s->setRange(lo, hi);
+        const Engine::Handle<Engine::RectTransform> shown(fill);
+        const auto follow = [shown, lo, hi](float v) {
+            if (Engine::RectTransform* f = shown.get())
+                f->setSizeDelta({272.0F * (v - lo) / (hi - lo), 20.0F});
+        };
+        s->addListener(follow);
         s->setValueWithoutNotify(value);
+        follow(value);
         return s;
     };
 
     auto* demo = player.addComponent<PlayerController>();
     demo->joystick = stick;
-    demo->sliderCameraY = slider("SliderCameraY", -40.0F, 1.0F, 20.0F, 6.0F);
-    demo->sliderCameraSize = slider("SliderCameraSize", -80.0F, 20.0F, 100.0F, 60.0F);
+    demo->sliderCameraY = slider("SliderCameraY", "Camera height", -40.0F, 1.0F, 20.0F, 6.0F);
+    demo->sliderCameraSize = slider("SliderCameraSize", "Field of view", -80.0F, 20.0F, 100.0F, 60.0F);
     return demo;
 }
 
