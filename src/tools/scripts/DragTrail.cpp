@@ -1,9 +1,8 @@
 #include "tools/scripts/DragTrail.h"
 
-#include "scene/detail/SceneFind.h"
-
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "scene/detail/SceneFind.h"
 #include "services/util/EngineTools.h"
 
 namespace HotFix_Common {

@@ -1,9 +1,8 @@
 #include "tools/scripts/MapEditorInitScript.h"
 
-#include "scene/flow/BattleLevelSource.h"
-
 #include "battle/model/nav/Terrain.h"
 #include "engine/GameObject.h"
+#include "scene/flow/BattleLevelSource.h"
 #include "services/util/EngineTools.h"
 #include "services/util/RoutineManager.h"
 
