@@ -3,6 +3,7 @@
 
 #include "engine/physics/CharacterController.h"
 #include "engine/GameObject.h"
+#include "engine/Quaternion.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
@@ -97,6 +98,49 @@ TEST(RenderSettings, KeepTheSunTheAmbientLightAndTheSky)
     sun->gameObject().destroy();
     engine.step();
     EXPECT_EQ(settings.sun(), nullptr) << "a destroyed sun is none, never a dangling light";
+}
+
+TEST(SceneLighting, LitFacesTakeTheAmbientLightByTheirNormalAndTheSunByTheirCosine)
+{
+    using Mode = Engine::AmbientMode;
+    Engine::SceneLighting l;
+    l.sky = {0.6f, 0.6f, 0.6f, 1};
+    l.equator = {0.4f, 0.4f, 0.4f, 1};
+    l.ground = {0.2f, 0.2f, 0.2f, 1};
+    l.sun = {0.5f, 0.5f, 0.5f, 1};
+    l.sunDirection = {0, -1, 0}; // straight down
+    struct Case {
+        const char* name;
+        Mode mode;
+        Engine::Vector3 normal;
+        float red;
+    };
+    const Case cases[] = {
+        {"flat, facing the sun: sky + sun", Mode::Flat, {0, 1, 0}, 1.0f * (0.6f + 0.5f) / 2.0f},
+        {"flat, facing away: the sky alone", Mode::Flat, {0, -1, 0}, 0.6f / 2.0f},
+        {"trilight, up: the sky and the sun", Mode::Trilight, {0, 1, 0}, (0.6f + 0.5f) / 2.0f},
+        {"trilight, sideways: the equator, no sun", Mode::Trilight, {1, 0, 0}, 0.4f / 2.0f},
+        {"trilight, down: the ground", Mode::Trilight, {0, -1, 0}, 0.2f / 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        l.mode = c.mode;
+        const Engine::Color shaded = l.shade({0.5f, 0.5f, 0.5f, 0.25f}, c.normal);
+        EXPECT_NEAR(shaded.r, c.red, 1e-6f);
+        EXPECT_EQ(shaded.a, 0.25f) << "alpha kept";
+    }
+    EXPECT_EQ(l.shade({1, 1, 1, 1}, {0, 1, 0}).r, 1.0f) << "at most 1";
+
+    Engine::SteppedRuntime engine;
+    Engine::RenderSettings& settings = engine.runtime.renderSettings();
+    EXPECT_EQ(settings.lighting().sun.r, 0.0f) << "no sun, no sunlight";
+    auto* sun = engine.runtime.createObject("sun")->addComponent<Engine::Light>();
+    sun->intensity = 2.0f;
+    sun->transform().setRotation(Engine::Quaternion::euler(90.0f, 0.0f, 0.0f)); // forward: straight down
+    settings.setSun(sun);
+    const Engine::SceneLighting now = settings.lighting();
+    EXPECT_EQ(now.sun.g, 2.0f);
+    EXPECT_NEAR(now.sunDirection.y, -1.0f, 1e-5f);
 }
 
 TEST(LightmapStore, LoadAppendsEachStoreAndPointsItsRenderersAtIt)

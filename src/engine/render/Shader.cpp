@@ -26,6 +26,7 @@ std::vector<std::shared_ptr<const Shader>> builtIns()
         make("MeshText/Mobile Distance Field", BlendMode::Alpha, 0),
         make("Particles/Additive", BlendMode::Additive, particle),
         make("Particles/Alpha Blended", BlendMode::Alpha, particle),
+        make("Standard", BlendMode::Opaque, F::kLit),
         make("Sprites/Default", BlendMode::Alpha, 0),
         make("Sprites/Tint", BlendMode::Alpha, F::kAlphaScale | F::kBaseColor),
         make("UI/Default", BlendMode::Alpha, 0),

@@ -51,7 +51,7 @@ Engine::MeshRenderer* Solid(Engine::Runtime& runtime, const char* name, Engine::
 {
     auto* renderer = runtime.createObject(name)->addComponent<Engine::MeshRenderer>();
     renderer->setMesh(std::make_shared<Engine::Mesh>(std::move(mesh)));
-    auto material = std::make_shared<Engine::Material>("Unlit/Color");
+    auto material = std::make_shared<Engine::Material>("Standard");
     material->setRenderQueue(2000);
     material->setColor(color);
     renderer->setMaterial(material);
@@ -100,9 +100,12 @@ PlayerController* BuildJoystickDemo(Engine::Runtime& runtime)
     Engine::GameObject* lighting = runtime.createObject("Lighting");
     Engine::GameObject* sun = runtime.createObject("Directional Light", &lighting->transform());
     sun->transform().setRotation(Engine::Quaternion::euler(50.0F, -30.0F, 0.0F));
-    sun->addComponent<Engine::Light>();
+    sun->addComponent<Engine::Light>()->intensity = 0.7F;
     auto* lights = lighting->addComponent<LightingMapUtils>();
     lights->ambientMode = Engine::RenderSettings::AmbientMode::Trilight;
+    lights->skyColor = {0.6F, 0.62F, 0.7F, 1.0F};
+    lights->equatorColor = {0.45F, 0.45F, 0.45F, 1.0F};
+    lights->groundColor = {0.25F, 0.22F, 0.2F, 1.0F};
 
     Engine::MeshRenderer* ground = Solid(runtime, "Ground", Engine::Mesh::Plane(), {0.3F, 0.55F, 0.3F, 1.0F});
     ground->transform().setLocalScale({20.0F, 1.0F, 20.0F});
