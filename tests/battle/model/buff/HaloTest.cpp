@@ -5,13 +5,16 @@
 
 #include "battle/model/buff/Halo.h"
 #include "battle/model/buff/HaloManager.h"
+#include "battle/model/skill/SkillDefinitionIds.h"
 #include "battle/model/unit/Status.h"
 #include "lockstep/UnitWidthUtils.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace SkillTest {
 namespace {
@@ -53,6 +56,9 @@ protected:
     }
     static void pass() { GameData::g_troopManager->m_haloManager->updateLogic(kFrame); }
     static bool carries(const BattleUnitObject& u) { return !u.m_listHalo.empty(); }
+    // Node instances a test makes beside the units' own: they outlive the
+    // world's halos.
+    std::vector<std::unique_ptr<SkillTargetData>> nodes;
     World world;
     World* w = &world; // the world the helpers build in
 };
@@ -276,6 +282,43 @@ TEST_F(HaloTest, HalosOfOneMakerAndNodeAreTakenAndDroppedTogether)
         EXPECT_EQ(ofM, step.carried);
         EXPECT_EQ(ofOther, step.carriedOfOther);
         EXPECT_EQ(a.checkStatus(Status::Invisible), step.carried + step.carriedOfOther > 0);
+    }
+}
+
+// Halos of one maker raised by different instances of one node row share
+// one answer per range: the instance whose level adds 1 to the reach (75
+// table units) is its own group. Every halo's record follows its own reach
+// test at every move.
+TEST_F(HaloTest, HalosOfOneNodeRowShareTheAnswerOfTheirRange)
+{
+    BattleUnitObject& m = maker(AtX(0), 1);
+    SkillTargetData& own = *m.m_normalAttack->getMainTarget();
+    const SkillTargetData::LevelEffects farther{{SkillLevelEffectId::kTargetDistance, 75}};
+    nodes.push_back(std::make_unique<SkillTargetData>(m.m_normalAttack, &own.skillTargetBase(), nullptr, nullptr));
+    nodes.push_back(std::make_unique<SkillTargetData>(m.m_normalAttack, &own.skillTargetBase(), &farther, nullptr));
+    m.MakeHalo(*nodes[0]);
+    m.MakeHalo(*nodes[1]);
+    m.MakeHalo(own);
+    ASSERT_EQ(m.m_listMakeHalos[2]->Range(), Fix64(3));
+    BattleUnitObject& a = unit("a", AtX(30000));
+    BattleUnitObject& enemy = unit("enemy", AtX(30000), &world.team2());
+    pass();
+    const struct {
+        const char* name;
+        std::int64_t x;
+        std::size_t carried;
+    } steps[]{{"within 2", 8192, 4}, {"between 2 and 3", 12288, 1}, {"beyond 3", 20480, 0}, {"back", 9830, 4}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        a.SetLogicPosition(AtX(step.x), false);
+        enemy.SetLogicPosition(AtX(step.x), false);
+        EXPECT_EQ(a.m_listHalo.size(), step.carried);
+        for (const auto& halo : m.m_listMakeHalos) {
+            const bool held = std::any_of(a.m_listHalo.begin(), a.m_listHalo.end(),
+                                          [&](const auto& record) { return &record->halo() == halo.get(); });
+            EXPECT_EQ(held, halo->checkUnitInRange(a)) << "range " << halo->Range().RawValue() << " raw";
+        }
+        EXPECT_TRUE(enemy.m_listHalo.empty()) << "a friend-side halo";
     }
 }
 
