@@ -129,7 +129,7 @@ void Halo::ResetUnit(BattleUnitObject& unit, std::vector<ReachMemo>& memo)
         return;
     if (known->reached)
         unit.AddHalo(*this);
-    else
+    else if (!unit.m_listHalo.empty()) // nothing to drop: a unit re-tested after its move dropped them all
         unit.RemoveHalo(*this);
 }
 
