@@ -1,4 +1,5 @@
 #include "hotfix/LuaBindings.h"
+#include "hotfix/AlertBindings.h"
 #include "hotfix/BattleLauncher.h"
 #include "hotfix/LuaInterpreterDomain.h"
 #include "hotfix/detail/LuaCore.h"
@@ -538,4 +539,5 @@ void LuaBindings::Register(LuaInterpreterDomain& domain)
     domain.registerBinding("VersionConfig", openVersionConfig);
     domain.registerBinding("Locale", openLocale);
     domain.registerBinding("Battle", openBattle);
+    AlertBindings::Register(domain);
 }

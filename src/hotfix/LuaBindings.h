@@ -19,7 +19,8 @@
 //   Locale.Text(table, catalog, id) (nil when the tables have none);
 //   Battle.Modes(), Battle.Start(mode) (a mode of BattleLauncher::Modes(),
 //   true when asked for), Battle.LastOutcome() ({mode, ended, win,
-//   seconds} or nil).
+//   seconds} or nil);
+//   Alert and NetError (hotfix/AlertBindings.h).
 // Scene objects and components are handles: using one whose object is gone
 // raises "null reference".
 
