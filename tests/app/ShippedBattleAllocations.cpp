@@ -4,8 +4,9 @@
 // treasure order, the computer players' walks and traces, their card choice's
 // counts and searches, their placement search, the release test's filters)
 // reuses what it has; halos, their records on units, buffs, bullets, skills
-// and their nodes and the hit lists of hurt objects come from recycled
-// blocks, taken from the heap in growing chunks; buffs hold their effect
+// and their nodes, the hit lists of hurt objects, the level effects of units
+// made and the computer players' treasure states come from recycled blocks,
+// taken from the heap in growing chunks; buffs hold their effect
 // values inline. What still allocates is what a frame makes or what grows:
 // the lists of a unit made (its skill and node lists, level effects, target
 // lists), paths, and the lists of halos (every cast of a halo skill raises
@@ -42,11 +43,12 @@ struct Budget {
 // machinery kept its lists, 1.3 to 6.4 times before the computer players'
 // card choice, placement search and order walks kept theirs, and 0.9 to 2.7
 // before halos, halo records and bullets were recycled, and 0.46 to 1.97
-// before the recycled blocks came in growing chunks and buffs, skills, nodes
-// and hit lists were recycled too; what is left (0.23 to 1.58, in a process
+// before the recycled blocks came in growing chunks and buffs, skills, nodes,
+// hit lists, level effects and the computer players' treasure states were
+// recycled too; what is left (0.23 to 1.37, in a process
 // of its own: the figures of a mode run after others are lower, its blocks
 // already there) is what its frames make or grow.
-constexpr Budget kBudgets[] = {{"1v1", 0.25}, {"2v2", 0.4}, {"3v3", 1.6}, {"3v3-treasure", 0.42}, {"td", 0.8}};
+constexpr Budget kBudgets[] = {{"1v1", 0.24}, {"2v2", 0.36}, {"3v3", 1.4}, {"3v3-treasure", 0.38}, {"td", 0.79}};
 
 void PrintTo(const Budget& b, std::ostream* os) { *os << b.mode; }
 
