@@ -1,7 +1,7 @@
 // client-screens-shot FILE [RESULT]: the main screen as a player first sees it in the
 // window of `client` (English texts, stepped clock): the start screen's
-// button clicked with the mouse through the window's input, then the main
-// screen's mode buttons. The frame goes to FILE. Exit 0 when the click got
+// button and then the login screen's (no lobby: offline) clicked with the
+// mouse through the window's input, then the main screen's mode buttons. The frame goes to FILE. Exit 0 when the click got
 // there and the main screen shows its six mode buttons; else 1 with the
 // reason. With RESULT it then clicks the one against one button, lets that
 // battle run to its end in the window and writes the result screen over the
@@ -94,6 +94,8 @@ int main(int argc, char** argv)
             frame(runtime);
         if (start.state() != StartAppUI::State::Running || !click("StartButton")) {
             fault = "the start screen has no start button";
+        } else if (!frame(runtime) || !click("LoginButton")) {
+            fault = "the login screen has no login button";
         } else {
             for (int n = 0; n < 20; ++n)
                 frame(runtime);

@@ -30,6 +30,8 @@ function MainFacade:__init(canvas)
             function() self:Choose(mode[1]) end)
     end
     self.status = Parts.label(canvas, "Status", "", 18, 0, 0.06, 1, 0.12, 0.75, 0.80, 0.92)
+    Parts.button(canvas, "ShopButton", Parts.text("Shop", "open_shop"), 0.84, 0.83, 0.97, 0.91,
+        function() Parts.canvas("ShopCanvas", 20):AddComponent("ShopUI") end)
 end
 
 function MainFacade:Choose(mode)

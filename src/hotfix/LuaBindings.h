@@ -19,8 +19,10 @@
 //   Locale.Text(table, catalog, id) (nil when the tables have none);
 //   Battle.Modes(), Battle.Start(mode) (a mode of BattleLauncher::Modes(),
 //   true when asked for), Battle.LastOutcome() ({mode, ended, win,
-//   seconds} or nil);
-//   Alert and NetError (hotfix/AlertBindings.h).
+//   seconds} or nil).
+// Also registered here: the lobby, input field and animator bindings
+// (LobbyBindings.h), the alert and network-error bindings (AlertBindings.h)
+// and the methods layers above offer (NativeMethods.h).
 // Scene objects and components are handles: using one whose object is gone
 // raises "null reference".
 
