@@ -17,6 +17,7 @@
 #include "services/locale/LocaleManager.h"
 #include "services/util/EngineTools.h"
 #include "shell/ShellComponents.h"
+#include "shell/data/DataHolderBindings.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -73,6 +74,8 @@ StartAppUI& BuildStartScene(Engine::Runtime& runtime)
     // The sound manager before the screens: they start their music on it.
     (void)AddSoundManager(runtime);
     RegisterShellComponents(runtime.componentRegistry());
+    // The data holders of the hot-fix screens join the one-time registrations.
+    DataHolderBindings::Install();
     return *root->addComponent<StartAppUI>();
 }
 
@@ -111,6 +114,30 @@ bool ScreenBattles::RequestBattle(std::string_view mode)
         return false;
     m_pending = std::string(mode);
     return true;
+}
+
+std::vector<BattleLauncher::Seat> ScreenBattles::Seats(std::string_view mode) const
+{
+    if (!IsMode(mode))
+        throw std::invalid_argument("ScreenBattles::Seats: no battle mode is named " + std::string(mode));
+    const bool tutorial = mode == "tutorial";
+    const Packet::GameInitPacket start =
+        BattleRunner::MakeStartPacket(m_config.seed, tutorial ? "1v1" : std::string(mode));
+    std::vector<Seat> seats;
+    for (const Packet::PlayerPacket& player : start.players()) {
+        const bool local = player.playerid() == BattleRunner::kLocalPlayerId;
+        if (tutorial && !local)
+            continue;
+        Seat seat;
+        seat.playerId = player.playerid();
+        seat.nickName = player.nickname();
+        seat.team = player.team();
+        seat.local = local;
+        for (const Packet::CardPacket& card : player.cards())
+            seat.cards.push_back(card.cardid());
+        seats.push_back(std::move(seat));
+    }
+    return seats;
 }
 
 bool ScreenBattles::RunPending(std::ostream& out, std::ostream& err)

@@ -21,6 +21,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class StartAppUI;
 
@@ -60,6 +61,9 @@ public:
 
     bool RequestBattle(std::string_view mode) override;
     [[nodiscard]] std::optional<Outcome> LastOutcome() const override { return m_last; }
+    // The seats of the start packet the battle command builds for `mode`;
+    // the tutorial seats the local player alone.
+    [[nodiscard]] std::vector<Seat> Seats(std::string_view mode) const override;
 
     [[nodiscard]] bool Pending() const noexcept { return m_pending.has_value(); }
     // Runs the battle asked for, if any, to its end, then opens its result

@@ -52,9 +52,11 @@ public:
         return asked.size() == 1;
     }
     [[nodiscard]] std::optional<Outcome> LastOutcome() const override { return outcome; }
+    [[nodiscard]] std::vector<Seat> Seats(std::string_view) const override { return seats; }
 
     std::vector<std::string> asked;
     std::optional<Outcome> outcome;
+    std::vector<Seat> seats;
 };
 
 class BattleBindings : public ::testing::Test {
