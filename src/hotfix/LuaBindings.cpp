@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "scene/preview/CardInfoBattleView.h"
 #include "services/locale/LocaleManager.h"
@@ -394,6 +395,14 @@ int previewState(lua_State* L)
     return 1;
 }
 
+// Scrollbar:SetHandleRect(rect): the handle laid out by the bar's value and size.
+int scrollbarHandle(lua_State* L)
+{
+    self<Engine::Scrollbar>(L, "Scrollbar:SetHandleRect")
+        .setHandleRect(&checkHandle<Engine::RectTransform>(L, 2, "Scrollbar:SetHandleRect: the handle"));
+    return 0;
+}
+
 int scalerMatch(lua_State* L)
 {
     lua_pushnumber(L, self<Engine::CanvasScaler>(L, "CanvasScaler:GetMatchWidthOrHeight").matchWidthOrHeight());
@@ -471,6 +480,8 @@ void openComponents(lua_State* L)
     static const luaL_Reg scaler[] = {
         {"GetMatchWidthOrHeight", guarded<scalerMatch>}, {"SetReferenceResolution", guarded<scalerFitScreen>}, {}};
     addHandleMethods(L, accepts<Engine::CanvasScaler>, scaler);
+    static const luaL_Reg scrollbar[] = {{"SetHandleRect", guarded<scrollbarHandle>}, {}};
+    addHandleMethods(L, accepts<Engine::Scrollbar>, scrollbar);
     static const luaL_Reg preview[] = {
         {"SetBattleString", guarded<previewSetBattleString>}, {"GetState", guarded<previewState>}, {}};
     addHandleMethods(L, accepts<HotFix_View::CardInfoBattleView>, preview);

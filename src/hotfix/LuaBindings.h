@@ -15,7 +15,7 @@
 //   SetDepth; CardInfoBattleView: SetBattleString(text) (a bad string or
 //   a preview while a battle runs is a script error), GetState(); CanvasScaler: GetMatchWidthOrHeight,
 //   SetReferenceResolution(w, h) (scales with the screen from then on);
-//   Canvas: SetSortingOrder; Button: AddClickListener(f) (an error f raises
+//   Canvas: SetSortingOrder; Scrollbar: SetHandleRect(rect); Button: AddClickListener(f) (an error f raises
 //   is logged at the click), SetInteractable;
 //   EngineTools.Log, EngineTools.LogError;
 //   VersionConfig.app_version(), VersionConfig.res_version();
