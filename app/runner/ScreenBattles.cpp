@@ -10,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "hotfix/StartAppUI.h"
+#include "runner/BattleContent.h"
 #include "runner/ClientSound.h"
 #include "scene/flow/BattleScene.h"
 #include "scene/preview/CardInfoBattleView.h"
@@ -76,6 +77,10 @@ StartAppUI& BuildStartScene(Engine::Runtime& runtime)
     RegisterShellComponents(runtime.componentRegistry());
     // The data holders of the hot-fix screens join the one-time registrations.
     DataHolderBindings::Install();
+    // The screens read the card table (the card information screen's deck,
+    // the rewards); each battle loads the tables again.
+    if (std::optional<std::string> fault = BattleRunner::LoadTables())
+        EngineTools::LogError("the screens start without the shipped tables: " + *fault);
     return *root->addComponent<StartAppUI>();
 }
 

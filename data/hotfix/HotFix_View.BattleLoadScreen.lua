@@ -78,11 +78,14 @@ function BattleLoadScreen:AddCard(seat, column, row)
     else
         plate:SetColor(0.40, 0.15, 0.17, 1)
     end
-    local head, headImage = Parts.area(card, "imgHead", "Image", 0.03, 0.12, 0.19, 0.88)
-    headImage:SetColor(0.85, 0.85, 0.90, 1)
-    Parts.area(head, "Image", "Image", 0, 0, 1, 1)
-    local initial = string.sub(seat.NickName, 1, 1)
-    Parts.label(head, "Initial", initial, 34, 0, 0, 1, 1, 0.15, 0.18, 0.30)
+    -- The head picture, and its frame ring centred on it at the ring's own size.
+    local head, headRect, headImage = Parts.child(card, "imgHead", "Image")
+    headRect:SetAnchors(0.11, 0.5, 0.11, 0.5)
+    headRect:SetSizeDelta(62, 62)
+    headImage:SetColor(1, 1, 1, 1)
+    local _, frameRect = Parts.child(head, "Image", "Image")
+    frameRect:SetAnchors(0.5, 0.5, 0.5, 0.5)
+    frameRect:SetSizeDelta(0, 0)
     local _, name = Parts.area(card, "lblName", "Text", 0.23, 0.52, 0.72, 0.92)
     name:SetFontSize(22)
     name:SetAlignment("MiddleLeft")
@@ -101,7 +104,8 @@ function BattleLoadScreen:AddCard(seat, column, row)
     local info = PlayerInfo.New()
     info.PlayerId = seat.PlayerId
     info.NickName = seat.NickName
-    info.Frame = 1
+    info.Avatar = "head_" .. ((#self.cards) % 3 + 1)
+    info.Frame = column
     local view = LoadingProgressView.New(card)
     view:Show(info)
     local index = #self.cards + 1

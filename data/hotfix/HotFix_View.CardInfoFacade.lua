@@ -9,6 +9,9 @@ local CardInfoFacade = hotfix.class("HotFix_View.CardInfoFacade", "Facade")
 -- The enemies each preview fights: grunts, or footmen against grunts.
 CardInfoFacade.ENEMY = 1003
 CardInfoFacade.ENEMY_OF_ENEMY = 1001
+-- The card types whose units a preview shows: soldiers and buildings (a
+-- spell's unit is its cast, which has nothing to fight on its own).
+CardInfoFacade.SHOWN = {[1] = true, [2] = true}
 -- The layer of the mini map's boxes, which the preview camera leaves out.
 CardInfoFacade.MINI_MAP_LAYER = 14
 
@@ -85,7 +88,7 @@ function CardInfoFacade:Choose(index)
     self.chosen = card.id
     self.cardName:SetText(card.name)
     local waves = "[[],[]]"
-    if card.unit then
+    if card.unit and CardInfoFacade.SHOWN[card.type] then
         waves = CardInfoFacade.WavesOf(card.unit)
         self.note:SetText(Parts.text("CardInfo", "pick"))
     else

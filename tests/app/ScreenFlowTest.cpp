@@ -10,11 +10,14 @@
 // run headless.
 
 #include "NetPacket.pb.h"
+#include "battle/model/card/CardBase.h"
+#include "battle/model/card/CardManager.h"
+#include "battle/model/player/Player.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
-#include "engine/Transform.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/Transform.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/testing/ScriptedInput.h"
 #include "engine/ui/RectTransform.h"
@@ -23,7 +26,6 @@
 #include "hotfix/LuaInterpreterDomain.h"
 #include "hotfix/StartAppUI.h"
 #include "runner/BattleRunner.h"
-#include "battle/model/player/Player.h"
 #include "runner/ScreenBattles.h"
 #include "scene/preview/CardInfoBattleView.h"
 #include "services/locale/LocaleManager.h"
@@ -399,8 +401,13 @@ TEST_F(ScreenFlowTest, TheCardScreenListsTheDeckAndPlaysTheChosenCardsPreview)
         return preview->initState() == BattleInitState::Playing;
     };
     ASSERT_TRUE(playing());
+    // Named as the card table names it, with units to show.
     const std::string first = TextOf("CardName");
-    EXPECT_FALSE(first.empty());
+    const std::shared_ptr<const HotFix_Common::CardBase> firstCard =
+        HotFix_Common::CardManager::Instance().getCardById(deck[0]);
+    ASSERT_NE(firstCard, nullptr);
+    EXPECT_EQ(first, firstCard->cardName().value_or("(no name)"));
+    EXPECT_EQ(TextOf("Note"), "Pick a card to see it fight");
     Frames(30);
     ASSERT_FALSE(preview->Session().Seats().empty());
     EXPECT_FALSE(preview->Session().Seats()[0]->m_listUnits.empty()) << "the chosen card's units on the preview";
