@@ -5,7 +5,10 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "hotfix/LuaInterpreterDomain.h"
 #include "hotfix/StartAppUI.h"
 #include "mvc/Facade.h"
@@ -17,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -279,6 +283,64 @@ TEST_F(StartAppUITest, TheShippedAssemblyBoots)
     EXPECT_NE(m_runtime->findObject("Background"), nullptr);
     for (const char* type : {"HotFix_View.SDKManagerFacade", "HotFix_Common.Boundary"})
         EXPECT_NE(StartAppUI::appdomain->findType(type), nullptr) << type;
+}
+
+// What the client calls by name at a battle's end and on a player card: the
+// shipped assembly keeps the session's results by room type and draws the
+// ladder badge.
+TEST_F(StartAppUITest, TheShippedAssemblyTakesBattleResultsAndDrawsTheLadderBadge)
+{
+    packaged(readFile(fs::path(CLIENT_STREAMING_ASSETS_DIR) / "hotfix/HotFix_Common.dll"));
+    StartAppUI& start = boot();
+    ASSERT_EQ(start.state(), StartAppUI::State::Running);
+    InterpreterDomain& domain = *StartAppUI::appdomain;
+    const InterpreterType* upload = domain.findType("HotFix_Common.BattleResultUpload");
+    ASSERT_NE(upload, nullptr);
+    const InterpreterMethod* save = domain.getMethod(*upload, "Save", 5);
+    const InterpreterMethod* tally = domain.getMethod(*upload, "Tally", 1);
+    ASSERT_NE(save, nullptr);
+    ASSERT_NE(tally, nullptr);
+    const auto tallyOf = [&](ScriptValue room) {
+        const ScriptValue result = domain.invoke(*tally, ScriptValue(), std::array<ScriptValue, 1>{room});
+        const ScriptValue::List* pair = result.asList();
+        return pair && pair->size() == 2 && (*pair)[0].asInt() && (*pair)[1].asInt()
+            ? std::pair(*(*pair)[0].asInt(), *(*pair)[1].asInt())
+            : std::pair(std::int64_t{-1}, std::int64_t{-1});
+    };
+    const std::int64_t adventure = 4, ladder = 1;
+    domain.invoke(*save, ScriptValue(), std::array<ScriptValue, 5>{7, 1, 2, 3, adventure});
+    domain.invoke(*save, ScriptValue(), std::array<ScriptValue, 5>{8, 0, 2, 1, ladder});
+    domain.invoke(*save, ScriptValue(), std::array<ScriptValue, 5>{9, 1, 2, 2, ladder});
+    EXPECT_EQ(tallyOf(adventure), std::pair(std::int64_t{1}, std::int64_t{1}));
+    EXPECT_EQ(tallyOf(ladder), std::pair(std::int64_t{2}, std::int64_t{1}));
+    EXPECT_EQ(tallyOf(ScriptValue()), std::pair(std::int64_t{3}, std::int64_t{2}));
+
+    const InterpreterType* badges = domain.findType("HotFix_Common.LadderAdUtils");
+    ASSERT_NE(badges, nullptr);
+    const InterpreterMethod* set = domain.getMethod(*badges, "Set", 4);
+    ASSERT_NE(set, nullptr);
+    Engine::GameObject* badge = m_runtime->createObject("imgLadder");
+    badge->addComponent<Engine::RectTransform>();
+    auto* image = badge->addComponent<Engine::Image>();
+    const auto levelText = [&] {
+        Engine::Transform* label = badge->transform().find("Level");
+        auto* text = label ? label->gameObject().getComponent<Engine::Text>() : nullptr;
+        return text ? text->text() : std::string("(no label)");
+    };
+    // Ladder 3 at arena level 12; a ladder past the last tier takes the last;
+    // no arena level shows the adventure stage; neither hides the badge.
+    domain.invoke(*set, ScriptValue(), std::array<ScriptValue, 4>{badge, 3, 5, 12});
+    EXPECT_TRUE(badge->activeSelf());
+    EXPECT_EQ(levelText(), "12");
+    const Engine::Color third = image->color();
+    domain.invoke(*set, ScriptValue(), std::array<ScriptValue, 4>{badge, 99, 5, 12});
+    const Engine::Color last = image->color();
+    EXPECT_NE(third.r, last.r);
+    domain.invoke(*set, ScriptValue(), std::array<ScriptValue, 4>{badge, 1, 5, 0});
+    EXPECT_EQ(levelText(), "A5");
+    EXPECT_EQ(badge->transform().childCount(), 1u) << "the label is made once";
+    domain.invoke(*set, ScriptValue(), std::array<ScriptValue, 4>{badge, 0, 0, 0});
+    EXPECT_FALSE(badge->activeSelf());
 }
 
 } // namespace

@@ -86,6 +86,9 @@ std::optional<std::string> BattleSession::Begin(const Packet::GameInitPacket& st
     if (std::optional<std::string> fault = CheckStart(start))
         return fault;
     s_holder = this;
+    // The arctangent table is built on its first use (about 0.3 ms): here,
+    // rather than in whichever logic frame first turns a unit.
+    static_cast<void>(LockStep::Fix64::Atan(LockStep::Fix64::One));
     m_logic.reset();
     m_seats.clear();
     ResetBattle(start.gametype());

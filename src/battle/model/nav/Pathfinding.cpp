@@ -84,9 +84,45 @@ bool Pathfinding::FindPath(const FixVector3& pathStart, const FixVector3& pathEn
             return !waypoints.empty();
         }
         const std::int32_t cx = current->gridX, cy = current->gridY;
+        const auto consider = [&](Node* const neighbour, std::int32_t step) __attribute__((always_inline))
+        {
+            if (!neighbour->walkable || neighbour->searchMark == closed)
+                return;
+            const std::int32_t newCost = current->gCost + step + neighbour->movementPenalty;
+            // In the open set exactly when this search opened it and has
+            // not closed it: the heap's own test, without reading the heap.
+            if (neighbour->searchMark == opened) {
+                if (newCost < neighbour->gCost) {
+                    // hCost stays: the goal is the same.
+                    neighbour->gCost = newCost;
+                    neighbour->parent = current;
+                    open.UpdateItem(neighbour);
+                }
+            } else {
+                neighbour->searchMark = opened;
+                neighbour->gCost = newCost;
+                neighbour->hCost = octile(neighbour->gridX - tx, neighbour->gridY - ty);
+                neighbour->parent = current;
+                open.Add(neighbour);
+            }
+        };
         // Neighbours in the grid's order: column offset outer, row offset inner.
         // A diagonal step is taken even between two unwalkable orthogonal
         // cells; every client computes it so.
+        if (cx > 0 && cx < sizeX - 1 && cy > 0 && cy < sizeY - 1) {
+            // Away from the edges (nearly every cell), the same order without
+            // the bounds tests.
+            Node* const c = current;
+            consider(c - 1 - sizeX, 14);
+            consider(c - 1, 10);
+            consider(c - 1 + sizeX, 14);
+            consider(c - sizeX, 10);
+            consider(c + sizeX, 10);
+            consider(c + 1 - sizeX, 14);
+            consider(c + 1, 10);
+            consider(c + 1 + sizeX, 14);
+            continue;
+        }
         for (std::int32_t dx = -1; dx <= 1; ++dx) {
             const std::int32_t x = cx + dx;
             if (x < 0 || x >= sizeX)
@@ -97,27 +133,7 @@ bool Pathfinding::FindPath(const FixVector3& pathStart, const FixVector3& pathEn
                 const std::int32_t y = cy + dy;
                 if (y < 0 || y >= sizeY)
                     continue;
-                Node* const neighbour = cells + (x + y * sizeX);
-                if (!neighbour->walkable || neighbour->searchMark == closed)
-                    continue;
-                const std::int32_t newCost =
-                    current->gCost + ((dx != 0 && dy != 0) ? 14 : 10) + neighbour->movementPenalty;
-                // In the open set exactly when this search opened it and has
-                // not closed it: the heap's own test, without reading the heap.
-                if (neighbour->searchMark == opened) {
-                    if (newCost < neighbour->gCost) {
-                        // hCost stays: the goal is the same.
-                        neighbour->gCost = newCost;
-                        neighbour->parent = current;
-                        open.UpdateItem(neighbour);
-                    }
-                } else {
-                    neighbour->searchMark = opened;
-                    neighbour->gCost = newCost;
-                    neighbour->hCost = octile(x - tx, y - ty);
-                    neighbour->parent = current;
-                    open.Add(neighbour);
-                }
+                consider(cells + (x + y * sizeX), (dx != 0 && dy != 0) ? 14 : 10);
             }
         }
     }
