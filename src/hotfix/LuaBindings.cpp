@@ -665,7 +665,9 @@ int cardsInfo(lua_State* L)
     lua_createtable(L, 0, 5);
     lua_pushinteger(L, card->m_nCardId);
     lua_setfield(L, -2, "id");
-    pushText(L, card->cardName().value_or(std::to_string(card->m_nCardId)));
+    // A card the locale tables do not name shows its id.
+    const std::string name = card->cardName().value_or(std::string());
+    pushText(L, name.empty() ? std::to_string(card->m_nCardId) : name);
     lua_setfield(L, -2, "name");
     lua_pushinteger(L, card->m_nCardEnergy);
     lua_setfield(L, -2, "energy");
