@@ -411,6 +411,11 @@ TEST_F(ScreenFlowTest, TheCardScreenListsTheDeckAndPlaysTheChosenCardsPreview)
     Frames(30);
     ASSERT_FALSE(preview->Session().Seats().empty());
     EXPECT_FALSE(preview->Session().Seats()[0]->m_listUnits.empty()) << "the chosen card's units on the preview";
+    // The card screen takes the clicks over the main screen's buttons: the
+    // preview holds the battle globals, so no battle may start under it.
+    Click("Mode_1v1");
+    EXPECT_EQ(m_runtime->findObject("BattleLoadCanvas"), nullptr);
+    EXPECT_FALSE(m_battles->Pending());
     // Another card: new waves, the preview plays again.
     Click("Card_" + std::to_string(deck[1]));
     EXPECT_NE(TextOf("CardName"), first);

@@ -10,6 +10,7 @@
 #include "hotfix/StartAppUI.h"
 #include "scene/hud/LoadingProgressView.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -164,8 +165,11 @@ const NativeClassOf<LoadingProgressView>& LoadingProgressViewClass()
             return ScriptValue();
         });
         made->AddMethod("ShowProgress", [](const NativeObject& self, std::span<const ScriptValue> args) {
-            NativeClassOf<LoadingProgressView>::Self(self).ShowProgress(
-                static_cast<float>(NativeArgs::Number(NativeArgs::At(args, 0), "LoadingProgressView:ShowProgress")));
+            const double percent = NativeArgs::Number(NativeArgs::At(args, 0), "LoadingProgressView:ShowProgress");
+            // A percentage that is no number would read "nan%" on the card.
+            if (!std::isfinite(percent))
+                throw ScriptError("LoadingProgressView:ShowProgress: the percentage is not finite");
+            NativeClassOf<LoadingProgressView>::Self(self).ShowProgress(static_cast<float>(percent));
             return ScriptValue();
         });
         return made;

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -232,7 +233,11 @@ TEST_F(DataHolderLua, ALoadingCardShowsThePlayerLuaGaveIt)
     EXPECT_EQ(card->transform().find("lblName")->gameObject().getComponent<Engine::Text>()->text(), "Red");
     EXPECT_EQ(card->transform().find("lblVal")->gameObject().getComponent<Engine::MeshText>()->text(), "45.5%");
     EXPECT_FLOAT_EQ(bar->size(), 0.455F);
-    // A card over nothing is the script's error.
+    // A percentage that is no number, and a card over nothing, are the script's errors.
+    EXPECT_NE(error("Card", {ScriptValue(card), ScriptValue(std::int64_t{1}), "x", ScriptValue(std::nan(""))})
+                  .find("the percentage is not finite"),
+              std::string::npos);
+    EXPECT_EQ(card->transform().find("lblVal")->gameObject().getComponent<Engine::MeshText>()->text(), "45.5%");
     EXPECT_NE(error("Card", {ScriptValue(), ScriptValue(std::int64_t{1}), "x", ScriptValue(1.0)})
                   .find("LoadingProgressView.New: the card is no scene object"),
               std::string::npos);
