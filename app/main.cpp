@@ -27,6 +27,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "hotfix/BattleLauncher.h"
+#include "hotfix/LobbyBindings.h"
 #include "hotfix/StartAppUI.h"
 #include "runner/BattleRunner.h"
 #include "runner/ClientSound.h"
@@ -70,7 +71,9 @@ const HotFix_Common::UDPManager* BattleNet()
 
 void printUsage(const char* argv0)
 {
-    std::printf("usage: %s [--window | --headless] [--frames N] [--screenshot FILE] [--locale CODE] [--boot-check] | "
+    std::printf("usage: %s [--window | --headless] [--frames N] [--screenshot FILE] [--locale CODE] [--lobby "
+                "HOST:PORT] [--boot-check] "
+                "| "
                 "battle [options] "
                 "| testbench --window [--frames N] [--screenshot FILE] | --version | --help\n"
                 "  battle      run a headless battle (%s battle --help for its options)\n"
@@ -81,6 +84,7 @@ void printUsage(const char* argv0)
                 "  --boot-check  boot through the start scene and the hot-fix assembly without a window,\n"
                 "              print the start-up log and exit (0 once the entry facade runs)\n"
                 "  --frames N  close the window after N frames of the screens (smoke tests)\n"
+                "  --lobby HOST:PORT  the login screen signs in to this lobby (without it the screens play offline)\n"
                 "  --locale CODE  the screens' texts in this locale (en-us, es-es, zh-tw, zh-cn), stored as\n"
                 "              the settings' choice; none: the stored choice\n"
                 "  --version   print the client version\n"
@@ -406,6 +410,15 @@ int main(int argc, char** argv)
             bootCheck = true;
             continue;
         }
+        if (a == "--lobby" && i + 1 < args.size()) {
+            const std::optional<LobbyBindings::EndPoint> lobby = LobbyBindings::Parse(args[++i]);
+            if (!lobby) {
+                std::fprintf(stderr, "--lobby: not HOST:PORT: %s\n", args[i].c_str());
+                return kExitBadInput;
+            }
+            LobbyBindings::Configure(lobby);
+            continue;
+        }
         if (a == "--frames" && i + 1 < args.size()) {
             const std::string& v = args[++i];
             long n = 0;
@@ -441,7 +454,9 @@ int main(int argc, char** argv)
         printUsage(argv[0]);
         return 0;
     }
-    return runWindow(*frontend, frames, screenshot);
+    const int code = runWindow(*frontend, frames, screenshot);
+    LobbyBindings::Close(); // the lobby client's thread ends before the process does
+    return code;
 #else
     if (windowAsked) {
         std::fprintf(stderr, "--window: this client is built without its window (CLIENT_WINDOW=OFF)\n");

@@ -14,6 +14,7 @@
 #include "runner/ClientSound.h"
 #include "scene/flow/BattleScene.h"
 #include "scene/preview/CardInfoBattleView.h"
+#include "services/assets/BundleSceneLoader.h"
 #include "services/config/XMLManage.h"
 #include "services/locale/LocaleManager.h"
 #include "services/util/EngineTools.h"
@@ -21,6 +22,7 @@
 #include "shell/data/DataHolderBindings.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -59,6 +61,10 @@ StartAppUI& BuildStartScene(Engine::Runtime& runtime)
     // and the card preview's, which a card information screen hosts.
     RegisterSceneComponents(runtime.componentRegistry());
     HotFix_View::RegisterPreviewComponents(runtime.componentRegistry());
+    // The additive scenes the screens open (the alert, the network error)
+    // come from the shipped scene bundles.
+    if (!runtime.scenes().loader())
+        runtime.scenes().setLoader(std::make_shared<BundleSceneLoader>());
     Engine::GameObject* eye = runtime.createObject("Main Camera");
     eye->transform().setPosition({0, 0, -10});
     auto* camera = eye->addComponent<Engine::Camera>();

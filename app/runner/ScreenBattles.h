@@ -33,9 +33,10 @@ namespace ClientScreens {
 
 // The start scene: a camera, the canvas that carries the start script (which
 // boots the hot-fix assembly; its entry facade draws the start screen), the
-// event system and the sound manager (AddSoundManager). Registers the shell's components in `runtime`,
-// has the start script bind the shell's data holders, and loads the shipped
-// tables (a table that does not load is logged; its screens show ids).
+// event system and the sound manager (AddSoundManager). Registers the shell's components in `runtime`
+// and, when it has none, gives it the scene loader of the shipped scene
+// bundles; has the start script bind the shell's data holders, and loads the
+// shipped tables (a table that does not load is logged; its screens show ids).
 StartAppUI& BuildStartScene(Engine::Runtime& runtime);
 
 // Makes `code` (one of LocaleManager::Locale) the locale of the screens'

@@ -1,8 +1,8 @@
 // client-screens-shot FILE [--cards CARDS] [--result RESULT] [--loading LOADING]:
 // the main screen as a player first sees it in the window of `client`
-// (English texts, stepped clock): the start screen's button clicked with
-// the mouse through the window's input, then the main screen's mode
-// buttons. The frame goes to FILE. Exit 0 when the click got there and the
+// (English texts, stepped clock): the start screen's button and then the
+// login screen's (no lobby: offline) clicked with the mouse through the
+// window's input, then the main screen's mode buttons. The frame goes to FILE. Exit 0 when the click got there and the
 // main screen shows its six mode buttons; else 1 with the reason. Then, in
 // this order: with CARDS it opens the card information screen, lets the
 // first card's preview battle meet its enemies and writes that frame, then
@@ -125,6 +125,8 @@ int main(int argc, char** argv)
             frame(runtime);
         if (start.state() != StartAppUI::State::Running || !click("StartButton")) {
             fault = "the start screen has no start button";
+        } else if (!frame(runtime) || !click("LoginButton")) {
+            fault = "the login screen has no login button";
         } else {
             for (int n = 0; n < 20; ++n)
                 frame(runtime);

@@ -34,6 +34,8 @@ function MainFacade:__init(canvas)
     Parts.button(canvas, "CardsButton", Parts.text("MainScreen", "cards"), 0.42, 0.05, 0.58, 0.13,
         function() self:OpenCards() end)
     self.status = Parts.label(canvas, "Status", "", 18, 0, 0.13, 1, 0.18, 0.75, 0.80, 0.92)
+    Parts.button(canvas, "ShopButton", Parts.text("Shop", "open_shop"), 0.84, 0.83, 0.97, 0.91,
+        function() Parts.canvas("ShopCanvas", 20):AddComponent("ShopUI") end)
 end
 
 -- A mode's loading screen, once until its battle is back.

@@ -1,7 +1,7 @@
 -- The entry facade: made by the start script with its canvas object, it
 -- draws the start screen under that canvas and is stepped every rendered
--- frame ("OnUpdate"). Its start button opens the main screen: a canvas of
--- its own carrying the main screen's host, which makes the main facade.
+-- frame ("OnUpdate"). Its start button opens the login screen: a canvas of
+-- its own carrying the login screen's host, which makes the login facade.
 local Parts = require("HotFix_View.ScreenParts")
 local StartAppFacade = hotfix.class("HotFix_View.StartAppFacade", "Facade")
 
@@ -25,19 +25,19 @@ function StartAppFacade:BuildStartScreen()
     Parts.label(screen, "Version", "version " .. VersionConfig.app_version() .. "  resources " ..
         VersionConfig.res_version(), 18, 0, 0.42, 1, 0.50, 0.75, 0.80, 0.92)
     Parts.button(screen, "StartButton", Parts.text("MainScreen", "start"), 0.40, 0.22, 0.60, 0.32,
-        function() self:OpenMainScreen() end)
+        function() self:OpenLoginScreen() end)
     self.hint = Parts.label(screen, "Hint", "hot-fix assembly loaded", 16, 0, 0.08, 1, 0.14, 0.55, 0.60, 0.70)
 end
 
--- Leaves the start screen for the main screen (once).
-function StartAppFacade:OpenMainScreen()
+-- Leaves the start screen for the login screen (once).
+function StartAppFacade:OpenLoginScreen()
     if not self.screen then
         return
     end
     self.screen:Destroy()
     self.screen = nil
     self.hint = nil
-    Parts.canvas("MainCanvas", 10):AddComponent("MainUI")
+    Parts.canvas("LoginCanvas", 10):AddComponent("LoginUI")
 end
 
 function StartAppFacade:OnUpdate()

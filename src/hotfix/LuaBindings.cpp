@@ -1,6 +1,9 @@
 #include "hotfix/LuaBindings.h"
+#include "hotfix/AlertBindings.h"
 #include "hotfix/BattleLauncher.h"
+#include "hotfix/LobbyBindings.h"
 #include "hotfix/LuaInterpreterDomain.h"
+#include "hotfix/NativeMethods.h"
 #include "hotfix/detail/LuaCore.h"
 #include "hotfix/detail/LuaDelegate.h"
 #include "hotfix/detail/LuaHandles.h"
@@ -699,4 +702,7 @@ void LuaBindings::Register(LuaInterpreterDomain& domain)
     domain.registerBinding("Locale", openLocale);
     domain.registerBinding("Battle", openBattle);
     domain.registerBinding("Cards", openCards);
+    AlertBindings::Register(domain);
+    LobbyBindings::Register(domain);
+    domain.registerBinding("NativeMethods", NativeMethods::Open);
 }

@@ -25,6 +25,9 @@
 //   seconds} or nil), Battle.Players(mode) ({PlayerId, NickName, team,
 //   local, cards} per seat);
 //   Cards.Info(id) ({id, name, energy, type, unit}, nil for no such card).
+// Also registered here: the lobby, input field and animator bindings
+// (LobbyBindings.h), the alert and network-error bindings (AlertBindings.h)
+// and the methods layers above offer (NativeMethods.h).
 // Scene objects and components are handles: using one whose object is gone
 // raises "null reference".
 

@@ -8,6 +8,7 @@
 #include "shell/helpers/ResetMainCamera.h"
 #include "shell/hosts/BattleUI.h"
 #include "shell/hosts/ScreenHost.h"
+#include "shell/hosts/WidgetMethods.h"
 #include "shell/intro/StartMovie0CameraMove.h"
 #include "shell/intro/StartMovieShots.h"
 #include "shell/tutorial/ArrowRenderer.h"
@@ -52,6 +53,7 @@
 
 void RegisterShellComponents(Engine::ComponentRegistry& registry)
 {
+    ShellWidgetMethods::Register();
     for (const ScreenHostKind& kind : ScreenHost::Kinds())
         registry.add(std::string(kind.name), [&kind](Engine::GameObject& object) -> Engine::Component* {
             return object.addComponent<ScreenHost>(kind);

@@ -1,13 +1,13 @@
 // The client's own screens, driven through the engine's input on the stepped
 // clock as a person would with the mouse: the start screen's button opens
-// the main screen, a mode button there opens the mode's loading screen (a
-// card per seat counting up to 100%), which starts a battle against
-// computer players in the same runtime (the battle scene under BattleUI),
-// and when it ends its result screen shows over the main screen, whose back
-// button leaves it. The main screen's card button opens the card
-// information screen: the local deck and the chosen card's looping preview
-// battle. The battle the screens start ends on the hash of the same battle
-// run headless.
+// the login screen, whose button (no lobby configured) opens the main
+// screen; a mode button there opens the mode's loading screen (a card per
+// seat counting up to 100%), which starts a battle against computer
+// players in the same runtime (the battle scene under BattleUI), and when
+// it ends its result screen shows over the main screen, whose back button
+// leaves it. The main screen's card button opens the card information
+// screen: the local deck and the chosen card's looping preview battle. The
+// battle the screens start ends on the hash of the same battle run headless.
 
 #include "NetPacket.pb.h"
 #include "battle/model/card/CardBase.h"
@@ -171,6 +171,12 @@ protected:
         ASSERT_EQ(start.state(), StartAppUI::State::Running);
         Frames(2);
     }
+    // From the start screen through the login screen, offline, to the main screen.
+    void OpenMainScreen()
+    {
+        Click("StartButton");
+        Click("LoginButton");
+    }
 
     std::shared_ptr<Engine::ManualClock> m_clock = std::make_shared<Engine::ManualClock>();
     std::shared_ptr<Engine::ScriptedInput> m_input = std::make_shared<Engine::ScriptedInput>();
@@ -180,13 +186,19 @@ protected:
     std::optional<double> m_maxTime; // of every battle the screens start
 };
 
-TEST_F(ScreenFlowTest, TheStartButtonOpensTheMainScreenWithAButtonPerMode)
+TEST_F(ScreenFlowTest, TheStartAndLoginButtonsOpenTheMainScreenWithAButtonPerMode)
 {
     Engine::LogCapture log;
     Boot();
     EXPECT_EQ(LabelOf("StartButton"), Text("start"));
     Click("StartButton");
     EXPECT_EQ(m_runtime->findObject("StartScreen"), nullptr);
+    Engine::GameObject* login = m_runtime->findObject("LoginCanvas");
+    ASSERT_NE(login, nullptr);
+    ASSERT_NE(login->getComponent<ScreenHost>(), nullptr);
+    EXPECT_EQ(login->getComponent<ScreenHost>()->kind().name, "LoginUI");
+    Click("LoginButton");
+    EXPECT_EQ(m_runtime->findObject("LoginCanvas"), nullptr);
     Engine::GameObject* main = m_runtime->findObject("MainCanvas");
     ASSERT_NE(main, nullptr);
     const auto* host = main->getComponent<ScreenHost>();
@@ -237,7 +249,7 @@ TEST_F(ScreenFlowTest, AModeButtonRunsItsBattleAndTheResultScreenLeadsBackToTheM
     // The start scene's sound manager lives for the whole run.
     const Engine::Handle<AudioManager> sound = AudioManager::Am;
     ASSERT_NE(sound.get(), nullptr);
-    Click("StartButton");
+    OpenMainScreen();
     Engine::GameObject* main = m_runtime->findObject("MainCanvas");
     ASSERT_NE(main, nullptr);
     // The main screen starts its music on it.
@@ -305,7 +317,7 @@ TEST_F(ScreenFlowTest, EveryModeButtonStartsItsModeAndComesBackToTheMainScreen)
         EXPECT_NE(BattleRunner::RunBattle(options, out, err, &plain.back()), BattleRunner::kExitBadInput) << err.str();
     }
     Boot();
-    Click("StartButton");
+    OpenMainScreen();
     for (std::size_t i = 0; i < std::size(modes); ++i) {
         SCOPED_TRACE(modes[i].mode);
         Click(modes[i].button);
@@ -329,7 +341,7 @@ TEST_F(ScreenFlowTest, TheLoadingScreenShowsACardPerSeatCountingUpBeforeTheBattl
     Engine::LogCapture log;
     m_maxTime = 20.0;
     Boot();
-    Click("StartButton");
+    OpenMainScreen();
     Click("Mode_2v2");
     // The loading screen of the mode, over the main screen; no battle yet.
     Engine::GameObject* load = m_runtime->findObject("BattleLoadCanvas");
@@ -374,7 +386,7 @@ TEST_F(ScreenFlowTest, TheCardScreenListsTheDeckAndPlaysTheChosenCardsPreview)
     Engine::LogCapture log;
     m_maxTime = 20.0;
     Boot();
-    Click("StartButton");
+    OpenMainScreen();
     Click("CardsButton");
     Engine::GameObject* screen = m_runtime->findObject("CardInfoCanvas");
     ASSERT_NE(screen, nullptr);

@@ -111,6 +111,19 @@ void addHandleMethods(lua_State* L, Accepts test, const luaL_Reg* methods)
     lua_pop(L, 1);
 }
 
+void addHandleMethodTable(lua_State* L, Accepts test)
+{
+    const int methods = lua_gettop(L);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kGroupsKey);
+    lua_createtable(L, 2, 0);
+    lua_pushlightuserdata(L, reinterpret_cast<void*>(test));
+    lua_rawseti(L, -2, 1);
+    lua_pushvalue(L, methods);
+    lua_rawseti(L, -2, 2);
+    lua_rawseti(L, -2, luaL_len(L, -2) + 1);
+    lua_pop(L, 2);
+}
+
 void openHandles(lua_State* L)
 {
     luaL_newmetatable(L, kHandleMeta);

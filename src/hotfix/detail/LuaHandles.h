@@ -44,6 +44,8 @@ T& checkHandle(lua_State* L, int index, const char* what)
 using Accepts = bool (*)(Engine::Object*);
 // Adds a method group for the objects `accepts` takes (process-wide per state).
 void addHandleMethods(lua_State* L, Accepts accepts, const luaL_Reg* methods);
+// The same with the methods table on top of the stack (popped).
+void addHandleMethodTable(lua_State* L, Accepts accepts);
 
 template <class T>
 bool accepts(Engine::Object* object)

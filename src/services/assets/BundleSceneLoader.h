@@ -2,7 +2,7 @@
 // The engine's scene loader over scene bundles: the scene "AlertScene" is the
 // scene asset of the one-file bundle "scenes/alertscene.scene" (the scene-file
 // extension is ".scene"), whose description is the engine's scene format.
-// The shell installs it as RuntimeConfig::sceneLoader. A bundle already read
+// The client's start scene installs it (ClientScreens::BuildStartScene). A bundle already read
 // (SimpleLoader::LoadSceneAsync reads it first) answers at once; otherwise it
 // is read off the main thread. Main thread.
 
