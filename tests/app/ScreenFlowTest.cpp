@@ -300,24 +300,14 @@ TEST_F(ScreenFlowTest, TheStatusLineOfANewBattleOutlivesTheLastBattlesOutcome)
     OpenMainScreen();
     const std::optional<std::string> loading = LocaleManager::GetStringById("system", "SystemText", "loading");
     ASSERT_TRUE(loading && !loading->empty());
+    // The second battle's line is not cleared by the first one's outcome.
     for (const char* button : {"Mode_1v1", "Mode_2v2"}) {
         SCOPED_TRACE(button);
-        Engine::GameObject* target = m_runtime->findObject(button);
-        ASSERT_NE(target, nullptr);
-        const auto corners = target->getComponent<Engine::RectTransform>()->worldCorners();
-        const float x = (corners[0].x + corners[2].x) / 2.0F;
-        const float y = (corners[0].y + corners[2].y) / 2.0F;
-        // The click and a few frames of the screens, the battle not yet run.
-        m_input->pointerDown(Engine::kMousePointerId, x, y);
-        Step();
-        m_input->pointerUp(Engine::kMousePointerId, x, y);
-        Step();
-        Step();
-        Step();
-        ASSERT_TRUE(m_battles->Pending());
+        Click(button);
+        ASSERT_NE(m_runtime->findObject("BattleLoadCanvas"), nullptr) << "no loading screen";
+        Frames(2);
         EXPECT_EQ(TextOf("Status"), *loading);
-        Frame();
-        ASSERT_FALSE(m_battles->Pending());
+        LoadThrough();
         Frames(2);
         EXPECT_EQ(TextOf("Status"), "") << "back from the battle, the line forgets it";
         Click("BackButton");
