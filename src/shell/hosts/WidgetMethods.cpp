@@ -272,7 +272,9 @@ void Register()
 
     NativeMethods::Add("SliderView", accepts<SliderView>,
                        {{"AddValueChangedListener", [](LuaInterpreterDomain& domain, Engine::Object& self, Args args) {
-                             if (args.empty())
+                             // A value that plainly is no function is refused here, not at every change.
+                             if (args.empty() || args[0].isNone() || args[0].asBool() || args[0].asInt() ||
+                                 args[0].asNumber() || args[0].asText() || args[0].asList() || args[0].asGameObject())
                                  throw ScriptError("SliderView:AddValueChangedListener: a function is expected");
                              auto listener = std::any_cast<std::function<void(float)>>(
                                  domain.convertDelegate("Engine.Events.UnityAction<float>", args[0]));
