@@ -27,6 +27,7 @@
 #include "services/assets/SimpleLoader.h"
 #include "services/config/GameConfig.h"
 #include "shell/hosts/BattleUI.h"
+#include "shell/tutorial/TutorialOverlays.h"
 
 #include <algorithm>
 #include <charconv>
@@ -739,6 +740,9 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
         }
     };
 
+    // The tutorial's pointers over the scene (only the tutorial's map calls
+    // them); made before the scene, so that they go after it.
+    TutorialOverlays tutorialOverlays;
     std::unique_ptr<BattleScene> scene;
     bool windowClosed = false;
     if (!viaScene) {
@@ -775,9 +779,16 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
                 recordingFrames = true;
                 net.SetLocalFrameFiller([&](Packet::SingleFramePacket& frame) { *recording.add_frames() = frame; });
             }
+            if (step && options.aroundStep)
+                options.aroundStep(false);
             return step;
         };
-        setup.afterStep = afterStep;
+        setup.afterStep = [&] {
+            if (options.aroundStep)
+                options.aroundStep(true);
+            afterStep();
+        };
+        setup.tutorial = &tutorialOverlays;
         // The scene's overlays and screens come from the bundles, as the
         // client's start-up routes them.
         SimpleLoader::InstallUiRequestLoaders();

@@ -68,9 +68,10 @@ struct Options {
     // The person at the window plays the local seat (with --window).
     bool play = false;
     // Called right before (false) and right after (true) every step of the
-    // battle loop, outside the runner's own work: for tools that measure the
-    // steps (their time, their allocations). GameData::g_uGameLogicFrame
-    // tells whether a step ran a logic frame.
+    // battle loop (headless or through the scene), outside the runner's own
+    // work: for tools that measure the steps (their time, their
+    // allocations) and tests that look at the scene between steps.
+    // GameData::g_uGameLogicFrame tells whether a step ran a logic frame.
     std::function<void(bool after)> aroundStep;
     // An online battle: the battle server at `server` ("HOST:PORT"), game
     // `game`, this client the seat of player `player`; the start data comes

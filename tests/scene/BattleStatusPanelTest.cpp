@@ -13,12 +13,15 @@
 #include "battle/model/card/CardData.h"
 #include "battle/model/card/CardManager.h"
 #include "battle/model/player/Player.h"
+#include "battle/model/skill/SkillBase.h"
+#include "battle/model/skill/SkillData.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitHero.h"
 #include "engine/GameObject.h"
 #include "engine/Quaternion.h"
 #include "engine/Transform.h"
+#include "engine/effects/DecalProjector.h"
 #include "engine/effects/LineRenderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -40,6 +43,7 @@
 #include "services/assets/AssetbundleLoader.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cmath>
@@ -238,7 +242,7 @@ TEST_F(KitHud, TheLocalPanelShowsTheHandAndItsEnergyAndLetsOnlyPaidCardsBeDragge
     me.Energy(4);
     panel->ShowCardList();
     EXPECT_TRUE(slots[0]->CanDrag()) << "at energy 4, without any other call";
-    const Engine::Transform* fourth = canvas.transform().find("LocalPlayerInfo/cardList/cardList3/root");
+    const Engine::Transform* fourth = canvas.transform().find("LocalPlayerInfo/cardList/card (4)/root");
     ASSERT_NE(fourth, nullptr);
     EXPECT_FALSE(fourth->gameObject().activeSelf());
 
@@ -268,8 +272,8 @@ TEST_F(KitHud, EachSlotKeepsTheNewestHiddenCopyAndTheListDropsCopiesThatNoLonger
     ASSERT_TRUE(ReadManifest());
     Engine::GameObject* list = engine.runtime.createObject("cardList");
     auto* zone = list->addComponent<BattlePlaceCardZone>();
-    Engine::GameObject* slot0 = engine.runtime.createObject("cardList0", &list->transform());
-    Engine::GameObject* slot1 = engine.runtime.createObject("cardList1", &list->transform());
+    Engine::GameObject* slot0 = engine.runtime.createObject("card (1)", &list->transform());
+    Engine::GameObject* slot1 = engine.runtime.createObject("card (2)", &list->transform());
     zone->cardList = {slot0, slot1};
     Engine::GameObject* next = engine.runtime.createObject("btnDrawCard", &list->transform());
     zone->nextCard = next->addComponent<BattlePlaceCardZoneNextCard>();
@@ -459,6 +463,24 @@ TEST(BattleHudIndicators, TheSkillCooldownIsEmptyWithoutALivingHerosSkill)
     EXPECT_FLOAT_EQ(BattlePlayerLocalSkillCoolDown::Fill(nullptr), 0.0F);
     EXPECT_FLOAT_EQ(BattlePlayerLocalSkillCoolDown::Fill(&dead), 0.0F);
     EXPECT_FLOAT_EQ(BattlePlayerLocalSkillCoolDown::Fill(&idle), 0.0F);
+
+    // With a skill: the part of its time still to run.
+    auto row = std::make_shared<const SkillBase>("[1, \"skill\", 1, 0, \"\", 1.0, \"\", 0, 0, 0, 0, 0, []]");
+    UnitHero hero;
+    SkillData skill(SkillType::Normal, &hero, row, nullptr, nullptr);
+    hero.m_currentSkill = &skill;
+    const struct {
+        double total, accumulated;
+        float fill;
+    } cases[] = {{2.0, 0.0, 1.0F}, {2.0, 0.5, 0.75F}, {2.0, 2.0, 0.0F}, {4.0, 1.0, 0.75F}, {0.0, 0.0, 0.0F}};
+    for (const auto& c : cases) {
+        skill.m_fixTotalTime = LockStep::Fix64(c.total);
+        skill.m_fixAccumilatedTime = LockStep::Fix64(c.accumulated);
+        EXPECT_FLOAT_EQ(BattlePlayerLocalSkillCoolDown::Fill(&hero), c.fill) << c.total << " " << c.accumulated;
+    }
+    hero.m_bKilled = true;
+    EXPECT_FLOAT_EQ(BattlePlayerLocalSkillCoolDown::Fill(&hero), 0.0F) << "a fallen hero's skill shows nothing";
+    hero.m_currentSkill = nullptr;
 }
 
 TEST(BattleHudIndicators, TheTeamFlagIsBlueOnTheLocalTeamsSide)
@@ -540,6 +562,44 @@ TEST(BattleHudIndicators, TheRangeBoxPutsItsLinesOnTheRectangleOnlyWhenItHasAnAr
     align->AlignX = true;
     engine.step(0.02);
     EXPECT_EQ(follower->transform().position(), (Engine::Vector3{9.0F, 2.0F, 3.0F}));
+}
+
+// The box as a map places it: its rectangle, aspect ratio and height from the
+// template's fields; the top and bottom lines (0.12 thick, aspect 2 / 0.12)
+// come out as long as the box is wide.
+TEST(BattleHudIndicators, TheRangeBoxFromItsTemplateFieldsSpansTheRectangle)
+{
+    Engine::SteppedRuntime engine;
+    Engine::GameObject* box = engine.runtime.createObject("box");
+    std::vector<Engine::DecalProjector*> decals;
+    for (const char* name : {"Line_Left", "Line_Right", "Line_Top", "Line_Down"}) {
+        auto* decal = engine.runtime.createObject(name, &box->transform())->addComponent<Engine::DecalProjector>();
+        decal->size = {0.12F, 0.12F};
+        decals.push_back(decal);
+    }
+    auto* range = box->addComponent<BattleRangeBox>();
+    range->deserialize(
+        nlohmann::json{{"rect", {0.0, 0.0, 24.0, 16.0}}, {"AspectRatio", 2.0 / 0.12}, {"ProjectorHeight", 0.0}});
+    EXPECT_FLOAT_EQ(range->rect.width, 24.0F);
+    EXPECT_FLOAT_EQ(range->rect.height, 16.0F);
+    EXPECT_FLOAT_EQ(range->ProjectorHeight, 0.0F);
+    engine.step(0.02);
+    EXPECT_EQ(decals[0]->transform().position(), (Engine::Vector3{-12.0F, 0.0F, 0.0F}));
+    EXPECT_EQ(decals[3]->transform().position(), (Engine::Vector3{0.0F, 0.0F, -8.0F}));
+    for (Engine::DecalProjector* line : {decals[2], decals[3]}) {
+        EXPECT_NEAR(line->size.x, 24.0F, 1e-4F);
+        EXPECT_FLOAT_EQ(line->size.y, 0.12F) << "the thickness stays";
+    }
+    EXPECT_FLOAT_EQ(decals[0]->size.x, 0.12F) << "the side lines keep their size";
+
+    // The flag's and the aligner's fields.
+    auto* flag = engine.runtime.createObject("flag")->addComponent<BattleMapFlag>();
+    flag->deserialize(nlohmann::json{{"direction", 2}});
+    EXPECT_EQ(flag->direction, 2);
+    auto* align = engine.runtime.createObject("line")->addComponent<BattleHelpLinePosition>();
+    align->deserialize(nlohmann::json{{"AlignY", true}});
+    EXPECT_FALSE(align->AlignX);
+    EXPECT_TRUE(align->AlignY);
 }
 
 } // namespace

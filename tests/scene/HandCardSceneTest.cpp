@@ -74,7 +74,7 @@ protected:
         ground->setLayer(9);
         ground->transform().setPosition({0, -0.05F, 0});
         ground->addComponent<Engine::BoxCollider>()->size = {4, 0.1F, 4};
-        card = engine.runtime.createObject("cardList0");
+        card = engine.runtime.createObject("card (1)");
         pool = LoadPreloadRes::getInstance();
         ASSERT_NE(pool, nullptr);
         pool->SetLoader(loader);
@@ -149,7 +149,7 @@ TEST_F(HandCardScene, TheOneRangePreviewComesFromThePoolLiesOnTheGroundAndIsPark
     EXPECT_FALSE(preview->activeSelf());
 
     // The next drag takes the parked one at once, with no new load.
-    SceneHandCardScene other(*engine.runtime.createObject("cardList1"));
+    SceneHandCardScene other(*engine.runtime.createObject("card (2)"));
     other.TakeRangePreview([&] { ++arrived; });
     EXPECT_EQ(arrived, 2);
     EXPECT_EQ(SceneHandCardScene::RangePreview(), preview);

@@ -637,7 +637,7 @@ namespace {
 
 // A slot laid out as the canvas's: "root/cardDetail" with its images, the
 // full layout with "Mask" or the compact one with "cd" and "imgBg/bgCd".
-Engine::GameObject* Slot(Engine::Runtime& runtime, bool compact, const std::string& name = "cardList0",
+Engine::GameObject* Slot(Engine::Runtime& runtime, bool compact, const std::string& name = "card (1)",
                          Engine::Transform* parent = nullptr)
 {
     Engine::GameObject* slot = runtime.createObject(name, parent);
@@ -755,7 +755,7 @@ protected:
     {
         Engine::GameObject* panel = engine.runtime.createObject("LocalPlayerInfo");
         for (int i = 0; i < count; ++i)
-            Slot(engine.runtime, false, "cardList" + std::to_string(i), &panel->transform());
+            Slot(engine.runtime, false, "card (" + std::to_string(i + 1) + ")", &panel->transform());
         auto* slots = panel->addComponent<HotFix_Common::HandCardSlots>();
         slots->player = [this] { return player; };
         return slots;

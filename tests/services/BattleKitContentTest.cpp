@@ -2,31 +2,38 @@
 // object the battle scene finds by path, each button's icon loads as a sprite
 // from "images/battle", and every battle map's level carries its ground on
 // layer 9, the measuring boxes "CameraView" and "CameraFollowRect" with
-// the values the scene reads from them, and its fog of war "FogOfWar". Everything is loaded through the
-// engine's loaders from the built streaming assets.
+// the values the scene reads from them, and its fog of war "FogOfWar"; the
+// one-against-one and three-against-three maps their ground rectangle, the
+// latter its team flags; the tutorial's pointers are there. Everything is
+// loaded through the engine's loaders from the built streaming assets.
 
 #include "ShippedBundlesTest.h"
 
 #include "engine/Log.h"
 #include "engine/physics/RayCaster.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/MeshText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "lockstep/Fix64.h"
 #include "services/assets/ABManager.h"
 #include "services/assets/AssetbundleLoader.h"
+#include "services/assets/MeshAsset.h"
 #include "services/assets/SimpleLoader.h"
 #include "services/ui/UiRequestLoader.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -36,7 +43,10 @@ using LockStep::Fix64;
 
 class BattleKitContent : public ShippedBundlesTest {
 protected:
-    BattleKitContent() : ShippedBundlesTest({"ui/battle", "images/battle", "battle/map", "battle/map-3v3"}) {}
+    BattleKitContent()
+        : ShippedBundlesTest({"ui/battle", "images/battle", "battle/map", "battle/map-3v3", "ui/mainscenes",
+                              "templates/battle", "images/ui"})
+    {}
 };
 
 // The captured lines, for a failure's message.
@@ -84,6 +94,21 @@ const CanvasPath kCanvasPaths[] = {
     {"pnlLoading", Kind::Image},
     {"pnlLoading/sliderProgress", Kind::Slider},
     {"pnlLoading/txtProgress", Kind::Text},
+    // The hand's slots, by the names the tutorial's finger finds them by.
+    {"LocalPlayerInfo/cardList/card (1)", Kind::Image},
+    {"LocalPlayerInfo/cardList/card (2)", Kind::Image},
+    {"LocalPlayerInfo/cardList/card (3)", Kind::Image},
+    {"LocalPlayerInfo/cardList/card (4)", Kind::Image},
+    {"LocalPlayerInfo/cardList/energy", Kind::Panel},
+    {"LocalPlayerInfo/status/btnDrawCard", Kind::Button},
+    {"LocalPlayerInfo/status/btnChangeCards", Kind::Button},
+    {"LocalPlayerInfo/status/btnChangeCards/Text", Kind::Text},
+    // The small indicators: the hero's skill cooldown (a filled image, empty
+    // until a skill runs), the tower-defence stage counter and the help line.
+    {"LocalPlayerInfo/status/skillCoolDownBg", Kind::Image},
+    {"LocalPlayerInfo/status/skillCoolDown", Kind::Image},
+    {"gameTime/stageText", Kind::Text},
+    {"pnlHelp/helpLine", Kind::Image},
 };
 
 bool HasKind(const Engine::GameObject& object, Kind kind)
@@ -119,12 +144,17 @@ TEST_F(BattleKitContent, TheBattleCanvasHoldsEveryObjectTheSceneFindsByPath)
         ASSERT_NE(found, nullptr);
         EXPECT_TRUE(HasKind(found->gameObject(), p.kind));
         EXPECT_NE(found->gameObject().getComponent<Engine::RectTransform>(), nullptr);
-        EXPECT_EQ(found->gameObject().layer(), 5);
+        // The hand's slots draw on the card list's layer.
+        EXPECT_EQ(found->gameObject().layer(), std::string(p.path).find("/card (") != std::string::npos ? 13 : 5);
     }
     // Panels that open on demand start hidden; the buttons start shown.
     for (const char* hidden : {"pnlHelp", "pnlHelpTop", "pnlDetail", "die_lines", "UDPDelayBackground", "pnlLoading"})
         EXPECT_FALSE(canvas->transform().find(hidden)->gameObject().activeSelf()) << hidden;
     EXPECT_TRUE(canvas->transform().find("pnlSetup/btnSurrender")->gameObject().activeSelf());
+    const auto* cooldown =
+        canvas->transform().find("LocalPlayerInfo/status/skillCoolDown")->gameObject().getComponent<Engine::Image>();
+    EXPECT_EQ(cooldown->fillAmount(), 0.0F) << "no skill runs before the battle";
+    EXPECT_NE(canvas->transform().find("gameTime/stageText")->gameObject().getComponent<Engine::MeshText>(), nullptr);
     // The area where no camera drag begins lies at the screen's right edge:
     // its local rectangle starts left of its pivot.
     const auto* forbid =
@@ -198,11 +228,15 @@ TEST_F(BattleKitContent, EveryButtonIconLoadsAsASpriteFromTheBattleImages)
 struct Level {
     const char* bundle;
     const char* name;
+    bool border = false; // the ground rectangle round the grid
+    bool flags = false;  // the two team flags
 };
-const Level kLevels[] = {{"battle/map", "MapLevel1"},          {"battle/map", "MapLevel4"},
+const Level kLevels[] = {{"battle/map", "MapLevel1", true},    {"battle/map", "MapLevel4"},
                          {"battle/map", "MapLevel5"},          {"battle/map", "MapNavHelp"},
-                         {"battle/map", "CardInfoBattleView"}, {"battle/map-3v3", "Map3V3"},
+                         {"battle/map", "CardInfoBattleView"}, {"battle/map-3v3", "Map3V3", true, true},
                          {"battle/map-3v3", "MapLevel10"}};
+// Templates of the map bundles that are no level.
+const char* const kMapBundleParts[] = {"TaskTips"};
 
 // Stand-in for the battle scene's components: keeps the fields it was given.
 struct SceneFields : Engine::Component {
@@ -212,7 +246,8 @@ struct SceneFields : Engine::Component {
 
 TEST_F(BattleKitContent, EveryMapLevelCarriesItsGroundAndMeasuringBoxes)
 {
-    for (const char* type : {"MiniMapCameraSize", "FogWar", "OnGraphicQualityChanged_FogWar"})
+    for (const char* type :
+         {"MiniMapCameraSize", "FogWar", "OnGraphicQualityChanged_FogWar", "BattleRangeBox", "BattleMapFlag"})
         engine.runtime.componentRegistry().add<SceneFields>(std::string("HotFix_Common.") + type);
     for (const Level& level : kLevels) {
         SCOPED_TRACE(level.name);
@@ -278,6 +313,30 @@ TEST_F(BattleKitContent, EveryMapLevelCarriesItsGroundAndMeasuringBoxes)
         }
         EXPECT_FALSE(engine.runtime.physics().Raycast({12.5F, 10, 0}, {0, -1, 0}, 20, mask).has_value());
         EXPECT_FALSE(engine.runtime.physics().Raycast({0, 10, 8.5F}, {0, -1, 0}, 20, mask).has_value());
+
+        // The ground rectangle round the grid (the one-against-one and the
+        // three-against-three maps): the box's rectangle and four thin lines.
+        const Engine::Transform* box = map->transform().findChild("RangeBox");
+        EXPECT_EQ(box != nullptr, level.border);
+        if (box) {
+            const auto* fields = box->gameObject().getComponent<SceneFields>();
+            ASSERT_NE(fields, nullptr);
+            EXPECT_EQ(fields->fields["rect"], (nlohmann::json{0.0, 0.0, 24.0, 16.0}));
+            EXPECT_EQ(fields->fields["ProjectorHeight"], 0.0) << "the lines lie on the ground";
+            for (const char* line : {"Line_Left", "Line_Right", "Line_Top", "Line_Down"})
+                EXPECT_NE(box->findChild(line), nullptr) << line;
+        }
+        // The team flags of the three-against-three map, one a side.
+        for (int direction = 1; direction <= 2; ++direction) {
+            const Engine::Transform* flag = map->transform().findChild("Flag" + std::to_string(direction));
+            EXPECT_EQ(flag != nullptr, level.flags) << direction;
+            if (!flag)
+                continue;
+            const auto* fields = flag->gameObject().getComponent<SceneFields>();
+            ASSERT_NE(fields, nullptr);
+            EXPECT_EQ(fields->fields["direction"], direction);
+            EXPECT_NE(flag->gameObject().getComponent<Engine::MeshRenderer>(), nullptr);
+        }
         map->destroy();
         engine.steps(1);
     }
@@ -295,11 +354,87 @@ TEST_F(BattleKitContent, EveryLevelTemplateOfTheMapBundlesIsInTheKit)
         ASSERT_NE(bundle, nullptr) << bundleName;
         for (const AssetBundle::Asset& asset : bundle->assets()) {
             if (asset.kind != AssetKind::ObjectTemplate || asset.name.rfind("Positions", 0) == 0 ||
-                asset.name.rfind("AStar", 0) == 0)
+                asset.name.rfind("AStar", 0) == 0 ||
+                std::find(std::begin(kMapBundleParts), std::end(kMapBundleParts), asset.name) !=
+                    std::end(kMapBundleParts))
                 continue;
             EXPECT_EQ(known.count(std::string(bundleName) + "/" + asset.name), 1U)
                 << asset.name << " of " << bundleName << " is a level the kit does not complete";
         }
+    }
+}
+
+// The three-against-three map's flag meshes: a banner and a pennant, each
+// on its pole, both loading as meshes of "battle/map-3v3".
+TEST_F(BattleKitContent, TheTeamFlagMeshesLoadFromTheThreeAgainstThreeMaps)
+{
+    std::set<std::size_t> shapes;
+    Engine::GameObject* owner = engine.runtime.createObject("owner");
+    for (const char* name : {"Flag Blue", "Flag Red"}) {
+        SCOPED_TRACE(name);
+        std::shared_ptr<Engine::Mesh> mesh;
+        bool arrived = false;
+        SimpleLoader::LoadAsync<Engine::Mesh>(ABManager::BattleMap3V3, name, Engine::Handle<Engine::Object>(owner),
+                                              [&](std::shared_ptr<Engine::Mesh> m) {
+                                                  mesh = std::move(m);
+                                                  arrived = true;
+                                              });
+        ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return arrived; }));
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->indices.size() % 3, 0U);
+        const Engine::Bounds b = mesh->bounds();
+        EXPECT_NEAR(b.center.y - b.extents.y, 0.0F, 1e-5) << "standing on the ground";
+        EXPECT_NEAR(2 * b.extents.y, 1.6F, 1e-5);
+        shapes.insert(mesh->vertices.size());
+    }
+    EXPECT_EQ(shapes.size(), 2U) << "the two flags differ in shape";
+}
+
+// The tutorial's pointers: the finger with its frame and the joystick
+// highlight with its own finger, the route arrow's parts, the ground marks and
+// the task line, and the sprites of the finger and its frames.
+TEST_F(BattleKitContent, TheTutorialsPointersAreInTheKit)
+{
+    engine.runtime.componentRegistry().add<SceneFields>("HotFix_Common.BattleIndicatorLine");
+    struct Part {
+        const char* bundle;
+        const char* name;
+        std::vector<const char*> children;
+    };
+    const Part parts[] = {{"ui/mainscenes", "FingerUI", {"Finger", "Frame"}},
+                          {"ui/mainscenes", "Circle", {"Finger"}},
+                          {"ui/mainscenes", "ArrowRenderer3", {}},
+                          {"ui/mainscenes", "Segment", {}},
+                          {"ui/mainscenes", "Arrow", {}},
+                          {"templates/battle", "LocationIndicator", {}},
+                          {"templates/battle", "IndicatorLine", {}},
+                          {"battle/map", "TaskTips", {"Text"}}};
+    for (const Part& part : parts) {
+        SCOPED_TRACE(part.name);
+        Engine::LogCapture log;
+        Engine::GameObject* made = Instantiate(part.bundle, part.name);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(log.count(Engine::LogLevel::Error), 0) << Lines(log);
+        for (const char* child : part.children)
+            EXPECT_NE(made->transform().findChild(child), nullptr) << child;
+        made->destroy();
+    }
+    Engine::GameObject* line = Instantiate("templates/battle", "IndicatorLine");
+    ASSERT_NE(line, nullptr);
+    EXPECT_NE(line->getComponent<SceneFields>(), nullptr) << "the line's BattleIndicatorLine";
+    Engine::GameObject* owner = engine.runtime.createObject("owner");
+    for (const char* sprite : {"nh_finger", "nh_frame_3", "nh_frame_big"}) {
+        std::shared_ptr<Engine::Sprite> loaded;
+        bool arrived = false;
+        SimpleLoader::LoadSpriteAsync(
+            ABManager::ImagesUi, sprite, Engine::Handle<Engine::Object>(owner),
+            [&](std::shared_ptr<Engine::Sprite> s) {
+                loaded = std::move(s);
+                arrived = true;
+            },
+            ".png");
+        ASSERT_TRUE(ServicesTest::stepUntil(engine, [&] { return arrived; })) << sprite;
+        EXPECT_NE(loaded, nullptr) << sprite;
     }
 }
 

@@ -167,6 +167,9 @@ bool Generate(const std::string& dataDir, const std::string& outDir, Made& made,
                 const nlohmann::json level = CompleteLevel(map, ReadJson(folder / (map.level + ".template")),
                                                            ReadJson(folder / (map.grid + ".template")));
                 Write(out / "bundles" / map.folder / (map.level + ".template"), level.dump(2) + "\n", made);
+                if (!map.flags.empty())
+                    for (const auto& [name, mesh] : FlagMeshes())
+                        Write(out / "bundles" / map.folder / (name + ".mesh"), mesh.dump() + "\n", made);
             }
         }
         return true;

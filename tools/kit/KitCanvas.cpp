@@ -64,11 +64,11 @@ nlohmann::json Node(const Line& line, const std::set<std::string>& icons)
             if (layer < 0 || layer > 31)
                 Fail(line, "layer=" + value + " is not 0 to 31");
             node["layer"] = layer;
-        } else if (key == "text" && kind == "text") {
+        } else if (key == "text" && (kind == "text" || kind == "meshtext")) {
             text["text"] = value;
-        } else if (key == "fontSize" && kind == "text") {
+        } else if (key == "fontSize" && (kind == "text" || kind == "meshtext")) {
             text["fontSize"] = WholeNumber(line, value);
-        } else if (key == "align" && kind == "text") {
+        } else if (key == "align" && (kind == "text" || kind == "meshtext")) {
             const int align = WholeNumber(line, value);
             if (align < 0 || align > 8)
                 Fail(line, "align=" + value + " is not 0 to 8");
@@ -117,18 +117,19 @@ nlohmann::json Node(const Line& line, const std::set<std::string>& icons)
                                {"pivot", {0.5, 0.5}},
                                {"sizeDelta", {-12, -12}}}),
                     Component("Engine.Image", {{"color", {1, 1, 1, 1}}, {"raycastTarget", false}})}}}});
-    } else if (kind == "text") {
+    } else if (kind == "text" || kind == "meshtext") {
         for (const auto& [key, value] : graphic.items())
             text[key] = value;
         if (!text.contains("text"))
             text["text"] = "";
-        components.push_back(Component("Engine.Text", text));
+        components.push_back(Component(kind == "text" ? "Engine.Text" : "Engine.MeshText", text));
     } else if (kind == "slider") {
         components.push_back(Component("Engine.Slider", slider));
     } else if (kind == "rawimage") {
         components.push_back(Component("Engine.RawImage", graphic));
     } else {
-        Fail(line, "\"" + kind + "\" is no kind of object (canvas, panel, image, button, text, slider, rawimage)");
+        Fail(line,
+             "\"" + kind + "\" is no kind of object (canvas, panel, image, button, text, meshtext, slider, rawimage)");
     }
     node["components"] = std::move(components);
     return node;

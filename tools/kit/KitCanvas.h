@@ -15,6 +15,7 @@
 //             icon; "icon=<name>" names the icon, one of `icons`, or "plain"
 //             leaves the icon out
 //   text      a Text ("text=", "fontSize=", "align=" 0..8)
+//   meshtext  a MeshText, the same settings as a text
 //   slider    a Slider ("value=")
 //   rawimage  a RawImage
 // Settings: "anchor=x,y" (anchors and pivot), "stretch" (fills its parent),

@@ -2,6 +2,7 @@
 
 #include "KitText.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -53,6 +54,20 @@ std::vector<MapEntry> MapsFromText(const std::string& text, const std::string& f
                 follow = true;
             } else if (word.rfind("ground=", 0) == 0) {
                 entry.ground = Colour(line, word.substr(7));
+            } else if (word == "border") {
+                entry.border = true;
+            } else if (word.rfind("flags=", 0) == 0) {
+                std::vector<double> n;
+                const std::string value = word.substr(6);
+                for (std::size_t at = 0; at <= value.size();) {
+                    const std::size_t comma = std::min(value.find(',', at), value.size());
+                    n.push_back(Number(line, value.substr(at, comma - at)));
+                    at = comma + 1;
+                }
+                if (n.empty() || n.size() % 2 != 0)
+                    Fail(line, "\"" + word + "\" is not flags=x,z[,x,z...]");
+                for (std::size_t i = 0; i < n.size(); i += 2)
+                    entry.flags.push_back({n[i], n[i + 1]});
             } else {
                 Fail(line, "\"" + word + "\" is no setting of a map");
             }
@@ -100,7 +115,8 @@ nlohmann::json CompleteLevel(const MapEntry& entry, nlohmann::json level, const 
     nlohmann::json* ground = nullptr;
     for (nlohmann::json& child : children) {
         const std::string name = child.value("name", "");
-        if (name == "CameraView" || name == "CameraFollowRect" || name == "FogOfWar")
+        if (name == "CameraView" || name == "CameraFollowRect" || name == "FogOfWar" || name == "RangeBox" ||
+            name.rfind("Flag", 0) == 0)
             throw KitError(what + "the level has its own \"" + name + "\"; the kit makes it");
         if (name == "Ground")
             ground = &child;
@@ -136,7 +152,58 @@ nlohmann::json CompleteLevel(const MapEntry& entry, nlohmann::json level, const 
                             {{"unitScale", 1.0 / kFogCellsPerUnit},
                              {"fogPlaneMaterial", {{"shader", "Effects/Fog"}, {"renderQueue", 3100}}}}}},
                           {{"type", "HotFix_Common.OnGraphicQualityChanged_FogWar"}}}}});
+    if (entry.border) {
+        // Lines 0.12 wide lying on the ground (the decals lie at their objects'
+        // height, so the box puts them at height 0): the top and bottom ones
+        // get their length from the box (0.12 x width x 1/0.12), the side ones
+        // are as long as the grid is deep.
+        constexpr double kLine = 0.12;
+        const nlohmann::json colour = {1.0, 0.96, 0.75, 0.55};
+        const auto line = [&](const char* name, double x, double z) {
+            return nlohmann::json{{"name", name},
+                                  {"components",
+                                   {{{"type", "Engine.DecalProjector"},
+                                     {"fields", {{"size", {x, z}}, {"color", colour}, {"sortingOrder", -3}}}}}}};
+        };
+        children.push_back(
+            {{"name", "RangeBox"},
+             {"components",
+              {{{"type", "HotFix_Common.BattleRangeBox"},
+                {"fields", {{"rect", {x, z, width, depth}}, {"AspectRatio", 2.0 / kLine}, {"ProjectorHeight", 0.0}}}}}},
+             {"children",
+              {line("Line_Left", kLine, depth), line("Line_Right", kLine, depth), line("Line_Top", kLine, kLine),
+               line("Line_Down", kLine, kLine)}}});
+    }
+    for (std::size_t i = 0; i < entry.flags.size(); ++i)
+        children.push_back(
+            {{"name", "Flag" + std::to_string(i + 1)},
+             {"layer", 15},
+             {"position", {entry.flags[i][0], 0, entry.flags[i][1]}},
+             {"components",
+              {{{"type", "Engine.MeshRenderer"}, {"fields", {{"color", {0.96, 0.94, 0.88, 1.0}}}}},
+               {{"type", "HotFix_Common.BattleMapFlag"}, {"fields", {{"direction", static_cast<int>(i + 1)}}}}}}});
     return level;
+}
+
+std::vector<std::pair<std::string, nlohmann::json>> FlagMeshes()
+{
+    // A pole of two crossed quads 1.6 high, and the cloth at its top facing
+    // the camera (the x-y plane), double-sided.
+    const auto mesh = [](std::vector<std::array<double, 3>> cloth) {
+        nlohmann::json vertices = {{-0.04, 0, 0}, {0.04, 0, 0}, {0.04, 1.6, 0}, {-0.04, 1.6, 0},
+                                   {0, 0, -0.04}, {0, 0, 0.04}, {0, 1.6, 0.04}, {0, 1.6, -0.04}};
+        nlohmann::json indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 4, 6, 5, 4, 7, 6};
+        const int first = 8;
+        for (const auto& v : cloth)
+            vertices.push_back({v[0], v[1], v[2]});
+        // A fan from the first cloth vertex, both windings.
+        for (int i = 1; i + 1 < static_cast<int>(cloth.size()); ++i)
+            for (const int k : {first, first + i, first + i + 1, first, first + i + 1, first + i})
+                indices.push_back(k);
+        return nlohmann::json{{"vertices", vertices}, {"indices", indices}};
+    };
+    return {{"Flag Blue", mesh({{0.04, 1.6, 0}, {0.04, 1.0, 0}, {0.9, 1.0, 0}, {0.9, 1.6, 0}})},
+            {"Flag Red", mesh({{0.04, 1.6, 0}, {0.04, 1.0, 0}, {0.9, 1.0, 0}, {0.55, 1.3, 0}, {0.9, 1.6, 0}})}};
 }
 
 } // namespace Kit

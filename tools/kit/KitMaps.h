@@ -20,13 +20,21 @@
 //                      grid's depth, the fog grid four cells a world unit;
 //   "CameraFollowRect" a Cube mesh renderer whose bounds are the follow area;
 //   "FogOfWar"         the fog of war (FogWar, 0.25 units a cell, the fog
-//                      shader over the battle views) and its quality listener.
+//                      shader over the battle views) and its quality listener;
+//   "RangeBox"         with "border": a BattleRangeBox round the grid, four
+//                      thin ground decals "Line_Left", "Line_Right",
+//                      "Line_Top", "Line_Down";
+//   "Flag1", ...       with "flags=x,z[,x,z...]": a BattleMapFlag of
+//                      direction 1, 2, ... at each point, a mesh renderer
+//                      without a mesh until the flag picks "Flag Blue" or
+//                      "Flag Red" (FlagMeshes, written into the folder).
 
 #include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kit {
@@ -41,7 +49,13 @@ struct MapEntry {
     double followWidth = 0;
     double followDepth = 0;
     std::array<std::uint8_t, 4> ground{79, 122, 58, 255};
+    bool border = false;                      // a ground rectangle round the grid
+    std::vector<std::array<double, 2>> flags; // team flags at (x, z), directions 1, 2, ...
 };
+
+// The team flag meshes "Flag Blue" and "Flag Red" (bundle assets ".mesh"),
+// by name: a square banner and a swallow-tailed pennant on a pole.
+[[nodiscard]] std::vector<std::pair<std::string, nlohmann::json>> FlagMeshes();
 
 // Throws KitError at the first fault.
 [[nodiscard]] std::vector<MapEntry> MapsFromText(const std::string& text, const std::string& file);

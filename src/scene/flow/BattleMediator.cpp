@@ -7,6 +7,7 @@
 #include "scene/flow/UDPDelay.h"
 #include "scene/hud/BattleCardDragCancelRange.h"
 #include "scene/hud/BattleGameTimeUI.h"
+#include "scene/hud/BattleHudIndicators.h"
 #include "scene/hud/BattleHudPanels.h"
 #include "scene/hud/HandCardSlots.h"
 #include "scene/hud/SceneTroopViewBinder.h"
@@ -231,6 +232,22 @@ void BattleMediator::SetUpScene()
     }
     if (Engine::GameObject* clock = Child("gameTime"); clock && !clock->getComponent<HotFix_Common::BattleGameTimeUI>())
         clock->addComponent<HotFix_Common::BattleGameTimeUI>();
+    // The small indicators: the local hero's skill cooldown, the
+    // tower-defence stage counter (it hides itself on other maps) and the
+    // help page's line kept under the help button.
+    if (Engine::GameObject* cooldown = Child("LocalPlayerInfo/status/skillCoolDown");
+        cooldown && !cooldown->getComponent<HotFix_Common::BattlePlayerLocalSkillCoolDown>())
+        cooldown->addComponent<HotFix_Common::BattlePlayerLocalSkillCoolDown>();
+    if (Engine::GameObject* stage = Child("gameTime/stageText");
+        stage && !stage->getComponent<HotFix_Common::BattleTdStageText>())
+        stage->addComponent<HotFix_Common::BattleTdStageText>();
+    if (Engine::GameObject* line = Child("pnlHelp/helpLine");
+        line && !line->getComponent<HotFix_Common::BattleHelpLinePosition>()) {
+        auto* align = line->addComponent<HotFix_Common::BattleHelpLinePosition>();
+        if (Engine::GameObject* help = Child("pnlSetup/btnHelp"))
+            align->AlignTransform = &help->transform();
+        align->AlignX = true;
+    }
     if (Engine::GameObject* label = Child("UDPDelay"); label && !label->getComponent<UDPDelay>()) {
         auto* delay = label->addComponent<UDPDelay>();
         delay->background = Child("UDPDelayBackground");

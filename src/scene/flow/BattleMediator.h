@@ -51,6 +51,7 @@ class Terrain;
 
 namespace HotFix_Common {
 class SceneFogViews;
+class TutorialView;
 class Terrain;
 } // namespace HotFix_Common
 
@@ -79,6 +80,10 @@ struct BattleSetup {
     // The view set's fog of war, bound to the scene's "FogOfWar" when the map
     // has loaded; none: the battle has no fog (the card preview, the bench).
     HotFix_Common::SceneFogViews* fog = nullptr;
+    // The tutorial's pointers (its finger, highlights, indicator, card line
+    // and task line), brought by the layer that owns their overlays; none:
+    // the null view. It must outlive the battle.
+    HotFix_Common::TutorialView* tutorial = nullptr;
     // A driver's hooks around each playing step: before it (false: no step
     // in this frame) and after it.
     std::function<bool()> beforeStep;

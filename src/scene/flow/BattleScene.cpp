@@ -331,6 +331,7 @@ BattleScene::BattleScene(Engine::Runtime& runtime, BattleSetup setup, const Batt
 
     m_views.localPlayer.SetCanvas(m_canvas);
     setup.fog = &m_views.fog;
+    m_views.tutorial = setup.tutorial;
     if (setup.session)
         setup.session->InstallViews(m_views.Set());
     if (hostMaker) {

@@ -3,7 +3,8 @@
 // views (the view component of each unit's kind, its view object from the
 // object pool, the buff controller of the kinds that have one), the buff
 // views, the skill view controllers on them, the floating texts,
-// tips and animations, the bullet views, the local player's view and the fog of war (the
+// tips and animations, the bullet views, each player's object ("player" +
+// id), the local player's view and the fog of war (the
 // "FogOfWar" of the loaded map, once the battle flow has bound it; until
 // then, and after it is gone, it does nothing). The other views of the set
 // are the null ones until the scene brings them. Main thread.
@@ -12,6 +13,7 @@
 #include "scene/bullet/SceneBulletViewManager.h"
 #include "scene/hud/SceneLocalPlayerView.h"
 #include "scene/text/SceneFloatViews.h"
+#include "scene/unit/ScenePlayerView.h"
 #include "scene/world/SceneFogWar.h"
 
 #include "battle/view/BattleViews.h"
@@ -96,8 +98,12 @@ struct SceneViews {
     SceneBuffViews buffs;
     SceneSkillViews skills;
     SceneFloatViews floats;
+    ScenePlayerViews players;
     SceneLocalPlayerView localPlayer;
     SceneFogViews fog;
+    // The tutorial's pointers, brought by the layer that owns its overlays;
+    // none: the null view.
+    TutorialView* tutorial = nullptr;
 
     [[nodiscard]] BattleViewSet Set()
     {
@@ -105,7 +111,9 @@ struct SceneViews {
                              .bullets = &bullets,
                              .buffs = &buffs,
                              .skills = &skills,
+                             .players = &players,
                              .scene = &floats,
+                             .tutorial = tutorial,
                              .localPlayer = &localPlayer,
                              .fog = &fog};
     }

@@ -26,6 +26,8 @@
 #include "services/assets/MeshAsset.h"
 #include "services/assets/SimpleLoader.h"
 
+#include <nlohmann/json.hpp>
+
 #include <limits>
 #include <vector>
 
@@ -92,6 +94,15 @@ void BattleIndicatorLine::Rebuild(Engine::Vector3 from, Engine::Vector3 end)
 
 // ---- BattleRangeBox --------------------------------------------------------------------
 
+void BattleRangeBox::deserialize(const nlohmann::json& fields)
+{
+    Component::deserialize(fields);
+    if (const auto r = fields.find("rect"); r != fields.end() && r->is_array() && r->size() == 4)
+        rect = {(*r)[0].get<float>(), (*r)[1].get<float>(), (*r)[2].get<float>(), (*r)[3].get<float>()};
+    AspectRatio = fields.value("AspectRatio", AspectRatio);
+    ProjectorHeight = fields.value("ProjectorHeight", ProjectorHeight);
+}
+
 void BattleRangeBox::start()
 {
     m_left = transform().findChild("Line_Left");
@@ -124,6 +135,12 @@ void BattleRangeBox::update()
 
 // ---- BattleMapFlag ---------------------------------------------------------------------
 
+void BattleMapFlag::deserialize(const nlohmann::json& fields)
+{
+    Component::deserialize(fields);
+    direction = fields.value("direction", direction);
+}
+
 const char* BattleMapFlag::FlagName(std::int32_t localTroopId, std::int32_t direction) noexcept
 {
     const bool blue = (localTroopId == 1) == (direction == 1);
@@ -151,6 +168,13 @@ void BattleMapFlag::update()
 }
 
 // ---- BattleHelpLinePosition -------------------------------------------------------------
+
+void BattleHelpLinePosition::deserialize(const nlohmann::json& fields)
+{
+    Component::deserialize(fields);
+    AlignX = fields.value("AlignX", AlignX);
+    AlignY = fields.value("AlignY", AlignY);
+}
 
 void BattleHelpLinePosition::update()
 {

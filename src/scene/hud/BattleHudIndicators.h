@@ -72,6 +72,9 @@ public:
     float AspectRatio = 0.1F;     // of the top and bottom lines per unit of width, halved
     float ProjectorHeight = 5.0F; // world units
 
+    // Template fields "rect" ([x, y, width, height]), "AspectRatio", "ProjectorHeight".
+    void deserialize(const nlohmann::json& fields) override;
+
 protected:
     void start() override;
     void update() override;
@@ -89,6 +92,9 @@ public:
 
     std::int32_t direction = 0;
 
+    // Template field "direction".
+    void deserialize(const nlohmann::json& fields) override;
+
 protected:
     void update() override;
 
@@ -101,6 +107,9 @@ public:
     Engine::Handle<Engine::Transform> AlignTransform;
     bool AlignX = false;
     bool AlignY = false;
+
+    // Template fields "AlignX", "AlignY" (the transform is set by whoever places it).
+    void deserialize(const nlohmann::json& fields) override;
 
 protected:
     void update() override;

@@ -2,6 +2,7 @@
 
 #include "scene/hud/BattleDetailView.h"
 #include "scene/hud/BattlePlaceCardZone.h"
+#include "scene/hud/HandCardSlots.h"
 #include "scene/hud/HeroDieDialogue.h"
 #include "scene/hud/RespawnTime.h"
 #include "scene/hud/ScenePlayerStatusView.h"
@@ -59,7 +60,7 @@ void AddRows(Engine::Transform& detail, const std::string& side,
     }
 }
 
-// The local panel's card zone: the hand's slots "cardList0" to "cardList3"
+// The local panel's card zone: the hand's slots "card (1)" to "card (4)"
 // and the next-card view on the draw button.
 void AddCardZone(Engine::Transform& panel)
 {
@@ -68,8 +69,8 @@ void AddCardZone(Engine::Transform& panel)
         return;
     auto* zone = Ensure<BattlePlaceCardZone>(list->gameObject());
     if (zone->cardList.empty())
-        for (int i = 0; i < 4; ++i)
-            if (Engine::Transform* slot = list->findChild("cardList" + std::to_string(i)))
+        for (int i = 1; i <= 4; ++i)
+            if (Engine::Transform* slot = list->findChild(HandCardSlots::SlotName(i)))
                 zone->cardList.emplace_back(&slot->gameObject());
     if (Engine::Transform* draw = panel.find("status/btnDrawCard")) {
         auto* next = Ensure<BattlePlaceCardZoneNextCard>(draw->gameObject());

@@ -16,8 +16,8 @@ namespace HotFix_Common {
 
 void HandCardSlots::awake()
 {
-    for (int i = 0;; ++i) {
-        Engine::Transform* slot = transform().findChild("cardList" + std::to_string(i));
+    for (int i = 1;; ++i) {
+        Engine::Transform* slot = transform().findChild(SlotName(i));
         if (!slot)
             break;
         auto* card = slot->gameObject().getComponent<SceneBattleCard>();

@@ -1,6 +1,6 @@
 #pragma once
-// The hand's card slots of the battle canvas (the children "cardList0",
-// "cardList1", ... of the local player's panel object): each gets its hand
+// The hand's card slots of the battle canvas (the children "card (1)",
+// "card (2)", ... of the local player's panel object): each gets its hand
 // card component, told who the local player is. While that player has no
 // local status panel of its own to fill them, the slots show the hand
 // every rendered frame as the panel would: slot i shows the hand's normal
@@ -11,6 +11,7 @@
 #include "engine/Handle.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace HotFix_Common {
@@ -20,6 +21,10 @@ class SceneBattleCard;
 
 class HandCardSlots : public Engine::Component {
 public:
+    // The name of hand slot `slot` (1-based): "card (1)" to "card (4)", the
+    // names the tutorial's pointers find the slots by.
+    [[nodiscard]] static std::string SlotName(int slot) { return "card (" + std::to_string(slot) + ")"; }
+
     // The local player of the battle, or none yet.
     std::function<PlayerLocal*()> player;
 

@@ -64,6 +64,8 @@ void SceneLocalPlayerView::Adopt(Engine::GameObject* made)
         made->destroy();
         return;
     }
+    // The name the tutorial's highlight finds it by ("BattleUI/Joystick(Clone)").
+    made->setName("Joystick(Clone)");
     made->transform().setParent(ui, false);
     const Engine::Vector3 at = made->transform().localPosition();
     made->transform().setLocalPosition({at.x, at.y, 0.0F});
@@ -80,7 +82,7 @@ void SceneLocalPlayerView::Adopt(Engine::GameObject* made)
     // The area takes the presses through a clear image of its own.
     if (!made->getComponent<Engine::Image>())
         made->addComponent<Engine::Image>()->setColor({1.0F, 1.0F, 1.0F, 0.0F});
-    if (Engine::Transform* base = made->transform().find("Background"))
+    if (Engine::Transform* base = made->transform().find("BackGround"))
         stick->setBase(base->gameObject().getComponent<Engine::RectTransform>());
     if (Engine::Transform* handle = made->transform().find("Handle"))
         stick->setKnob(handle->gameObject().getComponent<Engine::RectTransform>());

@@ -10,6 +10,7 @@
 #include "scene/text/FloatAnimationUtils.h"
 #include "scene/text/FloatTextUtils.h"
 #include "scene/unit/BattleHeroStrengthProgressBar.h"
+#include "scene/unit/ScenePlayerView.h"
 #include "scene/unit/StateType.h"
 
 #include "battle/core/GameData.h"
@@ -107,8 +108,12 @@ void HeroController::InitView(Engine::GameObject& view)
     const BattleUnitObject* unit = Unit();
     if (!unit)
         return;
-    // The scene makes no player object ("player" + id) for the hero to stand
-    // under: the hero's scene object stays where the model made it.
+    // The hero's scene object stands under its player's object; that object
+    // sits at the map's origin, so the render placement (local positions)
+    // keeps its meaning.
+    if (Engine::GameObject* entry = unit->m_player ? ScenePlayerView::EntryOf(*unit->m_player) : nullptr)
+        if (gameObject().transform().parent() != &entry->transform())
+            gameObject().transform().setParent(&entry->transform(), false);
     if (Engine::MeshRenderer* marker = m_mrMiniMapBox.get())
         marker->transform().setLocalScale({1.6F, 1.6F, 1.6F});
     // A pooled view object keeps nothing of an earlier hero's own parts.
