@@ -1,8 +1,8 @@
 // The set-up screen and the adventure map of the client's own screens,
 // opened from the main screen and driven through the engine's input on the
-// stepped clock as a person would with the mouse. The settings the screens
-// store (locale, volumes) start from known values and are put back after
-// every test.
+// stepped clock as a person would with the mouse. The settings file is one
+// of a folder of the test's own (the tests of other processes read the
+// shared one meanwhile), so the stored choices start from the defaults.
 
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
@@ -15,6 +15,7 @@
 #include "hotfix/BattleLauncher.h"
 #include "hotfix/StartAppUI.h"
 #include "runner/ScreenBattles.h"
+#include "services/config/DownloadConfig.h"
 #include "services/config/XMLManage.h"
 #include "services/locale/LocaleManager.h"
 #include "services/media/AudioManager.h"
@@ -28,6 +29,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -40,10 +42,15 @@ protected:
     void SetUp() override
     {
         StartAppUI::ResetProcessState();
-        for (const std::string* key : kKeys)
-            m_saved.push_back(XMLManage::Instance().getVal(*key));
-        XMLManage::Instance().Change(AudioManager::KeyMusicVolume, "0.5");
-        XMLManage::Instance().Change(AudioManager::KeyEffectVolume, "0.5");
+        m_savedDownloadPath = DownloadConfig::downLoadPath;
+        m_folder = std::filesystem::temp_directory_path() /
+            ("client-setup-" + std::to_string(std::random_device{}()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_folder);
+        DownloadConfig::downLoadPath = m_folder.string();
+        XMLManage::ResetInstance();
+        ASSERT_TRUE(XMLManage::Instance().filePath().starts_with(m_folder.string()));
+        DownloadConfig::downLoadPath = m_savedDownloadPath;
         ASSERT_TRUE(ClientScreens::UseLocale("en-us"));
         Start();
     }
@@ -52,9 +59,12 @@ protected:
         Stop();
         AudioManager::SetClipLoader({});
         StartAppUI::ResetProcessState();
-        for (std::size_t i = 0; i < m_saved.size(); ++i)
-            XMLManage::Instance().Change(*kKeys[i], m_saved[i]);
+        // The settings were the test's own to its end.
+        EXPECT_TRUE(XMLManage::Instance().filePath().starts_with(m_folder.string()));
+        XMLManage::ResetInstance();
         ClientScreens::UseStoredLocale();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
     }
     void Start()
     {
@@ -167,9 +177,8 @@ protected:
         return text ? text->text() : "(no value label)";
     }
 
-    static inline const std::string* const kKeys[] = {&LocaleManager::Key, &AudioManager::KeyMusicVolume,
-                                                      &AudioManager::KeyEffectVolume};
-    std::vector<std::string> m_saved;
+    std::filesystem::path m_folder;
+    std::string m_savedDownloadPath;
     std::shared_ptr<Engine::ManualClock> m_clock = std::make_shared<Engine::ManualClock>();
     std::shared_ptr<Engine::ScriptedInput> m_input = std::make_shared<Engine::ScriptedInput>();
     std::unique_ptr<Engine::Runtime> m_runtime;
