@@ -21,6 +21,7 @@
 #include "services/media/AudioManager.h"
 #include "testing/BothInputs.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -96,7 +97,10 @@ int main(int argc, char** argv)
             std::make_shared<ClientScreens::ScreenBattles>(runtime, ClientScreens::ScreenBattles::Config{}, frame);
         BattleLauncher::Install(battles);
         StartAppUI& start = ClientScreens::BuildStartScene(runtime);
-        for (int i = 0; i < 600 && start.state() != StartAppUI::State::Running; ++i)
+        // The start reads the assembly on a thread of its own: bounded in wall time.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while ((start.state() == StartAppUI::State::Booting || start.state() == StartAppUI::State::Reading) &&
+               std::chrono::steady_clock::now() < deadline)
             frame(runtime);
         frames(5);
         if (start.state() != StartAppUI::State::Running || !click("StartButton") || !click("LoginButton") ||

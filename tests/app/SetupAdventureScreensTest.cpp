@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -134,7 +135,11 @@ protected:
     void ToTheMainScreen()
     {
         StartAppUI& start = ClientScreens::BuildStartScene(*m_runtime);
-        for (int i = 0; i < 600 && start.state() != StartAppUI::State::Running; ++i)
+        // The start reads the assembly on a thread of its own: bounded in wall
+        // time (generous for a busy machine), ending as soon as it is read.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while ((start.state() == StartAppUI::State::Booting || start.state() == StartAppUI::State::Reading) &&
+               std::chrono::steady_clock::now() < deadline)
             Frame();
         ASSERT_EQ(start.state(), StartAppUI::State::Running);
         Frames(2);
