@@ -1,8 +1,10 @@
-// client-setup-map-shot SETUP MAP: the set-up screen and the adventure map
-// as a player sees them in the window of `client` (English texts, stepped
+// client-setup-map-shot SETUP LANGUAGE MAP: the set-up screen and the
+// adventure map as a player sees them in the window of `client` (stepped
 // clock), opened from the main screen with the mouse through the window's
-// input. SETUP: the sound page with the music slider set to a quarter. MAP:
-// the adventure map with its third stage chosen. Exit 0 when every step got
+// input. SETUP: the sound page with the music slider set to a quarter
+// (English texts). LANGUAGE: the language page once simplified Chinese was
+// chosen, its texts in that locale. MAP: the adventure map with its third
+// stage chosen (English again). Exit 0 when every step got
 // there; else 1 with the reason. The stored locale and volumes are put back
 // afterwards.
 #include "engine/Clock.h"
@@ -39,8 +41,8 @@ int Fail(const std::string& why)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
-        return Fail("usage: client-setup-map-shot SETUP MAP");
+    if (argc != 4)
+        return Fail("usage: client-setup-map-shot SETUP LANGUAGE MAP");
     const std::vector<std::string> keys = {LocaleManager::Key, AudioManager::KeyMusicVolume,
                                            AudioManager::KeyEffectVolume};
     std::vector<std::string> stored;
@@ -112,6 +114,12 @@ int main(int argc, char** argv)
             fault = "the set-up screen has no music slider";
         frames(60);
         write(argv[1]);
+        if (fault.empty() && (!click("Tab_tab_language") || !click("Locale_zh-cn")))
+            fault = "the set-up screen has no locale buttons";
+        frames(60);
+        write(argv[2]);
+        if (fault.empty() && !click("Locale_en-us"))
+            fault = "the set-up screen has no English button";
         if (fault.empty()) {
             if (!click("SetupBack") || runtime.findObject("SetupCanvas") != nullptr)
                 fault = "the back button did not close the set-up screen";
@@ -121,7 +129,7 @@ int main(int argc, char** argv)
                 fault = "the adventure map has no third stage";
             frames(30);
         }
-        write(argv[2]);
+        write(argv[3]);
         BattleLauncher::Install({});
     }
     for (std::size_t i = 0; i < keys.size(); ++i)

@@ -1,7 +1,7 @@
 // The set-up screen and the adventure map in the window: ctest's display run
 // (label "display", under xvfb-run) has client-setup-map-shot open them with
-// the mouse and write two frames, named in CLIENT_SETUP_SCREEN and
-// CLIENT_ADVENTURE_MAP; each is compared with its golden image in
+// the mouse and write three frames, named in CLIENT_SETUP_SCREEN,
+// CLIENT_SETUP_LANGUAGE and CLIENT_ADVENTURE_MAP; each is compared with its golden image in
 // tests/app/golden within a small tolerance, and checked by meaning so that
 // a wrong golden image cannot pass alone. Without the variables the tests
 // skip; with CLIENT_UPDATE_GOLDEN set the frames become the new goldens.
@@ -50,6 +50,22 @@ TEST(SetupMapGolden, TheSoundPageShowsTheMusicSliderAtAQuarter)
     EXPECT_GT(Count(*frame, Gold, 0.37, 0.47, 0.44, 0.49), 500) << "the music fill";
     EXPECT_EQ(Count(*frame, Gold, 0.46, 0.47, 0.70, 0.49), 0) << "the music track past a quarter";
     EXPECT_GT(Count(*frame, Gold, 0.37, 0.27, 0.52, 0.29), 1000) << "the effects fill";
+}
+
+TEST(SetupMapGolden, TheLanguagePageShowsTheChosenLocale)
+{
+    std::string skip;
+    const auto frame = Frame("CLIENT_SETUP_LANGUAGE", "setup-language.png", skip);
+    if (!skip.empty())
+        GTEST_SKIP() << skip;
+    ASSERT_NE(frame, nullptr);
+    // The chosen locale's button (simplified Chinese, top right) in the lit
+    // plate, English beside it not; the tab line under the language tab.
+    const auto lit = [](Engine::Color32 c) { return c.r > 55 && c.r < 80 && c.g > 75 && c.g < 100 && c.b > 140; };
+    EXPECT_GT(Count(*frame, lit, 0.53, 0.46, 0.77, 0.60), 20000) << "simplified Chinese chosen";
+    EXPECT_EQ(Count(*frame, lit, 0.23, 0.46, 0.47, 0.60), 0) << "English not chosen";
+    EXPECT_GT(Count(*frame, Gold, 0.32, 0.73, 0.48, 0.75), 1000) << "the tab line under the language tab";
+    EXPECT_EQ(Count(*frame, Gold, 0.52, 0.73, 0.70, 0.75), 0) << "not under the sound tab";
 }
 
 TEST(SetupMapGolden, TheAdventureMapShowsItsFourTowers)
