@@ -119,6 +119,9 @@ function SetupFacade:BuildSoundPage()
     local page = Parts.area(self.canvas, "SoundPage", nil, 0.16, 0.14, 0.84, 0.66)
     local sound = Engine.GameObject.Find("AudioManager")
     self.audio = sound and sound:GetComponent("AudioManager")
+    if not self.audio then
+        EngineTools.LogError("SetupFacade: there is no sound manager; the volumes are not stored")
+    end
     local music = self.audio and self.audio:MusicVolume() or 0.5
     local effects = self.audio and self.audio:EffectVolume() or 0.5
     self.labels.music = self:VolumeRow(page, "Music", text("music"), 0.56, music, function(v)

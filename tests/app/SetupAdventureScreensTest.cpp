@@ -292,14 +292,16 @@ TEST_F(SetupAdventureScreens, TheAdventureMapShowsATowerPerShippedStage)
         EXPECT_NE(content.find("[" + std::to_string(stage.id) + ", \"" + stage.name + "\""), std::string::npos);
         Engine::GameObject* tower = m_runtime->findObject("Tower_" + std::to_string(stage.id));
         ASSERT_NE(tower, nullptr);
-        Engine::GameObject* view = m_runtime->findObject("TowerView");
+        const AdventureTowerView* view = nullptr;
+        for (std::size_t i = 0; i < tower->childCount() && view == nullptr; ++i)
+            view = tower->child(i)->getComponent<AdventureTowerView>();
         ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->id, stage.id);
+        EXPECT_EQ(view->Name(), std::to_string(index));
+        EXPECT_EQ(view->Animation(), "0");
         EXPECT_EQ(TextOf("StageName_" + std::to_string(stage.id)), stage.name);
     }
-    const auto* first = m_runtime->findObject("TowerView")->getComponent<AdventureTowerView>();
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->id, 2001);
-    EXPECT_EQ(first->Name(), "1");
+    // The tower applies its stage's name to its label on the next frame.
     EXPECT_EQ(TextOf("StageLabel"), "第1关");
     EXPECT_NE(m_runtime->findObject("RaceView"), nullptr);
     EXPECT_EQ(TextOf("MapStatus"), Text("AdventureMap", "not_started"));
