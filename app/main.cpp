@@ -201,6 +201,7 @@ int runBattleWindow(std::vector<std::string> args)
     const std::string& screenshot = window->screenshot;
     Platform::FrontendConfig frontendConfig;
     frontendConfig.debugPanels = window->debug;
+    frontendConfig.gizmos = window->debug;
     const std::unique_ptr<Platform::Frontend> frontend =
         Platform::Frontend::open(Platform::DisplayMode::Window, frontendConfig);
     if (!frontend) {
@@ -282,6 +283,7 @@ int runTestBench(std::vector<std::string> args)
     }
     Platform::FrontendConfig frontendConfig;
     frontendConfig.debugPanels = true;
+    frontendConfig.gizmos = true;
     const std::unique_ptr<Platform::Frontend> frontend = Platform::Frontend::open(mode, frontendConfig);
     if (!frontend) {
         std::fprintf(stderr, "client testbench: --window: no window could be opened (no display?)\n");

@@ -26,6 +26,7 @@
 #include "scene/preview/CardInfoBattleView.h"
 #include "services/assets/SimpleLoader.h"
 #include "services/config/GameConfig.h"
+#include "services/util/EngineTools.h"
 #include "shell/hosts/BattleUI.h"
 #include "shell/tutorial/TutorialOverlays.h"
 
@@ -794,6 +795,20 @@ int RunBattle(const Options& options, std::ostream& out, std::ostream& err, Batt
         SimpleLoader::InstallUiRequestLoaders();
         // The battle canvas carries the battle scene's host, as a battle
         // scene opened from the screens does.
+        // The tutorial's pointers are read before the battle begins: a lesson
+        // shows its finger in the frame that asks for it, however slowly the
+        // bundles are read (their read takes wall time, a frame none).
+        if (tutorial) {
+            tutorialOverlays.Preload();
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!tutorialOverlays.Ready() && std::chrono::steady_clock::now() < until)
+                if (!sceneDriver.frame(*runtime)) {
+                    out << "the window was closed before the battle began\n";
+                    return kExitOk;
+                }
+            if (!tutorialOverlays.Ready())
+                EngineTools::LogError("the tutorial's pointers were not read within 30 s: they show late");
+        }
         scene = std::make_unique<BattleScene>(*runtime, std::move(setup), &BattleUI::AddTo);
         scene->Start();
         // Loading takes a frame per stage and per grid column, then 0.2 s.

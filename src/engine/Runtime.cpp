@@ -242,6 +242,7 @@ void Runtime::frame()
     }
 
     processDestroys();
+    m_gizmos.drawFrame();
     m_renderer->render(*this);
     m_routines->resumeEndOfFrame();
     processDestroys();

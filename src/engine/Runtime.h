@@ -15,7 +15,7 @@
 //   7. routines, then delayed invokes, then tweens
 //   8. lateUpdate
 //   9. deferred destroys
-//  10. render
+//  10. gizmo drawers (only while a gizmo sink is set), then render
 //  11. end-of-frame routines, then their destroys, then scene unloads end
 //  12. preference store written when changed
 // Tests drive it with a ManualClock: advance the clock, call frame().

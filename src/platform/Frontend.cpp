@@ -55,6 +55,7 @@ std::unique_ptr<Frontend> Frontend::open(DisplayMode mode, const FrontendConfig&
     else
         Engine::Log::error("font: no font file found: texts show placeholders");
     frontend->m_window = std::move(window);
+    frontend->m_gizmos = config.gizmos;
     if (config.debugPanels)
         frontend->m_panels = DebugPanels::attach(*frontend->m_window, *frontend->m_input, *frontend->m_renderer);
     // Where no audio device opens (none on the machine, a driver that
@@ -86,6 +87,8 @@ void Frontend::install(Engine::RuntimeConfig& config) const
 void Frontend::attach(Engine::Runtime& runtime) const
 {
     runtime.screen().setSize(m_window->drawableWidth(), m_window->drawableHeight());
+    if (m_gizmos)
+        runtime.gizmos().setSink(m_renderer->gizmoSink());
 }
 
 int Frontend::frameRate(const Engine::Runtime& runtime) const noexcept

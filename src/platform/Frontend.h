@@ -56,6 +56,7 @@ struct FrontendConfig {
     GlRendererConfig renderer;
     std::filesystem::path fontFile; // empty: findDefaultFontFile()
     bool debugPanels = false;       // attach Dear ImGui where the build has it
+    bool gizmos = false;            // draw the runtime's gizmos over the scene (attach sets the sink)
     // Play through SDL2_mixer; where no audio device opens (logged), the
     // runtime keeps its silent default device.
     bool audio = true;
@@ -72,7 +73,8 @@ public:
     // Sets the config's renderer, input source, default font and, when one
     // opened, audio device.
     void install(Engine::RuntimeConfig& config) const;
-    // Gives the runtime's screen the window's size.
+    // Gives the runtime's screen the window's size, and with `gizmos` its
+    // gizmos the renderer's sink.
     void attach(Engine::Runtime& runtime) const;
     // Runs frames until the window is closed, or `frames` frames when given;
     // returns the frames run. Each frame is held to frameRate(runtime) by a
@@ -102,6 +104,7 @@ private:
     std::shared_ptr<SdlTtfFont> m_font;
     std::unique_ptr<DebugPanels> m_panels;
     std::shared_ptr<SdlAudioDevice> m_audio;
+    bool m_gizmos = false;
 };
 
 } // namespace Platform

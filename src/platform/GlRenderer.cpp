@@ -320,6 +320,15 @@ void GlRenderer::render(Engine::Runtime& runtime)
 {
     applyQuality(runtime);
     Engine::buildDrawList(runtime, m_last);
+    // The gizmos seen through the main camera drawn on the screen; none without one.
+    m_gizmoLines = m_gizmoSink->take();
+    const Engine::Camera* main = runtime.rendering().mainCamera();
+    if (main && !main->targetTexture()) {
+        m_gizmoViewProj = main->projectionMatrix() * main->worldToCameraMatrix();
+        m_gizmoRect = main->pixelRect();
+    } else {
+        m_gizmoLines.clear();
+    }
     const int width = m_window ? m_window->drawableWidth() : runtime.screen().width();
     const int height = m_window ? m_window->drawableHeight() : runtime.screen().height();
     draw(m_last, width, height);
@@ -380,9 +389,40 @@ void GlRenderer::draw(const Engine::DrawList& list, int width, int height)
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
+    drawGizmoLines();
     glViewport(0, 0, width, height);
     glBindVertexArray(0);
     glUseProgram(0);
+}
+
+void GlRenderer::drawGizmoLines()
+{
+    if (m_gizmoLines.empty())
+        return;
+    // On the window's pixels, over everything the passes drew.
+    const Engine::Rect& r = m_gizmoRect;
+    glViewport(static_cast<GLint>(r.x), static_cast<GLint>(r.y), std::max(1, static_cast<GLsizei>(r.width)),
+               std::max(1, static_cast<GLsizei>(r.height)));
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    std::vector<Vertex> vertices;
+    vertices.reserve(m_gizmoLines.size() * 2);
+    for (const GlGizmoSink::Line& l : m_gizmoLines) {
+        const Engine::Color& c = l.color;
+        vertices.push_back({l.from.x, l.from.y, l.from.z, 0.5f, 0.5f, c.r, c.g, c.b, c.a});
+        vertices.push_back({l.to.x, l.to.y, l.to.z, 0.5f, 0.5f, c.r, c.g, c.b, c.a});
+    }
+    glUseProgram(m_program);
+    const Program* basic = program(0);
+    glUniformMatrix4fv(basic->viewProj, 1, GL_FALSE, m_gizmoViewProj.m.data());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textureId(Engine::Texture::White()));
+    glBindVertexArray(m_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size()));
 }
 
 void GlRenderer::drawPass(const Engine::CameraPass& pass, int width, int height)

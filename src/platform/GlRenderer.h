@@ -8,7 +8,9 @@
 // target draw first, each into its framebuffer (multisampled and resolved
 // when the target asks for samples); then the screen's passes, at the render
 // scale (an off-screen framebuffer stretched onto the window when not 1);
-// then the overlay hook (debug panels) and the swap. Textures are uploaded
+// then the frame's gizmo lines over the screen, in the main camera's view
+// (gizmoSink() gathers them; render() takes them, draw() draws the last
+// taken), then the overlay hook (debug panels) and the swap. Textures are uploaded
 // on first use and again when their version changes. A text item without
 // glyphs draws the placeholder texture in its first line, and an item whose
 // material has no shader (or an unknown one) draws the placeholder over its
@@ -17,6 +19,8 @@
 // those settings change; its anti-aliasing mode and post-processing
 // effects are not drawn (no-ops). Needs the GL
 // context current (the window's); main thread only.
+
+#include "platform/GlGizmoSink.h"
 
 #include "engine/Color32.h"
 #include "engine/Renderer.h"
@@ -75,6 +79,12 @@ public:
     // Pixels of the window's back buffer, rows bottom to top (call after draw, before the swap).
     [[nodiscard]] std::vector<Engine::Color32> readScreen(int width, int height) const;
 
+    // The sink of the runtime's gizmos: the lines it gathers in a frame are
+    // drawn over that frame's scene, without depth test, one pixel wide.
+    [[nodiscard]] const std::shared_ptr<GlGizmoSink>& gizmoSink() const noexcept { return m_gizmoSink; }
+    // The gizmo lines of the last rendered frame (what draw() draws over the screen).
+    [[nodiscard]] std::size_t gizmoLineCount() const noexcept { return m_gizmoLines.size(); }
+
     // Runs after the draw list, before the swap: the debug panels draw here.
     void setOverlayHook(std::function<void()> hook) { m_overlay = std::move(hook); }
     void setRenderScale(float scale) noexcept;
@@ -131,6 +141,7 @@ private:
     };
 
     void drawPass(const Engine::CameraPass& pass, int width, int height);
+    void drawGizmoLines();
     void addItem(const Engine::DrawItem& item, const Engine::ShaderParams& params);
     void addQuad(const Engine::Matrix4x4& model, const Engine::Rect& quad, const Engine::Rect& uv,
                  const Engine::Color& color, unsigned texture);
@@ -152,6 +163,11 @@ private:
     GlRendererConfig m_config;
     Engine::DrawList m_last;
     std::function<void()> m_overlay;
+    std::shared_ptr<GlGizmoSink> m_gizmoSink = std::make_shared<GlGizmoSink>();
+    // The last rendered frame's gizmo lines and the main camera they are seen through.
+    std::vector<GlGizmoSink::Line> m_gizmoLines;
+    Engine::Matrix4x4 m_gizmoViewProj;
+    Engine::Rect m_gizmoRect;
     std::map<const Engine::Texture*, TextureEntry> m_textures;
     std::map<const Engine::RenderTexture*, TargetEntry> m_targets;
     // What was logged once already. TODO(perf): grow only with faulty content.

@@ -1,7 +1,5 @@
 #include "tools/PathGizmos.h"
 
-#include "tools/GizmoShapes.h"
-
 #include "battle/model/nav/AStarPath.h"
 #include "engine/Gizmos.h"
 
@@ -21,7 +19,7 @@ void PathGizmos::DrawWithGizmos(const AStarPath& path, Engine::Gizmos& gizmos)
                                             : Engine::Color{1, 0.92156863f, 0.015686275f, 1};
         gizmos.setColor(colour);
         const Engine::Vector3 p = points[i].ToVector3<Engine::Vector3>() + lift;
-        GizmoShapes::WireSphere(gizmos, p, 0.3f);
+        gizmos.drawWireSphere(p, 0.3f);
         if (i > 0)
             gizmos.drawLine(points[i - 1].ToVector3<Engine::Vector3>() + lift, p);
     }

@@ -1,7 +1,5 @@
 #include "tools/TerrainGizmos.h"
 
-#include "tools/GizmoShapes.h"
-
 #include "battle/model/nav/Node.h"
 #include "battle/model/nav/Terrain.h"
 #include "engine/Gizmos.h"
@@ -20,16 +18,16 @@ void TerrainGizmos::OnDrawGizmos(const Terrain& terrain, Engine::Gizmos& gizmos)
         return;
     const Engine::Color before = gizmos.color();
     gizmos.setColor({1, 1, 1, 1});
-    GizmoShapes::WireCube(gizmos, terrain.position,
-                          {static_cast<float>(terrain.gridWidth), 1.0f, static_cast<float>(terrain.gridHeight)});
+    gizmos.drawWireCube(terrain.position,
+                        {static_cast<float>(terrain.gridWidth), 1.0f, static_cast<float>(terrain.gridHeight)});
     const float edge = static_cast<float>(terrain.nodeDiameter) - 0.1f;
     for (const Node& n : terrain.grid) {
         gizmos.setColor(n.walkable ? Engine::Color{1, 1, 1, 1} : Engine::Color{1, 0, 0, 1});
-        GizmoShapes::WireCube(gizmos, toView(n.worldPosition) + Engine::Vector3{0, 5, 0}, {edge, edge, edge});
+        gizmos.drawWireCube(toView(n.worldPosition) + Engine::Vector3{0, 5, 0}, {edge, edge, edge});
     }
     gizmos.setColor({0, 0, 0, 1});
     for (const Node* n : terrain.m_path)
-        GizmoShapes::WireCube(gizmos, toView(n->worldPosition) + Engine::Vector3{0, 1, 0}, {0.6f, 0.6f, 0.6f});
+        gizmos.drawWireCube(toView(n->worldPosition) + Engine::Vector3{0, 1, 0}, {0.6f, 0.6f, 0.6f});
     gizmos.setColor(before);
 }
 

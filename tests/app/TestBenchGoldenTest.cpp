@@ -2,8 +2,9 @@
 // "display", under xvfb-run) has `client testbench --window --frames 60`
 // write its last frame on the stepped clock and names it in
 // CLIENT_BENCH_SCREEN; this compares it with tests/app/golden/testbench.png
-// within a small tolerance: the bench's units on the test map, its window of
-// controls, and the debug panels' column with the units panel open. Without
+// within a small tolerance: the bench's units on the test map with the wire
+// marker of unit 1's hit point, its window of controls, the unit-view panel
+// open, and the debug panels' column with the units panel open. Without
 // the variable it skips; with CLIENT_UPDATE_GOLDEN set the frame becomes the
 // new golden image.
 

@@ -119,10 +119,14 @@ TEST(TutorialPointers, TheLessonsFingerOnAHandCardStandsUnderItsSlot)
     EXPECT_EQ(scene.hash, headless.hash) << "the pointers change nothing of the battle";
     EXPECT_EQ(scene.frames, headless.frames);
 
-    // The soldier-card lesson points at the first soldier card of the hand.
-    EXPECT_FALSE(seen.fingerSlots.empty()) << "a finger stood on a hand card";
-    for (const std::string& slot : seen.fingerSlots)
-        EXPECT_EQ(slot.rfind("card (", 0), 0U) << slot;
+    // The soldier-card lesson points at the first soldier card of the hand,
+    // the energy lesson at the energy bar beside the cards.
+    int cards = 0;
+    for (const std::string& slot : seen.fingerSlots) {
+        cards += slot.rfind("card (", 0) == 0 ? 1 : 0;
+        EXPECT_TRUE(slot.rfind("card (", 0) == 0 || slot == "energy") << slot;
+    }
+    EXPECT_GT(cards, 0) << "a finger stood on a hand card";
     EXPECT_FALSE(seen.fingerElsewhere) << "every finger found its target";
     EXPECT_TRUE(seen.joystickShown);
     EXPECT_TRUE(seen.joystickHidden);

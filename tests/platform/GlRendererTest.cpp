@@ -1,6 +1,7 @@
 #include "DisplayTestSupport.h"
 
 #include "engine/GameObject.h"
+#include "engine/Gizmos.h"
 #include "engine/ObjectTemplates.h"
 #include "engine/Quaternion.h"
 #include "engine/Runtime.h"
@@ -773,4 +774,47 @@ TEST_F(GlFixture, EffectPiecesMatchTheGoldenImage)
     const Engine::Color32 red = at(77, 75);
     EXPECT_GT(red.r, 180) << "and red";
     EXPECT_LT(red.b, 100);
+}
+
+// The frame's gizmo lines are drawn over the scene through the main camera,
+// at every render scale, and drawn again with the last frame's draw list.
+TEST_F(GlFixture, GizmoLinesDrawOverTheSceneInTheMainCamerasView)
+{
+    Engine::Camera* eye = camera(nullptr, {0, 0, 0, 1}); // 20 pixels per unit, the origin in the middle
+    eye->setMain(true);
+    engine->runtime.gizmos().setSink(renderer->gizmoSink());
+    auto* quad = engine->runtime.createObject("under")->addComponent<Engine::SpriteRenderer>();
+    auto s = Engine::Sprite::Create(solid("white", 2, {255, 255, 255, 255}));
+    s->pixelsPerUnit = 1.0f;
+    quad->setSprite(s);
+    const int id = engine->runtime.gizmos().addDrawer([](Engine::Gizmos& g) {
+        g.setColor({1, 0, 0, 1});
+        g.drawLine({-3, 0, 0}, {3, 0, 0}); // across the screen's middle row
+    });
+    const auto at = [&](int x, int y) { return renderer->readScreen(128, 96)[static_cast<std::size_t>(y * 128 + x)]; };
+    const auto onRow = [&](int x) {
+        for (int y = 46; y <= 50; ++y)
+            if (const Engine::Color32 p = at(x, y); p.r > 200 && p.g < 60 && p.b < 60)
+                return true;
+        return false;
+    };
+    engine->step();
+    EXPECT_EQ(renderer->gizmoLineCount(), 1u);
+    EXPECT_FALSE(eye->targetTexture());
+    EXPECT_TRUE(onRow(64)) << "red over the white quad in the middle";
+    EXPECT_TRUE(onRow(20)) << "and over the background";
+    EXPECT_FALSE(onRow(2)) << "the line ends 3 units from the middle";
+    renderer->draw(renderer->lastDrawList(), 128, 96);
+    EXPECT_TRUE(onRow(64)) << "drawn again with the last frame";
+
+    engine->runtime.quality().setRenderScale(0.5f);
+    engine->runtime.quality().setLevel(engine->runtime.quality().level());
+    engine->step();
+    EXPECT_TRUE(onRow(20)) << "on the window's pixels at another render scale";
+
+    engine->runtime.gizmos().removeDrawer(id);
+    engine->step();
+    EXPECT_EQ(renderer->gizmoLineCount(), 0u);
+    EXPECT_FALSE(onRow(20)) << "no drawer, no line";
+    engine->runtime.gizmos().setSink(nullptr);
 }

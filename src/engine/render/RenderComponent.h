@@ -45,6 +45,12 @@ public:
     [[nodiscard]] int sortingOrder() const noexcept { return m_sortingOrder; }
     void setSortingOrder(int order) noexcept { m_sortingOrder = order; }
 
+    // The render pipeline's rendering layers of this renderer (bit i: layer
+    // i; the default layer alone by default). No pass filters on them: the
+    // developer tools read them.
+    [[nodiscard]] std::uint32_t renderingLayerMask() const noexcept { return m_renderingLayerMask; }
+    void setRenderingLayerMask(std::uint32_t mask) noexcept { m_renderingLayerMask = mask; }
+
     [[nodiscard]] virtual Bounds worldBounds() const = 0;
     // Appends what this renderer draws (the builder fills camera and sort keys).
     virtual void emit(std::vector<DrawItem>& out) const = 0;
@@ -79,6 +85,7 @@ private:
     std::uint64_t m_id = 0;
     int m_sortingLayer = 0;
     int m_sortingOrder = 0;
+    std::uint32_t m_renderingLayerMask = 1;
 };
 
 } // namespace Engine

@@ -27,6 +27,9 @@
 #include "services/util/EngineTools.h"
 
 #include <functional>
+#include <iterator>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -71,6 +74,7 @@ struct TutorialOverlays::State : std::enable_shared_from_this<TutorialOverlays::
     Engine::Handle<FingerUIAnimation> fingerAnimation;
     Engine::Handle<Engine::Text> taskText;
     std::string taskString;
+    int preloading = -1; // templates still on their way; -1 before Preload
 
     // Instantiates `name` of `bundle` into the pointer `member` when it is
     // missing; the arrival, while still wanted, goes to `arrived`.
@@ -123,6 +127,35 @@ struct TutorialOverlays::State : std::enable_shared_from_this<TutorialOverlays::
 };
 
 TutorialOverlays::TutorialOverlays() : m_state(std::make_shared<State>()) {}
+
+void TutorialOverlays::Preload()
+{
+    if (m_state->preloading >= 0)
+        return;
+    const std::pair<const std::string*, const std::string*> templates[] = {
+        {&ABManager::UiMainScenes, &kFingerTemplate}, {&ABManager::UiMainScenes, &kCircleTemplate},
+        {&ABManager::UiMainScenes, &kArrowTemplate},  {&ABManager::TemplateBattle, &kIndicatorTemplate},
+        {&ABManager::TemplateBattle, &kLineTemplate}, {&ABManager::BattleMap, &kTaskTemplate},
+    };
+    m_state->preloading = static_cast<int>(std::size(templates));
+    // Loads by bundle name wait for the bundle manifest; the battle scene
+    // reads it when it starts, which is after this.
+    ABManager& bundles = *ABManager::getInstance();
+    if (!bundles.mainManifest)
+        bundles.startRoutine(bundles.InitManifest());
+    for (const auto& [bundle, name] : templates)
+        bundles.LoadTemplateAsync(
+            *bundle, *name, [life = std::weak_ptr<State>(m_state), name = *name](std::shared_ptr<ObjectTemplate> made) {
+                const std::shared_ptr<State> state = life.lock();
+                if (!state)
+                    return;
+                if (!made)
+                    EngineTools::LogError("TutorialOverlays: the template \"" + name + "\" did not load");
+                --state->preloading;
+            });
+}
+
+bool TutorialOverlays::Ready() const noexcept { return m_state->preloading == 0; }
 
 TutorialOverlays::~TutorialOverlays()
 {

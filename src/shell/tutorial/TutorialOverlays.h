@@ -51,6 +51,12 @@ public:
     TutorialOverlays(const TutorialOverlays&) = delete;
     TutorialOverlays& operator=(const TutorialOverlays&) = delete;
 
+    // Starts reading the overlays' templates, so that a lesson's pointer
+    // shows in the frame that asks for it rather than after the read; Ready
+    // once every one has arrived (or failed to, which is logged).
+    void Preload();
+    [[nodiscard]] bool Ready() const noexcept;
+
     // The object at `path`: its first name is an active top object of a
     // loaded scene (the persistent one last), the rest a path below it; none
     // when any part is missing.

@@ -24,6 +24,7 @@
 #include "battle/modes/maps/MapObject.h"
 #include "engine/DebugUi.h"
 #include "engine/GameObject.h"
+#include "engine/Gizmos.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
@@ -132,6 +133,8 @@ void TestMainScene::start()
     SetUpSteps.push_back("g_nAIHeroHurtInFrame");
     GameData::g_nAIHeroHurtInFrame = 100;
     SetUpSteps.push_back("DebugPanels");
+    m_markerDrawer =
+        gameObject().runtime().gizmos().addDrawer([this](Engine::Gizmos& gizmos) { unitView.DrawMarker(gizmos); });
 }
 
 void TestMainScene::InitMap()
@@ -275,6 +278,9 @@ void TestMainScene::RefreshUnitButtons()
 
 void TestMainScene::onDestroy()
 {
+    if (m_markerDrawer)
+        gameObject().runtime().gizmos().removeDrawer(m_markerDrawer);
+    m_markerDrawer = 0;
     m_unit1.reset();
     m_unit2.reset();
     m_player1 = nullptr;

@@ -179,6 +179,7 @@ private:
     HotFix_Common::SceneViews m_views;
     std::shared_ptr<Packet::GameInitPacket> m_start;
     bool m_bCreated = false;
+    int m_markerDrawer = 0; // the hit-point marker's gizmo drawer
     bool m_bMapReady = false;
     bool m_battleStarted = false;
     bool m_bFirstUpdate = true;

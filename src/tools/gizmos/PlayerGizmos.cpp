@@ -1,7 +1,5 @@
 #include "tools/gizmos/PlayerGizmos.h"
 
-#include "tools/GizmoShapes.h"
-
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardData.h"
 #include "battle/model/player/Player.h"
@@ -37,7 +35,7 @@ void DrawIcon(std::vector<PlayerGizmos::Icon>& icons, Engine::Gizmos& gizmos, co
               const Engine::Vector3& at)
 {
     icons.push_back({name, at});
-    GizmoShapes::WireCube(gizmos, at, {0.3F, 0.3F, 0.3F});
+    gizmos.drawWireCube(at, {0.3F, 0.3F, 0.3F});
 }
 
 std::string CardIds(const Player& p)
@@ -105,7 +103,7 @@ void PlayerGizmos::OnDrawGizmosSelected(Engine::Gizmos& gizmos)
                 }
                 for (const std::shared_ptr<HotFix_Common::AIOperator>& order : ai->m_listOperator)
                     if (order && order->Type() == AIOperatorType::Move)
-                        GizmoShapes::WireSphere(gizmos, ToView(order->MoveTarget()), 0.5F);
+                        gizmos.drawWireSphere(ToView(order->MoveTarget()), 0.5F);
             }
         }
     }
@@ -127,7 +125,7 @@ std::string PlayerGizmos::DrawOrders(PlayerAI& ai, Engine::Gizmos& gizmos, const
             const Engine::Vector3 at = ToView(entry.point) + up;
             if (any)
                 gizmos.drawLine(last, at);
-            GizmoShapes::WireCube(gizmos, at, {0.2F, 0.2F, 0.2F});
+            gizmos.drawWireCube(at, {0.2F, 0.2F, 0.2F});
             last = at;
             any = true;
         }

@@ -1,5 +1,7 @@
 #include "tools/panels/DebugPanelSet.h"
 
+#include "tools/gizmos/BattleGizmos.h"
+
 #include "battle/core/GameData.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
@@ -74,7 +76,10 @@ std::string Label(const char* name, float value) { return name + DebugPanelText:
 
 DebugPanelSet::DebugPanelSet(Engine::Runtime* runtime, std::function<const UDPManager*()> net, std::string open)
     : m_runtime(runtime), m_net(std::move(net)), m_open(std::move(open))
-{}
+{
+    if (m_runtime)
+        (void)BattleGizmos::Install(m_runtime->gizmos(), m_gizmosAlive);
+}
 
 void DebugPanelSet::FindPlayers()
 {

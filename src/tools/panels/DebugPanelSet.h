@@ -12,7 +12,8 @@
 // and the mini map use. The placement rules read that size as well, so its
 // sliders write it only in a battle without a battle server (a local
 // battle, the bench): elsewhere they would put this client out of step.
-// Main thread.
+// While it lives, the runtime's gizmos draw the battle's (BattleGizmos)
+// whenever they have a sink. Main thread.
 
 #include "tools/gizmos/BattleDebugMessage.h"
 #include "tools/gizmos/PlayerGizmos.h"
@@ -21,6 +22,7 @@
 #include "engine/Fwd.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -63,6 +65,8 @@ private:
     DebugPlayers m_players;
     PlayerGizmos m_gizmos;
     BattleDebugMessage m_protocol;
+    // Keeps the gizmo drawer running: the runtime may outlive the set.
+    std::shared_ptr<const int> m_gizmosAlive = std::make_shared<const int>(0);
     std::optional<float> m_pitch;
     bool m_bMapSizeInited = false;
     float m_mapWidth = 0.0F;

@@ -6,6 +6,7 @@
 #include "battle/model/unit/UnitBase.h"
 #include "engine/DebugUi.h"
 #include "engine/GameObject.h"
+#include "engine/Gizmos.h"
 #include "engine/Transform.h"
 #include "scene/unit/UnitControllerBase.h"
 
@@ -35,9 +36,28 @@ void DebugUnitView::SetHitPoint(float value)
         hit->setLocalPosition({0.0F, value, 0.0F});
 }
 
+void DebugUnitView::DrawMarker(Engine::Gizmos& gizmos) const
+{
+    const std::shared_ptr<BattleUnitObject> unit = m_unit.lock();
+    auto* view = unit ? dynamic_cast<UnitControllerBase*>(unit->m_viewController) : nullptr;
+    Engine::GameObject* object = view ? view->View() : nullptr;
+    MarkHitPoint(object ? object->transform().findChild("HitPoint") : nullptr, gizmos);
+}
+
+void DebugUnitView::MarkHitPoint(const Engine::Transform* hitPoint, Engine::Gizmos& gizmos)
+{
+    if (!hitPoint || hitPoint->childCount() > 0)
+        return;
+    // A sphere of scale 0.2 under the hit point, at its local (0, 0, -0.1).
+    const Engine::Matrix4x4 before = gizmos.matrix();
+    gizmos.setMatrix(hitPoint->localToWorldMatrix());
+    gizmos.drawWireSphere({0.0F, 0.0F, -0.1F}, 0.1F);
+    gizmos.setMatrix(before);
+}
+
 void DebugUnitView::Draw(Engine::DebugUi& ui)
 {
-    if (ui.begin("Unit view", {450.0F, 10.0F, 380.0F, false})) {
+    if (ui.begin("Unit view", {450.0F, 10.0F, 380.0F, true})) {
         float hit = m_hitPoint;
         if (ui.slider("HitPoint", hit, 0.0F, 5.0F))
             SetHitPoint(hit);

@@ -6,14 +6,19 @@
 // the health-bar height and the attack time shown beside it, whose sliders
 // change nothing. SetUnit binds them to a unit (the bench does on every new
 // unit 1); a unit gone, or one without a view, leaves them as they were.
-// Only the view's hit-point transform is written. Main thread.
+// Every frame the hit point is marked by a wire sphere of radius 0.1 at its
+// local (0, 0, -0.1) while it has no child (drawn through the gizmos, not
+// added to the view). Only the view's hit-point transform is written. Main
+// thread.
 
 #include <memory>
 #include <string>
 
 namespace Engine {
 class DebugUi;
-}
+class Gizmos;
+class Transform;
+} // namespace Engine
 
 namespace HotFix_Common {
 
@@ -27,6 +32,10 @@ public:
     // A hit-point slider change: the hit point to local (0, value, 0).
     void SetHitPoint(float value);
     void Draw(Engine::DebugUi& ui);
+    // The hit-point marker, once per frame (a gizmo drawer).
+    void DrawMarker(Engine::Gizmos& gizmos) const;
+    // The marker of one hit point: none for no hit point or one with a child.
+    static void MarkHitPoint(const Engine::Transform* hitPoint, Engine::Gizmos& gizmos);
 
     [[nodiscard]] float HitPointValue() const noexcept { return m_hitPoint; }
     [[nodiscard]] float HpPointValue() const noexcept { return m_hpPoint; }

@@ -1,7 +1,5 @@
 #include "tools/scripts/TestCrossOfCircles.h"
 
-#include "tools/GizmoShapes.h"
-
 #include "engine/Gizmos.h"
 #include "engine/Transform.h"
 #include "lockstep/Fix64.h"
@@ -60,11 +58,11 @@ void TestCrossOfCircles::OnDrawGizmos(Engine::Gizmos& gizmos) const
         const Engine::Vector3 p = (*crossing)[0].ToVector3<Engine::Vector3>();
         const Engine::Vector3 q = (*crossing)[1].ToVector3<Engine::Vector3>();
         gizmos.drawLine(p, q);
-        GizmoShapes::WireSphere(gizmos, p, 0.1F);
-        GizmoShapes::WireSphere(gizmos, q, 0.1F);
+        gizmos.drawWireSphere(p, 0.1F);
+        gizmos.drawWireSphere(q, 0.1F);
     } else {
-        GizmoShapes::WireSphere(gizmos, a, r1);
-        GizmoShapes::WireSphere(gizmos, b, r2);
+        gizmos.drawWireSphere(a, r1);
+        gizmos.drawWireSphere(b, r2);
     }
 }
 

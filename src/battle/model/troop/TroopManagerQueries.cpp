@@ -85,17 +85,6 @@ std::optional<Fix64> GroundDistanceLowerBound(const FixVector3& a, const FixVect
     return DistanceLowerBound(FixVector3(a.x, Fix64::Zero, a.z), FixVector3(b.x, Fix64::Zero, b.z));
 }
 
-// DistanceLowerBound for two indexable points (UnitGrid::kIndexedRaw): their
-// offsets are far below kBoundedRaw, so there is always a bound.
-inline Fix64 IndexedLowerBound(const FixVector3& a, const FixVector3& b)
-{
-    const auto offset = [](Fix64 p, Fix64 q) {
-        const std::int64_t d = p.RawValue() - q.RawValue();
-        return d < 0 ? -d : d;
-    };
-    return CellLowerBound(std::max({offset(a.x, b.x), offset(a.y, b.y), offset(a.z, b.z)}));
-}
-
 // How far on each ground axis from a point a unit can lie whose rim is
 // within `attackDistance` of it, for units of rim width at most `widest`:
 // the edge distance needs a ground distance within the reach plus the width
@@ -421,8 +410,30 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
     const bool seesAll = AntiStealth(unit);
     const FixVector3 from = unit.m_fixv3LogicPosition;
     TargetObject best(nullptr, Fix64::Zero);
+    // The squared test of the units in cells, below, refuses those farther
+    // than the range or than the best so far: SqrtSurelyAtLeast(s, limit + 1
+    // raw). For two indexable points s is at most 2^46 raw, so the test is
+    // s >= ceil((limit + 1)^2 / 2^12) whenever limit + 1 lies in [0, 2^31)
+    // (otherwise nothing is refused); `refuseFrom` is that threshold, kept
+    // up to date as the best changes.
+    std::int64_t refuseFrom = 0;
+    // The same for the cells of the walk below: a cell (or a ring) all of
+    // whose units lie at least `gap` away on an axis holds no winner when
+    // gap > gapLimit, for then CellLowerBound(gap) is farther than the range
+    // or the best so far (the limit is not negative; every gap in the grid
+    // is far below 2^40 raw, so the clamp refuses nothing more).
+    std::int64_t gapLimit = 0;
+    const auto newLimit = [&] {
+        const Fix64 limit = best.m_target ? Fix64::Min(range, best.m_distance) : range;
+        gapLimit = std::max(std::min(limit.RawValue(), std::int64_t{1} << 40) + 2, kBoundFrom - 1);
+        const std::int64_t l = limit.RawValue() + 1;
+        refuseFrom = l >= 0 && l < (std::int64_t{1} << 31)
+            ? (l * l + ((std::int64_t{1} << Fix64::FRACTIONAL_PLACES) - 1)) >> Fix64::FRACTIONAL_PLACES
+            : std::numeric_limits<std::int64_t>::max();
+    };
     // The plain scan's tests; its first-found rule among equal distances
-    // becomes the scan-order comparison, since cells hold units in no order.
+    // becomes the scan-order comparison, since cells hold units in no order
+    // (so neither the order of the cells nor that inside them matters).
     // The distance tests come first: they rule out only what could not win,
     // farther than the range or than the best so far (an equal distance may
     // still win the tie). Then c's own tests (`checkTeam` unless c's list is
@@ -438,20 +449,8 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
         if (filter && (!ArmorPasses(c, filter->m_stTargetArmor) || !RacePasses(c, filter->m_stTargetRace)))
             return;
         const Fix64 distance = Fix64::Sqrt(s);
-        if (distance <= range)
-            TakeIfNearer(best, c, distance, [&] { return ScansBefore(c, *best.m_target); });
-    };
-    // The distance tests of a unit at `at` in a cell: both points are
-    // indexable, so the bound needs no check for wrapping and no product
-    // comes near wrapping; a unit whose squared distance s already puts it
-    // beyond the limit is refused without the root.
-    const auto nearEnough = [&](const FixVector3& at, Fix64& s) {
-        const Fix64 bound = IndexedLowerBound(from, at);
-        if (bound > range || (best.m_target && bound > best.m_distance))
-            return false;
-        s = FixVector3::SqrMagnitude(from - at);
-        const Fix64 limit = best.m_target ? Fix64::Min(range, best.m_distance) : range;
-        return !Fix64::SqrtSurelyAtLeast(s, limit + Fix64::FromRaw(1));
+        if (distance <= range && TakeIfNearer(best, c, distance, [&] { return ScansBefore(c, *best.m_target); }))
+            newLimit();
     };
     for (BattleUnitObject* c : m_unitGrid.Overflow()) {
         const FixVector3& at = c->m_fixv3LogicPosition;
@@ -462,6 +461,7 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
     }
     if (range < Fix64::Zero)
         return best;
+    newLimit();
     const std::uint64_t lists = EnemyGridLists(unit, enemies);
     const std::int64_t cell = m_unitGrid.CellSize().RawValue();
     // Only cells within this gap of the point can hold a unit whose bound is
@@ -469,41 +469,37 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
     const std::int64_t maxGap = std::max(std::min(range.RawValue(), std::int64_t{1} << 40) + 2, kBoundFrom - 1);
     const auto [xa, xb, za, zb] = m_unitGrid.Around(from, maxGap);
     for (std::int32_t r = 0;; ++r) {
-        // Ring r lies more than (r - 1) cells away on some axis; both points
-        // are indexed, so DistanceLowerBound's reasoning holds for that offset.
-        if (r >= 1) {
-            const std::int64_t offset = static_cast<std::int64_t>(r - 1) * cell;
-            const Fix64 bound = offset >= kBoundFrom ? Fix64::FromRaw(offset - 2) : Fix64::Zero;
-            if (bound > range || (best.m_target && bound > best.m_distance))
-                break;
-        }
+        // Ring r lies more than (r - 1) cells away on some axis.
+        if (r >= 1 && static_cast<std::int64_t>(r - 1) * cell > gapLimit)
+            break;
         if (cx - r < xa && cz - r < za && cx + r > xb && cz + r > zb)
             break;
         const std::int32_t x0 = cx - r;
         const std::int32_t x1 = cx + r;
-        const auto visit = [&](std::int32_t x, std::int32_t z) {
-            // A cell whose every unit is farther than the range or the best
-            // so far holds no winner.
-            if ((m_unitGrid.Occupied(x, z) & lists) == 0)
-                return;
-            const Fix64 bound = CellLowerBound(m_unitGrid.CellGap(from, x, z));
-            if (bound > range || (best.m_target && bound > best.m_distance))
+        const auto visit = [&](std::int32_t x, std::int32_t z, std::int64_t rowGap) {
+            if ((m_unitGrid.Occupied(x, z) & lists) == 0 || std::max(m_unitGrid.ColumnGap(from, x), rowGap) > gapLimit)
                 return;
             ForEachListed(m_unitGrid, x, z, lists, [&](const UnitGrid::Entry& e, bool others) {
-                if (Fix64 s; nearEnough(e.position, s))
+                // No per-unit bound before it: the squared test refuses the
+                // same units.
+                const Fix64 s = FixVector3::SqrMagnitude(from - e.position);
+                if (s.RawValue() < refuseFrom)
                     accept(*e.unit, s, others);
             });
         };
         for (std::int32_t z = std::max(cz - r, za); z <= std::min(cz + r, zb); ++z) {
+            const std::int64_t rowGap = m_unitGrid.RowGap(from, z);
+            if (rowGap > gapLimit)
+                continue;
             if (z == cz - r || z == cz + r) {
                 for (std::int32_t x = std::max(x0, xa); x <= std::min(x1, xb); ++x)
-                    visit(x, z);
+                    visit(x, z, rowGap);
                 continue;
             }
             if (x0 >= xa)
-                visit(x0, z);
+                visit(x0, z, rowGap);
             if (x1 <= xb)
-                visit(x1, z);
+                visit(x1, z, rowGap);
         }
     }
     return best;

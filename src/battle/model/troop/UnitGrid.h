@@ -110,14 +110,19 @@ public:
     // from p on x or on z. p must be indexable (CellOf true for it).
     [[nodiscard]] std::int64_t CellGap(const LockStep::FixVector3& p, std::int32_t cx, std::int32_t cz) const noexcept
     {
-        const auto gap = [this](std::int64_t v, std::int64_t min, std::int32_t c) {
-            const std::int64_t lo = min + static_cast<std::int64_t>(c) * m_cellRaw;
-            const std::int64_t hi = lo + m_cellRaw - 1;
-            return v < lo ? lo - v : (v > hi ? v - hi : 0);
-        };
-        const std::int64_t gx = gap(p.x.RawValue(), m_minXRaw, cx);
-        const std::int64_t gz = gap(p.z.RawValue(), m_minZRaw, cz);
+        const std::int64_t gx = ColumnGap(p, cx);
+        const std::int64_t gz = RowGap(p, cz);
         return gx > gz ? gx : gz;
+    }
+    // The offset on x (z) from p to the nearest point of column x (row z),
+    // raw: every unit of that column (row) is at least this far from p on x (z).
+    [[nodiscard]] std::int64_t ColumnGap(const LockStep::FixVector3& p, std::int32_t x) const noexcept
+    {
+        return AxisGap(p.x.RawValue(), m_minXRaw, x);
+    }
+    [[nodiscard]] std::int64_t RowGap(const LockStep::FixVector3& p, std::int32_t z) const noexcept
+    {
+        return AxisGap(p.z.RawValue(), m_minZRaw, z);
     }
     // The cells, clamped to the grid, that hold every point within `reach`
     // (raw, at most 2^40) of p on both ground axes.
@@ -141,6 +146,13 @@ public:
     static constexpr std::int32_t kMaxCells = 64 * 64;
 
 private:
+    // The offset from v to band c of an axis whose band 0 starts at min.
+    [[nodiscard]] std::int64_t AxisGap(std::int64_t v, std::int64_t min, std::int32_t c) const noexcept
+    {
+        const std::int64_t lo = min + static_cast<std::int64_t>(c) * m_cellRaw;
+        const std::int64_t hi = lo + m_cellRaw - 1;
+        return v < lo ? lo - v : (v > hi ? v - hi : 0);
+    }
     [[nodiscard]] std::int32_t Clamped(std::int64_t offset, std::int32_t n) const noexcept
     {
         if (offset <= 0)

@@ -12,6 +12,7 @@
 #include "lockstep/Config.h"
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,59 @@ TEST(UnitGrid, EveryNearestEnemyInVisionIsThePlainScansAnswer)
     EXPECT_LT(found, compared);
     EXPECT_GT(inRange, 0);
     EXPECT_GT(longest, 3U);
+}
+
+// The vision query's distance tests through the grid at their edges: the
+// range a raw step either side of a candidate's distance, candidates at the
+// same distance in other cells (the tie goes to the scan order) or a raw step
+// farther, and a range so long that the squared test refuses nothing.
+TEST(UnitGrid, NearestEnemyInVisionAtTheEdgesOfRangeAndTies)
+{
+    World world;
+    TroopManager& tm = *GameData::g_troopManager;
+    const FixVector3 centre(Fix64::FromRaw(1234), Fix64::Zero, Fix64::FromRaw(2917));
+    std::vector<BattleUnitObject*> seers{
+        &world.unit(world.team1(), centre, NamedUnit("seer")),
+        &world.unit(world.team1(), centre + FixVector3(Fix64(7), Fix64::Zero, Fix64(-2)), NamedUnit("seer2"))};
+    std::int32_t n = 0;
+    const auto enemy = [&](std::int64_t dx, std::int64_t dz) {
+        world.unit(world.team2(), centre + FixVector3(Fix64::FromRaw(dx), Fix64::Zero, Fix64::FromRaw(dz)),
+                   NamedUnit("e" + std::to_string(n++)));
+    };
+    // Mirror images (equal distances, other cells), a raw step apart, along
+    // an axis and a diagonal, near and beyond a cell's side.
+    for (const std::int64_t d : {std::int64_t{13000}, std::int64_t{20000}, std::int64_t{33000}}) {
+        enemy(d, 0);
+        enemy(-d, 0);
+        enemy(0, d + 1);
+        enemy(d * 2896 / 4096, d * 2896 / 4096);
+        enemy(-(d * 2896 / 4096), -(d * 2896 / 4096) - 1);
+    }
+    tm.BeginSpatialIndex();
+    std::vector<Fix64> ranges{Fix64::Zero, Fix64(600000)};
+    for (const auto& u : world.team2().m_listUnits)
+        for (const BattleUnitObject* seer : seers)
+            for (const std::int64_t k : {-1, 0, 1})
+                ranges.push_back(FixVector3::Distance(seer->m_fixv3LogicPosition, u->m_fixv3LogicPosition) +
+                                 Fix64::FromRaw(k));
+    std::set<const BattleUnitObject*> answers;
+    std::int32_t empty = 0;
+    for (BattleUnitObject* seer : seers)
+        for (const Fix64 range : ranges) {
+            SCOPED_TRACE(seer->m_strUniqueId + " range " + std::to_string(range.RawValue()));
+            const TargetObject indexed = tm.getNearestTargetInVision(*seer, range);
+            tm.m_bSpatialIndex = false;
+            const TargetObject scanned = tm.getNearestTargetInVision(*seer, range);
+            tm.m_bSpatialIndex = true;
+            ASSERT_EQ(indexed.m_target, scanned.m_target);
+            ASSERT_EQ(indexed.m_distance, scanned.m_distance);
+            answers.insert(indexed.m_target);
+            empty += indexed.m_target ? 0 : 1;
+        }
+    tm.EndSpatialIndex();
+    // Both seers found something, and nothing just short of the nearest.
+    EXPECT_GE(answers.size(), 3U);
+    EXPECT_GT(empty, 0);
 }
 
 // The grid's own account of its units (UnitGrid::Holds), which the end of
