@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -131,7 +132,10 @@ TEST_F(WidgetMethods, BadArgumentsComeBackAsErrors)
         {"an id that is no number", "Id", {ScriptValue(radio), "one"}, "a whole number is expected"},
         {"an id beyond 32 bits", "Id", {ScriptValue(radio), ScriptValue(std::int64_t{1} << 40)}, "out of range"},
         {"a slider value that is no number", "Slide", {ScriptValue(slider), "half"}, "a number is expected"},
-        {"a slider value that is not finite", "Slide", {ScriptValue(slider), ScriptValue(0.0 / 0.0)}, "not finite"},
+        {"a slider value that is not finite",
+         "Slide",
+         {ScriptValue(slider), ScriptValue(std::numeric_limits<double>::quiet_NaN())},
+         "not finite"},
         {"a slider listener that is no function", "Listen", {ScriptValue(slider), 5}, "a function is expected"},
     };
     for (const auto& c : cases) {
