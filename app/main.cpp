@@ -36,6 +36,7 @@
 #include "shell/ShellComponents.h"
 #include "tools/bench/TestMainScene.h"
 #include "tools/panels/DebugPanelSet.h"
+#include "tools/scripts/ScriptComponents.h"
 #if CLIENT_WINDOW
 #include "platform/DebugPanels.h"
 #include "platform/Frontend.h"
@@ -75,10 +76,12 @@ void printUsage(const char* argv0)
                 "HOST:PORT] [--boot-check] "
                 "| "
                 "battle [options] "
-                "| testbench --window [--frames N] [--screenshot FILE] | --version | --help\n"
+                "| testbench --window [--scene joystick] [--frames N] [--screenshot FILE] | --version | --help\n"
                 "  battle      run a headless battle (%s battle --help for its options)\n"
                 "  testbench   the unit test bench in a window: a local battle on the test map with its\n"
-                "              controls and the debug panels (F1 shows and hides them)\n"
+                "              controls and the debug panels (F1 shows and hides them); with --scene\n"
+                "              joystick the joystick demo instead: a character walked by the on-screen\n"
+                "              joystick, camera height and field-of-view sliders\n"
                 "  --window    open the window, or fail without a display\n"
                 "  --headless  never open a window: print this text\n"
                 "  --boot-check  boot through the start scene and the hot-fix assembly without a window,\n"
@@ -261,11 +264,48 @@ int runBattleWindow(std::vector<std::string> args)
     return code == 0 && !shot ? 1 : code;
 }
 
-// `client testbench --window [--frames N] [--screenshot FILE]`: the unit
-// test bench on the test map, its controls and the debug panels drawn over
-// it; N frames on a stepped clock, the last one written to FILE.
+// A test scene of the editor scripts (the joystick demo) until the window
+// closes or N frames have run, the last one written to the screenshot file.
+int runScriptScene(Engine::Runtime& runtime, Platform::Frontend& frontend, const BattleRunner::WindowOptions& window,
+                   Engine::ManualClock* stepped)
+{
+    (void)HotFix_Common::BuildJoystickDemo(runtime);
+    Engine::FrameLimiter limiter(runtime.clock());
+    for (long n = 0; !window.frames || n < *window.frames; ++n) {
+        if (runtime.screen().quitRequested())
+            break;
+        if (stepped)
+            stepped->advance(1.0 / 60.0);
+        runtime.frame();
+        if (!stepped)
+            limiter.wait(frontend.frameRate(runtime));
+    }
+    if (window.screenshot.empty())
+        return 0;
+    const int w = frontend.window().drawableWidth();
+    const int h = frontend.window().drawableHeight();
+    frontend.renderer().draw(frontend.renderer().lastDrawList(), w, h);
+    return Platform::writePng(window.screenshot, w, h, frontend.renderer().readScreen(w, h)) ? 0 : 1;
+}
+
+// `client testbench --window [--scene joystick] [--frames N] [--screenshot
+// FILE]`: the unit test bench on the test map, its controls and the debug
+// panels drawn over it, or a test scene of the editor scripts; N frames on
+// a stepped clock, the last one written to FILE.
 int runTestBench(std::vector<std::string> args)
 {
+    std::string scene;
+    for (auto it = args.begin(); it != args.end(); ++it) {
+        if (*it != "--scene")
+            continue;
+        if (it + 1 == args.end() || *(it + 1) != "joystick") {
+            std::fprintf(stderr, "client testbench: --scene takes joystick\n");
+            return kExitBadInput;
+        }
+        scene = *(it + 1);
+        args.erase(it, it + 2);
+        break;
+    }
     std::string error;
     const std::optional<BattleRunner::WindowOptions> window = BattleRunner::TakeWindowOptions(args, error);
     if (!window) {
@@ -301,6 +341,9 @@ int runTestBench(std::vector<std::string> args)
         Engine::Runtime runtime(std::move(config));
         frontend->attach(runtime);
         RegisterSceneComponents(runtime.componentRegistry());
+        HotFix_Common::RegisterScriptComponents(runtime.componentRegistry());
+        if (!scene.empty())
+            return runScriptScene(runtime, *frontend, *window, stepped.get());
         (void)ClientScreens::AddSoundManager(runtime);
         // The bench's scene: a camera looking down on the test map's middle,
         // the event system and the bench's canvas.

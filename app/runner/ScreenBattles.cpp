@@ -116,6 +116,9 @@ bool ScreenBattles::RequestBattle(std::string_view mode)
     if (m_pending)
         return false;
     m_pending = std::string(mode);
+    // The battle before is no longer the last one: a screen waiting for this
+    // battle's outcome must not take that one for it.
+    m_last.reset();
     return true;
 }
 

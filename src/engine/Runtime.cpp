@@ -16,9 +16,11 @@
 #include "engine/effects/DecalProjector.h"
 #include "engine/effects/LineRenderer.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -93,6 +95,8 @@ Runtime::Runtime(RuntimeConfig config)
     m_registry.add<Rigidbody>(typeName<Rigidbody>());
     m_registry.add<BoxCollider>(typeName<BoxCollider>());
     m_registry.add<SphereCollider>(typeName<SphereCollider>());
+    m_registry.add<CharacterController>(typeName<CharacterController>());
+    m_registry.add<Light>(typeName<Light>());
     m_registry.add<LightmapStore>(typeName<LightmapStore>());
 
     m_registry.add<Text>(typeName<Text>());

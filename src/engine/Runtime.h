@@ -41,6 +41,7 @@
 #include "engine/quality/Lightmaps.h"
 #include "engine/quality/QualitySettings.h"
 #include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/tween/TweenManager.h"
 
 #include <cstdint>
@@ -128,6 +129,8 @@ public:
     // Render settings the renderer applies, and the baked lightmap list.
     [[nodiscard]] QualitySettings& quality() noexcept { return m_quality; }
     [[nodiscard]] Lightmaps& lightmaps() noexcept { return m_lightmaps; }
+    // The sun, the ambient light and the sky.
+    [[nodiscard]] RenderSettings& renderSettings() noexcept { return m_renderSettings; }
     // Bodies and colliders, stepped after each fixed step's fixedUpdate.
     [[nodiscard]] PhysicsScene& physics() noexcept { return m_physics; }
     [[nodiscard]] Input& input() noexcept { return m_input; }
@@ -196,6 +199,7 @@ private:
     TweenManager m_tweens;
     QualitySettings m_quality;
     Lightmaps m_lightmaps;
+    RenderSettings m_renderSettings;
     PhysicsScene m_physics;
     std::shared_ptr<MainThreadDispatcher> m_dispatcher;
     FrameTime m_time;

@@ -32,7 +32,8 @@ public:
     // Asks for a battle in `mode` (one of Modes()); it starts after the
     // current rendered frame. False when a battle is already asked for.
     virtual bool RequestBattle(std::string_view mode) = 0;
-    // None before the first battle has run.
+    // None before the first battle has run, and from a request until the
+    // battle asked for has run.
     [[nodiscard]] virtual std::optional<Outcome> LastOutcome() const = 0;
 
     // The process's launcher (none: nothing is installed, or it is gone).

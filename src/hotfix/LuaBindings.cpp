@@ -526,7 +526,8 @@ int battleStart(lua_State* L)
     return 1;
 }
 
-// Battle.LastOutcome(): {mode, ended, win, seconds}, nil before the first battle.
+// Battle.LastOutcome(): {mode, ended, win, seconds}, nil before the first battle
+// and while a battle asked for has not yet run.
 int battleLastOutcome(lua_State* L)
 {
     const std::optional<BattleLauncher::Outcome> outcome = launcher("Battle.LastOutcome")->LastOutcome();

@@ -14,6 +14,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -343,6 +344,7 @@ void GlRenderer::draw(const Engine::DrawList& list, int width, int height)
     if (!m_program || width <= 0 || height <= 0)
         return;
     purge();
+    m_lighting = list.lighting;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -567,14 +569,33 @@ void GlRenderer::addItem(const Engine::DrawItem& item, const Engine::ShaderParam
         meshState.texture = textureId(item.texture ? item.texture : Engine::Texture::Placeholder());
         use(meshState);
         const Engine::Mesh& mesh = *item.mesh;
-        for (const std::uint32_t index : mesh.indices) {
-            if (index >= mesh.vertices.size())
+        const bool lit = item.shader && item.shader->has(Engine::Shader::kLit);
+        const std::size_t whole = mesh.indices.size() - mesh.indices.size() % 3;
+        for (std::size_t first = 0; first < whole; first += 3) {
+            const std::uint32_t* corner = &mesh.indices[first];
+            if (corner[0] >= mesh.vertices.size() || corner[1] >= mesh.vertices.size() ||
+                corner[2] >= mesh.vertices.size())
                 continue;
-            const Engine::Vector3 p = item.model.multiplyPoint(mesh.vertices[index]);
-            const bool hasUv = mesh.uvs.size() >= 2 * (static_cast<std::size_t>(index) + 1);
-            const float u = hasUv ? mesh.uvs[2 * index] : 0.0f;
-            const float v = hasUv ? mesh.uvs[2 * index + 1] : 0.0f;
-            m_batch.push_back({p.x, p.y, p.z, u, v, item.color.r, item.color.g, item.color.b, item.color.a});
+            Engine::Vector3 p[3];
+            for (int k = 0; k < 3; ++k)
+                p[k] = item.model.multiplyPoint(mesh.vertices[corner[k]]);
+            Engine::Color color = item.color;
+            if (lit) {
+                // The face's normal in world space, from its winding.
+                const Engine::Vector3 a = p[1] - p[0];
+                const Engine::Vector3 b = p[2] - p[0];
+                const Engine::Vector3 n{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+                const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+                if (length > 0.0f)
+                    color = m_lighting.shade(item.color, n / length);
+            }
+            for (int k = 0; k < 3; ++k) {
+                const std::uint32_t index = corner[k];
+                const bool hasUv = mesh.uvs.size() >= 2 * (static_cast<std::size_t>(index) + 1);
+                const float u = hasUv ? mesh.uvs[2 * index] : 0.0f;
+                const float v = hasUv ? mesh.uvs[2 * index + 1] : 0.0f;
+                m_batch.push_back({p[k].x, p[k].y, p[k].z, u, v, color.r, color.g, color.b, color.a});
+            }
         }
         break;
     }

@@ -175,7 +175,8 @@ private:
     std::set<std::string> m_loggedTexts;
     std::vector<Vertex> m_batch;
     BatchState m_batchState;
-    BatchState m_itemState; // the item being added, before its texture
+    BatchState m_itemState;           // the item being added, before its texture
+    Engine::SceneLighting m_lighting; // of the list being drawn, for lit meshes
     Engine::Matrix4x4 m_viewProj;
     std::map<std::uint32_t, Program> m_programs;
     unsigned m_program = 0; // the program of no features

@@ -261,6 +261,40 @@ TEST_F(ScreenFlowTest, AModeButtonRunsItsBattleAndTheResultScreenLeadsBackToTheM
     EXPECT_NE(m_runtime->findObject("Mode_2v2"), nullptr);
 }
 
+// The main screen's status line says "loading" from the click until the
+// battle asked for has run; the outcome of the battle before must not clear it.
+TEST_F(ScreenFlowTest, TheStatusLineOfANewBattleOutlivesTheLastBattlesOutcome)
+{
+    m_maxTime = 10.0;
+    Boot();
+    OpenMainScreen();
+    const std::optional<std::string> loading = LocaleManager::GetStringById("system", "SystemText", "loading");
+    ASSERT_TRUE(loading && !loading->empty());
+    for (const char* button : {"Mode_1v1", "Mode_2v2"}) {
+        SCOPED_TRACE(button);
+        Engine::GameObject* target = m_runtime->findObject(button);
+        ASSERT_NE(target, nullptr);
+        const auto corners = target->getComponent<Engine::RectTransform>()->worldCorners();
+        const float x = (corners[0].x + corners[2].x) / 2.0F;
+        const float y = (corners[0].y + corners[2].y) / 2.0F;
+        // The click and a few frames of the screens, the battle not yet run.
+        m_input->pointerDown(Engine::kMousePointerId, x, y);
+        Step();
+        m_input->pointerUp(Engine::kMousePointerId, x, y);
+        Step();
+        Step();
+        Step();
+        ASSERT_TRUE(m_battles->Pending());
+        EXPECT_EQ(TextOf("Status"), *loading);
+        Frame();
+        ASSERT_FALSE(m_battles->Pending());
+        Frames(2);
+        EXPECT_EQ(TextOf("Status"), "") << "back from the battle, the line forgets it";
+        Click("BackButton");
+        Frames(1);
+    }
+}
+
 TEST_F(ScreenFlowTest, EveryModeButtonStartsItsModeAndComesBackToTheMainScreen)
 {
     m_maxTime = 40.0;

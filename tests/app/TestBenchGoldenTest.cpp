@@ -45,4 +45,37 @@ TEST(TestBenchGolden, TheBenchShowsItsUnitsControlsAndPanels)
     EXPECT_GT(count(w / 3, 2 * w / 3, red), 40) << "the target, on the other side";
 }
 
+// `client testbench --window --scene joystick --frames 30`: the joystick
+// demo at rest, named in CLIENT_JOYSTICK_SCREEN, against
+// tests/app/golden/joystick-demo.png.
+TEST(TestBenchGolden, TheJoystickDemoShowsTheCharacterTheJoystickAndTheSliders)
+{
+    const GoldenScreen::Comparison compared = GoldenScreen::Compare(
+        "CLIENT_JOYSTICK_SCREEN", std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden/joystick-demo.png", 100);
+    if (!compared.skip.empty())
+        GTEST_SKIP() << compared.skip;
+    ASSERT_NE(compared.frame, nullptr);
+    const Engine::Texture& t = *compared.frame;
+    const auto count = [&](int x0, int x1, int y0, int y1, auto is) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += is(t.getPixel(x, y));
+        return n;
+    };
+    const int w = t.width();
+    const int h = t.height();
+    // By meaning (rows count from the bottom): the red character in the middle, on the green ground that
+    // fills the lower half, the light joystick at the lower left and the
+    // sliders' yellow fills at the upper right.
+    const auto red = [](Engine::Color32 c) { return c.r > 180 && c.g < 90 && c.b < 90; };
+    const auto green = [](Engine::Color32 c) { return c.g > 120 && c.r < 100 && c.b < 100; };
+    const auto light = [](Engine::Color32 c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    const auto yellow = [](Engine::Color32 c) { return c.r > 200 && c.g > 170 && c.b < 100; };
+    EXPECT_GT(count(w / 3, 2 * w / 3, h / 3, 2 * h / 3, red), 1500) << "the character";
+    EXPECT_GT(count(0, w, 0, h / 2, green), w * h / 4) << "the ground";
+    EXPECT_GT(count(0, w / 4, 0, h / 2, light), 2000) << "the joystick";
+    EXPECT_GT(count(3 * w / 4, w, 5 * h / 6, h, yellow), 1500) << "the sliders";
+}
+
 } // namespace

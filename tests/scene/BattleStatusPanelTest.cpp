@@ -31,6 +31,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
+#include "scene/detail/BattlePlayers.h"
 #include "scene/flow/BattleScene.h"
 #include "scene/hud/BattleCardUI.h"
 #include "scene/hud/BattleHudIndicators.h"
@@ -358,6 +359,42 @@ protected:
 
     Engine::SteppedRuntime engine;
 };
+
+// The next-card view holds its preview card through a handle: once the card
+// object goes, the view shows nothing and touches nothing of it.
+// The views' check of a player reads the teams and leaves the model's list
+// of every player alone: a view asking while the seats are still being
+// added (the camera is told its player then) froze that list at the players
+// added so far, and the battle ran without the others.
+TEST_F(TroopStrips, TheBattlePlayerCheckLeavesTheListOfEveryPlayerAlone)
+{
+    Player& a = AddPlayer(1, 1, false);
+    EXPECT_TRUE(IsBattlePlayer(&a));
+    Player& b = AddPlayer(2, 2, false);
+    EXPECT_TRUE(IsBattlePlayer(&b));
+    EXPECT_EQ(GameData::g_troopManager->getAllPlayer().size(), 2U);
+    EXPECT_FALSE(IsBattlePlayer(nullptr));
+    const Player stranger(3, 0);
+    EXPECT_FALSE(IsBattlePlayer(&stranger));
+}
+
+TEST_F(TroopStrips, TheNextCardViewForgetsAPreviewCardThatWasDestroyed)
+{
+    Engine::GameObject* view = engine.runtime.createObject("btnDrawCard");
+    auto* next = view->addComponent<BattlePlaceCardZoneNextCard>();
+    Engine::GameObject* card = engine.runtime.createObject("card", &view->transform());
+    next->Card = card;
+    Player& p = AddPlayer(1, 1, false);
+    next->player(&p);
+    ASSERT_NE(next->CardUi(), nullptr);
+    engine.step(0.02);
+    EXPECT_EQ(next->CardUi()->player(), &p);
+    card->destroy();
+    engine.step(0.02);
+    engine.step(0.02);
+    EXPECT_EQ(next->CardUi(), nullptr);
+    EXPECT_EQ(next->player(), &p);
+}
 
 TEST_F(TroopStrips, TheLocalStripListsEveryAllyAndTheEnemyStripOnlyDeadHeroes)
 {

@@ -23,6 +23,7 @@
 #include "scene/bullet/SceneBulletController.h"
 #include "scene/bullet/SceneBulletViewManager.h"
 #include "scene/detail/SceneLayers.h"
+#include "scene/detail/ZOrderUtils.h"
 #include "scene/flow/SceneViews.h"
 #include "scene/pool/BulletHitViewCache.h"
 #include "scene/pool/PoolLoader.h"
@@ -173,6 +174,32 @@ protected:
 
 // ---- The pool ---------------------------------------------------------------------------
 
+// A flying view's picture draws one above the order of its depth, every
+// frame; a picture whose particle system is replaced keeps the rule.
+TEST(SceneBulletControllerOrder, ThePicturesParticlesDrawAboveTheViewsDepth)
+{
+    Engine::SteppedRuntime engine;
+    Engine::GameObject* root = engine.runtime.createObject("bullet");
+    auto* view = root->addComponent<SceneBulletController>();
+    Engine::GameObject* picture = engine.runtime.createObject("arrow", &root->transform());
+    auto* first = picture->addComponent<Engine::ParticleSystem>();
+    view->projectileParticle = picture;
+    view->m_bFree = false;
+    const auto order = [&] { return HotFix_Common::ZOrderUtils::GetOrder(root->transform().position().z) + 1; };
+    for (const float z : {3.0F, -4.0F}) {
+        SCOPED_TRACE(z);
+        root->transform().setPosition({0.0F, 0.0F, z});
+        engine.step(0.02);
+        EXPECT_EQ(first->sortingOrder(), order());
+    }
+    first->destroy();
+    engine.step(0.02);
+    auto* second = picture->addComponent<Engine::ParticleSystem>();
+    root->transform().setPosition({0.0F, 0.0F, 1.0F});
+    engine.step(0.02);
+    EXPECT_EQ(second->sortingOrder(), order());
+}
+
 TEST_F(BulletViewTest, TwoLiveBulletsUseTwoViewsAndTheNextTwoReuseThemInCreationOrder)
 {
     std::vector<BulletController*> handed;
@@ -236,6 +263,25 @@ TEST_F(BulletViewTest, ATemplateArrivingAfterThePoolWentIsDestroyedWithoutACall)
 }
 
 // ---- Hit effects kept ready ------------------------------------------------------------
+
+// The node's link to its hit-view holder goes with the holder's object.
+TEST_F(BulletViewTest, ASkillTargetForgetsAHitViewHolderThatWasDestroyed)
+{
+    UseLoader(true);
+    SkillTest::UnitSetup setup = SkillTest::NamedUnit("thrower");
+    setup.skills = {SkillRows::Skill(
+        50, nlohmann::json::array({SkillRows::Node({{4, R"({"hit": "{\"skin\": \"spark\"}"})"}, {20, 7}})}), {})};
+    BattleUnitObject& thrower = world.unit(world.team1(), SkillTest::At(0, 0), setup);
+    HotFix_Common::SkillTargetData& node = *thrower.m_normalAttack->getMainTarget();
+    Engine::GameObject* object = engine.runtime.createObject("7");
+    auto* holder = object->addComponent<HotFix_Common::SkillTargetHitViewUtils>();
+    holder->SetLoader(loader);
+    holder->SetSkill(node);
+    ASSERT_EQ(node.HitViewUtils(), holder);
+    object->destroy();
+    engine.step(0.02);
+    EXPECT_EQ(node.HitViewUtils(), nullptr);
+}
 
 TEST_F(BulletViewTest, ASkillTargetKeepsItsHitReadyAndItsSplitShotAsksForOneViewPerEntry)
 {

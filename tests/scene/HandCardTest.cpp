@@ -771,6 +771,29 @@ public:
     void Init() override {}
 };
 
+// The battle canvas outlives a reset, which frees the players: a slot's card
+// lets go of its player before its frame reads anything of it (the address
+// sanitizer reports the read of a freed player otherwise).
+TEST_F(HandSlots, ASlotLetsGoOfItsPlayerWhenTheBattleIsReset)
+{
+    Engine::GameObject* slot = Slot(engine.runtime, false);
+    auto* card = slot->addComponent<HotFix_Common::SceneBattleCard>();
+    engine.steps(1);
+    ASSERT_NE(card->Card(), nullptr);
+    card->Card()->SetCardData(player, player->m_cardsInHands.m_listNormalCard.front());
+    card->Card()->playerLocal = player;
+    engine.steps(2);
+    ASSERT_EQ(card->Card()->player(), player) << "a player of the battle is kept";
+    ASSERT_NE(card->Card()->cardData(), nullptr);
+
+    session.Reset();
+    player = nullptr;
+    engine.steps(2);
+    EXPECT_EQ(card->Card()->player(), nullptr);
+    EXPECT_EQ(card->Card()->cardData(), nullptr);
+    EXPECT_EQ(card->Card()->playerLocal, nullptr);
+}
+
 TEST_F(HandSlots, TheSlotsShowTheHandAndCanBeDraggedWhileTheEnergyPays)
 {
     const auto& hand = player->m_cardsInHands.m_listNormalCard;

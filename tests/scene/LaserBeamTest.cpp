@@ -12,9 +12,11 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/effects/LineRenderer.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/testing/SteppedRuntime.h"
+#include "scene/detail/ZOrderUtils.h"
 #include "scene/effect/LaserBeamEffect.h"
 #include "scene/effect/LineView.h"
 #include "scene/skill/LaserControllers.h"
@@ -104,6 +106,26 @@ TEST_F(LaserBeamTest, ABeamOutOfReachHidesUntilTheNextTarget)
             beam->Target(target.get());
         engine.step(1.0 / 60.0);
         EXPECT_EQ(Shown(), s.shown);
+    }
+}
+
+// Every particle system of the hit effect's tree takes the draw order of
+// the hit's depth, frame after frame as the target moves.
+TEST_F(LaserBeamTest, TheHitEffectsSystemsTakeTheOrderOfTheHitsDepth)
+{
+    Engine::GameObject* hit = beam->HitEffect.get();
+    ASSERT_NE(hit, nullptr);
+    auto* own = hit->addComponent<Engine::ParticleSystem>();
+    auto* below = engine.runtime.createObject("Spark", &hit->transform())->addComponent<Engine::ParticleSystem>();
+    beam->Target(target.get());
+    for (const float z : {4.0F, -2.0F, 1.5F}) {
+        SCOPED_TRACE(z);
+        targetView.at = {0.0F, 0.0F, z};
+        engine.step(1.0 / 60.0);
+        ASSERT_TRUE(Shown());
+        const int order = HotFix_Common::ZOrderUtils::GetOrder(hit->transform().position().z);
+        EXPECT_EQ(own->sortingOrder(), order);
+        EXPECT_EQ(below->sortingOrder(), order);
     }
 }
 

@@ -191,6 +191,42 @@ TEST_F(SmallEffectComponentsTest, CardTurnSlidesThenFlipsAtStepThirtyAndEndsAt17
     EXPECT_FALSE(turn->m_bBackIsActive);
 }
 
+// A second StartFlip, during the slide or the turn, starts the flip over:
+// one slide and one turn run, and the card ends as a single flip leaves it.
+TEST_F(SmallEffectComponentsTest, CardTurnStartedAgainReplacesTheRunningFlip)
+{
+    for (const int restartAfterSteps : {10, 70}) {
+        SCOPED_TRACE(restartAfterSteps);
+        Engine::GameObject* card = engine.runtime.createObject("Card");
+        Engine::GameObject* back = engine.runtime.createObject("Back", &card->transform());
+        Engine::GameObject* front = engine.runtime.createObject("Front", &card->transform());
+        auto* turn = card->addComponent<CardTurn>();
+        turn->back = back;
+        turn->front = front;
+        turn->StartFlip();
+        for (int i = 0; i < restartAfterSteps; ++i)
+            engine.step(0.01);
+        turn->StartFlip();
+        EXPECT_TRUE(back->activeSelf());
+        EXPECT_FALSE(front->activeSelf());
+        EXPECT_NEAR(YawOf(card->transform().localRotation()), 0.0F, 1e-3F);
+        float last = -1.0F;
+        for (int i = 0; i < 200; ++i) {
+            engine.step(0.01);
+            const float yaw = YawOf(card->transform().localRotation());
+            // With two turns at once the yaw jumps back and forth.
+            EXPECT_GE(yaw, last - 1e-3F);
+            last = yaw;
+        }
+        EXPECT_NEAR(last, 177.0F, 1e-2F);
+        EXPECT_FALSE(turn->m_bBackIsActive);
+        EXPECT_FALSE(back->activeSelf());
+        EXPECT_TRUE(front->activeSelf());
+        card->destroy();
+        engine.step(0.01);
+    }
+}
+
 TEST_F(SmallEffectComponentsTest, CardFloatBobsBothPartsEndlessly)
 {
     Engine::GameObject* root = engine.runtime.createObject("Root");

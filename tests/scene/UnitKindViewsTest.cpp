@@ -342,7 +342,6 @@ TEST_F(UnitKindViewTest, AHeroGetsItsHandItsShadowWithTheStrengthBarAndItsLight)
     HotFix_Common::Troop& team = *GameData::g_troopManager->addTroop(std::make_unique<HotFix_Common::Troop>(1));
     HotFix_Common::Player& held = *team.addPlayer(std::make_unique<HotFix_Common::Player>(1001, 0));
     bar->player = &held;
-    bar->playerId = 1001;
     GameData::g_nMaxStrength = 100;
     held.m_hero = std::static_pointer_cast<HotFix_Common::UnitHero>(unit);
     held.m_hero->m_strength = 25;

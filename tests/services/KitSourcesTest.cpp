@@ -307,12 +307,27 @@ TEST(KitFigures, FaultsNameTheirLine)
         {"figure a 40 60 walk\n  length skill0 0\n", "f.figures:2: an animation lasts more than 0.05"},
         {"figure a 40 60 walk\n  event skill0 0.5\n", "f.figures:2: expected \"event"},
         {"figure a 40 60 walk\n  event skill0 -1 loop\n", "f.figures:2: an event lies 0 to 10"},
+        // An animation's events come in time order and within its length,
+        // the length given before or after them (the default one otherwise).
+        {"figure a 40 60 walk\n  bone body root 0 0\n  part p body 0 0 4 4\n  event attack1 0.4 loop 1\n"
+         "  event attack1 0.2 loop 2\n",
+         "f.figures:5: the event at 0.2 s of \"attack1\" comes before the one above it"},
+        {"figure a 40 60 walk\n  bone body root 0 0\n  part p body 0 0 4 4\n  event hit 0.5 loop\n",
+         "f.figures:4: the event at 0.5 s lies beyond the 0.3 s of \"hit\""},
+        {"figure a 40 60 walk\n  bone body root 0 0\n  part p body 0 0 4 4\n  event skill0 1.2 loop\n"
+         "  length skill0 1\n",
+         "f.figures:4: the event at 1.2 s lies beyond the 1 s of \"skill0\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const std::string error = ErrorOf([&] { (void)Kit::FiguresFromText(c.text, "f.figures"); });
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+    // Events at one time, and an event moved inside a length given after it, are fine.
+    EXPECT_NO_THROW((void)Kit::FiguresFromText("figure a 40 60 walk\n  bone body root 0 0\n  part p body 0 0 4 4\n"
+                                               "  event skill0 1.2 loop\n  event skill0 1.2 hit\n"
+                                               "  length skill0 1.6\n",
+                                               "f.figures"));
     EXPECT_NE(ErrorOf([] { (void)Kit::SkinsFromText("a b\n", "s.txt"); }).find("s.txt:1: expected"), std::string::npos);
     EXPECT_NE(ErrorOf([] { (void)Kit::SkinsFromText("a b ../up\n", "s.txt"); }).find("no folder below"),
               std::string::npos);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <sstream>
 
 namespace Kit {
 
@@ -38,7 +39,24 @@ struct Source {
     std::vector<Part> parts;
     std::map<std::string, double> lengths;        // animation -> seconds
     std::map<std::string, nlohmann::json> events; // animation -> [[t, name, int], ...]
+    // Where each event was given, to check it against its animation's length
+    // once every line of the figure (a "length" may follow) is read.
+    struct EventLine {
+        std::string where;
+        std::string animation;
+        double at = 0.0;
+    };
+    std::vector<EventLine> eventLines;
 };
+
+// The length of an animation before a "length" line changes it.
+double DefaultLength(const std::string& animation)
+{
+    return animation == "run" || animation == "attack3-1" ? 0.5
+        : animation == "hit"                              ? 0.3
+        : animation == "spawn"                            ? 0.4
+                                                          : 0.8;
+}
 
 // Timelines: [[t, v...], ...].
 using Keys = std::vector<std::vector<double>>;
@@ -135,10 +153,7 @@ nlohmann::json Animations(const Source& s)
         j["bones"] = anim.bones;
         if (!anim.slots.empty())
             j["slots"] = anim.slots;
-        const double duration = name == "run" || name == "attack3-1" ? 0.5
-            : name == "hit"                                          ? 0.3
-            : name == "spawn"                                        ? 0.4
-                                                                     : 0.8;
+        const double duration = DefaultLength(name);
         j["duration"] = duration;
         // A longer (or shorter) length stretches every key with it.
         if (const auto it = s.lengths.find(name); it != s.lengths.end()) {
@@ -360,7 +375,14 @@ std::vector<Figure> FiguresFromText(const std::string& text, const std::string& 
             if (!(at >= 0.0 && at <= 10.0))
                 Fail(line, "an event lies 0 to 10 seconds into its animation");
             const int value = line.words.size() == 5 ? WholeNumber(line, line.words[4]) : 0;
-            s.events[line.words[1]].push_back(nlohmann::json::array({at, line.words[3], value}));
+            // The engine fires an animation's events by walking them in order:
+            // one out of order would fire late or never.
+            nlohmann::json& keys = s.events[line.words[1]];
+            if (!keys.empty() && at < keys.back()[0].get<double>())
+                Fail(line,
+                     "the event at " + line.words[2] + " s of \"" + line.words[1] + "\" comes before the one above it");
+            keys.push_back(nlohmann::json::array({at, line.words[3], value}));
+            s.eventLines.push_back({line.where, line.words[1], at});
         } else if (word == "light" && line.words.size() == 1) {
             if (s.boneNames.count("guang-1") == 0)
                 Fail(line, "a figure with a light needs the bone \"guang-1\" above");
@@ -375,6 +397,16 @@ std::vector<Figure> FiguresFromText(const std::string& text, const std::string& 
             throw KitError(s.where + ": figure \"" + s.name + "\" has no parts");
         if (s.boneNames.count("body") == 0)
             throw KitError(s.where + ": figure \"" + s.name + "\" has no bone \"body\"");
+        for (const Source::EventLine& e : s.eventLines) {
+            const auto it = s.lengths.find(e.animation);
+            const double length = it != s.lengths.end() ? it->second : DefaultLength(e.animation);
+            if (e.at > length) {
+                std::ostringstream what;
+                what << e.where << ": the event at " << e.at << " s lies beyond the " << length << " s of \""
+                     << e.animation << "\"";
+                throw KitError(what.str());
+            }
+        }
         figures.push_back(Build(s, file));
         if (s.light)
             figures.push_back(Build(Light(s), file));

@@ -32,4 +32,18 @@ void LightmapStore::applyRendererSettings(int firstIndex) const
     }
 }
 
+void LightmapStore::Load(const std::vector<const LightmapStore*>& stores)
+{
+    for (const LightmapStore* store : stores) {
+        if (!store)
+            continue;
+        Lightmaps& target = store->gameObject().runtime().lightmaps();
+        std::vector<LightmapData> list = target.list();
+        const int first = static_cast<int>(list.size());
+        list.insert(list.end(), store->lightmaps.begin(), store->lightmaps.end());
+        target.setList(std::move(list));
+        store->applyRendererSettings(first);
+    }
+}
+
 } // namespace Engine

@@ -63,6 +63,11 @@ public:
     // Gives every saved renderer that still exists its saved index plus
     // `firstIndex`, and its saved scale and offset, in the runtime's list.
     void applyRendererSettings(int firstIndex) const;
+
+    // The loader of saved objects: appends each store's lightmaps to the
+    // runtime's list, in order, and applies its renderers from the index its
+    // lightmaps begin at. Null entries are skipped.
+    static void Load(const std::vector<const LightmapStore*>& stores);
 };
 
 } // namespace Engine

@@ -153,6 +153,7 @@ void buildDrawList(Runtime& runtime, DrawList& list)
         pass.params.emplace_back();
     };
     // The passes' item buffers are kept: a frame like the last allocates nothing.
+    list.lighting = runtime.renderSettings().lighting();
     list.passes.resize(cameras.size() + 1);
     for (std::size_t c = 0; c < cameras.size(); ++c) {
         const Camera* camera = cameras[c];

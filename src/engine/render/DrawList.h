@@ -15,6 +15,7 @@
 #include "engine/render/GlyphQuad.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderSettings.h"
 
 #include <cstdint>
 #include <memory>
@@ -73,6 +74,8 @@ struct CameraPass {
 
 struct DrawList {
     std::vector<CameraPass> passes;
+    // The frame's sun and ambient light, for the items of lit shaders.
+    SceneLighting lighting;
     [[nodiscard]] std::size_t size() const noexcept;
     // Object names in drawing order across passes (for tests and diagnostics).
     [[nodiscard]] std::vector<std::string> objectNames() const;

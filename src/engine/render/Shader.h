@@ -46,6 +46,7 @@ public:
         kProgress = 1u << 7,   // "_Progress": drawn where u <= progress
         kGradient = 1u << 8,   // "_GradientAngle": alpha falls off along the angle
         kDecal = 1u << 9,      // "_DecalTex" and its placement
+        kLit = 1u << 10,       // lit by the frame's sun and ambient light, face by face (SceneLighting)
     };
 
     Shader(std::string name, BlendMode blend, std::uint32_t features)

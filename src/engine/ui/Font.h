@@ -20,6 +20,8 @@
 
 namespace Engine {
 
+class Material;
+
 struct Glyph {
     int advance = 0;                        // pixels the pen moves
     Rect box;                               // the picture, in pixels from the pen on the baseline (y up)
@@ -41,6 +43,14 @@ public:
     [[nodiscard]] virtual int descent(int size) const = 0;
     // Distance between two baselines at `size`.
     [[nodiscard]] virtual int lineHeight(int size) const { return ascent(size) + descent(size); }
+
+    // The font asset's material, shared by every label that draws with this
+    // font (scripts may change its shader); none until one is given.
+    [[nodiscard]] const std::shared_ptr<Material>& material() const noexcept { return m_material; }
+    void setMaterial(std::shared_ptr<Material> material) noexcept { m_material = std::move(material); }
+
+private:
+    std::shared_ptr<Material> m_material;
 };
 
 // Every character advances size * numerator / denominator pixels, but for

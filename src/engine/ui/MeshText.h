@@ -18,6 +18,9 @@ namespace Engine {
 
 class MeshText : public Text {
 public:
+    // The label package's shader for its fonts' materials on phones.
+    static constexpr std::string_view kMobileDistanceFieldShader = "MeshText/Mobile Distance Field";
+
     [[nodiscard]] float characterSpacing() const noexcept { return m_characterSpacing; }
     void setCharacterSpacing(float spacing) noexcept { m_characterSpacing = spacing; }
 

@@ -127,15 +127,19 @@ void BuffController::Refresh()
     // 5. to 8.
     RemoveAndSort(*unit, unitView);
     Layout(unitView);
+    // The frame's passes walk the handles in place: building the list of
+    // live views for each (four a frame per unit) cost an allocation each.
     const Engine::Color tint = ZoneTint(unit->m_bIsInPlaceRange);
-    for (BuffViewBase* view : BuffViews())
-        view->ChangeColor(tint.r, tint.g, tint.b, tint.a);
+    for (const auto& handle : m_buffViews)
+        if (BuffViewBase* view = handle.get())
+            view->ChangeColor(tint.r, tint.g, tint.b, tint.a);
     if (!m_bUnitViewControllerActive) {
         const bool noAnimation = !unitView || unitView->CheckViewAnimationIsNull();
         if (!noAnimation)
             m_bUnitViewControllerActive = true;
-        for (BuffViewBase* view : BuffViews())
-            view->gameObject().setActive(!noAnimation);
+        for (const auto& handle : m_buffViews)
+            if (BuffViewBase* view = handle.get())
+                view->gameObject().setActive(!noAnimation);
     }
 }
 
@@ -237,8 +241,9 @@ void BuffController::DropLostHolders(const BattleUnitObject& unit)
                 return true;
         return false;
     };
-    for (BuffViewBase* view : BuffViews())
-        view->KeepHolders(live);
+    for (const auto& handle : m_buffViews)
+        if (BuffViewBase* view = handle.get())
+            view->KeepHolders(live);
 }
 
 void BuffController::RemoveAndSort(BattleUnitObject& unit, UnitControllerBase* unitView)
@@ -276,12 +281,17 @@ void BuffController::RemoveAndSort(BattleUnitObject& unit, UnitControllerBase* u
 
 void BuffController::Layout(UnitControllerBase* unitView)
 {
-    const std::vector<BuffViewBase*> views = BuffViews();
     const auto top = [](const BuffViewBase* v) { return v->Skin().Valign() == HitSkin::ValignType::Top; };
-    const int count = static_cast<int>(std::count_if(views.begin(), views.end(), top));
+    int count = 0;
+    for (const auto& handle : m_buffViews)
+        if (const BuffViewBase* view = handle.get(); view && top(view))
+            ++count;
     const float y = (unitView ? unitView->GetSliderY() : 0.0F) + 0.2F;
     int k = 0;
-    for (BuffViewBase* view : views) {
+    for (const auto& handle : m_buffViews) {
+        BuffViewBase* view = handle.get();
+        if (!view)
+            continue;
         if (top(view))
             view->transform().setLocalPosition({TopX(count, k++), y, 0.0F});
         else

@@ -8,6 +8,7 @@
 #include "scene/detail/SceneLog.h"
 #include "scene/detail/ZOrderUtils.h"
 #include "scene/effect/AnimationPlay.h"
+#include "scene/effect/EffectParts.h"
 #include "scene/pool/BulletHitViewCache.h"
 #include "scene/pool/PoolLoader.h"
 #include "scene/unit/UnitControllerBase.h"
@@ -47,16 +48,8 @@ float Distance(const Engine::Vector3& a, const Engine::Vector3& b)
 // Puts `object` away after `seconds` of game time, unless it is gone.
 void DeactivateAfter(Engine::GameObject& object, float seconds)
 {
-    const Engine::Handle<Engine::GameObject> held(&object);
-    Engine::Transform& own = object.transform();
-    Engine::Tweens::kill(&own);
-    auto sequence = Engine::Tweens::sequence();
-    sequence->appendInterval(seconds);
-    sequence->appendCallback([held] {
-        if (Engine::GameObject* o = held.get())
-            o->setActive(false);
-    });
-    sequence->setTarget(&own).setLink(own.lifeToken());
+    Engine::Tweens::kill(&object.transform());
+    AfterSeconds(object, seconds, [](Engine::GameObject& o) { o.setActive(false); });
 }
 
 } // namespace
@@ -65,8 +58,8 @@ std::int32_t ProjectileMover::ColorIndex(LockStep::Fix64 v) noexcept
 {
     if (LockStep::Fix64::IsInfinity(v))
         return 0;
-    // The shift of the fixed-point value rounds toward minus infinity.
-    return static_cast<std::int32_t>(((v - LockStep::Fix64::One) * LockStep::Fix64(10)).RawValue() >> 12);
+    // The 64-bit conversion of the fixed-point value rounds toward minus infinity.
+    return static_cast<std::int32_t>(static_cast<std::int64_t>((v - LockStep::Fix64::One) * LockStep::Fix64(10)));
 }
 
 void ProjectileMover::deserialize(const nlohmann::json& fields)

@@ -169,9 +169,22 @@ void SceneBulletController::update()
 {
     if (m_bFree)
         return;
-    if (Engine::GameObject* instance = projectileParticle.get())
-        if (auto* particles = instance->getComponent<Engine::ParticleSystem>())
-            particles->setSortingOrder(ZOrderUtils::GetOrder(transform().position().z) + 1);
+    if (Engine::ParticleSystem* particles = ProjectileSystem())
+        particles->setSortingOrder(ZOrderUtils::GetOrder(transform().position().z) + 1);
+}
+
+Engine::ParticleSystem* SceneBulletController::ProjectileSystem()
+{
+    Engine::GameObject* instance = projectileParticle.get();
+    if (!instance)
+        return nullptr;
+    // A system added later comes after the first, which stays the one found;
+    // so the lookup is repeated only for another instance or without one.
+    if (m_systemOf.get() != instance || !m_system.alive()) {
+        m_systemOf = instance;
+        m_system = instance->getComponent<Engine::ParticleSystem>();
+    }
+    return m_system.get();
 }
 
 void SceneBulletController::onDestroy()

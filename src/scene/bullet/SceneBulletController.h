@@ -16,6 +16,10 @@
 
 #include <memory>
 
+namespace Engine {
+class ParticleSystem;
+}
+
 namespace HotFix_Common {
 
 class BulletObject;
@@ -68,6 +72,13 @@ protected:
 
 private:
     static Engine::Routine ShowLater(Engine::Handle<SceneBulletController> self);
+    // The first particle system of the instance, or none.
+    [[nodiscard]] Engine::ParticleSystem* ProjectileSystem();
+
+    // The instance's first particle system, looked up once per instance and
+    // again only while there is none or it went, instead of every frame.
+    Engine::Handle<Engine::GameObject> m_systemOf;
+    Engine::Handle<Engine::ParticleSystem> m_system;
 };
 
 } // namespace HotFix_Common

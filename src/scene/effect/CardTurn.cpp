@@ -52,6 +52,12 @@ void CardTurn::awake()
 
 void CardTurn::StartFlip()
 {
+    if (m_slide)
+        m_slide->kill();
+    m_slide.reset();
+    if (m_turn.valid())
+        stopRoutine(m_turn);
+    m_turn = {};
     transform().setLocalRotation({});
     if (Engine::GameObject* f = front.get())
         f->setActive(false);
@@ -63,15 +69,21 @@ void CardTurn::StartFlip()
     if (Engine::GameObject* f = front.get())
         f->transform().setLocalRotation(Engine::Quaternion::euler(0.0F, 180.0F, 0.0F));
     Engine::Handle<CardTurn> self(this);
-    Engine::Tweens::localMove(transform(), {80.0F, 0.0F, 0.0F}, 0.5F)
-        ->setEase(Engine::Ease::OutQuint)
-        .onComplete([self] {
-            if (CardTurn* c = self.get())
-                c->CardTurnCompleted();
-        });
+    auto slide = Engine::Tweens::localMove(transform(), {80.0F, 0.0F, 0.0F}, 0.5F);
+    slide->setEase(Engine::Ease::OutQuint).onComplete([self] {
+        if (CardTurn* c = self.get())
+            c->CardTurnCompleted();
+    });
+    m_slide = std::move(slide);
 }
 
-void CardTurn::CardTurnCompleted() { startRoutine(Turn(this)); }
+void CardTurn::CardTurnCompleted()
+{
+    m_slide.reset();
+    if (m_turn.valid())
+        stopRoutine(m_turn);
+    m_turn = startRoutine(Turn(this));
+}
 
 void CardTurn::Flip()
 {

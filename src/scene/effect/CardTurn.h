@@ -8,13 +8,21 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Routine.h"
 
+#include <memory>
 #include <string>
+
+namespace Engine {
+class Tween;
+}
 
 namespace HotFix_Common {
 
 class CardTurn : public Engine::Component {
 public:
+    // Starting again while a flip runs drops that flip's slide and turn and
+    // starts over, so only one ever moves the card.
     void StartFlip();
     // Called when the slide ends: starts the turn.
     void CardTurnCompleted();
@@ -35,6 +43,8 @@ protected:
 private:
     std::string m_backPath;
     std::string m_frontPath;
+    std::shared_ptr<Engine::Tween> m_slide; // the running slide, if any
+    Engine::RoutineHandle m_turn;           // the running turn, if any
 };
 
 } // namespace HotFix_Common

@@ -1,7 +1,8 @@
 #pragma once
 // The parts effect components name by child path in their template fields:
 // the list of paths of a field, the part a path finds (logged once when it
-// finds nothing), and the active particle systems of a tree. Main thread.
+// finds nothing), the active particle systems of a tree, and a timed step
+// on an object. Main thread.
 
 #include "scene/detail/SceneLog.h"
 
@@ -10,6 +11,7 @@
 #include "engine/Handle.h"
 #include "engine/Transform.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/tween/Tweens.h"
 
 #include <nlohmann/json.hpp>
 
@@ -79,6 +81,22 @@ inline void ForActiveSystems(Engine::GameObject& root, const std::function<void(
         for (std::size_t i = o->childCount(); i-- > 0;)
             pending.push_back(o->child(i));
     }
+}
+
+// Runs `then` on `object` after `seconds` of game time, unless the object
+// went before. The wait is a tween with the object's transform as target
+// (killing the transform's tweens ends it) and dies with the object.
+inline void AfterSeconds(Engine::GameObject& object, float seconds, std::function<void(Engine::GameObject&)> then)
+{
+    const Engine::Handle<Engine::GameObject> held(&object);
+    Engine::Transform& own = object.transform();
+    auto sequence = Engine::Tweens::sequence();
+    sequence->appendInterval(seconds);
+    sequence->appendCallback([held, then = std::move(then)] {
+        if (Engine::GameObject* o = held.get())
+            then(*o);
+    });
+    sequence->setTarget(&own).setLink(own.lifeToken());
 }
 
 } // namespace HotFix_Common

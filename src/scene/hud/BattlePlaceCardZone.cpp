@@ -55,17 +55,24 @@ void BattlePlaceCardZoneNextCard::Bind()
 
 void BattlePlaceCardZoneNextCard::start() { Bind(); }
 
+BattleCardUI* BattlePlaceCardZoneNextCard::CardUi() const noexcept
+{
+    const SceneBattleCard* card = cardUi.get();
+    return card ? card->Card() : nullptr;
+}
+
 void BattlePlaceCardZoneNextCard::player(Player* value)
 {
     m_player = value;
     Engine::GameObject* card = Card.get();
     if (!card || !value)
         return;
-    cardUi = CardOfSlot(*card);
-    if (!cardUi)
+    BattleCardUI* shown = CardOfSlot(*card);
+    if (!shown)
         return;
-    cardUi->canDrag = false;
-    cardUi->ShowCard();
+    cardUi = card->getComponent<SceneBattleCard>();
+    shown->canDrag = false;
+    shown->ShowCard();
     if (m_bButtonBound)
         return;
     if (auto* button = gameObject().getComponent<Engine::Button>()) {
@@ -86,13 +93,13 @@ void BattlePlaceCardZoneNextCard::update()
         return;
     if (!IsBattlePlayer(m_player)) {
         m_player = nullptr;
-        if (cardUi)
-            cardUi->SetCardData(nullptr, nullptr);
+        if (BattleCardUI* shown = CardUi())
+            shown->SetCardData(nullptr, nullptr);
         return;
     }
     const bool deckEmpty = m_player->m_listDecks.empty();
-    if (cardUi)
-        cardUi->SetCardData(m_player, deckEmpty ? nullptr : m_player->m_listDecks.front());
+    if (BattleCardUI* shown = CardUi())
+        shown->SetCardData(m_player, deckEmpty ? nullptr : m_player->m_listDecks.front());
     const MapObject* map = Map();
     const bool canDraw = !map || map->m_bCanDrawCard;
     if (Engine::Transform* next = m_transNextCard.get())

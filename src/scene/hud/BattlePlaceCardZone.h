@@ -26,6 +26,7 @@ namespace HotFix_Common {
 class BattleCardUI;
 class CardData;
 class Player;
+class SceneBattleCard;
 
 class BattlePlaceCardZoneNextCard final : public Engine::Component {
 public:
@@ -37,7 +38,8 @@ public:
 
     [[nodiscard]] Player* player() const noexcept { return m_player; }
     void player(Player* value);
-    [[nodiscard]] BattleCardUI* CardUi() const noexcept { return cardUi; }
+    // The preview card's hand card; none once the card object is gone.
+    [[nodiscard]] BattleCardUI* CardUi() const noexcept;
     [[nodiscard]] const std::string& CurrentBackground() const noexcept { return m_nCurrentBtnImageName; }
 
     Engine::Handle<Engine::GameObject> Card; // the preview card
@@ -53,7 +55,9 @@ private:
     Engine::Handle<Engine::Transform> m_transNextCard;
     Engine::Handle<Engine::Transform> m_transDrawCard;
     Player* m_player = nullptr;
-    BattleCardUI* cardUi = nullptr;
+    // The preview card's component, which owns its hand card: the card object
+    // may go before this view does.
+    Engine::Handle<SceneBattleCard> cardUi;
     std::string m_nCurrentBtnImageName;
     bool m_bBound = false;
     bool m_bButtonBound = false;

@@ -474,7 +474,7 @@ void ScenePlayerStatusViewLocal::OnUpdate()
             counter->gameObject().setActive(false);
         }
     }
-    ShowEnergyBar();
+    // The energy bar was filled by the base step: nothing since changed it.
 }
 
 void ScenePlayerStatusViewLocal::ShowCardList()

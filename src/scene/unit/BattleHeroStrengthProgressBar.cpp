@@ -1,10 +1,10 @@
 #include "scene/unit/BattleHeroStrengthProgressBar.h"
 
+#include "scene/detail/BattlePlayers.h"
 #include "scene/detail/SceneFind.h"
 
 #include "battle/core/GameData.h"
 #include "battle/model/player/Player.h"
-#include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitHero.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -33,7 +33,7 @@ void BattleHeroStrengthProgressBar::start()
 
 void BattleHeroStrengthProgressBar::update()
 {
-    const Player* live = player && GameData::g_troopManager->getPlayer(playerId) == player ? player : nullptr;
+    const Player* live = IsBattlePlayer(player) ? player : nullptr;
     const UnitHero* hero = live ? live->m_hero.get() : nullptr;
     if (!hero || hero->stregth() == currentProgress)
         return;

@@ -28,11 +28,9 @@ public:
     // The fraction shown for `strength` of `maxStrength` (0 when there is no maximum).
     [[nodiscard]] static float Progress(std::int32_t strength, std::int32_t maxStrength) noexcept;
 
-    // Not owned. Read only while the battle's teams still hold a player of
-    // this id at this address: a player that left (a battle reset) is never
-    // touched.
+    // Not owned. Read only while the battle's teams still hold a player at
+    // this address: a player that left (a battle reset) is never touched.
     Player* player = nullptr;
-    std::int32_t playerId = 0;
     std::int32_t currentProgress = std::numeric_limits<std::int32_t>::min();
 
 protected:

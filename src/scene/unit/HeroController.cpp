@@ -93,10 +93,8 @@ void HeroController::MakeShadow(Engine::GameObject& view)
         made->transform().setParent(&owner->transform(), false);
         made->transform().setLocalPosition({0.0F, 2.0F, 0.0F});
         const BattleUnitObject* bound = hero->Unit();
-        if (auto* bar = made->getComponent<BattleHeroStrengthProgressBar>()) {
+        if (auto* bar = made->getComponent<BattleHeroStrengthProgressBar>())
             bar->player = bound ? bound->m_player : nullptr;
-            bar->playerId = bar->player ? bar->player->m_nPlayerId : 0;
-        }
     });
 }
 

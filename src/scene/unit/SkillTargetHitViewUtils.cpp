@@ -29,7 +29,7 @@ PoolLoader& SkillTargetHitViewUtils::Loader()
 void SkillTargetHitViewUtils::SetSkill(SkillTargetData& skillTargetData)
 {
     m_skillTargetData = &skillTargetData;
-    skillTargetData.HitViewUtils(this);
+    skillTargetData.HitViewUtils(Engine::Handle<SkillTargetHitViewUtils>(this));
     // A holder found again on a pooled view serves its new unit: the mark
     // its last unit's view left would otherwise drop every load for good.
     m_bDestroied = false;

@@ -6,6 +6,7 @@
 #include "scene/detail/SceneLayers.h"
 #include "scene/detail/SceneLog.h"
 #include "scene/effect/AnimationPlay.h"
+#include "scene/effect/EffectParts.h"
 #include "scene/effect/SizeModify.h"
 #include "scene/pool/CachedSceneObject.h"
 #include "scene/pool/LoadPreloadRes.h"
@@ -63,15 +64,7 @@ std::shared_ptr<PoolLoader> ViewLoader()
 // Destroys `object` after `seconds` of game time, unless it went before.
 void DestroyAfter(Engine::GameObject& object, float seconds)
 {
-    const Engine::Handle<Engine::GameObject> held(&object);
-    Engine::Transform& own = object.transform();
-    auto sequence = Engine::Tweens::sequence();
-    sequence->appendInterval(seconds);
-    sequence->appendCallback([held] {
-        if (Engine::GameObject* o = held.get())
-            o->destroy();
-    });
-    sequence->setTarget(&own).setLink(own.lifeToken());
+    AfterSeconds(object, seconds, [](Engine::GameObject& o) { o.destroy(); });
 }
 
 // The jump of a floating icon or number: half size growing to full in 0.5 s
@@ -144,8 +137,8 @@ void UnitControllerBase::ShowHurtText(LockStep::Fix64 amount)
     const Engine::Transform* hit = m_hitPoint.get();
     if (!hit || !IsUnitInRender())
         return;
-    // The floored whole amount (the shift rounds toward minus infinity).
-    const auto whole = static_cast<std::int32_t>(amount.RawValue() >> 12);
+    // The floored whole amount (the 64-bit conversion rounds toward minus infinity).
+    const auto whole = static_cast<std::int32_t>(static_cast<std::int64_t>(amount));
     FloatTextUtils::Show(amount > LockStep::Fix64::Zero ? "FloatText1" : "FloatTextDamage", whole, hit->position());
 }
 

@@ -1,12 +1,12 @@
 #include "scene/world/CameraFollow.h"
 
+#include "scene/detail/BattlePlayers.h"
 #include "scene/detail/SceneLayers.h"
 #include "scene/world/CameraMove.h"
 #include "scene/world/MiniMapRect.h"
 
 #include "battle/core/GameData.h"
 #include "battle/model/player/Player.h"
-#include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitHero.h"
 #include "battle/view/UnitController.h"
 #include "engine/GameObject.h"
@@ -54,17 +54,11 @@ void CameraFollow::InitMoveBounds(const Engine::MeshRenderer& renderer)
     m_rect = {b.center.x - b.extents.x, b.center.z - b.extents.z, 2 * b.extents.x, 2 * b.extents.z};
 }
 
-Player* CameraFollow::Followed() const
-{
-    if (!m_player || !GameData::g_troopManager)
-        return nullptr;
-    return GameData::g_troopManager->getPlayer(m_playerId) == m_player ? m_player : nullptr;
-}
+Player* CameraFollow::Followed() const { return IsBattlePlayer(m_player) ? m_player : nullptr; }
 
 void CameraFollow::SetPlayer(Player* player)
 {
     m_player = player;
-    m_playerId = player ? player->m_nPlayerId : 0;
     if (const std::optional<Engine::Vector3> at = HeroView(Followed()))
         MoveToPosition(at->x, 0.0F, at->z);
 }
@@ -125,7 +119,6 @@ void CameraFollow::Step(float dt)
             m_v3StartPosition = p;
         }
         m_player = nullptr;
-        m_playerId = 0;
         m_bFollow = false;
         MoveToPosition(p.x - drag.x, p.y, p.z - drag.z);
         return;

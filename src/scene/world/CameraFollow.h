@@ -58,8 +58,7 @@ private:
 
     [[nodiscard]] Player* Followed() const;
 
-    Player* m_player = nullptr; // checked against the battle's players before use
-    std::int32_t m_playerId = 0;
+    Player* m_player = nullptr; // checked against the battle's players (IsBattlePlayer) before use
     Engine::Rect m_rect{-1.0e6F, -1.0e6F, 2.0e6F, 2.0e6F};
     bool m_bFollow = false;
     bool m_bInited = false;

@@ -142,8 +142,14 @@ void ScreenHost::FrameCall()
 {
     if (!facade)
         return;
-    if (!methodUpdate)
+    if (!methodUpdate) {
+        // Reported once: the lookup was made at creation and cannot change,
+        // and a line every frame would bury the rest of the log.
+        if (m_missingUpdateReported)
+            return;
+        m_missingUpdateReported = true;
         throw ScriptError(facadeName() + " has no OnUpdate with 0 parameters");
+    }
     m_domain->invoke(*methodUpdate, ScriptValue(facade));
 }
 

@@ -12,7 +12,8 @@
 // LoginUI silently, every other host with one error line at creation, and
 // nothing afterwards. An unknown facade type leaves it inert the same way.
 // An error raised inside "OnUpdate" or "OnRemove" reaches the engine, which
-// logs it; the host stays bound.
+// logs it; the host stays bound. A driven facade without "OnUpdate" is
+// reported once, at the first frame call, and skipped afterwards.
 
 #include "engine/Component.h"
 #include "services/update/InterpreterDomain.h"
@@ -66,4 +67,5 @@ private:
 
     const ScreenHostKind* m_kind;
     std::shared_ptr<InterpreterDomain> m_domain; // keeps the type and methods alive
+    bool m_missingUpdateReported = false;        // the missing "OnUpdate" was logged
 };

@@ -40,7 +40,7 @@ void FingerUIAnimation::bobFinger(const Engine::Vector3& at)
     m_fingerSeq = Engine::Tweens::sequence();
     m_fingerSeq->append(*Engine::Tweens::localMove(*finger, at + Engine::Vector3{0.0f, -30.0f, 0.0f}, 0.7f));
     m_fingerSeq->append(*Engine::Tweens::localMove(*finger, at, 0.7f));
-    m_fingerSeq->setLoops(-1);
+    m_fingerSeq->setLoops(-1).setLink(finger->lifeToken());
 }
 
 void FingerUIAnimation::pulseFrame(float scale)

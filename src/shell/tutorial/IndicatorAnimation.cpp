@@ -11,7 +11,8 @@ void IndicatorAnimation::start()
         m_circleLoop = Engine::Tweens::sequence();
         m_circleLoop->append(*Engine::Tweens::scale(*circle, m_circleScale.x + 0.3f, 0.8f));
         m_circleLoop->append(*Engine::Tweens::scale(*circle, m_circleScale.x, 0.8f));
-        m_circleLoop->setLoops(-1);
+        // Each loop ends with the part it moves: it is never done otherwise.
+        m_circleLoop->setLoops(-1).setLink(circle->lifeToken());
     }
     if (Engine::Transform* finger = Finger.get()) {
         m_fingerStart = finger->localPosition();
@@ -19,7 +20,7 @@ void IndicatorAnimation::start()
         m_fingerLoop->append(
             *Engine::Tweens::localMove(*finger, m_fingerStart + Engine::Vector3{30.0f, 30.0f, 0.0f}, 0.7f));
         m_fingerLoop->append(*Engine::Tweens::localMove(*finger, m_fingerStart, 0.7f));
-        m_fingerLoop->setLoops(-1);
+        m_fingerLoop->setLoops(-1).setLink(finger->lifeToken());
     }
 }
 

@@ -35,7 +35,7 @@ void PromptView::start()
     if (!t || !img || !bg) {
         EngineTools::LogError("PromptView on \"" + gameObject().name() +
                               "\": needs promptBg with t_text (text) and t_img (image)");
-        t = nullptr;
+        t.reset();
         return;
     }
     const PromptData& data = *PromptData::Instance();
@@ -69,13 +69,19 @@ void PromptView::start()
 
 void PromptView::update()
 {
-    if (!bshow || !t)
+    if (!bshow)
         return;
-    auto* textRect = t->gameObject().getComponent<Engine::RectTransform>();
-    auto* backRect = bg->getComponent<Engine::RectTransform>();
+    Engine::Text* text = t.get();
+    Engine::GameObject* back = bg.get();
+    if (!text || !back) {
+        bshow = false;
+        return;
+    }
+    auto* textRect = text->gameObject().getComponent<Engine::RectTransform>();
+    auto* backRect = back->getComponent<Engine::RectTransform>();
     if (textRect && backRect && textRect->sizeDelta().y > 0.0f) {
         backRect->setSizeDelta({backRect->sizeDelta().x, BannerHeight(textRect->sizeDelta().y, m_picture)});
         bshow = false;
     }
-    bg->setActive(true);
+    back->setActive(true);
 }

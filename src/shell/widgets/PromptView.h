@@ -5,7 +5,8 @@
 // places the text (x 205, width 390 without a picture; x 230, width 300
 // with one); from then on the banner is shown, and in the first frame the
 // text's height is known the banner takes it plus 20 (at least 65 with a
-// picture). A missing part is logged and the banner stays as it is.
+// picture). A missing part is logged and the banner stays as it is; a part
+// destroyed while the banner waits for the height ends the wait.
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -26,9 +27,10 @@ public:
     // The banner's height for a text `textHeight` high, with or without a picture.
     [[nodiscard]] static float BannerHeight(float textHeight, bool picture) noexcept;
 
-    Engine::Text* t = nullptr;
-    Engine::Image* img = nullptr;
-    Engine::GameObject* bg = nullptr;
+    // Parts below the banner, which the screen may destroy before it.
+    Engine::Handle<Engine::Text> t;
+    Engine::Handle<Engine::Image> img;
+    Engine::Handle<Engine::GameObject> bg;
     bool bshow = false;
 
 protected:

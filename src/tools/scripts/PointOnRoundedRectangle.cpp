@@ -3,14 +3,21 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
+#include "services/util/EngineTools.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace HotFix_Common {
 
 std::pair<double, double> PointOnRoundedRectangle::GetCurrentPosition(double length, double width, double radius,
                                                                       double speed, double time)
 {
+    if (!Valid(length, width, radius, speed, time))
+        throw std::invalid_argument("PointOnRoundedRectangle: length " + std::to_string(length) + ", width " +
+                                    std::to_string(width) + " cannot carry radius " + std::to_string(radius) +
+                                    " (speed " + std::to_string(speed) + ", time " + std::to_string(time) + ")");
     constexpr double kPi = 3.141592653589793;
     constexpr double kTwoPi = 6.283185307179586;
     const double a = length - 2.0 * radius; // the straight part along x
@@ -51,9 +58,25 @@ std::pair<double, double> PointOnRoundedRectangle::GetCurrentPosition(double len
     return {left + radius - radius * std::cos(t), top - radius + radius * std::sin(t)};
 }
 
+bool PointOnRoundedRectangle::Valid(double length, double width, double radius, double speed, double time) noexcept
+{
+    return std::isfinite(length) && std::isfinite(width) && std::isfinite(radius) && std::isfinite(speed) &&
+        std::isfinite(time) && radius >= 0.0 && length >= 2.0 * radius && width >= 2.0 * radius;
+}
+
 void PointOnRoundedRectangle::update()
 {
-    const auto [x, z] = GetCurrentPosition(length, width, radius, speed, gameObject().runtime().time().time);
+    const double now = gameObject().runtime().time().time;
+    if (!Valid(length, width, radius, speed, now)) {
+        if (!m_refused)
+            EngineTools::LogError("PointOnRoundedRectangle on \"" + gameObject().name() + "\": length " +
+                                  std::to_string(length) + " by width " + std::to_string(width) +
+                                  " cannot carry radius " + std::to_string(radius) + "; the object stays");
+        m_refused = true;
+        return;
+    }
+    m_refused = false;
+    const auto [x, z] = GetCurrentPosition(length, width, radius, speed, now);
     transform().setPosition({static_cast<float>(x), 1.0F, static_cast<float>(z)});
 }
 

@@ -51,9 +51,15 @@ void TestCrossOfCircles::OnDrawGizmos(Engine::Gizmos& gizmos) const
     };
     const Engine::Vector3 a = c1->position();
     const Engine::Vector3 b = c2->position();
-    const auto crossing =
-        LockStep::FixVector3::CrossPointOf2Circles(fix(a), LockStep::Fix64(static_cast<double>(r1 * 0.9F)), fix(b),
-                                                   LockStep::Fix64(static_cast<double>(r2 * 0.9F)));
+    const LockStep::FixVector3 fa = fix(a);
+    const LockStep::FixVector3 fb = fix(b);
+    // Coincident centres have no crossing: the fixed-point crossing would
+    // take its angle from a zero divisor and draw two points on the circle.
+    const bool apart = fa.x != fb.x || fa.z != fb.z;
+    const auto crossing = apart
+        ? LockStep::FixVector3::CrossPointOf2Circles(fa, LockStep::Fix64(static_cast<double>(r1 * 0.9F)), fb,
+                                                     LockStep::Fix64(static_cast<double>(r2 * 0.9F)))
+        : std::nullopt;
     if (crossing) {
         const Engine::Vector3 p = (*crossing)[0].ToVector3<Engine::Vector3>();
         const Engine::Vector3 q = (*crossing)[1].ToVector3<Engine::Vector3>();

@@ -24,8 +24,8 @@ public:
 
     // The editor's drawing: both circles (red, blue) at their radius and at
     // 0.9 of it; the fixed-point crossing of the inner ones as a line
-    // between wire spheres of radius 0.1, or, without one, a wire sphere of
-    // each full radius around its centre.
+    // between wire spheres of radius 0.1, or, without one (coincident
+    // centres included), a wire sphere of each full radius around its centre.
     void OnDrawGizmos(Engine::Gizmos& gizmos) const;
 
     Engine::Transform* c1 = nullptr;

@@ -40,6 +40,13 @@ void TestGetAvoidPointFromMultiAttacker::OnRandom() const
         Recolor(*changeColor, color);
 }
 
+void TestGetAvoidPointFromMultiAttacker::OnGUI(Engine::DebugUi& ui) const
+{
+    if (ui.begin("TestGetAvoidPointFromMultiAttacker", {0.0F, 0.0F, 150.0F, true}) && ui.button("Random"))
+        OnRandom();
+    ui.end();
+}
+
 void TestGetAvoidPointFromMultiAttacker::OnDrawGizmos() const
 {
     if (center)

@@ -7,6 +7,7 @@
 
 #include "engine/Color.h"
 #include "engine/Component.h"
+#include "engine/DebugUi.h"
 #include "engine/Fwd.h"
 #include "lockstep/FixVector3.h"
 
@@ -18,6 +19,8 @@ public:
     [[nodiscard]] LockStep::FixVector3 GetAvoidPointFromMultiAttacker(int avoid) const;
     // The "Random" button: every ChangeColor under `changeColor` takes `color`.
     void OnRandom() const;
+    // The immediate-mode pass: the "Random" button at (0, 0), 150 wide.
+    void OnGUI(Engine::DebugUi& ui) const;
     void OnDrawGizmos() const;
 
     Engine::Transform* center = nullptr;

@@ -205,6 +205,26 @@ TEST_F(ScreenHosts, AnErrorInOnUpdateIsLoggedAndTheHostStaysBound)
     EXPECT_TRUE(canvas->getComponent<ScreenHost>()->bound());
 }
 
+// A facade without OnUpdate is named once, at the first frame call, and then
+// left alone: a line per frame would bury every other message of the log.
+TEST_F(ScreenHosts, AFacadeWithoutOnUpdateIsReportedOnceAndThenSkipped)
+{
+    InterpreterDomain::setShared(domain);
+    for (const std::string host : {"InnUI", "ShopUI"}) {
+        SCOPED_TRACE(host);
+        declare(host, false);
+        const int before = log.count(Engine::LogLevel::Error);
+        Engine::GameObject* canvas = open(host);
+        frames(5);
+        EXPECT_EQ(log.count(Engine::LogLevel::Error) - before, 1);
+        EXPECT_EQ(log.count(Engine::LogLevel::Error, ScreenHost::FacadeNameOf(host) + " has no OnUpdate"), 1);
+        EXPECT_TRUE(canvas->getComponent<ScreenHost>()->bound());
+        canvas->destroy();
+        frames(1);
+        EXPECT_EQ(domain->callCount(ScreenHost::FacadeNameOf(host), "OnRemove"), 1);
+    }
+}
+
 TEST_F(ScreenHosts, TheMainAndRoomScreensStartTheMainMusic)
 {
     std::vector<std::string> loads;

@@ -10,6 +10,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderComponent.h"
 #include "engine/tween/Sequence.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -278,6 +280,29 @@ TEST_F(TutorialOverlays, TheRingAndFingersLoop)
     near(worldFinger->transform().localPosition(), Engine::Vector3::zero());
     frames(35, 0.02);
     near(worldFinger->transform().localPosition(), {0.5f, -0.5f, 0.0f});
+}
+
+// The endless loops go with the parts they move: none stays in the tween
+// manager, stepped every frame, once its part is destroyed.
+TEST_F(TutorialOverlays, TheLoopsEndWithThePartsTheyMove)
+{
+    Engine::GameObject* o = runtime().createObject("indicator");
+    Engine::GameObject* circle = runtime().createObject("circle", &o->transform());
+    Engine::GameObject* finger = runtime().createObject("finger", &o->transform());
+    auto* indicator = o->addComponent<IndicatorAnimation>();
+    indicator->Circle = &circle->transform();
+    indicator->Finger = &finger->transform();
+    Engine::GameObject* world = runtime().createObject("world");
+    Engine::GameObject* worldFinger = runtime().createObject("finger", &world->transform());
+    world->addComponent<FingerAnimation>()->Finger = &worldFinger->transform();
+    frames(3, 0.02);
+    const std::size_t running = Engine::Tweens::manager().activeCount();
+    ASSERT_GE(running, 3U);
+    circle->destroy();
+    finger->destroy();
+    worldFinger->destroy();
+    frames(3, 0.02);
+    EXPECT_EQ(Engine::Tweens::manager().activeCount(), running - 3);
 }
 
 TEST_F(TutorialOverlays, EachHelpPageShowsOncePerMode)

@@ -159,6 +159,30 @@ TEST_F(Widgets, ThePromptBannerFitsItsText)
     PromptData::ResetForTests();
 }
 
+// The banner waits for its text's height; when its parts go meanwhile (the
+// screen closing them) it stops waiting and touches none of them.
+TEST_F(Widgets, ThePromptBannerLetsGoOfPartsThatWereDestroyed)
+{
+    PromptData::ResetForTests();
+    PromptData::Instance()->setData({}, "Two players joined", "");
+    Engine::GameObject* root = runtime().createObject("Prompt");
+    Engine::GameObject* back = runtime().createObject("promptBg", &root->transform());
+    back->addComponent<Engine::RectTransform>();
+    Engine::GameObject* label = runtime().createObject("t_text", &back->transform());
+    label->addComponent<Engine::RectTransform>()->setSizeDelta({100.0f, 0.0f});
+    label->addComponent<Engine::Text>();
+    Engine::GameObject* picture = runtime().createObject("t_img", &back->transform());
+    picture->addComponent<Engine::Image>();
+    auto* view = root->addComponent<PromptView>();
+    frames(2);
+    ASSERT_TRUE(view->bshow) << "no fitter: the text's height stays 0 and the banner waits";
+    back->destroy();
+    frames(2);
+    EXPECT_FALSE(view->bshow);
+    EXPECT_FALSE(view->t.alive());
+    PromptData::ResetForTests();
+}
+
 TEST_F(Widgets, FadesRunOverTheirDurationOnTheOneFader)
 {
     struct Case {

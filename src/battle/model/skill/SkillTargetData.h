@@ -13,6 +13,7 @@
 #include "battle/model/skill/TargetObject.h"
 #include "battle/model/troop/TargetFilter.h"
 
+#include "engine/Handle.h"
 #include "lockstep/Fix64.h"
 
 #include <cstdint>
@@ -119,8 +120,9 @@ public:
     {
         return m_cacheBullets;
     }
-    [[nodiscard]] SkillTargetHitViewUtils* HitViewUtils() const noexcept { return m_HitViewUtils; }
-    void HitViewUtils(SkillTargetHitViewUtils* utils) noexcept { m_HitViewUtils = utils; }
+    // The hit-view holder the unit's view bound; none once it is destroyed.
+    [[nodiscard]] SkillTargetHitViewUtils* HitViewUtils() const noexcept { return m_HitViewUtils.get(); }
+    void HitViewUtils(Engine::Handle<SkillTargetHitViewUtils> utils) noexcept { m_HitViewUtils = std::move(utils); }
 
 private:
     // The caster: the skill's unit.
@@ -139,9 +141,11 @@ private:
     LockStep::Fix64 m_fixAttackIdx; // s
     HotFix_Common::BulletSkin m_bulletSkin;
     std::vector<TargetObject> m_listLockedTargets;
-    std::vector<TargetObject> m_listCandidates;        // scratch of getTargets: the team manager's answer
-    std::vector<TargetObject> m_listActionTargets;     // lent to each action of the node (ActionTargets)
-    SkillTargetHitViewUtils* m_HitViewUtils = nullptr; // set by the unit's view; none when headless
+    std::vector<TargetObject> m_listCandidates;    // scratch of getTargets: the team manager's answer
+    std::vector<TargetObject> m_listActionTargets; // lent to each action of the node (ActionTargets)
+    // Set by the unit's view (none when headless); a handle, since the holder
+    // goes with its view object and the node may outlive it.
+    Engine::Handle<SkillTargetHitViewUtils> m_HitViewUtils;
     // Bullets this node fired and may reuse. Shared: a killed bullet that the
     // bullet list drops stays alive here until it is reused or released.
     std::vector<std::shared_ptr<BulletObject>> m_cacheBullets;
