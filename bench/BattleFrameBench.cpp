@@ -25,16 +25,26 @@
 // it BM_ShippedBattlePlainScan, the same replay with the plain scans.
 // "us/frame" is the step time per logic frame, "allocs/frame" the calls to
 // operator new per logic frame after the first 300 (the set-up and the first
-// fights), "frames" the battle's length.
+// fights), "frames" the battle's length, "halos" and "buffs" the most live
+// halos and buffs on units after a step (looked at outside the timed and
+// counted part): every mode's battle has buffs, and all but 3v3 halos (2v2
+// and 3v3-treasure up to 200, one per cast of a halo skill).
 
 #include "AllocationCounter.h"
 #include "MovingBattle.h"
 
+#include "battle/core/GameData.h"
+#include "battle/model/buff/HaloManager.h"
+#include "battle/model/player/Player.h"
+#include "battle/model/troop/Troop.h"
+#include "battle/model/troop/TroopManager.h"
+#include "battle/model/unit/BattleUnitObject.h"
 #include "runner/BattleRunner.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -156,6 +166,8 @@ void Shipped(benchmark::State& state, bool grid)
     std::int64_t frames = 0;
     std::uint64_t warmAllocations = 0;
     std::int64_t warmFrames = 0;
+    std::size_t halos = 0;
+    std::size_t buffs = 0;
     for (auto _ : state) {
         BattleRunner::Options replay;
         replay.replayFile = file;
@@ -180,6 +192,14 @@ void Shipped(benchmark::State& state, bool grid)
                 warmFrames += ran;
                 warmAllocations += TestCommon::AllocationCount() - allocationsBefore;
             }
+            const HotFix_Common::TroopManager& troops = *HotFix_Common::GameData::g_troopManager;
+            halos = std::max(halos, troops.m_haloManager->m_listHalos.size());
+            std::size_t onUnits = 0;
+            for (const HotFix_Common::Troop* troop : troops.listTroops())
+                for (const auto& player : troop->listPlayer())
+                    for (const auto& unit : player->m_listUnits)
+                        onUnits += unit->m_listBuff.size();
+            buffs = std::max(buffs, onUnits);
         };
         std::ostringstream out;
         std::ostringstream err;
@@ -192,6 +212,8 @@ void Shipped(benchmark::State& state, bool grid)
     }
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["us/frame"] = frames > 0 ? stepSeconds * 1e6 / static_cast<double>(frames) : 0.0;
+    state.counters["halos"] = static_cast<double>(halos);
+    state.counters["buffs"] = static_cast<double>(buffs);
     state.counters["allocs/frame"] =
         warmFrames > 0 ? static_cast<double>(warmAllocations) / static_cast<double>(warmFrames) : 0.0;
 }

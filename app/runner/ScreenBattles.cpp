@@ -10,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "hotfix/StartAppUI.h"
+#include "runner/BattleContent.h"
 #include "runner/ClientSound.h"
 #include "scene/flow/BattleScene.h"
 #include "scene/preview/CardInfoBattleView.h"
@@ -18,6 +19,7 @@
 #include "services/locale/LocaleManager.h"
 #include "services/util/EngineTools.h"
 #include "shell/ShellComponents.h"
+#include "shell/data/DataHolderBindings.h"
 
 #include <algorithm>
 #include <memory>
@@ -79,6 +81,12 @@ StartAppUI& BuildStartScene(Engine::Runtime& runtime)
     // The sound manager before the screens: they start their music on it.
     (void)AddSoundManager(runtime);
     RegisterShellComponents(runtime.componentRegistry());
+    // The data holders of the hot-fix screens join the one-time registrations.
+    DataHolderBindings::Install();
+    // The screens read the card table (the card information screen's deck,
+    // the rewards); each battle loads the tables again.
+    if (std::optional<std::string> fault = BattleRunner::LoadTables())
+        EngineTools::LogError("the screens start without the shipped tables: " + *fault);
     return *root->addComponent<StartAppUI>();
 }
 
@@ -120,6 +128,30 @@ bool ScreenBattles::RequestBattle(std::string_view mode)
     // battle's outcome must not take that one for it.
     m_last.reset();
     return true;
+}
+
+std::vector<BattleLauncher::Seat> ScreenBattles::Seats(std::string_view mode) const
+{
+    if (!IsMode(mode))
+        throw std::invalid_argument("ScreenBattles::Seats: no battle mode is named " + std::string(mode));
+    const bool tutorial = mode == "tutorial";
+    const Packet::GameInitPacket start =
+        BattleRunner::MakeStartPacket(m_config.seed, tutorial ? "1v1" : std::string(mode));
+    std::vector<Seat> seats;
+    for (const Packet::PlayerPacket& player : start.players()) {
+        const bool local = player.playerid() == BattleRunner::kLocalPlayerId;
+        if (tutorial && !local)
+            continue;
+        Seat seat;
+        seat.playerId = player.playerid();
+        seat.nickName = player.nickname();
+        seat.team = player.team();
+        seat.local = local;
+        for (const Packet::CardPacket& card : player.cards())
+            seat.cards.push_back(card.cardid());
+        seats.push_back(std::move(seat));
+    }
+    return seats;
 }
 
 bool ScreenBattles::RunPending(std::ostream& out, std::ostream& err)

@@ -21,6 +21,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class StartAppUI;
 
@@ -33,7 +34,9 @@ namespace ClientScreens {
 // The start scene: a camera, the canvas that carries the start script (which
 // boots the hot-fix assembly; its entry facade draws the start screen), the
 // event system and the sound manager (AddSoundManager). Registers the shell's components in `runtime`
-// and, when it has none, gives it the scene loader of the shipped scene bundles.
+// and, when it has none, gives it the scene loader of the shipped scene
+// bundles; has the start script bind the shell's data holders, and loads the
+// shipped tables (a table that does not load is logged; its screens show ids).
 StartAppUI& BuildStartScene(Engine::Runtime& runtime);
 
 // Makes `code` (one of LocaleManager::Locale) the locale of the screens'
@@ -61,6 +64,9 @@ public:
 
     bool RequestBattle(std::string_view mode) override;
     [[nodiscard]] std::optional<Outcome> LastOutcome() const override { return m_last; }
+    // The seats of the start packet the battle command builds for `mode`;
+    // the tutorial seats the local player alone.
+    [[nodiscard]] std::vector<Seat> Seats(std::string_view mode) const override;
 
     [[nodiscard]] bool Pending() const noexcept { return m_pending.has_value(); }
     // Runs the battle asked for, if any, to its end, then opens its result

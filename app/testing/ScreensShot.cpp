@@ -1,11 +1,18 @@
-// client-screens-shot FILE [RESULT]: the main screen as a player first sees it in the
-// window of `client` (English texts, stepped clock): the start screen's
-// button and then the login screen's (no lobby: offline) clicked with the
-// mouse through the window's input, then the main screen's mode buttons. The frame goes to FILE. Exit 0 when the click got
-// there and the main screen shows its six mode buttons; else 1 with the
-// reason. With RESULT it then clicks the one against one button, lets that
-// battle run to its end in the window and writes the result screen over the
-// main screen to RESULT. The stored locale choice is put back afterwards.
+// client-screens-shot FILE [--cards CARDS] [--result RESULT] [--loading LOADING]:
+// the main screen as a player first sees it in the window of `client`
+// (English texts, stepped clock): the start screen's button and then the
+// login screen's (no lobby: offline) clicked with the mouse through the
+// window's input, then the main screen's mode buttons. The frame goes to FILE. Exit 0 when the click got there and the
+// main screen shows its six mode buttons; else 1 with the reason. Then, in
+// this order: with CARDS it opens the card information screen, lets the
+// first card's preview battle meet its enemies and writes that frame, then
+// goes back; with RESULT it clicks the one against one button, lets its
+// loading screen hand over and that battle run to its end in the window
+// and writes the result screen over the main screen, then goes back; with
+// LOADING it clicks the two against two button and writes its loading
+// screen about half way. The stored locale choice is put back afterwards.
+#include "battle/model/player/Player.h"
+#include "battle/model/unit/BattleUnitObject.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
@@ -17,6 +24,7 @@
 #include "platform/Screenshot.h"
 #include "platform/SdlWindow.h"
 #include "runner/ScreenBattles.h"
+#include "scene/preview/CardInfoBattleView.h"
 #include "services/config/XMLManage.h"
 #include "services/locale/LocaleManager.h"
 #include "testing/BothInputs.h"
@@ -34,14 +42,37 @@ int Fail(const std::string& why)
     return 1;
 }
 
+// Units of the card preview below their full hit points.
+int Hurt(HotFix_View::CardInfoBattleView& preview)
+{
+    int hurt = 0;
+    for (const auto& seat : preview.Session().Seats())
+        for (const auto& unit : seat->m_listUnits)
+            hurt += unit->m_fixHp < unit->m_fixOrignalHp;
+    return hurt;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 && argc != 3)
-        return Fail("usage: client-screens-shot FILE [RESULT]");
+    if (argc < 2 || argc % 2 != 0)
+        return Fail("usage: client-screens-shot FILE [--cards FILE] [--result FILE] [--loading FILE]");
     const std::string shot = argv[1];
-    const std::string resultShot = argc == 3 ? argv[2] : "";
+    std::string cardsShot;
+    std::string resultShot;
+    std::string loadingShot;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--cards")
+            cardsShot = argv[i + 1];
+        else if (option == "--result")
+            resultShot = argv[i + 1];
+        else if (option == "--loading")
+            loadingShot = argv[i + 1];
+        else
+            return Fail("unknown option " + option);
+    }
     const std::string stored = XMLManage::Instance().getVal(LocaleManager::Key);
     if (!ClientScreens::UseLocale("en-us"))
         return Fail("the English locale tables do not load");
@@ -107,19 +138,64 @@ int main(int argc, char** argv)
             else if (battles->Pending())
                 fault = "a battle was asked for without a click on a mode";
         }
+        const auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i)
+                frame(runtime);
+        };
         write(shot);
+        if (fault.empty() && !cardsShot.empty()) {
+            HotFix_View::CardInfoBattleView* preview = nullptr;
+            if (!click("CardsButton")) {
+                fault = "the main screen has no card button";
+            } else {
+                frame(runtime);
+                Engine::GameObject* host = runtime.findObject("CardInfoBattleView");
+                preview = host ? host->getComponent<HotFix_View::CardInfoBattleView>() : nullptr;
+                if (!preview)
+                    fault = "the card button opened no card preview";
+            }
+            for (int n = 0; fault.empty() && n < 600 && preview->initState() != BattleInitState::Playing; ++n)
+                frame(runtime);
+            if (fault.empty() && preview->initState() != BattleInitState::Playing)
+                fault = "the card preview never played";
+            // Until both sides are hurt: the units have met and fight.
+            for (int n = 0; fault.empty() && n < 1200 && Hurt(*preview) < 2; ++n)
+                frame(runtime);
+            if (fault.empty() && Hurt(*preview) < 2)
+                fault = "the card preview's units never fought";
+            frames(40);
+            write(cardsShot);
+            if (fault.empty() && !click("CardsBackButton"))
+                fault = "the card screen has no back button";
+            frames(5);
+        }
         if (fault.empty() && !resultShot.empty()) {
             if (!click("Mode_1v1"))
                 fault = "the main screen has no one against one button";
-            else if (!frame(runtime) || !battles->Pending())
-                fault = "the click on the one against one button asked for no battle";
-            else if (!battles->RunPending(std::cout, std::cerr) || battles->LastExitCode() != 0)
-                fault = "the battle did not run to its end";
-            for (int n = 0; n < 10 && fault.empty(); ++n)
+            for (int n = 0; fault.empty() && n < 600 && !battles->Pending(); ++n)
                 frame(runtime);
+            if (fault.empty() && !battles->Pending())
+                fault = "the one against one loading screen asked for no battle";
+            else if (fault.empty() && (!battles->RunPending(std::cout, std::cerr) || battles->LastExitCode() != 0))
+                fault = "the battle did not run to its end";
+            frames(10);
             if (fault.empty() && runtime.findObject("BackButton") == nullptr)
                 fault = "no result screen after the battle";
             write(resultShot);
+            if (fault.empty() && !click("BackButton"))
+                fault = "the result screen has no back button";
+            frames(5);
+        }
+        if (fault.empty() && !loadingShot.empty()) {
+            if (!click("Mode_2v2"))
+                fault = "the main screen has no two against two button";
+            // About half way: the cards count up over about a second.
+            frames(36);
+            if (fault.empty() && runtime.findObject("BattleLoadCanvas") == nullptr)
+                fault = "the click on the two against two button opened no loading screen";
+            else if (fault.empty() && battles->Pending())
+                fault = "the loading screen asked for the battle before its cards were ready";
+            write(loadingShot);
         }
         BattleLauncher::Install({});
     }

@@ -1,8 +1,10 @@
 -- The main screen (host MainUI, stepped every rendered frame): the choice
--- of a battle against computer players, one button per mode. A click asks
+-- of a battle against computer players, one button per mode, and the card
+-- information screen. A mode's click opens its loading screen, which asks
 -- the client for the battle; the battle scene takes the screen until the
 -- battle ends, and the result screen then shows over this one.
 local Parts = require("HotFix_View.ScreenParts")
+local BattleLoadScreen = require("HotFix_View.BattleLoadScreen")
 local MainFacade = hotfix.class("HotFix_View.MainFacade", "Facade")
 
 -- The buttons, left to right and top to bottom: mode and its text's key.
@@ -29,7 +31,9 @@ function MainFacade:__init(canvas)
             x + 0.02, y + 0.06, x + 1 / 3 - 0.02, y + 0.5 - 0.06,
             function() self:Choose(mode[1]) end)
     end
-    self.status = Parts.label(canvas, "Status", "", 18, 0, 0.06, 1, 0.12, 0.75, 0.80, 0.92)
+    Parts.button(canvas, "CardsButton", Parts.text("MainScreen", "cards"), 0.42, 0.05, 0.58, 0.13,
+        function() self:OpenCards() end)
+    self.status = Parts.label(canvas, "Status", "", 18, 0, 0.13, 1, 0.18, 0.75, 0.80, 0.92)
     Parts.button(canvas, "ShopButton", Parts.text("Shop", "open_shop"), 0.84, 0.83, 0.97, 0.91,
         function() Parts.canvas("ShopCanvas", 20):AddComponent("ShopUI") end)
     Parts.button(canvas, "SetupButton", Parts.text("Setup", "open_setup"), 0.03, 0.83, 0.16, 0.91,
@@ -38,17 +42,36 @@ function MainFacade:__init(canvas)
         function() Parts.canvas("AdventureMapCanvas", 20):AddComponent("AdventureMapUI") end)
 end
 
+-- A mode's loading screen, once until its battle is back.
 function MainFacade:Choose(mode)
-    if Battle.Start(mode) then
-        self.asked = mode
-        self.status:SetText(Parts.text("SystemText", "loading"))
+    if self.asked then
+        return
     end
+    self.asked = mode
+    BattleLoadScreen.started = false
+    self.status:SetText(Parts.text("SystemText", "loading"))
+    for _, m in ipairs(MainFacade.MODES) do
+        if m[1] == mode then
+            BattleLoadScreen.Open(mode, Parts.text("MainScreen", m[2]))
+            return
+        end
+    end
+    BattleLoadScreen.Open(mode)
+end
+
+-- The card information screen over this one.
+function MainFacade:OpenCards()
+    if self.asked then
+        return
+    end
+    Parts.canvas("CardInfoCanvas", 12):AddComponent("CardInfoUI")
 end
 
 function MainFacade:OnUpdate()
     self.frames = self.frames + 1
-    -- Back from a battle: the status line forgets it.
-    if self.asked and Battle.LastOutcome() then
+    -- Back from a battle (it runs whole after the frame that asked for it):
+    -- the status line forgets it.
+    if self.asked and BattleLoadScreen.started then
         self.asked = nil
         self.status:SetText("")
     end

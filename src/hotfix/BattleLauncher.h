@@ -6,11 +6,13 @@
 // without one, Battle.Start is a script error that says so. The launcher is
 // held weakly: it belongs to whoever installed it. Main thread only.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class BattleLauncher {
 public:
@@ -28,6 +30,16 @@ public:
         double seconds = 0.0; // battle time simulated
     };
 
+    // A seat of the battle a mode starts, for the loading screen's cards and
+    // the card screen's deck.
+    struct Seat {
+        std::int32_t playerId = 0;
+        std::string nickName;
+        std::int32_t team = 0;
+        bool local = false;              // the local player's seat
+        std::vector<std::int32_t> cards; // the deck's card ids, in order
+    };
+
     virtual ~BattleLauncher() = default;
     // Asks for a battle in `mode` (one of Modes()); it starts after the
     // current rendered frame. False when a battle is already asked for.
@@ -35,6 +47,8 @@ public:
     // None before the first battle has run, and from a request until the
     // battle asked for has run.
     [[nodiscard]] virtual std::optional<Outcome> LastOutcome() const = 0;
+    // The seats of a battle in `mode` (one of Modes()), in seat order.
+    [[nodiscard]] virtual std::vector<Seat> Seats(std::string_view mode) const = 0;
 
     // The process's launcher (none: nothing is installed, or it is gone).
     static void Install(std::weak_ptr<BattleLauncher> launcher);

@@ -8,6 +8,9 @@
 #include "hotfix/detail/LuaDelegate.h"
 #include "hotfix/detail/LuaHandles.h"
 
+#include "battle/model/card/CardBase.h"
+#include "battle/model/card/CardManager.h"
+#include "battle/model/unit/UnitManager.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
@@ -16,7 +19,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
+#include "scene/preview/CardInfoBattleView.h"
 #include "services/config/XMLManage.h"
 #include "services/locale/LocaleManager.h"
 #include "services/update/VersionConfig.h"
@@ -184,6 +189,27 @@ int goDestroy(lua_State* L)
     return 0;
 }
 
+int goSetPosition(lua_State* L)
+{
+    go(L, "GameObject:SetPosition")
+        .transform()
+        .setPosition({static_cast<float>(checkNumber(L, 2, "SetPosition: x")),
+                      static_cast<float>(checkNumber(L, 3, "SetPosition: y")),
+                      static_cast<float>(checkNumber(L, 4, "SetPosition: z"))});
+    return 0;
+}
+
+// Euler angles in degrees, applied z, x, y as the engine's euler does.
+int goSetRotation(lua_State* L)
+{
+    go(L, "GameObject:SetRotation")
+        .transform()
+        .setRotation(Engine::Quaternion::euler(static_cast<float>(checkNumber(L, 2, "SetRotation: x")),
+                                               static_cast<float>(checkNumber(L, 3, "SetRotation: y")),
+                                               static_cast<float>(checkNumber(L, 4, "SetRotation: z"))));
+    return 0;
+}
+
 int goInstanceId(lua_State* L)
 {
     lua_pushinteger(L, static_cast<lua_Integer>(go(L, "GameObject:GetInstanceID").instanceId()));
@@ -202,6 +228,8 @@ void openGameObject(lua_State* L)
                                        {"FindChild", guarded<goFindChild>},
                                        {"Destroy", guarded<goDestroy>},
                                        {"GetInstanceID", guarded<goInstanceId>},
+                                       {"SetPosition", guarded<goSetPosition>},
+                                       {"SetRotation", guarded<goSetRotation>},
                                        {}};
     addHandleMethods(L, accepts<Engine::GameObject>, methods);
 }
@@ -324,6 +352,62 @@ int cameraOrthographic(lua_State* L)
     return 0;
 }
 
+int cameraOrthographicSize(lua_State* L)
+{
+    const double size = checkNumber(L, 2, "Camera:SetOrthographicSize: the size");
+    if (!(size > 0.0))
+        throw ScriptError("Camera:SetOrthographicSize: the size must be positive");
+    self<Engine::Camera>(L, "Camera:SetOrthographicSize").setOrthographicSize(static_cast<float>(size));
+    return 0;
+}
+
+// Camera:SetCullingMask(layer, ...): the camera draws exactly these layers (0 to 31).
+int cameraCullingMask(lua_State* L)
+{
+    Engine::Camera& camera = self<Engine::Camera>(L, "Camera:SetCullingMask");
+    std::uint32_t mask = 0;
+    for (int i = 2; i <= lua_gettop(L); ++i) {
+        const lua_Integer layer = checkInteger(L, i, "Camera:SetCullingMask: a layer");
+        if (layer < 0 || layer > 31)
+            throw ScriptError("Camera:SetCullingMask: layer " + std::to_string(layer) + " is not from 0 to 31");
+        mask |= 1U << static_cast<unsigned>(layer);
+    }
+    camera.setCullingMask(mask);
+    return 0;
+}
+
+int cameraDepth(lua_State* L)
+{
+    self<Engine::Camera>(L, "Camera:SetDepth").setDepth(static_cast<float>(checkNumber(L, 2, "Camera:SetDepth")));
+    return 0;
+}
+
+// CardInfoBattleView:SetBattleString(text): the waves of the preview. A bad
+// string, or a preview while a battle runs, is the script's error.
+int previewSetBattleString(lua_State* L)
+{
+    self<HotFix_View::CardInfoBattleView>(L, "CardInfoBattleView:SetBattleString")
+        .SetBattleString(checkText(L, 2, "CardInfoBattleView:SetBattleString: the battle string"));
+    return 0;
+}
+
+// CardInfoBattleView:GetState(): its BattleInitState as a number (6: playing).
+int previewState(lua_State* L)
+{
+    lua_pushinteger(
+        L,
+        static_cast<lua_Integer>(self<HotFix_View::CardInfoBattleView>(L, "CardInfoBattleView:GetState").initState()));
+    return 1;
+}
+
+// Scrollbar:SetHandleRect(rect): the handle laid out by the bar's value and size.
+int scrollbarHandle(lua_State* L)
+{
+    self<Engine::Scrollbar>(L, "Scrollbar:SetHandleRect")
+        .setHandleRect(&checkHandle<Engine::RectTransform>(L, 2, "Scrollbar:SetHandleRect: the handle"));
+    return 0;
+}
+
 int scalerMatch(lua_State* L)
 {
     lua_pushnumber(L, self<Engine::CanvasScaler>(L, "CanvasScaler:GetMatchWidthOrHeight").matchWidthOrHeight());
@@ -391,12 +475,21 @@ void openComponents(lua_State* L)
     addHandleMethods(L, accepts<Engine::Text>, text);
     static const luaL_Reg graphic[] = {{"SetColor", guarded<graphicColor>}, {}};
     addHandleMethods(L, accepts<Engine::Graphic>, graphic);
-    static const luaL_Reg camera[] = {
-        {"SetBackgroundColor", guarded<cameraBackground>}, {"SetOrthographic", guarded<cameraOrthographic>}, {}};
+    static const luaL_Reg camera[] = {{"SetBackgroundColor", guarded<cameraBackground>},
+                                      {"SetOrthographic", guarded<cameraOrthographic>},
+                                      {"SetOrthographicSize", guarded<cameraOrthographicSize>},
+                                      {"SetCullingMask", guarded<cameraCullingMask>},
+                                      {"SetDepth", guarded<cameraDepth>},
+                                      {}};
     addHandleMethods(L, accepts<Engine::Camera>, camera);
     static const luaL_Reg scaler[] = {
         {"GetMatchWidthOrHeight", guarded<scalerMatch>}, {"SetReferenceResolution", guarded<scalerFitScreen>}, {}};
     addHandleMethods(L, accepts<Engine::CanvasScaler>, scaler);
+    static const luaL_Reg scrollbar[] = {{"SetHandleRect", guarded<scrollbarHandle>}, {}};
+    addHandleMethods(L, accepts<Engine::Scrollbar>, scrollbar);
+    static const luaL_Reg preview[] = {
+        {"SetBattleString", guarded<previewSetBattleString>}, {"GetState", guarded<previewState>}, {}};
+    addHandleMethods(L, accepts<HotFix_View::CardInfoBattleView>, preview);
     static const luaL_Reg canvas[] = {{"SetSortingOrder", guarded<canvasSortingOrder>}, {}};
     addHandleMethods(L, accepts<Engine::Canvas>, canvas);
     static const luaL_Reg button[] = {
@@ -547,14 +640,81 @@ int battleLastOutcome(lua_State* L)
     return 1;
 }
 
+// Battle.Players(mode): the seats, each {PlayerId, NickName, team, local, cards = {card ids}}.
+int battlePlayers(lua_State* L)
+{
+    const std::string mode = checkText(L, 1, "Battle.Players: the mode");
+    if (!BattleLauncher::IsMode(mode))
+        throw ScriptError("Battle.Players: no battle mode is named \"" + mode + "\"");
+    const std::vector<BattleLauncher::Seat> seats = launcher("Battle.Players")->Seats(mode);
+    lua_createtable(L, static_cast<int>(seats.size()), 0);
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+        const BattleLauncher::Seat& seat = seats[i];
+        lua_createtable(L, 0, 5);
+        lua_pushinteger(L, seat.playerId);
+        lua_setfield(L, -2, "PlayerId");
+        pushText(L, seat.nickName);
+        lua_setfield(L, -2, "NickName");
+        lua_pushinteger(L, seat.team);
+        lua_setfield(L, -2, "team");
+        lua_pushboolean(L, seat.local);
+        lua_setfield(L, -2, "local");
+        lua_createtable(L, static_cast<int>(seat.cards.size()), 0);
+        for (std::size_t c = 0; c < seat.cards.size(); ++c) {
+            lua_pushinteger(L, seat.cards[c]);
+            lua_rawseti(L, -2, static_cast<lua_Integer>(c + 1));
+        }
+        lua_setfield(L, -2, "cards");
+        lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
+    }
+    return 1;
+}
+
 void openBattle(lua_State* L)
 {
     static const luaL_Reg battle[] = {{"Modes", guarded<battleModes>},
+                                      {"Players", guarded<battlePlayers>},
                                       {"Start", guarded<battleStart>},
                                       {"LastOutcome", guarded<battleLastOutcome>},
                                       {}};
     luaL_newlib(L, battle);
     lua_setglobal(L, "Battle");
+}
+
+// Cards.Info(id): {id, name, energy, type, unit} of the card table's card
+// (unit: the id of the unit of the same id, nil when it has none); nil
+// for a card the table lacks.
+int cardsInfo(lua_State* L)
+{
+    const auto id = static_cast<std::int32_t>(checkInteger(L, 1, "Cards.Info: the card id"));
+    const std::shared_ptr<const HotFix_Common::CardBase> card = HotFix_Common::CardManager::Instance().getCardById(id);
+    if (!card) {
+        lua_pushnil(L);
+        return 1;
+    }
+    lua_createtable(L, 0, 5);
+    lua_pushinteger(L, card->m_nCardId);
+    lua_setfield(L, -2, "id");
+    // A card the locale tables do not name shows its id.
+    const std::string name = card->cardName().value_or(std::string());
+    pushText(L, name.empty() ? std::to_string(card->m_nCardId) : name);
+    lua_setfield(L, -2, "name");
+    lua_pushinteger(L, card->m_nCardEnergy);
+    lua_setfield(L, -2, "energy");
+    lua_pushinteger(L, static_cast<lua_Integer>(card->m_cardType));
+    lua_setfield(L, -2, "type");
+    if (HotFix_Common::UnitManager::Instance().getUnitBaseById(card->m_nCardId)) {
+        lua_pushinteger(L, card->m_nCardId);
+        lua_setfield(L, -2, "unit");
+    }
+    return 1;
+}
+
+void openCards(lua_State* L)
+{
+    static const luaL_Reg cards[] = {{"Info", guarded<cardsInfo>}, {}};
+    luaL_newlib(L, cards);
+    lua_setglobal(L, "Cards");
 }
 
 } // namespace
@@ -568,6 +728,7 @@ void LuaBindings::Register(LuaInterpreterDomain& domain)
     domain.registerBinding("VersionConfig", openVersionConfig);
     domain.registerBinding("Locale", openLocale);
     domain.registerBinding("Battle", openBattle);
+    domain.registerBinding("Cards", openCards);
     AlertBindings::Register(domain);
     LobbyBindings::Register(domain);
     domain.registerBinding("NativeMethods", NativeMethods::Open);

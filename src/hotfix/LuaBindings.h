@@ -5,14 +5,17 @@
 //   Engine.Screen.Width(), Engine.Screen.Height(), Engine.Time.time(),
 //   Engine.Time.deltaTime(), Engine.IsMainThread();
 //   scene objects: GetName, SetName, GetActive, SetActive, GetParent,
-//   GetChild(i), GetChildCount, FindChild(name), Destroy, GetInstanceID;
+//   GetChild(i), GetChildCount, FindChild(name), Destroy, GetInstanceID,
+//   SetPosition(x, y, z), SetRotation(x, y, z) (world, euler degrees);
 //   components: GetGameObject, GetEnabled, SetEnabled, Destroy;
 //   RectTransform: SetAnchors, SetSizeDelta, SetAnchoredPosition, SetPivot;
 //   Text: GetText, SetText, SetFontSize, SetColor, SetAlignment;
 //   graphics (Image, Text, ...): SetColor; Camera: SetBackgroundColor,
-//   SetOrthographic; CanvasScaler: GetMatchWidthOrHeight,
+//   SetOrthographic, SetOrthographicSize, SetCullingMask(layer, ...),
+//   SetDepth; CardInfoBattleView: SetBattleString(text) (a bad string or
+//   a preview while a battle runs is a script error), GetState(); CanvasScaler: GetMatchWidthOrHeight,
 //   SetReferenceResolution(w, h) (scales with the screen from then on);
-//   Canvas: SetSortingOrder; Button: AddClickListener(f) (an error f raises
+//   Canvas: SetSortingOrder; Scrollbar: SetHandleRect(rect); Button: AddClickListener(f) (an error f raises
 //   is logged at the click), SetInteractable;
 //   EngineTools.Log, EngineTools.LogError;
 //   VersionConfig.app_version(), VersionConfig.res_version();
@@ -20,7 +23,9 @@
 //   Locale.Use(code) (the settings' choice, its tables loaded; false for no such locale);
 //   Battle.Modes(), Battle.Start(mode) (a mode of BattleLauncher::Modes(),
 //   true when asked for), Battle.LastOutcome() ({mode, ended, win,
-//   seconds} or nil).
+//   seconds} or nil), Battle.Players(mode) ({PlayerId, NickName, team,
+//   local, cards} per seat);
+//   Cards.Info(id) ({id, name, energy, type, unit}, nil for no such card).
 // Also registered here: the lobby, input field and animator bindings
 // (LobbyBindings.h), the alert and network-error bindings (AlertBindings.h)
 // and the methods layers above offer (NativeMethods.h).

@@ -4,6 +4,7 @@
 #include "hotfix/ScriptEnumerator.h"
 #include "hotfix/detail/LuaCore.h"
 #include "hotfix/detail/LuaHandles.h"
+#include "hotfix/detail/LuaNativeClasses.h"
 #include "hotfix/detail/LuaValueObject.h"
 
 #include "engine/Component.h"
@@ -502,6 +503,8 @@ void LuaInterpreterDomain::pushValue(lua_State* L, const ScriptValue& value)
             luaObject->push(L);
         } else if (auto* other = dynamic_cast<HotfixDetail::LuaValueObject*>(raw)) {
             other->ref().push(L);
+        } else if (std::shared_ptr<NativeObject> native = std::dynamic_pointer_cast<NativeObject>(*object)) {
+            HotfixDetail::pushNative(L, std::move(native));
         } else if (auto* wait = dynamic_cast<WaitForSecondsValue*>(raw)) {
             *static_cast<double*>(lua_newuserdatauv(L, sizeof(double), 0)) = wait->seconds();
             luaL_setmetatable(L, kWaitMeta);
@@ -581,6 +584,8 @@ ScriptValue LuaInterpreterDomain::pullValue(lua_State* L, int index, int depth)
     case LUA_TUSERDATA:
         if (const auto* seconds = static_cast<const double*>(luaL_testudata(L, index, kWaitMeta)))
             return ScriptValue(std::static_pointer_cast<ScriptObject>(std::make_shared<WaitForSecondsValue>(*seconds)));
+        if (std::shared_ptr<NativeObject> native = HotfixDetail::nativeAt(L, index))
+            return ScriptValue(std::static_pointer_cast<ScriptObject>(std::move(native)));
         if (HotfixDetail::isHandle(L, index)) {
             Engine::Object* object = HotfixDetail::handleAt(L, index);
             if (auto* go = dynamic_cast<Engine::GameObject*>(object))
@@ -853,6 +858,28 @@ void LuaInterpreterDomain::registerBinding(std::string name, BindingOpener open)
     StackGuard guard(L);
     open(L);
     m_bindings.push_back(std::move(name));
+}
+
+void LuaInterpreterDomain::registerNativeClass(std::shared_ptr<const NativeClass> nativeClass)
+{
+    if (!nativeClass)
+        throw std::invalid_argument("LuaInterpreterDomain::registerNativeClass: no class");
+    for (const auto& existing : m_nativeClasses)
+        if (existing->fullName() == nativeClass->fullName())
+            return;
+    m_core->requireMainThread();
+    lua_State* L = m_core->L;
+    StackGuard guard(L);
+    HotfixDetail::openNativeClass(L, *nativeClass);
+    m_nativeClasses.push_back(std::move(nativeClass));
+}
+
+std::vector<std::string> LuaInterpreterDomain::nativeClasses() const
+{
+    std::vector<std::string> names;
+    for (const auto& c : m_nativeClasses)
+        names.push_back(c->fullName());
+    return names;
 }
 
 void LuaInterpreterDomain::registerComponentRedirections(Redirection addComponent, Redirection getComponent)

@@ -21,6 +21,7 @@
 
 #include "hotfix/Fwd.h"
 #include "hotfix/LuaRef.h"
+#include "hotfix/NativeClass.h"
 
 #include "engine/Handle.h"
 #include "services/update/InterpreterDomain.h"
@@ -195,6 +196,11 @@ public:
     void registerBinding(std::string name, BindingOpener open);
     [[nodiscard]] const std::vector<std::string>& bindings() const noexcept { return m_bindings; }
 
+    // Native classes the hot-fix side makes and reads by name (NativeClass.h);
+    // a name registered twice keeps the first. The domain keeps the class.
+    void registerNativeClass(std::shared_ptr<const NativeClass> nativeClass);
+    [[nodiscard]] std::vector<std::string> nativeClasses() const; // in registration order
+
     // The component redirections: GameObject:AddComponent and :GetComponent
     // run these functions (StartAppUI's) before any binding of the scene object.
     using Redirection = int (*)(lua_State* L);
@@ -270,6 +276,7 @@ private:
     std::vector<std::unique_ptr<CrossBindingAdaptor>> m_adaptors;
     std::vector<std::pair<std::string, Convertor>> m_convertors;
     std::vector<std::string> m_bindings;
+    std::vector<std::shared_ptr<const NativeClass>> m_nativeClasses;
     bool m_redirections = false;
     int m_nextObjectId = 1;
 };

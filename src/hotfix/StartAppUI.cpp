@@ -21,6 +21,10 @@
 #include "services/util/EngineTools.h"
 #include "services/util/Loom.h"
 
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
 namespace {
 
 std::function<void(std::string_view)>& infoSink()
@@ -47,7 +51,23 @@ Engine::GameObject& sceneObjectAt(lua_State* L, const char* what)
     return *go;
 }
 
+std::vector<std::pair<std::string, StartAppUI::Registration>>& upperRegistrations()
+{
+    static std::vector<std::pair<std::string, StartAppUI::Registration>> registrations;
+    return registrations;
+}
+
 } // namespace
+
+void StartAppUI::AddRegistration(std::string name, Registration registration)
+{
+    if (registration == nullptr)
+        throw std::invalid_argument("StartAppUI::AddRegistration: no registration for " + name);
+    for (const auto& [existing, _] : upperRegistrations())
+        if (existing == name)
+            return;
+    upperRegistrations().emplace_back(std::move(name), registration);
+}
 
 void StartAppUI::SetInfoLog(std::function<void(std::string_view)> sink) { infoSink() = std::move(sink); }
 
@@ -146,6 +166,8 @@ void StartAppUI::OnHotFixLoaded()
     if (!bInited) {
         bInited = true;
         HotFixRegistrations::Register(*appdomain);
+        for (const auto& [name, registration] : upperRegistrations())
+            registration(*appdomain);
     }
     Engine::GameObject* sdk = gameObject().runtime().createObject("SDKManager");
     sdk->addComponent<SDKManager>();

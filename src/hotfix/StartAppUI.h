@@ -48,6 +48,13 @@ public:
     // Where the information log lines ("hotfix1: ", "LoadAssembly successed!")
     // go; empty: EngineTools::Log, which prints nothing in this build.
     static void SetInfoLog(std::function<void(std::string_view)> sink);
+    // Registrations of the layers above this one (the shell binds its data
+    // holders this way): each runs on the domain right after the one-time
+    // registrations, in the order added, once per process as they do. A name
+    // added again keeps its first registration. Added before the start scene
+    // boots; kept across ResetProcessState.
+    using Registration = void (*)(LuaInterpreterDomain& domain);
+    static void AddRegistration(std::string name, Registration registration);
     // Tests only: forgets the domain, the registrations and the version state.
     static void ResetProcessState();
 

@@ -1,9 +1,11 @@
-// The main screen in the window: ctest's display run (label "display", under
-// xvfb-run) has client-screens-shot click the start screen's button with the
-// mouse and write the main screen it opens, naming the frame in
-// CLIENT_MAIN_SCREEN; this compares it with tests/app/golden/main-screen.png
-// within a small tolerance. Without the variable it skips; with
-// CLIENT_UPDATE_GOLDEN set the frame becomes the new golden image.
+// The client's screens in the window: ctest's display run (label "display",
+// under xvfb-run) has client-screens-shot click the start screen's button
+// with the mouse and write the main screen it opens (CLIENT_MAIN_SCREEN),
+// then the card information screen with its preview battle
+// (CLIENT_CARD_SCREEN) and a two against two loading screen half way
+// (CLIENT_LOADING_SCREEN); these compare them with their golden images in
+// tests/app/golden within a small tolerance. Without a variable its test
+// skips; with CLIENT_UPDATE_GOLDEN set the frame becomes the new golden image.
 
 #include "GoldenScreen.h"
 
@@ -45,6 +47,82 @@ TEST(MainScreenGolden, TheMainScreenShowsSixModeButtons)
         for (int y = frame.height() / 5; y < frame.height() * 3 / 4; ++y)
             edge += Edge(frame.getPixel(x, y));
     EXPECT_GT(edge, 6 * 200) << "the gold edges under the buttons";
+}
+
+// The loading cards' plates (team 1 blue, team 2 red), their green bars and
+// the screen's gold bar.
+bool BluePlate(Engine::Color32 c) { return c.r < 45 && c.g > 45 && c.g < 70 && c.b > 95 && c.b < 120; }
+bool RedPlate(Engine::Color32 c) { return c.r > 90 && c.r < 115 && c.g < 50 && c.b < 55; }
+bool BarGreen(Engine::Color32 c) { return c.g > 200 && c.r < 120 && c.b < 130 && c.b > 90; }
+bool BarGold(Engine::Color32 c) { return c.r > 230 && c.g > 180 && c.g < 200 && c.b < 90; }
+
+TEST(LoadingScreenGolden, TheFourSeatsShowTheirCardsHalfWayLoaded)
+{
+    const GoldenScreen::Comparison compared = GoldenScreen::Compare(
+        "CLIENT_LOADING_SCREEN", std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden/loading-screen.png", 50);
+    if (!compared.skip.empty())
+        GTEST_SKIP() << compared.skip;
+    ASSERT_NE(compared.frame, nullptr);
+    const Engine::Texture& frame = *compared.frame;
+    // By meaning: two blue cards on the left, two red ones on the right (a
+    // column through them, right of their bars and percentages, crosses two
+    // plates), half-filled bars.
+    const auto platesDown = [&](int x, bool (*plate)(Engine::Color32)) {
+        int plates = 0;
+        bool inside = false;
+        for (int y = 0; y < frame.height(); ++y) {
+            const bool on = plate(frame.getPixel(x, y));
+            plates += on && !inside;
+            inside = on;
+        }
+        return plates;
+    };
+    EXPECT_EQ(platesDown(frame.width() * 46 / 100, BluePlate), 2);
+    EXPECT_EQ(platesDown(frame.width() * 94 / 100, RedPlate), 2);
+    int green = 0;
+    int gold = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            green += BarGreen(frame.getPixel(x, y));
+            gold += BarGold(frame.getPixel(x, y));
+        }
+    EXPECT_GT(green, 4 * 3000) << "a green bar on each card";
+    EXPECT_GT(gold, 10000) << "the screen's bar";
+}
+
+// The card buttons' blue plates, the preview's footmen (blue) and grunts (red).
+bool CardPlate(Engine::Color32 c) { return c.b > 100 && c.b > c.r + 50 && c.g < 90; }
+bool FootmanBlue(Engine::Color32 c) { return c.b > 200 && c.r < 90 && c.g > 80 && c.g < 150; }
+bool GruntRed(Engine::Color32 c) { return c.r > 200 && c.g < 80 && c.b < 80; }
+
+TEST(CardScreenGolden, TheDeckIsListedBesideTheFirstCardsPreviewBattle)
+{
+    const GoldenScreen::Comparison compared = GoldenScreen::Compare(
+        "CLIENT_CARD_SCREEN", std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden/card-screen.png", 50);
+    if (!compared.skip.empty())
+        GTEST_SKIP() << compared.skip;
+    ASSERT_NE(compared.frame, nullptr);
+    const Engine::Texture& frame = *compared.frame;
+    // By meaning: down the left, eight card buttons and the back button.
+    const int x = frame.width() / 16;
+    int plates = 0;
+    bool inside = false;
+    for (int y = 0; y < frame.height(); ++y) {
+        const bool on = CardPlate(frame.getPixel(x, y));
+        plates += on && !inside;
+        inside = on;
+    }
+    EXPECT_EQ(plates, 9);
+    // In the preview on the right, both sides' units.
+    int blue = 0;
+    int red = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int xx = frame.width() / 3; xx < frame.width(); ++xx) {
+            blue += FootmanBlue(frame.getPixel(xx, y));
+            red += GruntRed(frame.getPixel(xx, y));
+        }
+    EXPECT_GT(blue, 40) << "the footmen";
+    EXPECT_GT(red, 40) << "the grunts";
 }
 
 } // namespace

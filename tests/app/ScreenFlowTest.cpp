@@ -1,17 +1,23 @@
 // The client's own screens, driven through the engine's input on the stepped
 // clock as a person would with the mouse: the start screen's button opens
 // the login screen, whose button (no lobby configured) opens the main
-// screen, a mode button there starts a battle against computer
-// players in the same runtime (the battle scene under BattleUI), and when it
-// ends its result screen shows over the main screen, whose back button
-// leaves it. The battle the screens start ends on the hash of the same
-// battle run headless.
+// screen; a mode button there opens the mode's loading screen (a card per
+// seat counting up to 100%), which starts a battle against computer
+// players in the same runtime (the battle scene under BattleUI), and when
+// it ends its result screen shows over the main screen, whose back button
+// leaves it. The main screen's card button opens the card information
+// screen: the local deck and the chosen card's looping preview battle. The
+// battle the screens start ends on the hash of the same battle run headless.
 
 #include "NetPacket.pb.h"
+#include "battle/model/card/CardBase.h"
+#include "battle/model/card/CardManager.h"
+#include "battle/model/player/Player.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/Transform.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/testing/ScriptedInput.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +27,7 @@
 #include "hotfix/StartAppUI.h"
 #include "runner/BattleRunner.h"
 #include "runner/ScreenBattles.h"
+#include "scene/preview/CardInfoBattleView.h"
 #include "services/locale/LocaleManager.h"
 #include "services/media/AudioManager.h"
 #include "shell/hosts/ScreenHost.h"
@@ -105,11 +112,18 @@ protected:
         m_input->pointerUp(Engine::kMousePointerId, x, y);
         Frame();
     }
-    std::string TextOf(const std::string& object) const
+    // The text of the object at `path` ("Card_1001/lblVal": a child by path).
+    std::string TextOf(const std::string& path) const
     {
+        const std::size_t slash = path.find('/');
+        const std::string object = path.substr(0, slash);
         Engine::GameObject* found = m_runtime->findObject(object);
+        if (found && slash != std::string::npos) {
+            Engine::Transform* child = found->transform().find(path.substr(slash + 1));
+            found = child ? &child->gameObject() : nullptr;
+        }
         const auto* text = found ? found->getComponent<Engine::Text>() : nullptr;
-        return text ? text->text() : "(no text " + object + ")";
+        return text ? text->text() : "(no text " + path + ")";
     }
     std::string LabelOf(const std::string& button) const
     {
@@ -129,6 +143,20 @@ protected:
         const std::optional<std::string> text = LocaleManager::GetStringById("system", "MainScreen", id);
         EXPECT_TRUE(text && !text->empty()) << id << " is missing from the locale " << LocaleManager::CurrentLocale;
         return text.value_or(std::string("(none: ") + id + ")");
+    }
+    // After a mode's click: the frames of its loading screen until it has
+    // handed over to the battle and the battle has run. The texts the local
+    // seat's card showed, in order, go to `shown`.
+    void LoadThrough(std::vector<std::string>* shown = nullptr)
+    {
+        ASSERT_NE(m_runtime->findObject("BattleLoadCanvas"), nullptr) << "no loading screen";
+        for (int n = 0; n < 600 && m_runtime->findObject("BattleLoadCanvas") != nullptr; ++n) {
+            if (shown != nullptr)
+                shown->push_back(TextOf("Card_1001/lblVal"));
+            Frame();
+        }
+        ASSERT_EQ(m_runtime->findObject("BattleLoadCanvas"), nullptr) << "the loading screen never handed over";
+        ASSERT_TRUE(m_battles->LastOutcome().has_value());
     }
     void Boot()
     {
@@ -227,8 +255,10 @@ TEST_F(ScreenFlowTest, AModeButtonRunsItsBattleAndTheResultScreenLeadsBackToTheM
     // The main screen starts its music on it.
     EXPECT_EQ(sound->musicFileName(), "main.wav");
     EXPECT_NE(std::find(loads.begin(), loads.end(), "music/bgm/main.wav"), loads.end());
-    // The click asks for the battle; it runs after that frame, to its end.
+    // The click opens the loading screen, which asks for the battle; it runs
+    // after that frame, to its end.
     Click("Mode_1v1");
+    LoadThrough();
     EXPECT_EQ(AudioManager::Am.get(), sound.get()) << "the battle keeps the one manager";
     EXPECT_TRUE(std::any_of(loads.begin(), loads.end(), [](const std::string& load) {
         return load.starts_with(AudioManager::VoiceBundlePrefix);
@@ -325,6 +355,7 @@ TEST_F(ScreenFlowTest, EveryModeButtonStartsItsModeAndComesBackToTheMainScreen)
     for (std::size_t i = 0; i < std::size(modes); ++i) {
         SCOPED_TRACE(modes[i].mode);
         Click(modes[i].button);
+        LoadThrough();
         ASSERT_NE(m_battles->LastExitCode(), BattleRunner::kExitBadInput) << m_battleFaults.str();
         ASSERT_TRUE(m_battles->LastOutcome().has_value());
         EXPECT_EQ(m_battles->LastOutcome()->mode, modes[i].mode);
@@ -337,6 +368,115 @@ TEST_F(ScreenFlowTest, EveryModeButtonStartsItsModeAndComesBackToTheMainScreen)
         EXPECT_EQ(m_runtime->findObject("BattleResultCanvas"), nullptr);
         EXPECT_EQ(m_runtime->findObject("CameraRig"), nullptr) << "the battle's scene is gone";
     }
+}
+
+TEST_F(ScreenFlowTest, TheLoadingScreenShowsACardPerSeatCountingUpBeforeTheBattle)
+{
+    Engine::LogCapture log;
+    m_maxTime = 20.0;
+    Boot();
+    OpenMainScreen();
+    Click("Mode_2v2");
+    // The loading screen of the mode, over the main screen; no battle yet.
+    Engine::GameObject* load = m_runtime->findObject("BattleLoadCanvas");
+    ASSERT_NE(load, nullptr);
+    const auto* host = load->getComponent<ScreenHost>();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->kind().name, "Battle2V2LoadUI");
+    EXPECT_TRUE(host->bound());
+    EXPECT_FALSE(m_battles->Pending());
+    EXPECT_FALSE(m_battles->LastOutcome().has_value());
+    // One card per seat of the battle, with the seat's name.
+    const std::vector<BattleLauncher::Seat> seats = m_battles->Seats("2v2");
+    ASSERT_EQ(seats.size(), 4U);
+    for (const BattleLauncher::Seat& seat : seats) {
+        SCOPED_TRACE(seat.playerId);
+        EXPECT_EQ(TextOf("Card_" + std::to_string(seat.playerId) + "/lblName"), seat.nickName);
+    }
+    EXPECT_EQ(TextOf("LoadTitle"), "Getting ready: 2 vs 2");
+    std::vector<std::string> shown;
+    LoadThrough(&shown);
+    ASSERT_FALSE(shown.empty());
+    // The local card counted up, whole percentages, to 100%, before the battle ran.
+    EXPECT_NE(shown.front(), "100%");
+    EXPECT_EQ(shown.back(), "100%");
+    int last = -1;
+    for (const std::string& text : shown) {
+        ASSERT_TRUE(text.ends_with("%")) << text;
+        const int percent = std::stoi(text);
+        EXPECT_GE(percent, last) << text;
+        last = percent;
+    }
+    EXPECT_EQ(m_battles->LastOutcome()->mode, "2v2");
+    EXPECT_NE(m_battles->LastExitCode(), BattleRunner::kExitBadInput) << m_battleFaults.str();
+    Frames(2);
+    EXPECT_NE(m_runtime->findObject("BattleResultCanvas"), nullptr);
+    for (const char* fault : {"HotFix", "ScriptError", "null reference", "LadderAdUtils", "no hot-fix"})
+        EXPECT_EQ(log.count(Engine::LogLevel::Error, fault), 0) << fault;
+}
+
+TEST_F(ScreenFlowTest, TheCardScreenListsTheDeckAndPlaysTheChosenCardsPreview)
+{
+    Engine::LogCapture log;
+    m_maxTime = 20.0;
+    Boot();
+    OpenMainScreen();
+    Click("CardsButton");
+    Engine::GameObject* screen = m_runtime->findObject("CardInfoCanvas");
+    ASSERT_NE(screen, nullptr);
+    const auto* host = screen->getComponent<ScreenHost>();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->kind().name, "CardInfoUI");
+    EXPECT_TRUE(host->bound());
+    // A button per card of the local deck.
+    std::vector<std::int32_t> deck;
+    for (const BattleLauncher::Seat& seat : m_battles->Seats("1v1"))
+        if (seat.local)
+            deck = seat.cards;
+    ASSERT_EQ(deck.size(), 8U);
+    for (const std::int32_t card : deck)
+        EXPECT_NE(m_runtime->findObject("Card_" + std::to_string(card)), nullptr) << card;
+    // The first card is chosen at once; its preview loads and plays.
+    Engine::GameObject* previewHost = m_runtime->findObject("CardInfoBattleView");
+    ASSERT_NE(previewHost, nullptr);
+    auto* preview = previewHost->getComponent<HotFix_View::CardInfoBattleView>();
+    ASSERT_NE(preview, nullptr);
+    const auto playing = [&] {
+        for (int n = 0; n < 600 && preview->initState() != BattleInitState::Playing; ++n)
+            Frame();
+        return preview->initState() == BattleInitState::Playing;
+    };
+    ASSERT_TRUE(playing());
+    // Named as the card table names it, with units to show.
+    const std::string first = TextOf("CardName");
+    const std::shared_ptr<const HotFix_Common::CardBase> firstCard =
+        HotFix_Common::CardManager::Instance().getCardById(deck[0]);
+    ASSERT_NE(firstCard, nullptr);
+    EXPECT_EQ(first, firstCard->cardName().value_or("(no name)"));
+    EXPECT_EQ(TextOf("Note"), "Pick a card to see it fight");
+    Frames(30);
+    ASSERT_FALSE(preview->Session().Seats().empty());
+    EXPECT_FALSE(preview->Session().Seats()[0]->m_listUnits.empty()) << "the chosen card's units on the preview";
+    // The card screen takes the clicks over the main screen's buttons: the
+    // preview holds the battle globals, so no battle may start under it.
+    Click("Mode_1v1");
+    EXPECT_EQ(m_runtime->findObject("BattleLoadCanvas"), nullptr);
+    EXPECT_FALSE(m_battles->Pending());
+    // Another card: new waves, the preview plays again.
+    Click("Card_" + std::to_string(deck[1]));
+    EXPECT_NE(TextOf("CardName"), first);
+    ASSERT_TRUE(playing());
+    // Back: the screen and its preview go, and the battles have their globals again.
+    Click("CardsBackButton");
+    Frames(1);
+    EXPECT_EQ(m_runtime->findObject("CardInfoCanvas"), nullptr);
+    EXPECT_EQ(m_runtime->findObject("CardInfoBattleView"), nullptr);
+    EXPECT_EQ(m_runtime->findObject("Map"), nullptr);
+    Click("Mode_1v1");
+    LoadThrough();
+    EXPECT_EQ(m_battles->LastExitCode(), BattleRunner::kExitOk) << m_battleFaults.str();
+    for (const char* fault : {"HotFix", "ScriptError", "null reference", "BattleViewRowImageInit", "refused"})
+        EXPECT_EQ(log.count(Engine::LogLevel::Error, fault), 0) << fault;
 }
 
 } // namespace

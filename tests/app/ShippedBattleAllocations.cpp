@@ -2,11 +2,14 @@
 // runs it, allocate little once warm: the frame's own machinery (its frame
 // record, the waiting operation records, the heroes' treasure lists, the
 // treasure order, the computer players' walks and traces, their card choice's
-// counts and searches, their placement search) reuses what it has, halos,
-// their records on units and bullets come from recycled blocks, and buffs
-// hold their effect values inline. What still allocates is what a frame
-// makes or what grows: units and their skills, buffs and their hurt
-// objects, paths, and the lists of halos (every cast of a halo skill raises
+// counts and searches, their placement search, the release test's filters)
+// reuses what it has; halos, their records on units, buffs, bullets, skills
+// and their nodes, the hit lists of hurt objects, the level effects of units
+// made and the computer players' treasure states come from recycled blocks,
+// taken from the heap in growing chunks; buffs hold their effect
+// values inline. What still allocates is what a frame makes or what grows:
+// the lists of a unit made (its skill and node lists, level effects, target
+// lists), paths, and the lists of halos (every cast of a halo skill raises
 // one more that lasts as long as its maker, so the halo list and the units'
 // halo lists keep growing). In a binary of its own because it replaces the
 // global operator new (tests/common/AllocationCounter.cpp) to count the
@@ -39,9 +42,13 @@ struct Budget {
 // Each mode's battle allocated 5 to 16 times per warm frame before its frame
 // machinery kept its lists, 1.3 to 6.4 times before the computer players'
 // card choice, placement search and order walks kept theirs, and 0.9 to 2.7
-// before halos, halo records and bullets were recycled; what is left (0.46
-// to 1.97) is what its frames make or grow.
-constexpr Budget kBudgets[] = {{"1v1", 0.5}, {"2v2", 0.9}, {"3v3", 2.2}, {"3v3-treasure", 0.7}, {"td", 1.1}};
+// before halos, halo records and bullets were recycled, and 0.46 to 1.97
+// before the recycled blocks came in growing chunks and buffs, skills, nodes,
+// hit lists, level effects and the computer players' treasure states were
+// recycled too; what is left (0.23 to 1.37, in a process
+// of its own: the figures of a mode run after others are lower, its blocks
+// already there) is what its frames make or grow.
+constexpr Budget kBudgets[] = {{"1v1", 0.24}, {"2v2", 0.36}, {"3v3", 1.4}, {"3v3-treasure", 0.38}, {"td", 0.79}};
 
 void PrintTo(const Budget& b, std::ostream* os) { *os << b.mode; }
 

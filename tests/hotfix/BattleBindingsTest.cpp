@@ -1,11 +1,15 @@
 // What the hot-fix screens call to start battles, read the locale tables,
 // choose the locale (a code of the list only) and hear clicks: Battle.Start
-// checks its mode and needs an installed launcher, Battle.LastOutcome hands
-// the outcome over as plain values, and an error raised by a click listener
-// is logged at the click, never thrown into the engine.
+// checks its mode and needs an installed launcher, Battle.LastOutcome and
+// Battle.Players hand their values over as plain tables, Cards.Info reads
+// the card table, and an error raised by a click listener is logged at the
+// click, never thrown into the engine.
 
 #include "HotfixTestSupport.h"
+#include "ModelScenario.h"
 
+#include "battle/model/card/CardManager.h"
+#include "battle/model/unit/UnitManager.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -38,6 +42,19 @@ end
 function P.Modes() return table.concat(Battle.Modes(), ",") end
 function P.UseLocale(code) return Locale.Use(code) end
 function P.CurrentLocale() return Locale.Current() end
+function P.Players(mode)
+    local parts = {}
+    for i, p in ipairs(Battle.Players(mode)) do
+        parts[i] = p.PlayerId .. ":" .. p.NickName .. ":" .. p.team .. ":" .. tostring(p["local"]) .. ":" ..
+            table.concat(p.cards, "+")
+    end
+    return table.concat(parts, " ")
+end
+function P.Card(id)
+    local c = Cards.Info(id)
+    if c == nil then return "none" end
+    return c.id .. ":" .. c.name .. ":" .. c.energy .. ":" .. c.type .. ":" .. tostring(c.unit)
+end
 function P.Listen(go, failing)
     go:GetComponent("Button"):AddClickListener(function()
         P.clicks = (P.clicks or 0) + 1
@@ -56,9 +73,11 @@ public:
         return asked.size() == 1;
     }
     [[nodiscard]] std::optional<Outcome> LastOutcome() const override { return outcome; }
+    [[nodiscard]] std::vector<Seat> Seats(std::string_view) const override { return seats; }
 
     std::vector<std::string> asked;
     std::optional<Outcome> outcome;
+    std::vector<Seat> seats;
 };
 
 class BattleBindings : public ::testing::Test {
@@ -126,6 +145,26 @@ TEST_F(BattleBindings, StartNeedsALauncherAndAModeOfTheList)
     EXPECT_EQ(launcher->asked, (std::vector<std::string>{"3v3-treasure", "td"}));
     launcher.reset();
     EXPECT_NE(errorOf("Start", {"1v1"}).find("starts no battles"), std::string::npos) << "a launcher gone is none";
+}
+
+TEST_F(BattleBindings, PlayersArriveAsTheLaunchersSeats)
+{
+    EXPECT_NE(errorOf("Players", {"1v1"}).find("Battle.Players: this client starts no battles"), std::string::npos);
+    auto launcher = std::make_shared<RecordingLauncher>();
+    launcher->seats = {{1001, "Blue", 1, true, {1001, 5001}}, {1002, "Red", 2, false, {}}};
+    BattleLauncher::Install(launcher);
+    EXPECT_EQ(*call("Players", {"2v2"}).asText(), "1001:Blue:1:true:1001+5001 1002:Red:2:false:");
+    EXPECT_NE(errorOf("Players", {"4v4"}).find("no battle mode is named \"4v4\""), std::string::npos);
+}
+
+TEST_F(BattleBindings, CardsInfoReadsTheCardTable)
+{
+    ASSERT_EQ(HotFix_Common::CardManager::Instance().InitAsync(ModelScenario::kCardTable), std::nullopt);
+    ASSERT_EQ(HotFix_Common::UnitManager::Instance().InitAsync(ModelScenario::kUnitTable), std::nullopt);
+    // A card with its unit row: the id as the name where the locale has none.
+    EXPECT_EQ(*call("Card", {ScriptValue(std::int64_t{101})}).asText(), "101:101:3:1:101");
+    EXPECT_EQ(*call("Card", {ScriptValue(std::int64_t{999})}).asText(), "none");
+    EXPECT_NE(errorOf("Card", {"x"}).find("Cards.Info: the card id"), std::string::npos);
 }
 
 TEST_F(BattleBindings, TheLastOutcomeArrivesAsPlainValues)

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -269,6 +270,36 @@ TEST_F(StartAppUITest, ASecondStartScriptKeepsTheDomainAndTheRegistrations)
     EXPECT_NE(second.facade(), first.facade());
     EXPECT_EQ(log.count(Engine::LogLevel::Error, "LoadAssembly"), 0);
     EXPECT_EQ(log.count(Engine::LogLevel::Error, "HotFix"), 0);
+}
+
+// A registration of a layer above: how often it ran, and what it saw.
+int g_upperRuns = 0;
+std::size_t g_upperAdaptorsSeen = 0;
+bool g_upperSawTheHostsOwn = true;
+void CountingRegistration(LuaInterpreterDomain& domain)
+{
+    ++g_upperRuns;
+    g_upperAdaptorsSeen = domain.adaptorKeys().size();
+    g_upperSawTheHostsOwn = domain.componentRedirections() && !domain.bindings().empty() &&
+        StartAppUI::appdomain.get() == &domain && domain.hasAssembly();
+}
+void OtherRegistration(LuaInterpreterDomain&) { g_upperRuns += 100; }
+
+TEST_F(StartAppUITest, RegistrationsOfTheLayersAboveRunOnceAfterTheHostsOwn)
+{
+    g_upperRuns = 0;
+    StartAppUI::AddRegistration("tests.counting", CountingRegistration);
+    // The same name again keeps the first registration.
+    StartAppUI::AddRegistration("tests.counting", OtherRegistration);
+    EXPECT_THROW(StartAppUI::AddRegistration("tests.none", nullptr), std::invalid_argument);
+    packaged(entryAssembly("packaged"));
+    ASSERT_EQ(boot().state(), StartAppUI::State::Running);
+    EXPECT_EQ(g_upperRuns, 1);
+    EXPECT_EQ(g_upperAdaptorsSeen, 8u) << "after the adaptors";
+    EXPECT_TRUE(g_upperSawTheHostsOwn) << "after the redirections and bindings, on the one domain";
+    // A second start script skips the one-time registrations, these with them.
+    ASSERT_EQ(boot().state(), StartAppUI::State::Running);
+    EXPECT_EQ(g_upperRuns, 1);
 }
 
 TEST_F(StartAppUITest, TheShippedAssemblyBoots)

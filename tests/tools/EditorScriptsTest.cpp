@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -95,7 +96,16 @@ TEST(TestCrossOfCircles, DrawsTheCrossingOrBothSpheres)
     gizmos.setSink(nullptr);
 }
 
-TEST(TestGetAvoidPointFromMultiAttacker, DrawsUThenWFromTheBattleStream)
+// The battle's random stream is a global: each test puts it back.
+class TestGetAvoidPointFromMultiAttacker : public ::testing::Test {
+protected:
+    void TearDown() override { LockStep::SRandom::randSeed = m_saved; }
+
+private:
+    std::uint64_t m_saved = LockStep::SRandom::randSeed;
+};
+
+TEST_F(TestGetAvoidPointFromMultiAttacker, DrawsUThenWFromTheBattleStream)
 {
     Engine::SteppedRuntime engine;
     auto* script =

@@ -1,10 +1,14 @@
 #pragma once
 // Recycled memory for objects a battle makes and drops all the time (halos,
-// their records on units): blocks of one size go onto a free list when their
-// object is destroyed and are handed out again before the heap is asked, so
-// a battle whose numbers hold steady stops allocating for them. Blocks are
-// kept until the program ends. Addresses never reach the logic (nothing
-// orders by pointer), so reuse changes no result. Logic thread only.
+// their records on units, buffs, bullets): blocks of one size go onto a free
+// list when their object is destroyed and are handed out again before the
+// heap is asked, so a battle whose numbers hold steady stops allocating for
+// them. The heap is asked for chunks of blocks, twice as many each time up to
+// a bound, so that a battle whose numbers keep growing (every cast of a halo
+// skill raises one more halo) asks it rarely. Chunks are kept until the
+// program ends, each reachable from the list of chunks. Addresses never reach
+// the logic (nothing orders by pointer), so reuse changes no result. Logic
+// thread only.
 
 #include <cstddef>
 #include <memory>
@@ -21,10 +25,7 @@ public:
             Head() = n->next;
             return n;
         }
-        if constexpr (Align > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
-            return ::operator new (Block, std::align_val_t{Align});
-        else
-            return ::operator new(Block);
+        return Refill();
     }
     static void Give(void* p) noexcept
     {
@@ -39,11 +40,63 @@ private:
     struct Node {
         Node* next;
     };
-    static constexpr std::size_t Block = Size < sizeof(Node) ? sizeof(Node) : Size;
+    static constexpr std::size_t RoundUp(std::size_t n) noexcept { return (n + Align - 1) / Align * Align; }
+    // Each block keeps the alignment of the one before it; the first block of
+    // a chunk holds the link to the chunk before.
+    static constexpr std::size_t Block = RoundUp(Size < sizeof(Node) ? sizeof(Node) : Size);
+    static constexpr std::size_t kFirstChunk = 8;
+    static constexpr std::size_t kLargestChunk = 256;
+
+    // A new chunk: its first block links the chunks, its second is handed
+    // out, the rest go onto the free list.
+    [[nodiscard]] static void* Refill()
+    {
+        std::size_t& blocks = NextChunk();
+        const std::size_t n = blocks;
+        blocks = n * 2 < kLargestChunk ? n * 2 : kLargestChunk;
+        std::byte* chunk = nullptr;
+        if constexpr (Align > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+            chunk = static_cast<std::byte*>(::operator new ((n + 1) * Block, std::align_val_t{Align}));
+        else
+            chunk = static_cast<std::byte*>(::operator new((n + 1) * Block));
+        Node* link = reinterpret_cast<Node*>(chunk);
+        link->next = Chunks();
+        Chunks() = link;
+        for (std::size_t i = n; i >= 2; --i)
+            Give(chunk + i * Block);
+        return chunk + Block;
+    }
     static Node*& Head() noexcept
     {
         static Node* head = nullptr;
         return head;
+    }
+    static Node*& Chunks() noexcept
+    {
+        static Node* chunks = nullptr;
+        return chunks;
+    }
+    static std::size_t& NextChunk() noexcept
+    {
+        static std::size_t blocks = kFirstChunk;
+        return blocks;
+    }
+};
+
+// Class-level operator new and delete over BlockPool for T: objects of exactly
+// T take pool blocks, objects of larger derived classes the heap.
+template <typename T>
+struct PooledObjects {
+    [[nodiscard]] static void* New(std::size_t size)
+    {
+        return size == sizeof(T) ? BlockPool<sizeof(T), alignof(T)>::Take() : ::operator new(size);
+    }
+    static void Delete(void* p, std::size_t size) noexcept
+    {
+        if (size == sizeof(T))
+            BlockPool<sizeof(T), alignof(T)>::Give(p);
+        else
+            ::operator delete(p);
     }
 };
 

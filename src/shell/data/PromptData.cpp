@@ -13,10 +13,17 @@ PromptData* PromptData::Instance()
         return made;
     const std::lock_guard lock(_lock);
     if (!_instance) {
-        _instance = std::make_unique<PromptData>();
+        _instance = std::make_shared<PromptData>();
         g_made.store(_instance.get(), std::memory_order_release);
     }
     return _instance.get();
+}
+
+std::shared_ptr<PromptData> PromptData::Shared()
+{
+    (void)Instance();
+    const std::lock_guard lock(_lock);
+    return _instance;
 }
 
 void PromptData::setData(Engine::Vector3 p, std::string t, std::string u)

@@ -13,6 +13,8 @@
 class PromptData {
 public:
     [[nodiscard]] static PromptData* Instance();
+    // The same record, shared (the hot-fix side holds it this way).
+    [[nodiscard]] static std::shared_ptr<PromptData> Shared();
 
     // Sets point, text and url; bUpdate stays.
     void setData(Engine::Vector3 point, std::string text, std::string url);
@@ -26,6 +28,6 @@ public:
     static void ResetForTests();
 
 private:
-    static inline std::unique_ptr<PromptData> _instance;
+    static inline std::shared_ptr<PromptData> _instance;
     static inline std::mutex _lock;
 };

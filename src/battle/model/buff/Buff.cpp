@@ -1,6 +1,7 @@
 // sim-float: Progress is a view value (elapsed over duration as floats)
 #include "battle/model/buff/Buff.h"
 
+#include "battle/detail/BlockPool.h"
 #include "battle/model/skill/HitSkin.h"
 #include "battle/model/skill/SkillDefinitionIds.h"
 #include "battle/model/skill/SkillTargetBase.h"
@@ -31,6 +32,9 @@ bool IsHurtId(std::int32_t id) noexcept
 Status StatusOf(Fix64 value) noexcept { return static_cast<Status>(static_cast<std::int32_t>(value)); }
 
 } // namespace
+
+void* Buff::operator new(std::size_t size) { return detail::PooledObjects<Buff>::New(size); }
+void Buff::operator delete(void* p, std::size_t size) noexcept { detail::PooledObjects<Buff>::Delete(p, size); }
 
 Buff::Buff(SkillTargetData* skillTarget, BattleUnitObject* target) : m_skillTarget(skillTarget), m_target(target)
 {

@@ -11,6 +11,7 @@
 
 #include "lockstep/Fix64.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
     virtual ~Buff() = default;
     Buff(const Buff&) = delete;
     Buff& operator=(const Buff&) = delete;
+    // Buffs come and go with every hit that carries one: plain buffs take
+    // recycled blocks (detail::BlockPool); derived kinds take the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     // One step: at most one interval event when due, then the end test
     // (elapsed strictly past a positive duration), then the clock advances.

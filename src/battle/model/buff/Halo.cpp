@@ -107,30 +107,30 @@ void Halo::ResetUnit(BattleUnitObject& unit, std::vector<ReachMemo>& memo)
 {
     if (m_bIsEnd || !m_maker || !m_skillTarget || !m_maker->m_player || !m_maker->m_player->m_troop || !unit.m_player)
         return;
-    const std::vector<Troop*>* troops = GameData::g_troopManager->getTargetTroops(*m_maker, m_skillTarget->Filter());
-    if (!troops)
-        return;
-    for (Troop* troop : *troops) {
-        if (troop != unit.m_player->m_troop)
-            continue;
-        // The answer depends on the maker's and the unit's positions, the
-        // node's filter and the range alone; taking or dropping a halo
-        // changes none of them.
-        const auto known = std::find_if(memo.begin(), memo.end(), [&](const ReachMemo& m) {
-            return m.maker == m_maker && m.node == m_skillTarget && m.range == m_fixRange;
-        });
-        bool reached = false;
-        if (known != memo.end()) {
-            reached = known->reached;
-        } else {
-            reached = checkUnitInRange(unit);
-            memo.push_back(ReachMemo{m_maker, m_skillTarget, m_fixRange, reached});
-        }
-        if (reached)
-            unit.AddHalo(*this);
-        else
-            unit.RemoveHalo(*this);
+    const SkillTargetBase* row = &m_skillTarget->skillTargetBase();
+    // Groups follow one another in the halo list more often than not: the
+    // latest answer is looked at first.
+    auto same = [&](const ReachMemo& m) { return m.maker == m_maker && m.row == row && m.range == m_fixRange; };
+    const ReachMemo* known = nullptr;
+    if (!memo.empty() && same(memo.back())) {
+        known = &memo.back();
+    } else if (const auto it = std::find_if(memo.begin(), memo.end(), same); it != memo.end()) {
+        std::iter_swap(it, memo.end() - 1);
+        known = &memo.back();
+    } else {
+        const std::vector<Troop*>* troops =
+            GameData::g_troopManager->getTargetTroops(*m_maker, m_skillTarget->Filter());
+        const bool targeted =
+            troops && std::find(troops->begin(), troops->end(), unit.m_player->m_troop) != troops->end();
+        memo.push_back(ReachMemo{m_maker, row, m_fixRange, targeted, targeted && checkUnitInRange(unit)});
+        known = &memo.back();
     }
+    if (!known->targeted)
+        return;
+    if (known->reached)
+        unit.AddHalo(*this);
+    else if (!unit.m_listHalo.empty()) // nothing to drop: a unit re-tested after its move dropped them all
+        unit.RemoveHalo(*this);
 }
 
 std::string Halo::UniqueID() const

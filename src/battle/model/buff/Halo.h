@@ -18,6 +18,7 @@
 namespace HotFix_Common {
 
 class BattleUnitObject;
+class SkillTargetBase;
 class SkillTargetData;
 
 class Halo : public Buff, public std::enable_shared_from_this<Halo> {
@@ -38,13 +39,18 @@ public:
     void ClearUnit();
     // Re-tests one unit when it belongs to one of the halo's target troops.
     void ResetUnit(BattleUnitObject& unit);
-    // The reach tests of one unit's re-test by every halo: halos of one
-    // maker, node and range (a halo skill cast again raises one more) give
-    // the same answer, so the first one's test answers the others.
+    // One unit's re-test by every halo, answered once per group: halos of
+    // one maker, one node row and one range (a halo skill cast again raises
+    // one more, and every one of them lasts as long as its maker) reach the
+    // same troops (the row's target side seen from the maker's troop) and
+    // pass or fail the same reach test (the row's armour filter, the
+    // maker's and the unit's positions, the range). Taking or dropping a
+    // halo changes none of these.
     struct ReachMemo {
         const BattleUnitObject* maker;
-        const SkillTargetData* node;
+        const SkillTargetBase* row;
         LockStep::Fix64 range;
+        bool targeted; // the unit's troop is one of the halo's target troops
         bool reached;
     };
     void ResetUnit(BattleUnitObject& unit, std::vector<ReachMemo>& memo);

@@ -1,6 +1,7 @@
 #include "battle/model/card/CardLevelEffect.h"
 
 #include "battle/core/GameData.h"
+#include "battle/detail/BlockPool.h"
 #include "battle/detail/TableCells.h"
 
 #include "services/util/EngineTools.h"
@@ -56,12 +57,15 @@ CardLevelEffect::CardLevelEffect(std::string_view effectText)
         m_effectMakeUnit = std::make_shared<CardLevelEffect>(makeUnit.dump());
 }
 
+// Every unit made clones its level effects: the copies take recycled blocks.
 std::shared_ptr<CardLevelEffect> CardLevelEffect::Clone() const
 {
-    auto copy = std::make_shared<CardLevelEffect>();
+    using Pool = detail::PoolAllocator<CardLevelEffect>;
+    auto copy = std::allocate_shared<CardLevelEffect>(Pool());
     copy->m_effectSelf = m_effectSelf;
     copy->m_effectSkill = m_effectSkill;
-    copy->m_effectMakeUnit = m_effectMakeUnit ? m_effectMakeUnit->Clone() : std::make_shared<CardLevelEffect>();
+    copy->m_effectMakeUnit =
+        m_effectMakeUnit ? m_effectMakeUnit->Clone() : std::allocate_shared<CardLevelEffect>(Pool());
     return copy;
 }
 

@@ -2,6 +2,7 @@
 #include "battle/model/skill/HurtObject.h"
 
 #include "battle/core/GameData.h"
+#include "battle/detail/BlockPool.h"
 #include "battle/detail/LogOnce.h"
 #include "battle/model/player/Player.h"
 #include "battle/model/skill/HitSkin.h"
@@ -32,7 +33,7 @@ const std::vector<HitEffect>& HurtObject::listEffect() const noexcept
 void HurtObject::AddEffect(const HitEffect& effect)
 {
     if (!m_listEffect)
-        m_listEffect = std::make_shared<std::vector<HitEffect>>();
+        m_listEffect = std::allocate_shared<std::vector<HitEffect>>(detail::PoolAllocator<std::vector<HitEffect>>());
     m_listEffect->push_back(effect);
 }
 

@@ -2,6 +2,7 @@
 #include "battle/model/skill/SkillData.h"
 
 #include "battle/core/GameData.h"
+#include "battle/detail/BlockPool.h"
 #include "battle/model/card/CardLevelEffect.h"
 #include "battle/model/skill/SkillDefinitionIds.h"
 #include "battle/model/unit/BattleUnitObject.h"
@@ -47,6 +48,12 @@ const SkillTargetData::LevelEffects* findEntry(const LevelMap& map, std::int32_t
 }
 
 } // namespace
+
+void* SkillData::operator new(std::size_t size) { return detail::PooledObjects<SkillData>::New(size); }
+void SkillData::operator delete(void* p, std::size_t size) noexcept
+{
+    detail::PooledObjects<SkillData>::Delete(p, size);
+}
 
 SkillData::SkillData(SkillType type, BattleUnitObject* unit, std::shared_ptr<const SkillBase> data,
                      const CardLevelEffect* cardLevelEffect, const CardLevel* cardLevel)

@@ -12,6 +12,7 @@
 
 #include "lockstep/Fix64.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     SkillData(SkillType type, BattleUnitObject* unit, std::shared_ptr<const SkillBase> data,
               const CardLevelEffect* cardLevelEffect, const CardLevel* cardLevel);
     ~SkillData();
+    // Every unit made makes its skills: plain ones take recycled blocks (detail::BlockPool).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
     SkillData(const SkillData&) = delete;
     SkillData& operator=(const SkillData&) = delete;
 

@@ -1,6 +1,7 @@
 #include "battle/model/skill/SkillTargetData.h"
 
 #include "battle/core/GameData.h"
+#include "battle/detail/BlockPool.h"
 #include "battle/detail/LogOnce.h"
 #include "battle/model/bullet/BulletObject.h"
 #include "battle/model/bullet/LineBulletObject.h"
@@ -62,6 +63,12 @@ std::string nodeName(const SkillTargetBase& row)
 }
 
 } // namespace
+
+void* SkillTargetData::operator new(std::size_t size) { return detail::PooledObjects<SkillTargetData>::New(size); }
+void SkillTargetData::operator delete(void* p, std::size_t size) noexcept
+{
+    detail::PooledObjects<SkillTargetData>::Delete(p, size);
+}
 
 SkillTargetData::SkillTargetData(SkillData* skill, const SkillTargetBase* skillTarget, const LevelEffects* effects,
                                  const CardLevel* cardLevel)

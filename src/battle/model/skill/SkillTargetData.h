@@ -16,6 +16,7 @@
 #include "engine/Handle.h"
 #include "lockstep/Fix64.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -43,6 +44,9 @@ public:
     SkillTargetData(SkillData* skill, const SkillTargetBase* skillTarget, const LevelEffects* effects,
                     const CardLevel* cardLevel);
     ~SkillTargetData();
+    // Every skill made makes its nodes: plain ones take recycled blocks (detail::BlockPool).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
     SkillTargetData(const SkillTargetData&) = delete;
     SkillTargetData& operator=(const SkillTargetData&) = delete;
 

@@ -208,6 +208,10 @@ public:
     // The polar angles of unit offsets, for the separation pass and the rim
     // tests (a memo: the queries that fill it change nothing else).
     mutable LockStep::PolarAngleMemo m_polarAngles;
+    // The node filters of a unit's release test and of a soldier's
+    // start-attack test, one list for the battle so that neither a frame nor
+    // a new unit allocates for them (filled and read within one test).
+    std::vector<TargetFilter> m_releaseFilters;
     Player* LocalPlayer = nullptr;
     // Ground units taking part in separation, in weight order.
     std::vector<BattleUnitObject*> m_listUnitsOrderByWeight;

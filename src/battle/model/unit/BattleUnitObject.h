@@ -475,10 +475,6 @@ public:
     virtual bool Attack(bool skill);
     [[nodiscard]] bool isAttacking() const noexcept { return m_currentSkill != nullptr; }
 
-    // The node filters of the release test and of a soldier's start-attack
-    // test, kept so a frame allocates nothing.
-    std::vector<TargetFilter> m_listReleaseFilters;
-
     // ==== Spatial index bookkeeping ==========================================
     // Written by the team manager's unit grid and separation pass only.
     std::int32_t m_nGridCell = -1;       // UnitGrid cell, UnitGrid::kOverflow, or -1 when not indexed

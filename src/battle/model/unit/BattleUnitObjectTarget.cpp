@@ -171,11 +171,12 @@ bool BattleUnitObject::checkSkillCanRelease(SkillData& skill)
          (main->skillTargetBase().catalog() == SkillTargetCatalog::Halo ||
           main->skillTargetBase().target() == TargetType::Self)))
         return true;
-    m_listReleaseFilters.clear();
+    std::vector<TargetFilter>& filters = GameData::g_troopManager->m_releaseFilters;
+    filters.clear();
     for (const auto& node : skill.SkillTargets())
-        m_listReleaseFilters.push_back(node->Filter());
+        filters.push_back(node->Filter());
     const TargetObject t =
-        GameData::g_troopManager->getNearestTargetInSkillRange(*this, m_listReleaseFilters, skill.AttackDistance());
+        GameData::g_troopManager->getNearestTargetInSkillRange(*this, filters, skill.AttackDistance());
     if (!t.m_target)
         return false;
     const auto aim = [&] {

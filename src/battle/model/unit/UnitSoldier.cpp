@@ -133,11 +133,12 @@ void UnitSoldier::onEnterBattle()
         m_bInBattle = true;
     }
     if (!m_bStartAttack && m_normalAttack) {
-        m_listReleaseFilters.clear();
+        std::vector<TargetFilter>& filters = GameData::g_troopManager->m_releaseFilters;
+        filters.clear();
         for (const auto& node : m_normalAttack->SkillTargets())
-            m_listReleaseFilters.push_back(node->Filter());
-        const TargetObject nearest = GameData::g_troopManager->getNearestTargetInSkillRange(
-            *this, m_listReleaseFilters, m_normalAttack->AttackDistance());
+            filters.push_back(node->Filter());
+        const TargetObject nearest =
+            GameData::g_troopManager->getNearestTargetInSkillRange(*this, filters, m_normalAttack->AttackDistance());
         if (!nearest.IsNull()) {
             StartFirstSkillOf(SkillTriggerType::OnStartAttack);
             m_bStartAttack = true;

@@ -1,6 +1,7 @@
 #include "battle/modes/ai/AIStateMoveToTreasure.h"
 
 #include "battle/core/GameData.h"
+#include "battle/detail/BlockPool.h"
 #include "battle/model/ai/AIAgainstCard.h"
 #include "battle/model/buff/Buff.h"
 #include "battle/model/player/Player.h"
@@ -15,8 +16,22 @@
 #include "battle/modes/maps/MapTreasure.h"
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace HotFix_Common {
+
+namespace {
+
+// A builder makes a new state each time it finds its treasure, and the
+// machine drops it when it ends: the states take recycled blocks.
+template <typename State, typename... Args>
+std::shared_ptr<State> MakeState(Args&&... args)
+{
+    return std::allocate_shared<State>(detail::PoolAllocator<State>(), std::forward<Args>(args)...);
+}
+
+} // namespace
 
 using LockStep::Fix64;
 using LockStep::FixVector3;
@@ -81,7 +96,7 @@ std::shared_ptr<AIState> AIStateMoveToTreasure_Energy::Builder::create(PlayerAI&
 {
     BattleUnitObject* u =
         FirstTreasureUnit(player, [&](BattleUnitObject& c) { return IsEnergy(c) && InVision(player, c); });
-    return u ? std::make_shared<AIStateMoveToTreasure_Energy>(player, static_cast<UnitTreasure*>(u)) : nullptr;
+    return u ? MakeState<AIStateMoveToTreasure_Energy>(player, static_cast<UnitTreasure*>(u)) : nullptr;
 }
 
 std::shared_ptr<AIState> AIStateMoveToExceedDistanceTreasure_Energy::Builder::create(PlayerAI& player, bool)
@@ -89,8 +104,7 @@ std::shared_ptr<AIState> AIStateMoveToExceedDistanceTreasure_Energy::Builder::cr
     m_bNeedRmove = true;
     BattleUnitObject* u =
         FirstTreasureUnit(player, [&](BattleUnitObject& c) { return IsEnergy(c) && PassesProtect(player, c); });
-    return u ? std::make_shared<AIStateMoveToExceedDistanceTreasure_Energy>(player, static_cast<UnitTreasure*>(u))
-             : nullptr;
+    return u ? MakeState<AIStateMoveToExceedDistanceTreasure_Energy>(player, static_cast<UnitTreasure*>(u)) : nullptr;
 }
 
 AIStateMoveToTreasure_Energy::AIStateMoveToTreasure_Energy(PlayerAI& player, UnitTreasure* energy)
@@ -126,7 +140,7 @@ std::shared_ptr<AIState> AIStateMoveToTreasure_Box::Builder::create(PlayerAI& pl
         auto& box = static_cast<UnitTreasure&>(c);
         return AIMap::Current().CanPickupTreasure(box, player) && Affordable(player, box);
     });
-    return u ? std::make_shared<AIStateMoveToTreasure_Box>(player, static_cast<UnitTreasure*>(u)) : nullptr;
+    return u ? MakeState<AIStateMoveToTreasure_Box>(player, static_cast<UnitTreasure*>(u)) : nullptr;
 }
 
 AIStateMoveToTreasure_Box::AIStateMoveToTreasure_Box(PlayerAI& player, UnitTreasure* box)
@@ -181,9 +195,9 @@ std::shared_ptr<AIState> AIStateMoveToExceedDistanceTreasure_Box::Builder::creat
                 target = box;
                 break;
             }
-    return target ? std::make_shared<AIStateMoveToExceedDistanceTreasure_Box>(
-                        player, static_cast<UnitTreasure*>(target), canCancel)
-                  : nullptr;
+    return target
+        ? MakeState<AIStateMoveToExceedDistanceTreasure_Box>(player, static_cast<UnitTreasure*>(target), canCancel)
+        : nullptr;
 }
 
 AIStateMoveToExceedDistanceTreasure_Box::AIStateMoveToExceedDistanceTreasure_Box(PlayerAI& player, UnitTreasure* box,
@@ -258,7 +272,7 @@ std::shared_ptr<AIState> AIStateMoveToTreasure_BotPurify::Builder::create(Player
             bestDistance = d;
         }
     }
-    return best ? std::make_shared<AIStateMoveToTreasure_BotPurify>(player, static_cast<UnitTreasure*>(best)) : nullptr;
+    return best ? MakeState<AIStateMoveToTreasure_BotPurify>(player, static_cast<UnitTreasure*>(best)) : nullptr;
 }
 
 AIStateMoveToTreasure_BotPurify::AIStateMoveToTreasure_BotPurify(PlayerAI& player, UnitTreasure* bot)
@@ -296,7 +310,7 @@ std::shared_ptr<AIState> AIStateMoveToTreasure_ArsenalTower::Builder::create(Pla
     BattleUnitObject* u = FirstTreasureUnit(player, [&](BattleUnitObject& c) {
         return KindOf(c) == CardType::ArsenalTower && PassesProtect(player, c) && InVision(player, c);
     });
-    return u ? std::make_shared<AIStateMoveToTreasure_ArsenalTower>(player, u) : nullptr;
+    return u ? MakeState<AIStateMoveToTreasure_ArsenalTower>(player, u) : nullptr;
 }
 
 AIStateMoveToTreasure_ArsenalTower::AIStateMoveToTreasure_ArsenalTower(PlayerAI& player, BattleUnitObject* tower)
@@ -329,7 +343,7 @@ std::shared_ptr<AIState> AIStateMoveToExceedDistanceTreasure_ArsenalTower::Build
         return nullptr;
     BattleUnitObject* u = FirstTreasureUnit(
         player, [&](BattleUnitObject& c) { return PassesProtect(player, c) && KindOf(c) == CardType::ArsenalTower; });
-    return u ? std::make_shared<AIStateMoveToExceedDistanceTreasure_ArsenalTower>(player, u) : nullptr;
+    return u ? MakeState<AIStateMoveToExceedDistanceTreasure_ArsenalTower>(player, u) : nullptr;
 }
 
 AIStateMoveToExceedDistanceTreasure_ArsenalTower::AIStateMoveToExceedDistanceTreasure_ArsenalTower(
@@ -353,13 +367,13 @@ void AIStateMoveToExceedDistanceTreasure_ArsenalTower::execute()
 std::shared_ptr<AIState> AIStateMoveToTreasure_BoxAT3v3Treasure::Builder::create(PlayerAI& player, bool)
 {
     MapTreasure* slot = AIMap::Current().GetNearestTreasure(player);
-    return slot ? std::make_shared<AIStateMoveToTreasure_BoxAT3v3Treasure>(player, slot) : nullptr;
+    return slot ? MakeState<AIStateMoveToTreasure_BoxAT3v3Treasure>(player, slot) : nullptr;
 }
 
 std::shared_ptr<AIState> AIStateMoveToTreasure_BoxATPickTreasure::Builder::create(PlayerAI& player, bool)
 {
     MapTreasure* slot = AIMap::Current().GetNearestTreasure(player);
-    return slot ? std::make_shared<AIStateMoveToTreasure_BoxATPickTreasure>(player, slot) : nullptr;
+    return slot ? MakeState<AIStateMoveToTreasure_BoxATPickTreasure>(player, slot) : nullptr;
 }
 
 AIStateMoveToTreasure_BoxAT3v3Treasure::AIStateMoveToTreasure_BoxAT3v3Treasure(PlayerAI& player, MapTreasure* slot)

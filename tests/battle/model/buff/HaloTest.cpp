@@ -5,8 +5,16 @@
 
 #include "battle/model/buff/Halo.h"
 #include "battle/model/buff/HaloManager.h"
+#include "battle/model/skill/SkillDefinitionIds.h"
 #include "battle/model/unit/Status.h"
 #include "lockstep/UnitWidthUtils.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace SkillTest {
 namespace {
@@ -22,7 +30,8 @@ class HaloTest : public ::testing::Test {
 protected:
     // A maker whose normal attack's node is a friend-side halo of reach 2
     // (150 table units) granting status 7 and effect 3 = 5.
-    BattleUnitObject& maker(FixVector3 at, int overlay = 0, int overlayId = 5, Player* owner = nullptr)
+    BattleUnitObject& maker(FixVector3 at, int overlay = 0, int overlayId = 5, Player* owner = nullptr,
+                            int distance = 150)
     {
         UnitSetup setup = NamedUnit("maker");
         setup.type = CardType::Building;
@@ -30,7 +39,7 @@ protected:
                               json::array({Node({{0, 3},
                                                  {1, 1},
                                                  {5, json::array({json::array({99, 7}), json::array({3, 5})})},
-                                                 {11, 150},
+                                                 {11, distance},
                                                  {17, overlay},
                                                  {22, overlayId}})}))};
         BattleUnitObject& m = w->unit(owner ? *owner : w->team1(), at, setup);
@@ -47,6 +56,9 @@ protected:
     }
     static void pass() { GameData::g_troopManager->m_haloManager->updateLogic(kFrame); }
     static bool carries(const BattleUnitObject& u) { return !u.m_listHalo.empty(); }
+    // Node instances a test makes beside the units' own: they outlive the
+    // world's halos.
+    std::vector<std::unique_ptr<SkillTargetData>> nodes;
     World world;
     World* w = &world; // the world the helpers build in
 };
@@ -128,6 +140,106 @@ TEST_F(HaloTest, TheReachTestIsTheEdgeDistanceRuleAtEveryStepAcrossTheRim)
     }
 }
 
+// The reach test against the plain rule (the armour filter, then the polar
+// distance less the scaled width within range) for ranges from 0 to 13, unit
+// kinds of every width sign and footprint, makers anywhere: random offsets
+// near and far, the raw steps around each ray's rim (where the edge distance
+// equals the range), and the raw steps around the squared-distance refusal's
+// limit on the axes and diagonals.
+TEST_F(HaloTest, TheReachTestMatchesThePlainRuleOnRandomAndBoundaryOffsets)
+{
+    const int kDistances[] = {0, 1, 75, 100, 150, 377, 1000}; // table units, 75 a world unit
+    const struct {
+        const char* name;
+        CardType type;
+        std::int32_t armor;
+        Fix64 width;
+    } kinds[]{{"a soldier of width 0.5", CardType::Soldier, 1, Fix64::ZeroPointFive},
+              {"a hero of width 1.3", CardType::Hero, 2, Fix64::FromRaw(5325)},
+              {"a soldier of width 0", CardType::Soldier, 1, Fix64::Zero},
+              {"a soldier of width -0.75", CardType::Soldier, 1, Fix64::FromRaw(-3072)},
+              {"a building of width 0.5", CardType::Building, 1, Fix64::ZeroPointFive},
+              {"a tower of width 2.25", CardType::ArsenalTower, 4, Fix64::FromRaw(9216)},
+              {"a unit without armour", CardType::Soldier, 0, Fix64::ZeroPointFive}};
+    std::uint64_t seed = 0x5EEDF00DULL;
+    auto next = [&](std::int64_t span) { // uniform in [-span, span]
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::int64_t>((seed >> 17) % static_cast<std::uint64_t>(2 * span + 1)) - span;
+    };
+    std::int64_t onTheRim = 0;
+    std::int64_t tested = 0;
+    for (const int distance : kDistances) {
+        World fresh;
+        w = &fresh;
+        BattleUnitObject& m = maker(AtX(0), 0, 5, nullptr, distance);
+        const Halo& halo = *m.m_listMakeHalos[0];
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(std::string(k.name) + ", range " + std::to_string(halo.Range().RawValue()) + " raw");
+            UnitSetup setup = NamedUnit(k.name, k.armor);
+            setup.type = k.type;
+            setup.width = k.width;
+            BattleUnitObject& u = w->unit(w->team1(), AtX(0), setup);
+            const std::int64_t reach = (halo.Range() + Fix64::Abs(k.width)).RawValue() + 4096;
+            // Only the reach test runs: positions are set without a re-test.
+            auto check = [&](FixVector3 from, std::int64_t dx, std::int64_t dz) {
+                m.m_fixv3LogicPosition = from;
+                u.m_fixv3LogicPosition = from + FixVector3(Fix64::FromRaw(dx), Fix64::Zero, Fix64::FromRaw(dz));
+                const bool expected = u.m_unitBase->m_unitArmor != 0 && ReachedByTheRule(m, u, halo.Range());
+                ++tested;
+                const LockStep::FixVector2 polar =
+                    UnitWidthUtils::PolarCoordinate(m.m_fixv3LogicPosition, u.m_fixv3LogicPosition);
+                onTheRim +=
+                    polar.x - u.m_unitBase->m_unitWidth * UnitWidthUtils::WidthScale(polar, k.type) == halo.Range() ? 1
+                                                                                                                    : 0;
+                return halo.checkUnitInRange(u) == expected;
+            };
+            for (int i = 0; i < 3000; ++i) {
+                const FixVector3 from(Fix64::FromRaw(next(1 << 22)), Fix64::Zero, Fix64::FromRaw(next(1 << 22)));
+                const std::int64_t span = i % 3 == 0 ? 4 * reach : reach;
+                const std::int64_t dx = next(span);
+                const std::int64_t dz = next(span);
+                ASSERT_TRUE(check(from, dx, dz)) << "offset raw " << dx << ", " << dz;
+            }
+            // Rays of random slopes: the first raw step out of reach found
+            // by bisection, and the steps on both sides of it.
+            for (int i = 0; i < 200; ++i) {
+                const std::int64_t sx = next(64);
+                const std::int64_t sz = next(64);
+                if (sx == 0 && sz == 0)
+                    continue;
+                const std::int64_t scale = std::max(std::abs(sx), std::abs(sz));
+                auto along = [&](std::int64_t t) { return check(FixVector3(), t * sx / scale, t * sz / scale); };
+                auto reached = [&](std::int64_t t) {
+                    m.m_fixv3LogicPosition = FixVector3();
+                    u.m_fixv3LogicPosition =
+                        FixVector3(Fix64::FromRaw(t * sx / scale), Fix64::Zero, Fix64::FromRaw(t * sz / scale));
+                    return halo.checkUnitInRange(u);
+                };
+                std::int64_t lo = 0;
+                std::int64_t hi = 2 * reach;
+                while (hi - lo > 1) {
+                    const std::int64_t mid = (lo + hi) / 2;
+                    (reached(mid) ? lo : hi) = mid;
+                }
+                for (std::int64_t t = hi - 6; t <= hi + 6; ++t)
+                    ASSERT_TRUE(along(t)) << "ray " << sx << ":" << sz << " at " << t;
+            }
+            // The squared refusal's limit: range + width bound + 1 raw.
+            const std::int64_t limit =
+                (halo.Range() + UnitWidthUtils::ScaledWidthBound(k.width) + Fix64::FromRaw(1)).RawValue();
+            for (const auto& [ax, az] : {std::pair{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}})
+                for (std::int64_t t = limit - 4; t <= limit + 4; ++t) {
+                    const std::int64_t along = ax != 0 && az != 0 ? t * 2896 / 4096 : t; // diagonals: t / sqrt 2
+                    for (std::int64_t e = -2; e <= 2; ++e)
+                        ASSERT_TRUE(check(FixVector3(), ax * along + e, az * along))
+                            << "limit " << limit << ", " << ax << ":" << az << " at " << t << " + " << e;
+                }
+        }
+        w = &world;
+    }
+    EXPECT_GT(onTheRim, 50) << "the edge distance equals the range in some of " << tested << " cases";
+}
+
 TEST_F(HaloTest, AMovingUnitIsReTestedAtOnce)
 {
     maker(AtX(0));
@@ -170,6 +282,43 @@ TEST_F(HaloTest, HalosOfOneMakerAndNodeAreTakenAndDroppedTogether)
         EXPECT_EQ(ofM, step.carried);
         EXPECT_EQ(ofOther, step.carriedOfOther);
         EXPECT_EQ(a.checkStatus(Status::Invisible), step.carried + step.carriedOfOther > 0);
+    }
+}
+
+// Halos of one maker raised by different instances of one node row share
+// one answer per range: the instance whose level adds 1 to the reach (75
+// table units) is its own group. Every halo's record follows its own reach
+// test at every move.
+TEST_F(HaloTest, HalosOfOneNodeRowShareTheAnswerOfTheirRange)
+{
+    BattleUnitObject& m = maker(AtX(0), 1);
+    SkillTargetData& own = *m.m_normalAttack->getMainTarget();
+    const SkillTargetData::LevelEffects farther{{SkillLevelEffectId::kTargetDistance, 75}};
+    nodes.push_back(std::make_unique<SkillTargetData>(m.m_normalAttack, &own.skillTargetBase(), nullptr, nullptr));
+    nodes.push_back(std::make_unique<SkillTargetData>(m.m_normalAttack, &own.skillTargetBase(), &farther, nullptr));
+    m.MakeHalo(*nodes[0]);
+    m.MakeHalo(*nodes[1]);
+    m.MakeHalo(own);
+    ASSERT_EQ(m.m_listMakeHalos[2]->Range(), Fix64(3));
+    BattleUnitObject& a = unit("a", AtX(30000));
+    BattleUnitObject& enemy = unit("enemy", AtX(30000), &world.team2());
+    pass();
+    const struct {
+        const char* name;
+        std::int64_t x;
+        std::size_t carried;
+    } steps[]{{"within 2", 8192, 4}, {"between 2 and 3", 12288, 1}, {"beyond 3", 20480, 0}, {"back", 9830, 4}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        a.SetLogicPosition(AtX(step.x), false);
+        enemy.SetLogicPosition(AtX(step.x), false);
+        EXPECT_EQ(a.m_listHalo.size(), step.carried);
+        for (const auto& halo : m.m_listMakeHalos) {
+            const bool held = std::any_of(a.m_listHalo.begin(), a.m_listHalo.end(),
+                                          [&](const auto& record) { return &record->halo() == halo.get(); });
+            EXPECT_EQ(held, halo->checkUnitInRange(a)) << "range " << halo->Range().RawValue() << " raw";
+        }
+        EXPECT_TRUE(enemy.m_listHalo.empty()) << "a friend-side halo";
     }
 }
 

@@ -1,0 +1,131 @@
+-- The card information screen (host CardInfoUI), opened from the main
+-- screen: the cards of the local player's deck down the left, and for the
+-- chosen card the looping preview battle of its units against a pair of
+-- enemies (a CardInfoBattleView drawn by its own camera into the screen's
+-- raw image). The back button closes it, and the preview with it.
+local Parts = require("HotFix_View.ScreenParts")
+local CardInfoFacade = hotfix.class("HotFix_View.CardInfoFacade", "Facade")
+
+-- The enemies each preview fights: grunts, or footmen against grunts.
+CardInfoFacade.ENEMY = 1003
+CardInfoFacade.ENEMY_OF_ENEMY = 1001
+-- The card types whose units a preview shows: soldiers and buildings (a
+-- spell's unit is its cast, which has nothing to fight on its own).
+CardInfoFacade.SHOWN = {[1] = true, [2] = true}
+-- The layer of the mini map's boxes, which the preview camera leaves out.
+CardInfoFacade.MINI_MAP_LAYER = 14
+
+function CardInfoFacade:__init(canvas)
+    self.canvas = canvas
+    Parts.panel(canvas, "Background", 0, 0, 1, 1, 0.08, 0.09, 0.14)
+    Parts.panel(canvas, "TitleBand", 0, 0.88, 1, 0.98, 0.15, 0.20, 0.36)
+    Parts.label(canvas, "CardsTitle", Parts.text("CardInfo", "title"), 30, 0, 0.88, 1, 0.98, 0.95, 0.95, 1.0)
+    self:BuildPreview()
+    self.cardName = Parts.label(canvas, "CardName", "", 26, 0.34, 0.10, 0.96, 0.17, 0.95, 0.80, 0.35)
+    self.note = Parts.label(canvas, "Note", Parts.text("CardInfo", "pick"), 18, 0.34, 0.04, 0.96, 0.10,
+        0.75, 0.80, 0.92)
+    local list = Parts.area(canvas, "CardList", nil, 0.03, 0.15, 0.30, 0.86)
+    self.cards = {}
+    local deck = {}
+    for _, seat in ipairs(Battle.Players("1v1")) do
+        if seat["local"] then
+            deck = seat.cards
+        end
+    end
+    local rows = math.max(#deck, 1)
+    for i, id in ipairs(deck) do
+        local card = Cards.Info(id) or {id = id, name = tostring(id), energy = 0}
+        self.cards[i] = card
+        local top = 1 - (i - 1) / rows
+        local label = card.name .. "  (" .. card.energy .. ")"
+        Parts.button(list, "Card_" .. id, label, 0, top - 1 / rows + 0.01, 1, top - 0.01,
+            function() self:Choose(i) end)
+    end
+    Parts.button(canvas, "CardsBackButton", Parts.text("MainScreen", "back"), 0.03, 0.04, 0.30, 0.12,
+        function() self:Close() end)
+    if #self.cards > 0 then
+        self:Choose(1)
+    end
+end
+
+-- The preview: its battle in the world, its camera ("Map/BattleCamera")
+-- looking down on the preview map, and the raw image it draws into.
+function CardInfoFacade:BuildPreview()
+    self.map = Engine.GameObject.New("Map")
+    local eye = Engine.GameObject.New("BattleCamera", self.map)
+    eye:SetPosition(0, 10, -8.4)
+    eye:SetRotation(50, 0, 0)
+    local camera = eye:AddComponent("Camera")
+    camera:SetOrthographic(true)
+    camera:SetOrthographicSize(4)
+    local layers = {}
+    for layer = 0, 31 do
+        if layer ~= CardInfoFacade.MINI_MAP_LAYER then
+            layers[#layers + 1] = layer
+        end
+    end
+    camera:SetCullingMask(table.unpack(layers))
+    camera:SetBackgroundColor(0.16, 0.20, 0.16, 1)
+    Parts.panel(self.canvas, "PreviewFrame", 0.335, 0.175, 0.965, 0.865, 0.95, 0.75, 0.30)
+    local image = Parts.area(self.canvas, "Preview", "RawImage", 0.34, 0.18, 0.96, 0.86)
+    image:AddComponent("BattleViewRowImageInit")
+    self.host = Engine.GameObject.New("CardInfoBattleView")
+    self.preview = self.host:AddComponent("CardInfoBattleView")
+end
+
+-- The battle string of a card's units (two of them) against two enemies.
+function CardInfoFacade.WavesOf(unit)
+    local enemy = unit == CardInfoFacade.ENEMY and CardInfoFacade.ENEMY_OF_ENEMY or CardInfoFacade.ENEMY
+    return string.format("[[[[%d, -2, 1, 0], [%d, -2, -1, 0]]], [[[%d, 2, 1, 0], [%d, 2, -1, 0]]]]",
+        unit, unit, enemy, enemy)
+end
+
+function CardInfoFacade:Choose(index)
+    local card = self.cards[index]
+    if not card or not self.preview then
+        return
+    end
+    self.chosen = card.id
+    self.cardName:SetText(card.name)
+    local waves = "[[],[]]"
+    if card.unit and CardInfoFacade.SHOWN[card.type] then
+        waves = CardInfoFacade.WavesOf(card.unit)
+        self.note:SetText(Parts.text("CardInfo", "pick"))
+    else
+        self.note:SetText((string.gsub(Parts.text("CardInfo", "no_unit"), "{0}", card.name, 1)))
+    end
+    -- The preview shares the battle's globals: while a battle runs it is refused.
+    local ok, err = pcall(self.preview.SetBattleString, self.preview, waves)
+    if not ok then
+        EngineTools.Log("card preview refused: " .. tostring(err))
+        self.note:SetText(Parts.text("CardInfo", "busy"))
+    end
+end
+
+-- The chosen card's id (nil before a choice).
+function CardInfoFacade:Chosen()
+    return self.chosen
+end
+
+function CardInfoFacade:Close()
+    if self.host then
+        self.host:Destroy()
+        self.host = nil
+        self.preview = nil
+    end
+    if self.map then
+        self.map:Destroy()
+        self.map = nil
+    end
+    if self.canvas then
+        local canvas = self.canvas
+        self.canvas = nil
+        canvas:Destroy()
+    end
+end
+
+function CardInfoFacade:OnRemove()
+    self.canvas = nil
+end
+
+return CardInfoFacade
