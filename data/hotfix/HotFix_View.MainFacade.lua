@@ -36,6 +36,10 @@ function MainFacade:__init(canvas)
     self.status = Parts.label(canvas, "Status", "", 18, 0, 0.13, 1, 0.18, 0.75, 0.80, 0.92)
     Parts.button(canvas, "ShopButton", Parts.text("Shop", "open_shop"), 0.84, 0.83, 0.97, 0.91,
         function() Parts.canvas("ShopCanvas", 20):AddComponent("ShopUI") end)
+    Parts.button(canvas, "SetupButton", Parts.text("Setup", "open_setup"), 0.03, 0.83, 0.16, 0.91,
+        function() Parts.canvas("SetupCanvas", 20):AddComponent("SetupUI") end)
+    Parts.button(canvas, "AdventureButton", Parts.text("AdventureMap", "open_map"), 0.69, 0.83, 0.82, 0.91,
+        function() Parts.canvas("AdventureMapCanvas", 20):AddComponent("AdventureMapUI") end)
 end
 
 -- A mode's loading screen, once until its battle is back.

@@ -22,10 +22,12 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "scene/preview/CardInfoBattleView.h"
+#include "services/config/XMLManage.h"
 #include "services/locale/LocaleManager.h"
 #include "services/update/VersionConfig.h"
 #include "services/util/EngineTools.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -557,9 +559,33 @@ int localeText(lua_State* L)
     return 1;
 }
 
+// Locale.Current(): the code of the locale the texts come from.
+int localeCurrent(lua_State* L)
+{
+    pushText(L, LocaleManager::CurrentLocale);
+    return 1;
+}
+
+// Locale.Use(code): makes `code` (one of LocaleManager::Locale) the settings'
+// choice and loads its tables; false for another code (nothing changed) or
+// tables that do not load.
+int localeUse(lua_State* L)
+{
+    const std::string code = checkText(L, 1, "Locale.Use: the locale");
+    if (std::find(LocaleManager::Locale.begin(), LocaleManager::Locale.end(), code) == LocaleManager::Locale.end()) {
+        lua_pushboolean(L, false);
+        return 1;
+    }
+    XMLManage::Instance().Change(LocaleManager::Key, code);
+    LocaleManager::StartupSelection();
+    lua_pushboolean(L, LocaleManager::CurrentLocale == code);
+    return 1;
+}
+
 void openLocale(lua_State* L)
 {
-    static const luaL_Reg locale[] = {{"Text", guarded<localeText>}, {}};
+    static const luaL_Reg locale[] = {
+        {"Text", guarded<localeText>}, {"Current", guarded<localeCurrent>}, {"Use", guarded<localeUse>}, {}};
     luaL_newlib(L, locale);
     lua_setglobal(L, "Locale");
 }

@@ -19,7 +19,8 @@
 //   is logged at the click), SetInteractable;
 //   EngineTools.Log, EngineTools.LogError;
 //   VersionConfig.app_version(), VersionConfig.res_version();
-//   Locale.Text(table, catalog, id) (nil when the tables have none);
+//   Locale.Text(table, catalog, id) (nil when the tables have none), Locale.Current(),
+//   Locale.Use(code) (the settings' choice, its tables loaded; false for no such locale);
 //   Battle.Modes(), Battle.Start(mode) (a mode of BattleLauncher::Modes(),
 //   true when asked for), Battle.LastOutcome() ({mode, ended, win,
 //   seconds} or nil), Battle.Players(mode) ({PlayerId, NickName, team,

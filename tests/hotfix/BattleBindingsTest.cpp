@@ -1,9 +1,9 @@
-// What the hot-fix screens call to start battles, read the locale tables and
-// hear clicks: Battle.Start checks its mode and needs an installed launcher,
-// Battle.LastOutcome and Battle.Players hand their values over as plain
-// tables, Cards.Info reads the card table, and an error
-// raised by a click listener is logged at the click, never thrown into the
-// engine.
+// What the hot-fix screens call to start battles, read the locale tables,
+// choose the locale (a code of the list only) and hear clicks: Battle.Start
+// checks its mode and needs an installed launcher, Battle.LastOutcome and
+// Battle.Players hand their values over as plain tables, Cards.Info reads
+// the card table, and an error raised by a click listener is logged at the
+// click, never thrown into the engine.
 
 #include "HotfixTestSupport.h"
 #include "ModelScenario.h"
@@ -18,6 +18,8 @@
 #include "hotfix/BattleLauncher.h"
 #include "hotfix/HotFixRegistrations.h"
 #include "hotfix/LuaInterpreterDomain.h"
+#include "services/config/XMLManage.h"
+#include "services/locale/LocaleManager.h"
 #include "services/update/InterpreterDomain.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +40,8 @@ function P.Outcome()
     return o.mode .. (o.ended and " ended" or " stopped") .. (o.win and " won" or " lost") .. " " .. o.seconds
 end
 function P.Modes() return table.concat(Battle.Modes(), ",") end
+function P.UseLocale(code) return Locale.Use(code) end
+function P.CurrentLocale() return Locale.Current() end
 function P.Players(mode)
     local parts = {}
     for i, p in ipairs(Battle.Players(mode)) do
@@ -187,6 +191,20 @@ TEST_F(BattleBindings, AClickListenersErrorIsLoggedAtTheClick)
     EXPECT_EQ(log.count(Engine::LogLevel::Error, "the listener fails"), 1);
     EXPECT_NE(errorOf("ListenWith", {go, "not a function"}).find("Button:AddClickListener: a function is expected"),
               std::string::npos);
+}
+
+TEST_F(BattleBindings, ALocaleThatIsNoneOfTheListIsRefusedAndChangesNothing)
+{
+    const std::string current = LocaleManager::CurrentLocale;
+    const std::string stored = XMLManage::Instance().getVal(LocaleManager::Key);
+    EXPECT_EQ(*call("CurrentLocale").asText(), current);
+    for (const char* code : {"xx-yy", "", "EN-US", "en-us "}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(*call("UseLocale", {code}).asBool(), false);
+        EXPECT_EQ(LocaleManager::CurrentLocale, current);
+        EXPECT_EQ(XMLManage::Instance().getVal(LocaleManager::Key), stored);
+    }
+    EXPECT_NE(errorOf("UseLocale", {ScriptValue(3)}).find("Locale.Use"), std::string::npos);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "shell/hosts/WidgetMethods.h"
 
 #include "shell/data/RewardItem.h"
+#include "shell/views/AdventureTowerView.h"
+#include "shell/views/RaceView.h"
 #include "shell/widgets/BattleGetItemView.h"
 #include "shell/widgets/CardJumpOut.h"
 #include "shell/widgets/LabelNumberAnimation.h"
@@ -14,12 +16,17 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/MeshText.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "hotfix/LuaInterpreterDomain.h"
 #include "hotfix/NativeMethods.h"
+#include "services/config/XMLManage.h"
+#include "services/media/AudioManager.h"
+#include "services/ui/SliderView.h"
 #include "services/update/InterpreterDomain.h"
 
 #include <any>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -125,6 +132,27 @@ std::int32_t int32At(Args args, std::size_t index, const char* what)
     if (value < INT32_MIN || value > INT32_MAX)
         throw ScriptError(std::string(what) + ": the number is out of range");
     return static_cast<std::int32_t>(value);
+}
+
+// A number (integers too); a value that is no finite number is an error.
+float numberAt(Args args, std::size_t index, const char* what)
+{
+    double value = 0.0;
+    if (index < args.size() && args[index].asNumber() != nullptr)
+        value = *args[index].asNumber();
+    else if (index < args.size() && args[index].asInt() != nullptr)
+        value = static_cast<double>(*args[index].asInt());
+    else
+        throw ScriptError(std::string(what) + ": a number is expected");
+    if (!std::isfinite(value))
+        throw ScriptError(std::string(what) + ": the number is not finite");
+    return static_cast<float>(value);
+}
+
+// The volume as the settings hold it (its default when none is stored).
+ScriptValue storedVolume(const std::string& key, float defaultValue)
+{
+    return ScriptValue(static_cast<double>(XMLManage::Instance().getFloatValue(key, defaultValue)));
 }
 
 } // namespace
@@ -239,6 +267,98 @@ void Register()
                                  TextAt(args, 0, "BattleGetItemView:ShowItem: the icon"),
                                  int32At(args, 1, "BattleGetItemView:ShowItem: the amount"), flagAt(args, 2),
                                  flagAt(args, 3));
+                             return ScriptValue();
+                         }}});
+
+    NativeMethods::Add("SliderView", accepts<SliderView>,
+                       {{"AddValueChangedListener", [](LuaInterpreterDomain& domain, Engine::Object& self, Args args) {
+                             // A value that plainly is no function is refused here, not at every change.
+                             if (args.empty() || args[0].isNone() || args[0].asBool() || args[0].asInt() ||
+                                 args[0].asNumber() || args[0].asText() || args[0].asList() || args[0].asGameObject())
+                                 throw ScriptError("SliderView:AddValueChangedListener: a function is expected");
+                             auto listener = std::any_cast<std::function<void(float)>>(
+                                 domain.convertDelegate("Engine.Events.UnityAction<float>", args[0]));
+                             as<SliderView>(self).AddValueChangedListener(std::move(listener));
+                             return ScriptValue();
+                         }}});
+
+    NativeMethods::Add("Slider", accepts<Engine::Slider>,
+                       {{"SetValue",
+                         [](auto&, Engine::Object& self, Args args) {
+                             as<Engine::Slider>(self).setValue(numberAt(args, 0, "Slider:SetValue"));
+                             return ScriptValue();
+                         }},
+                        {"GetValue", [](auto&, Engine::Object& self, Args) {
+                             return ScriptValue(static_cast<double>(as<Engine::Slider>(self).value()));
+                         }}});
+
+    // The volumes: changing one plays at it and stores it in the settings.
+    NativeMethods::Add(
+        "AudioManager", accepts<AudioManager>,
+        {{"ChangeMusicVolume",
+          [](auto&, Engine::Object& self, Args args) {
+              as<AudioManager>(self).ChangeMusicVolume(numberAt(args, 0, "AudioManager:ChangeMusicVolume"));
+              return ScriptValue();
+          }},
+         {"ChangeEffectVolume",
+          [](auto&, Engine::Object& self, Args args) {
+              as<AudioManager>(self).ChangeEffectVolume(numberAt(args, 0, "AudioManager:ChangeEffectVolume"));
+              return ScriptValue();
+          }},
+         {"MusicVolume",
+          [](auto&, Engine::Object&, Args) {
+              return storedVolume(AudioManager::KeyMusicVolume, AudioManager::DefaultMusicVolume);
+          }},
+         {"EffectVolume", [](auto&, Engine::Object&, Args) {
+              return storedVolume(AudioManager::KeyEffectVolume, AudioManager::DefaultEffectVolume);
+          }}});
+
+    NativeMethods::Add(
+        "AdventureTowerView", accepts<AdventureTowerView>,
+        {{"SetId",
+          [](auto&, Engine::Object& self, Args args) {
+              as<AdventureTowerView>(self).id = int32At(args, 0, "AdventureTowerView:SetId");
+              return ScriptValue();
+          }},
+         {"GetId", [](auto&, Engine::Object& self, Args) { return ScriptValue(as<AdventureTowerView>(self).id); }},
+         {"SetAnimation",
+          [](auto&, Engine::Object& self, Args args) {
+              as<AdventureTowerView>(self).setAnimation(TextAt(args, 0, "AdventureTowerView:SetAnimation"));
+              return ScriptValue();
+          }},
+         {"SetName",
+          [](auto&, Engine::Object& self, Args args) {
+              as<AdventureTowerView>(self).setName(TextAt(args, 0, "AdventureTowerView:SetName"));
+              return ScriptValue();
+          }},
+         {"SetNameLabel",
+          [](auto&, Engine::Object& self, Args args) {
+              const ScriptValue::List parts(args.begin(), args.end());
+              as<AdventureTowerView>(self).lblName = partAt<Engine::MeshText>(parts, 0, "the stage label");
+              return ScriptValue();
+          }},
+         {"ShowHead",
+          [](auto&, Engine::Object& self, Args args) {
+              as<AdventureTowerView>(self).showHead(flagAt(args, 0), int32At(args, 1, "AdventureTowerView:ShowHead"),
+                                                    int32At(args, 2, "AdventureTowerView:ShowHead"));
+              return ScriptValue();
+          }},
+         {"ShowRewardCard", [](auto&, Engine::Object& self, Args args) {
+              as<AdventureTowerView>(self).ShowRewardCard(flagAt(args, 0),
+                                                          int32At(args, 1, "AdventureTowerView:ShowRewardCard"),
+                                                          TextAt(args, 2, "AdventureTowerView:ShowRewardCard"));
+              return ScriptValue();
+          }}});
+
+    NativeMethods::Add("RaceView", accepts<RaceView>,
+                       {{"ShowRace",
+                         [](auto&, Engine::Object& self, Args args) {
+                             as<RaceView>(self).ShowRace(TextAt(args, 0, "RaceView:ShowRace: the skeleton"),
+                                                         TextAt(args, 1, "RaceView:ShowRace: the skin"));
+                             return ScriptValue();
+                         }},
+                        {"ShowLevelUp", [](auto&, Engine::Object& self, Args) {
+                             as<RaceView>(self).ShowLevelUp();
                              return ScriptValue();
                          }}});
 }

@@ -10,7 +10,15 @@
 //   TabGroupSelectedLine: SetLineWidth(w), ShowLine(i), ChangeLineIdx(i);
 //   LabelNumberAnimation: SetParts(text, change), SetValue(v, animation), GetValue();
 //   BattleGetItemView: SetParts(icon, amount, glow, fx, item, background),
-//   ShowItem(icon, amount, showFlow, showFx).
+//   ShowItem(icon, amount, showFlow, showFx);
+//   SliderView: AddValueChangedListener(f) (f gets the value, 0 to 1);
+//   Slider: SetValue(v), GetValue();
+//   AudioManager: ChangeMusicVolume(v), ChangeEffectVolume(v) (played at and
+//   stored in the settings), MusicVolume(), EffectVolume() (as stored);
+//   AdventureTowerView: SetId(i), GetId(), SetAnimation(a), SetName(n),
+//   SetNameLabel(meshText), ShowHead(show, head, frame),
+//   ShowRewardCard(show, card, name);
+//   RaceView: ShowRace(skeleton, skin), ShowLevelUp().
 
 namespace ShellWidgetMethods {
 

@@ -5,13 +5,17 @@
 #include "ShellTestSupport.h"
 
 #include "engine/GameObject.h"
+#include "engine/ui/Slider.h"
 #include "hotfix/HotFixRegistrations.h"
 #include "hotfix/LuaInterpreterDomain.h"
+#include "services/ui/SliderView.h"
+#include "shell/views/AdventureTowerView.h"
 #include "shell/widgets/CardJumpOut.h"
 #include "shell/widgets/RadioButton.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -29,6 +33,23 @@ function W.Id(go, id)
     local radio = go:GetComponent("RadioButton")
     radio:SetId(id)
     return radio:GetId()
+end
+function W.Slide(go, v)
+    local slider = go:GetComponent("Slider")
+    slider:SetValue(v)
+    return slider:GetValue()
+end
+function W.Listen(go, f) go:GetComponent("SliderView"):AddValueChangedListener(f) end
+function W.Heard(go)
+    go:GetComponent("SliderView"):AddValueChangedListener(function(v) W.heard = v end)
+    go:GetComponent("Slider"):SetValue(0.25)
+    return W.heard
+end
+function W.Tower(go, id, name)
+    local tower = go:GetComponent("AdventureTowerView")
+    tower:SetId(id)
+    tower:SetName(name)
+    return tower:GetId()
 end
 return W
 )lua";
@@ -81,6 +102,9 @@ TEST_F(WidgetMethods, BadArgumentsComeBackAsErrors)
     Engine::GameObject* plain = runtime().createObject("Plain");
     Engine::GameObject* radio = runtime().createObject("Radio");
     radio->addComponent<RadioButton>();
+    Engine::GameObject* slider = runtime().createObject("Slider");
+    slider->addComponent<Engine::Slider>();
+    slider->addComponent<SliderView>();
     const struct {
         const char* name;
         const char* method;
@@ -107,6 +131,12 @@ TEST_F(WidgetMethods, BadArgumentsComeBackAsErrors)
          "has no such component"},
         {"an id that is no number", "Id", {ScriptValue(radio), "one"}, "a whole number is expected"},
         {"an id beyond 32 bits", "Id", {ScriptValue(radio), ScriptValue(std::int64_t{1} << 40)}, "out of range"},
+        {"a slider value that is no number", "Slide", {ScriptValue(slider), "half"}, "a number is expected"},
+        {"a slider value that is not finite",
+         "Slide",
+         {ScriptValue(slider), ScriptValue(std::numeric_limits<double>::quiet_NaN())},
+         "not finite"},
+        {"a slider listener that is no function", "Listen", {ScriptValue(slider), 5}, "a function is expected"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,6 +144,22 @@ TEST_F(WidgetMethods, BadArgumentsComeBackAsErrors)
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
     EXPECT_EQ(call("Id", {ScriptValue(radio), 3}), ScriptValue(3));
+}
+
+TEST_F(WidgetMethods, TheSliderAndTheTowerTakeTheirValues)
+{
+    Engine::GameObject* slider = runtime().createObject("Slider");
+    slider->addComponent<Engine::Slider>();
+    slider->addComponent<SliderView>();
+    EXPECT_EQ(call("Slide", {ScriptValue(slider), 0.5}), ScriptValue(0.5));
+    EXPECT_EQ(call("Slide", {ScriptValue(slider), 2}), ScriptValue(1.0)) << "clamped to the slider's range";
+    EXPECT_EQ(call("Heard", {ScriptValue(slider)}), ScriptValue(0.25)) << "the listener hears a change";
+    Engine::GameObject* go = runtime().createObject("Tower");
+    auto* tower = go->addComponent<AdventureTowerView>();
+    EXPECT_EQ(call("Tower", {ScriptValue(go), 2003, "3"}), ScriptValue(2003));
+    EXPECT_EQ(tower->id, 2003);
+    EXPECT_EQ(tower->Name(), "3");
+    EXPECT_TRUE(tower->m_bDirty);
 }
 
 } // namespace

@@ -1,0 +1,317 @@
+// The set-up screen and the adventure map of the client's own screens,
+// opened from the main screen and driven through the engine's input on the
+// stepped clock as a person would with the mouse. The settings file is one
+// of a folder of the test's own (the tests of other processes read the
+// shared one meanwhile), so the stored choices start from the defaults.
+
+#include "engine/Clock.h"
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/testing/ScriptedInput.h"
+#include "engine/ui/MeshText.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "hotfix/BattleLauncher.h"
+#include "hotfix/StartAppUI.h"
+#include "runner/ScreenBattles.h"
+#include "services/config/DownloadConfig.h"
+#include "services/config/XMLManage.h"
+#include "services/locale/LocaleManager.h"
+#include "services/media/AudioManager.h"
+#include "shell/hosts/ScreenHost.h"
+#include "shell/views/AdventureTowerView.h"
+#include "shell/widgets/RadioButton.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ClientScreens::ScreenBattles;
+
+class SetupAdventureScreens : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        StartAppUI::ResetProcessState();
+        m_savedDownloadPath = DownloadConfig::downLoadPath;
+        m_folder = std::filesystem::temp_directory_path() /
+            ("client-setup-" + std::to_string(std::random_device{}()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_folder);
+        DownloadConfig::downLoadPath = m_folder.string();
+        XMLManage::ResetInstance();
+        ASSERT_TRUE(XMLManage::Instance().filePath().starts_with(m_folder.string()));
+        DownloadConfig::downLoadPath = m_savedDownloadPath;
+        ASSERT_TRUE(ClientScreens::UseLocale("en-us"));
+        Start();
+    }
+    void TearDown() override
+    {
+        Stop();
+        AudioManager::SetClipLoader({});
+        StartAppUI::ResetProcessState();
+        // The settings were the test's own to its end.
+        EXPECT_TRUE(XMLManage::Instance().filePath().starts_with(m_folder.string()));
+        XMLManage::ResetInstance();
+        ClientScreens::UseStoredLocale();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    void Start()
+    {
+        Engine::RuntimeConfig config;
+        config.clock = m_clock;
+        config.input = m_input;
+        m_runtime = std::make_unique<Engine::Runtime>(std::move(config));
+        m_battles = std::make_shared<ScreenBattles>(*m_runtime, ScreenBattles::Config{}, [this](Engine::Runtime&) {
+            Frame();
+            return true;
+        });
+        BattleLauncher::Install(m_battles);
+    }
+    void Stop()
+    {
+        BattleLauncher::Install({});
+        m_battles.reset();
+        m_runtime.reset();
+    }
+    void Frame()
+    {
+        m_clock->advance(1.0 / 60.0);
+        m_runtime->frame();
+    }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Frame();
+    }
+    // The pointer down and up at the fraction (fx, fy) of the object's rectangle.
+    void ClickAt(const std::string& name, float fx = 0.5F, float fy = 0.5F)
+    {
+        Engine::GameObject* target = m_runtime->findObject(name);
+        ASSERT_NE(target, nullptr) << name;
+        const auto* rect = target->getComponent<Engine::RectTransform>();
+        ASSERT_NE(rect, nullptr) << name;
+        const auto corners = rect->worldCorners();
+        const float x = corners[0].x + (corners[2].x - corners[0].x) * fx;
+        const float y = corners[0].y + (corners[2].y - corners[0].y) * fy;
+        m_input->pointerDown(Engine::kMousePointerId, x, y);
+        Frame();
+        m_input->pointerUp(Engine::kMousePointerId, x, y);
+        Frame();
+    }
+    void Click(const std::string& name) { ClickAt(name); }
+    std::string TextOf(const std::string& object) const
+    {
+        Engine::GameObject* found = m_runtime->findObject(object);
+        if (const auto* text = found ? found->getComponent<Engine::Text>() : nullptr)
+            return text->text();
+        if (const auto* mesh = found ? found->getComponent<Engine::MeshText>() : nullptr)
+            return mesh->text();
+        return "(no text " + object + ")";
+    }
+    bool Shown(const std::string& object) const
+    {
+        Engine::GameObject* found = m_runtime->findObject(object);
+        return found != nullptr && found->activeInHierarchy();
+    }
+    static std::string Text(const char* catalog, const char* id)
+    {
+        const std::optional<std::string> text = LocaleManager::GetStringById("system", catalog, id);
+        EXPECT_TRUE(text.has_value()) << catalog << "." << id;
+        return text.value_or(id);
+    }
+    // From the start screen through the offline button to the main screen.
+    void ToTheMainScreen()
+    {
+        StartAppUI& start = ClientScreens::BuildStartScene(*m_runtime);
+        // The start reads the assembly on a thread of its own: bounded in wall
+        // time (generous for a busy machine), ending as soon as it is read.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while ((start.state() == StartAppUI::State::Booting || start.state() == StartAppUI::State::Reading) &&
+               std::chrono::steady_clock::now() < deadline)
+            Frame();
+        ASSERT_EQ(start.state(), StartAppUI::State::Running);
+        Frames(2);
+        Click("StartButton");
+        Click("LoginButton");
+        ASSERT_NE(m_runtime->findObject("MainCanvas"), nullptr);
+    }
+    void Open(const char* button, const char* canvas, std::string_view host)
+    {
+        ToTheMainScreen();
+        Click(button);
+        Frames(1); // the screen's widgets start
+        Engine::GameObject* screen = m_runtime->findObject(canvas);
+        ASSERT_NE(screen, nullptr) << canvas;
+        const auto* bound = screen->getComponent<ScreenHost>();
+        ASSERT_NE(bound, nullptr);
+        EXPECT_EQ(bound->kind().name, host);
+        EXPECT_TRUE(bound->bound());
+    }
+    bool Selected(const std::string& radio) const
+    {
+        Engine::GameObject* found = m_runtime->findObject(radio);
+        const auto* button = found ? found->getComponent<RadioButton>() : nullptr;
+        return button != nullptr && button->selected();
+    }
+    float SliderValue(const std::string& name) const
+    {
+        Engine::GameObject* found = m_runtime->findObject(name);
+        const auto* slider = found ? found->getComponent<Engine::Slider>() : nullptr;
+        return slider ? slider->value() : -1.0F;
+    }
+    std::string ValueShown(const std::string& slider) const
+    {
+        Engine::GameObject* found = m_runtime->findObject(slider);
+        Engine::GameObject* label = nullptr;
+        for (std::size_t i = 0; found && i < found->childCount(); ++i)
+            if (found->child(i)->name() == "Value")
+                label = found->child(i);
+        const auto* text = label ? label->getComponent<Engine::Text>() : nullptr;
+        return text ? text->text() : "(no value label)";
+    }
+
+    std::filesystem::path m_folder;
+    std::string m_savedDownloadPath;
+    std::shared_ptr<Engine::ManualClock> m_clock = std::make_shared<Engine::ManualClock>();
+    std::shared_ptr<Engine::ScriptedInput> m_input = std::make_shared<Engine::ScriptedInput>();
+    std::unique_ptr<Engine::Runtime> m_runtime;
+    std::shared_ptr<ScreenBattles> m_battles;
+};
+
+TEST_F(SetupAdventureScreens, TheSetupTabsSwitchItsPagesAndTheBackButtonCloses)
+{
+    Open("SetupButton", "SetupCanvas", "SetupUI");
+    EXPECT_EQ(TextOf("SetupTitle"), Text("Setup", "title"));
+    EXPECT_TRUE(Shown("LanguagePage"));
+    EXPECT_FALSE(Shown("SoundPage"));
+    EXPECT_TRUE(Selected("Tab_tab_language"));
+    Click("Tab_tab_sound");
+    EXPECT_FALSE(Shown("LanguagePage"));
+    EXPECT_TRUE(Shown("SoundPage"));
+    EXPECT_TRUE(Selected("Tab_tab_sound"));
+    EXPECT_FALSE(Selected("Tab_tab_language"));
+    Click("Tab_tab_language");
+    EXPECT_TRUE(Shown("LanguagePage"));
+    Click("SetupBack");
+    Frames(1);
+    EXPECT_EQ(m_runtime->findObject("SetupCanvas"), nullptr);
+    EXPECT_NE(m_runtime->findObject("MainCanvas"), nullptr);
+}
+
+TEST_F(SetupAdventureScreens, ALocaleChosenIsStoredAndChangesTheTexts)
+{
+    Open("SetupButton", "SetupCanvas", "SetupUI");
+    EXPECT_TRUE(Selected("Locale_en-us"));
+    const struct {
+        const char* code;
+        const char* button;
+    } choices[] = {{"zh-cn", "Locale_zh-cn"}, {"es-es", "Locale_es-es"}, {"zh-tw", "Locale_zh-tw"}};
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.code);
+        Click(choice.button);
+        EXPECT_TRUE(Selected(choice.button));
+        EXPECT_FALSE(Selected("Locale_en-us"));
+        EXPECT_EQ(LocaleManager::CurrentLocale, choice.code);
+        EXPECT_EQ(XMLManage::Instance().getVal(LocaleManager::Key), choice.code);
+        EXPECT_EQ(TextOf("SetupTitle"), Text("Setup", "title"));
+    }
+    // Back on the main screen, which is built again in the chosen texts.
+    Click("SetupBack");
+    Frames(2);
+    ASSERT_NE(m_runtime->findObject("MainCanvas"), nullptr);
+    EXPECT_EQ(TextOf("Title"), Text("MainScreen", "title"));
+    EXPECT_NE(TextOf("Title"), "(no text Title)");
+    // Opened again, the screen shows the stored choice.
+    Click("SetupButton");
+    Frames(1);
+    EXPECT_TRUE(Selected("Locale_zh-tw"));
+    EXPECT_FALSE(Selected("Locale_en-us"));
+}
+
+TEST_F(SetupAdventureScreens, AVolumeSetIsStoredAndShownAgainOnReopening)
+{
+    Open("SetupButton", "SetupCanvas", "SetupUI");
+    Click("Tab_tab_sound");
+    EXPECT_EQ(ValueShown("MusicSlider"), "50");
+    const struct {
+        const char* slider;
+        const std::string& key;
+        float at;
+        const char* shown;
+    } rows[] = {{"MusicSlider", AudioManager::KeyMusicVolume, 0.25F, "25"},
+                {"EffectSlider", AudioManager::KeyEffectVolume, 0.8F, "80"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.slider);
+        ClickAt(row.slider, row.at);
+        EXPECT_NEAR(SliderValue(row.slider), row.at, 0.01F);
+        EXPECT_NEAR(XMLManage::Instance().getFloatValue(row.key, -1.0F), row.at, 0.01F);
+        EXPECT_NEAR(std::stof(ValueShown(row.slider)), row.at * 100.0F, 1.01F);
+    }
+    Click("SetupBack");
+    Frames(1);
+    // A new run of the client: the screen shows the stored volumes.
+    Stop();
+    StartAppUI::ResetProcessState();
+    Start();
+    Open("SetupButton", "SetupCanvas", "SetupUI");
+    Click("Tab_tab_sound");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.slider);
+        EXPECT_NEAR(SliderValue(row.slider), row.at, 0.01F);
+        EXPECT_NEAR(std::stof(ValueShown(row.slider)), row.at * 100.0F, 1.01F);
+    }
+}
+
+TEST_F(SetupAdventureScreens, TheAdventureMapShowsATowerPerShippedStage)
+{
+    Open("AdventureButton", "AdventureMapCanvas", "AdventureMapUI");
+    // The stages of the shipped adventure table, in its order.
+    std::ifstream table(std::filesystem::path(CLIENT_SOURCE_DIR) / "data/Res/Json/basic_adventure.json");
+    ASSERT_TRUE(table);
+    const std::string content((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>());
+    const struct {
+        int id;
+        const char* name;
+    } stages[] = {{2001, "Swift springs"}, {2002, "Hold the bridge"}, {2003, "Treasure cove"}, {2004, "Crystal duel"}};
+    int index = 0;
+    for (const auto& stage : stages) {
+        ++index;
+        SCOPED_TRACE(stage.id);
+        EXPECT_NE(content.find("[" + std::to_string(stage.id) + ", \"" + stage.name + "\""), std::string::npos);
+        Engine::GameObject* tower = m_runtime->findObject("Tower_" + std::to_string(stage.id));
+        ASSERT_NE(tower, nullptr);
+        const AdventureTowerView* view = nullptr;
+        for (std::size_t i = 0; i < tower->childCount() && view == nullptr; ++i)
+            view = tower->child(i)->getComponent<AdventureTowerView>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->id, stage.id);
+        EXPECT_EQ(view->Name(), std::to_string(index));
+        EXPECT_EQ(view->Animation(), "0");
+        EXPECT_EQ(TextOf("StageName_" + std::to_string(stage.id)), stage.name);
+    }
+    // The tower applies its stage's name to its label on the next frame.
+    EXPECT_EQ(TextOf("StageLabel"), "第1关");
+    EXPECT_NE(m_runtime->findObject("RaceView"), nullptr);
+    EXPECT_EQ(TextOf("MapStatus"), Text("AdventureMap", "not_started"));
+    Click("Tower_2003");
+    EXPECT_NE(TextOf("MapStatus").find("Treasure cove"), std::string::npos);
+    EXPECT_FALSE(m_battles->Pending());
+    Click("MapBack");
+    Frames(1);
+    EXPECT_EQ(m_runtime->findObject("AdventureMapCanvas"), nullptr);
+    EXPECT_NE(m_runtime->findObject("MainCanvas"), nullptr);
+}
+
+} // namespace
