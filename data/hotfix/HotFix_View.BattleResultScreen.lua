@@ -1,7 +1,9 @@
 -- The result screen after a battle, shared by the result hosts of every
 -- mode (BattleWinUI, BattleLoseUI, Battle3V3ResultUI, BattleTdResultUI):
--- the outcome for the local player, the battle time and a button back to
--- the main screen, which lies under it.
+-- the outcome for the local player, the battle time, the players' cards
+-- each team in a column beside it (name, head and, on the winning side, the
+-- win mark, through LogResultView) and a button back to the main screen,
+-- which lies under it.
 local Parts = require("HotFix_View.ScreenParts")
 local BattleResultScreen = hotfix.class("HotFix_View.BattleResultScreen", "Facade")
 
@@ -29,6 +31,67 @@ function BattleResultScreen:__init(canvas)
     Parts.label(canvas, "Time", time, 20, 0.28, 0.50, 0.72, 0.58, 0.75, 0.80, 0.92)
     Parts.button(canvas, "BackButton", Parts.text("MainScreen", "back"), 0.36, 0.34, 0.64, 0.44,
         function() self:Close() end)
+    self:AddCards(outcome)
+end
+
+-- The seats of the mode's battle and a result row for each: the local
+-- player's side won or lost as the outcome says (no one won a battle that
+-- did not end).
+function BattleResultScreen:AddCards(outcome)
+    local ok, seats = pcall(Battle.Players, outcome.mode)
+    if not ok or type(seats) ~= "table" then
+        return
+    end
+    local localTeam = 1
+    for _, seat in ipairs(seats) do
+        if seat["local"] then
+            localTeam = seat.team
+        end
+    end
+    local result = GameResult.New()
+    for _, seat in ipairs(seats) do
+        local row = PlayerInfo.New()
+        row.PlayerId = seat.PlayerId
+        row.Win = (outcome.ended and (seat.team == localTeam) == outcome.win) and 1 or 0
+        result:AddScore(row)
+    end
+    local rows = {0, 0}
+    for index, seat in ipairs(seats) do
+        local column = seat.team == 1 and 1 or 2
+        rows[column] = rows[column] + 1
+        self:AddCard(seat, column, rows[column], index, result)
+    end
+end
+
+function BattleResultScreen:AddCard(seat, column, row, index, result)
+    local minX = column == 1 and 0.015 or 0.735
+    local maxY = 0.74 - (row - 1) * 0.15
+    local card, plate = Parts.area(self.canvas, "Card_" .. seat.PlayerId, "Image", minX, maxY - 0.13, minX + 0.25, maxY)
+    if column == 1 then
+        plate:SetColor(0.13, 0.22, 0.42, 1)
+    else
+        plate:SetColor(0.40, 0.15, 0.17, 1)
+    end
+    local head, headRect, headImage = Parts.child(card, "imgHead", "Image")
+    headRect:SetAnchors(0.14, 0.5, 0.14, 0.5)
+    headRect:SetSizeDelta(56, 56)
+    headImage:SetColor(1, 1, 1, 1)
+    local _, frameRect = Parts.child(head, "Image", "Image")
+    frameRect:SetAnchors(0.5, 0.5, 0.5, 0.5)
+    frameRect:SetSizeDelta(0, 0)
+    local _, name = Parts.area(card, "lblName", "Text", 0.28, 0.15, 0.70, 0.85)
+    name:SetFontSize(20)
+    name:SetAlignment("MiddleLeft")
+    name:SetColor(0.96, 0.96, 1.0, 1)
+    local win, mark = Parts.area(card, "imgWin", "Image", 0.72, 0.28, 0.96, 0.72)
+    mark:SetColor(0.95, 0.75, 0.30, 1)
+    Parts.label(win, "Label", Parts.text("Battle", "victory"), 16, 0, 0, 1, 1, 0.10, 0.08, 0.04)
+    local info = PlayerInfo.New()
+    info.PlayerId = seat.PlayerId
+    info.NickName = seat.NickName
+    info.Avatar = "head_" .. ((index - 1) % 3 + 1)
+    info.Frame = column
+    LogResultView.New(card):Show(info, result)
 end
 
 -- Back to the main screen: this screen's canvas goes.

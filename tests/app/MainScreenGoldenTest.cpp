@@ -125,4 +125,37 @@ TEST(CardScreenGolden, TheDeckIsListedBesideTheFirstCardsPreviewBattle)
     EXPECT_GT(red, 40) << "the grunts";
 }
 
+// The one against one battle's result screen: the outcome's plate in the
+// middle, a player's card in each column beside it, the win mark on the card
+// of the side that won and on no other.
+bool WinMark(Engine::Color32 c) { return c.r > 220 && c.g > 170 && c.g < 210 && c.b < 100; }
+
+TEST(ResultScreenGolden, EachSideHasItsCardAndOnlyTheWinnersShowsTheMark)
+{
+    const GoldenScreen::Comparison compared = GoldenScreen::Compare(
+        "CLIENT_RESULT_SCREEN", std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden/result-screen.png", 50);
+    if (!compared.skip.empty())
+        GTEST_SKIP() << compared.skip;
+    ASSERT_NE(compared.frame, nullptr);
+    const Engine::Texture& frame = *compared.frame;
+    int left = 0;
+    int right = 0;
+    int leftPlate = 0;
+    int rightPlate = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const Engine::Color32 c = frame.getPixel(x, y);
+            if (x < frame.width() / 4) {
+                left += WinMark(c);
+                leftPlate += c.b > 80 && c.b > c.r + 30;
+            } else if (x >= frame.width() * 3 / 4) {
+                right += WinMark(c);
+                rightPlate += c.r > 80 && c.r > c.b + 30;
+            }
+        }
+    EXPECT_GT(leftPlate, 1000) << "the blue side's card";
+    EXPECT_GT(rightPlate, 1000) << "the red side's card";
+    EXPECT_TRUE((left > 200) != (right > 200)) << "win mark pixels: left " << left << ", right " << right;
+}
+
 } // namespace
