@@ -28,6 +28,7 @@
 #include "services/config/XMLManage.h"
 #include "services/locale/LocaleManager.h"
 #include "testing/BothInputs.h"
+#include "testing/ShotWindow.h"
 
 #include <cstdio>
 #include <iostream>
@@ -89,32 +90,9 @@ int main(int argc, char** argv)
         config.clock = clock;
         Engine::Runtime runtime(std::move(config));
         frontend->attach(runtime);
-        const auto write = [&](const std::string& file) {
-            const int w = frontend->window().drawableWidth();
-            const int h = frontend->window().drawableHeight();
-            frontend->renderer().draw(frontend->renderer().lastDrawList(), w, h);
-            if (!Platform::writePng(file, w, h, frontend->renderer().readScreen(w, h)) && fault.empty())
-                fault = "the frame could not be written to " + file;
-        };
-        const auto click = [&](const std::string& name) {
-            Engine::GameObject* target = runtime.findObject(name);
-            const auto* rect = target ? target->getComponent<Engine::RectTransform>() : nullptr;
-            if (rect == nullptr)
-                return false;
-            const auto corners = rect->worldCorners();
-            const float x = (corners[0].x + corners[2].x) / 2.0F;
-            const float y = (corners[0].y + corners[2].y) / 2.0F;
-            script->pointerDown(Engine::kMousePointerId, x, y);
-            clock->advance(1.0 / 60.0);
-            runtime.frame();
-            script->pointerUp(Engine::kMousePointerId, x, y);
-            return true;
-        };
-        const auto frame = [&](Engine::Runtime& r) {
-            clock->advance(1.0 / 60.0);
-            r.frame();
-            return true;
-        };
+        const auto write = [&](const std::string& file) { ShotWindow::Write(*frontend, file, fault); };
+        const auto click = [&](const std::string& name) { return ShotWindow::Press(runtime, *script, *clock, name); };
+        const auto frame = [&](Engine::Runtime& r) { return ShotWindow::Step(*clock, r); };
         const auto battles =
             std::make_shared<ClientScreens::ScreenBattles>(runtime, ClientScreens::ScreenBattles::Config{}, frame);
         BattleLauncher::Install(battles);

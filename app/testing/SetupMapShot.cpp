@@ -22,6 +22,7 @@
 #include "services/locale/LocaleManager.h"
 #include "services/media/AudioManager.h"
 #include "testing/BothInputs.h"
+#include "testing/ShotWindow.h"
 
 #include <chrono>
 #include <cstdio>
@@ -64,34 +65,16 @@ int main(int argc, char** argv)
         config.clock = clock;
         Engine::Runtime runtime(std::move(config));
         frontend->attach(runtime);
-        const auto frame = [&](Engine::Runtime& r) {
-            clock->advance(1.0 / 60.0);
-            r.frame();
-            return true;
-        };
+        const auto frame = [&](Engine::Runtime& r) { return ShotWindow::Step(*clock, r); };
         const auto frames = [&](int n) {
             for (int i = 0; i < n; ++i)
                 frame(runtime);
         };
-        const auto write = [&](const std::string& file) {
-            const int w = frontend->window().drawableWidth();
-            const int h = frontend->window().drawableHeight();
-            frontend->renderer().draw(frontend->renderer().lastDrawList(), w, h);
-            if (!Platform::writePng(file, w, h, frontend->renderer().readScreen(w, h)) && fault.empty())
-                fault = "the frame could not be written to " + file;
-        };
+        const auto write = [&](const std::string& file) { ShotWindow::Write(*frontend, file, fault); };
         // A click at the fraction `fx` of the object's width, in the middle of its height.
         const auto click = [&](const std::string& name, float fx = 0.5F) {
-            Engine::GameObject* target = runtime.findObject(name);
-            const auto* rect = target ? target->getComponent<Engine::RectTransform>() : nullptr;
-            if (rect == nullptr)
+            if (!ShotWindow::Press(runtime, *script, *clock, name, fx))
                 return false;
-            const auto corners = rect->worldCorners();
-            const float x = corners[0].x + (corners[2].x - corners[0].x) * fx;
-            const float y = (corners[0].y + corners[2].y) / 2.0F;
-            script->pointerDown(Engine::kMousePointerId, x, y);
-            frame(runtime);
-            script->pointerUp(Engine::kMousePointerId, x, y);
             frames(2);
             return true;
         };

@@ -72,24 +72,8 @@ end
 function BattleLoadScreen:AddCard(seat, column, row)
     local minX = column == 1 and 0.05 or 0.53
     local maxY = 0.80 - (row - 1) * 0.19
-    local card, plate = Parts.area(self.canvas, "Card_" .. seat.PlayerId, "Image", minX, maxY - 0.16, minX + 0.42, maxY)
-    if column == 1 then
-        plate:SetColor(0.13, 0.22, 0.42, 1)
-    else
-        plate:SetColor(0.40, 0.15, 0.17, 1)
-    end
-    -- The head picture, and its frame ring centred on it at the ring's own size.
-    local head, headRect, headImage = Parts.child(card, "imgHead", "Image")
-    headRect:SetAnchors(0.11, 0.5, 0.11, 0.5)
-    headRect:SetSizeDelta(62, 62)
-    headImage:SetColor(1, 1, 1, 1)
-    local _, frameRect = Parts.child(head, "Image", "Image")
-    frameRect:SetAnchors(0.5, 0.5, 0.5, 0.5)
-    frameRect:SetSizeDelta(0, 0)
-    local _, name = Parts.area(card, "lblName", "Text", 0.23, 0.52, 0.72, 0.92)
-    name:SetFontSize(22)
-    name:SetAlignment("MiddleLeft")
-    name:SetColor(0.96, 0.96, 1.0, 1)
+    local card = Parts.playerCard(self.canvas, "Card_" .. seat.PlayerId, column, minX, maxY - 0.16, minX + 0.42, maxY,
+        0.11, 62, {0.23, 0.52, 0.72, 0.92}, 22)
     local _, value = Parts.area(card, "lblVal", "MeshText", 0.74, 0.52, 0.96, 0.92)
     value:SetFontSize(22)
     value:SetAlignment("MiddleRight")

@@ -66,23 +66,8 @@ end
 function BattleResultScreen:AddCard(seat, column, row, index, result)
     local minX = column == 1 and 0.015 or 0.735
     local maxY = 0.74 - (row - 1) * 0.15
-    local card, plate = Parts.area(self.canvas, "Card_" .. seat.PlayerId, "Image", minX, maxY - 0.13, minX + 0.25, maxY)
-    if column == 1 then
-        plate:SetColor(0.13, 0.22, 0.42, 1)
-    else
-        plate:SetColor(0.40, 0.15, 0.17, 1)
-    end
-    local head, headRect, headImage = Parts.child(card, "imgHead", "Image")
-    headRect:SetAnchors(0.14, 0.5, 0.14, 0.5)
-    headRect:SetSizeDelta(56, 56)
-    headImage:SetColor(1, 1, 1, 1)
-    local _, frameRect = Parts.child(head, "Image", "Image")
-    frameRect:SetAnchors(0.5, 0.5, 0.5, 0.5)
-    frameRect:SetSizeDelta(0, 0)
-    local _, name = Parts.area(card, "lblName", "Text", 0.28, 0.15, 0.70, 0.85)
-    name:SetFontSize(20)
-    name:SetAlignment("MiddleLeft")
-    name:SetColor(0.96, 0.96, 1.0, 1)
+    local card = Parts.playerCard(self.canvas, "Card_" .. seat.PlayerId, column, minX, maxY - 0.13, minX + 0.25, maxY,
+        0.14, 56, {0.28, 0.15, 0.70, 0.85}, 20)
     local win, mark = Parts.area(card, "imgWin", "Image", 0.72, 0.28, 0.96, 0.72)
     mark:SetColor(0.95, 0.75, 0.30, 1)
     Parts.label(win, "Label", Parts.text("Battle", "victory"), 16, 0, 0, 1, 1, 0.10, 0.08, 0.04)

@@ -58,6 +58,32 @@ function ScreenParts.canvas(name, order)
     return go
 end
 
+-- A player's card over the given part of `parent`, in the colour of its
+-- team's column (1 blue, 2 red): the head picture "imgHead" centred at
+-- `headX` with its frame ring "imgHead/Image" at the ring's own size, and
+-- the name "lblName" between `nameMinX` and `nameMaxX` (from `nameMinY` to
+-- `nameMaxY`), the parts a LoadingProgressView or LogResultView fills.
+function ScreenParts.playerCard(parent, name, column, minX, minY, maxX, maxY, headX, headSize, nameBox, nameSize)
+    local card, plate = ScreenParts.area(parent, name, "Image", minX, minY, maxX, maxY)
+    if column == 1 then
+        plate:SetColor(0.13, 0.22, 0.42, 1)
+    else
+        plate:SetColor(0.40, 0.15, 0.17, 1)
+    end
+    local head, headRect, headImage = ScreenParts.child(card, "imgHead", "Image")
+    headRect:SetAnchors(headX, 0.5, headX, 0.5)
+    headRect:SetSizeDelta(headSize, headSize)
+    headImage:SetColor(1, 1, 1, 1)
+    local _, frameRect = ScreenParts.child(head, "Image", "Image")
+    frameRect:SetAnchors(0.5, 0.5, 0.5, 0.5)
+    frameRect:SetSizeDelta(0, 0)
+    local _, label = ScreenParts.area(card, "lblName", "Text", nameBox[1], nameBox[2], nameBox[3], nameBox[4])
+    label:SetFontSize(nameSize)
+    label:SetAlignment("MiddleLeft")
+    label:SetColor(0.96, 0.96, 1.0, 1)
+    return card
+end
+
 -- The text of `id` in catalog `catalog` of the system table.
 function ScreenParts.text(catalog, id)
     return Locale.Text("system", catalog, id) or id
