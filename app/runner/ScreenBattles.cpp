@@ -1,5 +1,6 @@
 #include "runner/ScreenBattles.h"
 #include "NetPacket.pb.h"
+#include "battle/modes/maps/AdventureMapManager.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Runtime.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "hotfix/StartAppUI.h"
+#include "runner/AdventureStart.h"
 #include "runner/BattleContent.h"
 #include "runner/ClientSound.h"
 #include "scene/flow/BattleScene.h"
@@ -51,6 +53,26 @@ std::vector<Engine::Handle<Engine::GameObject>> SceneRoots(Engine::Runtime& runt
         for (Engine::GameObject* root : scene->rootObjects())
             roots.emplace_back(root);
     return roots;
+}
+
+// The seats of a start packet; `localOnly`: the local player's seat alone.
+std::vector<BattleLauncher::Seat> SeatsOf(const Packet::GameInitPacket& start, bool localOnly)
+{
+    std::vector<BattleLauncher::Seat> seats;
+    for (const Packet::PlayerPacket& player : start.players()) {
+        const bool local = player.playerid() == BattleRunner::kLocalPlayerId;
+        if (localOnly && !local)
+            continue;
+        BattleLauncher::Seat seat;
+        seat.playerId = player.playerid();
+        seat.nickName = player.nickname();
+        seat.team = player.team();
+        seat.local = local;
+        for (const Packet::CardPacket& card : player.cards())
+            seat.cards.push_back(card.cardid());
+        seats.push_back(std::move(seat));
+    }
+    return seats;
 }
 
 } // namespace
@@ -123,7 +145,7 @@ bool ScreenBattles::RequestBattle(std::string_view mode)
         throw std::invalid_argument("ScreenBattles::RequestBattle: no battle mode is named " + std::string(mode));
     if (m_pending)
         return false;
-    m_pending = std::string(mode);
+    m_pending = Request{std::string(mode), 0};
     // The battle before is no longer the last one: a screen waiting for this
     // battle's outcome must not take that one for it.
     m_last.reset();
@@ -135,30 +157,61 @@ std::vector<BattleLauncher::Seat> ScreenBattles::Seats(std::string_view mode) co
     if (!IsMode(mode))
         throw std::invalid_argument("ScreenBattles::Seats: no battle mode is named " + std::string(mode));
     const bool tutorial = mode == "tutorial";
-    const Packet::GameInitPacket start =
-        BattleRunner::MakeStartPacket(m_config.seed, tutorial ? "1v1" : std::string(mode));
-    std::vector<Seat> seats;
-    for (const Packet::PlayerPacket& player : start.players()) {
-        const bool local = player.playerid() == BattleRunner::kLocalPlayerId;
-        if (tutorial && !local)
-            continue;
-        Seat seat;
-        seat.playerId = player.playerid();
-        seat.nickName = player.nickname();
-        seat.team = player.team();
-        seat.local = local;
-        for (const Packet::CardPacket& card : player.cards())
-            seat.cards.push_back(card.cardid());
-        seats.push_back(std::move(seat));
+    return SeatsOf(BattleRunner::MakeStartPacket(m_config.seed, tutorial ? "1v1" : std::string(mode)), tutorial);
+}
+
+std::optional<Packet::GameInitPacket> ScreenBattles::StagePacket(std::int32_t stage, std::string& error) const
+{
+    // The table is read for the question only, unless it is loaded already;
+    // a battle loads it for itself.
+    HotFix_Common::AdventureMapManager& table = HotFix_Common::AdventureMapManager::Instance();
+    const bool loaded = table.Inited();
+    if (!loaded)
+        if (std::optional<std::string> fault = BattleRunner::LoadAdventureTable()) {
+            table.Reset();
+            error = *fault;
+            return std::nullopt;
+        }
+    std::optional<Packet::GameInitPacket> start = BattleRunner::MakeAdventureStartPacket(stage, m_config.seed, error);
+    if (!loaded)
+        table.Reset();
+    return start;
+}
+
+std::optional<std::string> ScreenBattles::StageFault(std::int32_t stage) const
+{
+    std::string error;
+    if (StagePacket(stage, error))
+        return std::nullopt;
+    return error;
+}
+
+bool ScreenBattles::RequestAdventure(std::int32_t stage)
+{
+    if (m_pending)
+        return false;
+    if (std::optional<std::string> fault = StageFault(stage)) {
+        EngineTools::LogError("adventure stage " + std::to_string(stage) + " starts no battle: " + *fault);
+        return false;
     }
-    return seats;
+    m_pending = Request{std::string(kAdventure), stage};
+    m_last.reset();
+    return true;
+}
+
+std::vector<BattleLauncher::Seat> ScreenBattles::StageSeats(std::int32_t stage) const
+{
+    std::string error;
+    const std::optional<Packet::GameInitPacket> start = StagePacket(stage, error);
+    return start ? SeatsOf(*start, false) : std::vector<Seat>{};
 }
 
 bool ScreenBattles::RunPending(std::ostream& out, std::ostream& err)
 {
     if (!m_pending)
         return true;
-    const std::string mode = *m_pending;
+    const Request request = *m_pending;
+    const std::string& mode = request.mode;
     m_pending.reset();
 
     // The screens step aside: their camera, canvases and event system would
@@ -180,6 +233,8 @@ bool ScreenBattles::RunPending(std::ostream& out, std::ostream& err)
     options.play = m_config.window && m_config.play && mode != "tutorial";
     if (mode == "tutorial")
         options.tutorial = true;
+    else if (mode == kAdventure)
+        options.adventure = request.stage;
     else
         options.mode = mode;
     BattleRunner::SceneDriver driver;
@@ -217,12 +272,12 @@ bool ScreenBattles::RunPending(std::ostream& out, std::ostream& err)
         if (root)
             root->setActive(true);
 
-    m_last = Outcome{mode, report.ended, LocalWin(report), SecondsOf(report.frames)};
+    m_last = Outcome{mode, report.ended, LocalWin(report), SecondsOf(report.frames), request.stage};
     if (closed)
         return false;
     Engine::GameObject* canvas = m_runtime.createObject("BattleResultCanvas");
     canvas->addComponent<Engine::RectTransform>();
-    canvas->addComponent<Engine::Canvas>()->setSortingOrder(20);
+    canvas->addComponent<Engine::Canvas>()->setSortingOrder(30);
     auto* scaler = canvas->addComponent<Engine::CanvasScaler>();
     scaler->setScaleMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler->setReferenceResolution({1280.0f, 720.0f});

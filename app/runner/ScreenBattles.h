@@ -4,12 +4,13 @@
 // scene with BuildStartScene, install one ScreenBattles as the process's
 // BattleLauncher and call RunPending after every rendered frame: when the
 // main screen has asked for a battle (Battle.Start from the hot-fix
-// screens), it runs there, in the screens' own runtime, through the battle
+// screens), or the adventure map for a stage's battle, it runs there, in the screens' own runtime, through the battle
 // scene under BattleUI exactly as `client battle --window` (or --scene)
 // runs it: the local seat played by the runner's computer player, or by
 // the person at the window. The screens' objects are put away meanwhile;
 // when the battle is over, what it left in the scene goes, the screens come
-// back and the result screen of the mode opens over the main screen.
+// back and the result screen of the mode opens over them (the main screen,
+// or the adventure map a stage's battle was started from).
 // Main thread only.
 
 #include "hotfix/BattleLauncher.h"
@@ -67,6 +68,11 @@ public:
     // The seats of the start packet the battle command builds for `mode`;
     // the tutorial seats the local player alone.
     [[nodiscard]] std::vector<Seat> Seats(std::string_view mode) const override;
+    // A stage starts the battle `client battle --adventure <stage>` runs:
+    // the same start packet, so it computes the same.
+    [[nodiscard]] std::optional<std::string> StageFault(std::int32_t stage) const override;
+    bool RequestAdventure(std::int32_t stage) override;
+    [[nodiscard]] std::vector<Seat> StageSeats(std::int32_t stage) const override;
 
     [[nodiscard]] bool Pending() const noexcept { return m_pending.has_value(); }
     // Runs the battle asked for, if any, to its end, then opens its result
@@ -81,7 +87,14 @@ private:
     Engine::Runtime& m_runtime;
     Config m_config;
     std::function<bool(Engine::Runtime&)> m_frame;
-    std::optional<std::string> m_pending;
+    struct Request {
+        std::string mode;       // a mode, or kAdventure
+        std::int32_t stage = 0; // the adventure stage
+    };
+    // The stage's start packet (none, with `error`, for a stage that cannot start).
+    [[nodiscard]] std::optional<Packet::GameInitPacket> StagePacket(std::int32_t stage, std::string& error) const;
+
+    std::optional<Request> m_pending;
     std::optional<Outcome> m_last;
     int m_lastCode = 0;
     BattleRunner::BattleReport m_report;

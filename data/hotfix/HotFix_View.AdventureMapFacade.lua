@@ -2,25 +2,36 @@
 -- frame's updates), opened over the main screen: the player's race view at
 -- the left and a stage tower (AdventureTowerView) for each stage of the
 -- shipped adventure table along the map, its stage label on the tower and
--- the stage's name below it. A tower's button marks its stage as chosen;
--- the client's screens start no adventure battle yet (the battle command
--- runs the adventure maps), so the status line says so. The back button
--- closes the screen.
+-- the stage's name below it. The first stage is open, and each next one
+-- opens once the one before it has been won in this run of the client. A
+-- click on an open stage's tower opens the loading screen of the stage's
+-- battle against the computer, which runs in the same window; its result
+-- screen then shows over this one, which tells how the stage went. A
+-- locked stage, or one the client cannot start, gets its line in the log
+-- and on the status line, and no battle. The back button closes the screen.
 local Parts = require("HotFix_View.ScreenParts")
+local BattleLoadScreen = require("HotFix_View.BattleLoadScreen")
 local AdventureMapFacade = hotfix.class("HotFix_View.AdventureMapFacade", "Facade")
 
 -- The stages of "Json/basic_adventure.json": map id and name, in its order.
 AdventureMapFacade.STAGES = {
     {2001, "Swift springs"}, {2002, "Hold the bridge"}, {2003, "Treasure cove"}, {2004, "Crystal duel"},
 }
+-- The stages won in this run of the client, by map id.
+AdventureMapFacade.won = {}
 
 local function text(id)
     return Parts.text("AdventureMap", id)
 end
 
+-- The text `id` with the stage id in place of "{0}".
+local function stageText(id, stage)
+    return (string.gsub(text(id), "{0}", tostring(stage), 1))
+end
+
 function AdventureMapFacade:__init(canvas)
     self.canvas = canvas
-    self.chosen = nil
+    self.asked = nil
     self.towers = {}
     Parts.panel(canvas, "Shade", 0, 0, 1, 1, 0.02, 0.03, 0.06, 1)
     Parts.panel(canvas, "Map", 0.03, 0.05, 0.97, 0.80, 0.10, 0.16, 0.14)
@@ -41,8 +52,25 @@ function AdventureMapFacade:__init(canvas)
         local y = (i % 2 == 1) and 0.30 or 0.36
         self.towers[i] = self:Tower(i, stage, x + 0.012, y, x + w - 0.012, y + 0.34)
     end
-    self.status = Parts.label(canvas, "MapStatus", text("not_started"), 20, 0.30, 0.07, 0.97, 0.15,
+    self.status = Parts.label(canvas, "MapStatus", text("choose"), 20, 0.30, 0.07, 0.97, 0.15,
         0.75, 0.80, 0.92)
+    self:ShowLocks()
+end
+
+-- Whether the stage at `index` is open: the first one, or the one after a stage won.
+function AdventureMapFacade:Unlocked(index)
+    return index == 1 or AdventureMapFacade.won[AdventureMapFacade.STAGES[index - 1][1]] == true
+end
+
+-- Open towers in their colour, locked ones greyed.
+function AdventureMapFacade:ShowLocks()
+    for i, tower in ipairs(self.towers) do
+        if self:Unlocked(i) then
+            tower.plate:SetColor(0.30, 0.24, 0.40, 1)
+        else
+            tower.plate:SetColor(0.18, 0.18, 0.21, 1)
+        end
+    end
 end
 
 -- One stage's tower: a plate with the tower view, its label and the stage name.
@@ -68,18 +96,53 @@ function AdventureMapFacade:Tower(index, stage, minX, minY, maxX, maxY)
     return {view = tower, plate = plate, label = label, name = name}
 end
 
+-- A tower's click: the stage's battle, through its loading screen, when the
+-- stage is open and the client can start it; once until its battle is back.
 function AdventureMapFacade:Choose(index)
-    self.chosen = index
-    for i, tower in ipairs(self.towers) do
-        local chosen = i == index
-        tower.plate:SetColor(chosen and 0.48 or 0.30, chosen and 0.36 or 0.24, chosen and 0.62 or 0.40, 1)
+    if self.asked then
+        return
     end
     local stage = AdventureMapFacade.STAGES[index]
-    self.status:SetText(string.gsub(text("chosen"), "{0}", tostring(stage[1]), 1) .. ": " .. stage[2] .. " - " ..
-        text("not_started"))
+    if not self:Unlocked(index) then
+        EngineTools.LogWarning("adventure stage " .. stage[1] .. " is locked: the stage before it is not won yet")
+        self.status:SetText(stageText("locked", stage[1]))
+        return
+    end
+    local fault = Battle.StageFault(stage[1])
+    if fault then
+        EngineTools.LogError("adventure stage " .. stage[1] .. " starts no battle: " .. fault)
+        self.status:SetText(stageText("unavailable", stage[1]))
+        return
+    end
+    self.asked = stage[1]
+    BattleLoadScreen.started = false
+    self.status:SetText(Parts.text("SystemText", "loading"))
+    BattleLoadScreen.Open("adventure", stage[2], stage[1])
 end
 
 function AdventureMapFacade:OnUpdate()
+    if not self.asked then
+        return
+    end
+    if not BattleLoadScreen.started then
+        -- The loading screen went without a battle: the launcher refused it.
+        if Engine.GameObject.Find("BattleLoadCanvas") == nil then
+            self.status:SetText(stageText("unavailable", self.asked))
+            self.asked = nil
+        end
+        return
+    end
+    -- Back from the stage's battle (it runs whole after the frame that asked for it).
+    local outcome = Battle.LastOutcome()
+    if outcome == nil or outcome.stage ~= self.asked then
+        return
+    end
+    if outcome.ended and outcome.win then
+        AdventureMapFacade.won[self.asked] = true
+    end
+    self.status:SetText(stageText((outcome.ended and outcome.win) and "won" or "lost", self.asked))
+    self.asked = nil
+    self:ShowLocks()
 end
 
 function AdventureMapFacade:Close()

@@ -1,5 +1,5 @@
--- The loading screen between the main screen's choice of a mode and its
--- battle, shared by the load hosts (Battle1V1LoadUI, Battle2V2LoadUI,
+-- The loading screen between the main screen's choice of a mode (or the
+-- adventure map's choice of a stage) and its battle, shared by the load hosts (Battle1V1LoadUI, Battle2V2LoadUI,
 -- Battle3V3LoadUI, BattleLoadUI), stepped every rendered frame: one player
 -- card per seat of the battle (name, head, loading percentage and bar,
 -- through LoadingProgressView over a PlayerInfo), each team in a column,
@@ -12,16 +12,18 @@ local BattleLoadScreen = hotfix.class("HotFix_View.BattleLoadScreen", "Facade")
 BattleLoadScreen.HOSTS = {
     ["1v1"] = "Battle1V1LoadUI", ["2v2"] = "Battle2V2LoadUI", ["3v3"] = "Battle3V3LoadUI",
     ["3v3-treasure"] = "Battle3V3LoadUI", td = "BattleLoadUI", tutorial = "BattleLoadUI",
+    adventure = "BattleLoadUI",
 }
 -- Seconds each seat takes to get ready, by seat (the local seat first).
 BattleLoadScreen.SECONDS = {0.9, 1.2, 1.05, 1.35, 0.95, 1.25}
 -- Seconds the full cards stay before the battle starts.
 BattleLoadScreen.HOLD = 0.25
 
--- Opens the loading screen of `mode` on a canvas of its own, over the main screen.
-function BattleLoadScreen.Open(mode, label)
-    BattleLoadScreen.pending = {mode = mode, label = label or mode}
-    Parts.canvas("BattleLoadCanvas", 15):AddComponent(BattleLoadScreen.HOSTS[mode] or "BattleLoadUI")
+-- Opens the loading screen of `mode` (for "adventure": of the adventure
+-- stage `stage`) on a canvas of its own, over the screen that chose it.
+function BattleLoadScreen.Open(mode, label, stage)
+    BattleLoadScreen.pending = {mode = mode, label = label or mode, stage = stage}
+    Parts.canvas("BattleLoadCanvas", 25):AddComponent(BattleLoadScreen.HOSTS[mode] or "BattleLoadUI")
 end
 
 function BattleLoadScreen:__init(canvas)
@@ -29,6 +31,7 @@ function BattleLoadScreen:__init(canvas)
     local pending = BattleLoadScreen.pending or {mode = "1v1", label = "1v1"}
     BattleLoadScreen.pending = nil
     self.mode = pending.mode
+    self.stage = pending.stage
     self.time = 0
     self.readyFor = 0
     self.asked = false
@@ -38,7 +41,7 @@ function BattleLoadScreen:__init(canvas)
     Parts.label(canvas, "LoadTitle", title, 32, 0, 0.84, 1, 0.96, 0.95, 0.95, 1.0)
     self.cards = {}
     local rows = {0, 0}
-    for _, seat in ipairs(Battle.Players(self.mode)) do
+    for _, seat in ipairs(Battle.Players(self.mode, self.stage)) do
         local column = seat.team == 1 and 1 or 2
         rows[column] = rows[column] + 1
         self:AddCard(seat, column, rows[column])
@@ -123,7 +126,7 @@ function BattleLoadScreen:OnUpdate()
     end
     -- Every seat is ready: the battle takes the screen, this one goes.
     self.asked = true
-    BattleLoadScreen.started = Battle.Start(self.mode)
+    BattleLoadScreen.started = Battle.Start(self.mode, self.stage)
     local canvas = self.canvas
     self.canvas = nil
     canvas:Destroy()

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -511,6 +512,12 @@ int toolsLog(lua_State* L)
     return 0;
 }
 
+int toolsLogWarning(lua_State* L)
+{
+    EngineTools::LogWarning(checkText(L, 1, "EngineTools.LogWarning: the message"));
+    return 0;
+}
+
 int toolsLogError(lua_State* L)
 {
     EngineTools::LogError(checkText(L, 1, "EngineTools.LogError: the message"));
@@ -519,7 +526,8 @@ int toolsLogError(lua_State* L)
 
 void openEngineTools(lua_State* L)
 {
-    static const luaL_Reg tools[] = {{"Log", guarded<toolsLog>}, {"LogError", guarded<toolsLogError>}, {}};
+    static const luaL_Reg tools[] = {
+        {"Log", guarded<toolsLog>}, {"LogWarning", guarded<toolsLogWarning>}, {"LogError", guarded<toolsLogError>}, {}};
     luaL_newlib(L, tools);
     lua_setglobal(L, "EngineTools");
 }
@@ -609,13 +617,42 @@ int battleModes(lua_State* L)
     return 1;
 }
 
+// The adventure stage at `index`: a 32-bit id.
+std::int32_t checkStage(lua_State* L, int index, const char* what)
+{
+    const lua_Integer stage = checkInteger(L, index, what);
+    if (stage < std::numeric_limits<std::int32_t>::min() || stage > std::numeric_limits<std::int32_t>::max())
+        throw ScriptError(std::string(what) + ": " + std::to_string(stage) + " is no adventure stage id");
+    return static_cast<std::int32_t>(stage);
+}
+
 // Battle.Start(mode): true when the battle is asked for, false while one is.
+// Battle.Start("adventure", stage): the same for the battle of an adventure
+// stage; false also for a stage that cannot start (the launcher logs why).
 int battleStart(lua_State* L)
 {
     const std::string mode = checkText(L, 1, "Battle.Start: the mode");
+    if (mode == BattleLauncher::kAdventure) {
+        const std::int32_t stage = checkStage(L, 2, "Battle.Start: the adventure stage");
+        lua_pushboolean(L, launcher("Battle.Start")->RequestAdventure(stage));
+        return 1;
+    }
     if (!BattleLauncher::IsMode(mode))
         throw ScriptError("Battle.Start: no battle mode is named \"" + mode + "\"");
     lua_pushboolean(L, launcher("Battle.Start")->RequestBattle(mode));
+    return 1;
+}
+
+// Battle.StageFault(stage): nil when the adventure stage's battle can start,
+// else the reason it cannot.
+int battleStageFault(lua_State* L)
+{
+    const std::int32_t stage = checkStage(L, 1, "Battle.StageFault: the adventure stage");
+    const std::optional<std::string> fault = launcher("Battle.StageFault")->StageFault(stage);
+    if (fault)
+        pushText(L, *fault);
+    else
+        lua_pushnil(L);
     return 1;
 }
 
@@ -628,7 +665,7 @@ int battleLastOutcome(lua_State* L)
         lua_pushnil(L);
         return 1;
     }
-    lua_createtable(L, 0, 4);
+    lua_createtable(L, 0, 5);
     pushText(L, outcome->mode);
     lua_setfield(L, -2, "mode");
     lua_pushboolean(L, outcome->ended);
@@ -637,16 +674,22 @@ int battleLastOutcome(lua_State* L)
     lua_setfield(L, -2, "win");
     lua_pushnumber(L, outcome->seconds);
     lua_setfield(L, -2, "seconds");
+    lua_pushinteger(L, outcome->stage);
+    lua_setfield(L, -2, "stage");
     return 1;
 }
 
-// Battle.Players(mode): the seats, each {PlayerId, NickName, team, local, cards = {card ids}}.
+// Battle.Players(mode): the seats, each {PlayerId, NickName, team, local, cards = {card ids}};
+// Battle.Players("adventure", stage): those of the stage's battle (none for a stage that cannot start).
 int battlePlayers(lua_State* L)
 {
     const std::string mode = checkText(L, 1, "Battle.Players: the mode");
-    if (!BattleLauncher::IsMode(mode))
+    const bool adventure = mode == BattleLauncher::kAdventure;
+    if (!adventure && !BattleLauncher::IsMode(mode))
         throw ScriptError("Battle.Players: no battle mode is named \"" + mode + "\"");
-    const std::vector<BattleLauncher::Seat> seats = launcher("Battle.Players")->Seats(mode);
+    const std::vector<BattleLauncher::Seat> seats = adventure
+        ? launcher("Battle.Players")->StageSeats(checkStage(L, 2, "Battle.Players: the adventure stage"))
+        : launcher("Battle.Players")->Seats(mode);
     lua_createtable(L, static_cast<int>(seats.size()), 0);
     for (std::size_t i = 0; i < seats.size(); ++i) {
         const BattleLauncher::Seat& seat = seats[i];
@@ -675,6 +718,7 @@ void openBattle(lua_State* L)
     static const luaL_Reg battle[] = {{"Modes", guarded<battleModes>},
                                       {"Players", guarded<battlePlayers>},
                                       {"Start", guarded<battleStart>},
+                                      {"StageFault", guarded<battleStageFault>},
                                       {"LastOutcome", guarded<battleLastOutcome>},
                                       {}};
     luaL_newlib(L, battle);

@@ -17,14 +17,16 @@
 //   SetReferenceResolution(w, h) (scales with the screen from then on);
 //   Canvas: SetSortingOrder; Scrollbar: SetHandleRect(rect); Button: AddClickListener(f) (an error f raises
 //   is logged at the click), SetInteractable;
-//   EngineTools.Log, EngineTools.LogError;
+//   EngineTools.Log, EngineTools.LogWarning, EngineTools.LogError;
 //   VersionConfig.app_version(), VersionConfig.res_version();
 //   Locale.Text(table, catalog, id) (nil when the tables have none), Locale.Current(),
 //   Locale.Use(code) (the settings' choice, its tables loaded; false for no such locale);
 //   Battle.Modes(), Battle.Start(mode) (a mode of BattleLauncher::Modes(),
-//   true when asked for), Battle.LastOutcome() ({mode, ended, win,
-//   seconds} or nil), Battle.Players(mode) ({PlayerId, NickName, team,
-//   local, cards} per seat);
+//   true when asked for), Battle.Start("adventure", stage) (false also for
+//   a stage that cannot start), Battle.StageFault(stage) (nil, or why the
+//   stage cannot start), Battle.LastOutcome() ({mode, ended, win,
+//   seconds, stage} or nil), Battle.Players(mode [, stage]) ({PlayerId,
+//   NickName, team, local, cards} per seat);
 //   Cards.Info(id) ({id, name, energy, type, unit}, nil for no such card).
 // Also registered here: the lobby, input field and animator bindings
 // (LobbyBindings.h), the alert and network-error bindings (AlertBindings.h)

@@ -7,12 +7,15 @@
 // it ends its result screen shows over the main screen, whose back button
 // leaves it. The main screen's card button opens the card information
 // screen: the local deck and the chosen card's looping preview battle. The
-// battle the screens start ends on the hash of the same battle run headless.
+// adventure map's open stage starts that stage's battle the same way, and
+// its result screen leads back to the map. The battle the screens start
+// ends on the hash of the same battle run headless.
 
 #include "NetPacket.pb.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardManager.h"
 #include "battle/model/player/Player.h"
+#include "battle/modes/maps/AdventureMapManager.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -403,6 +406,93 @@ TEST_F(ScreenFlowTest, TheLoadingScreenShowsACardPerSeatCountingUpBeforeTheBattl
     EXPECT_NE(m_runtime->findObject("BattleResultCanvas"), nullptr);
     for (const char* fault : {"HotFix", "ScriptError", "null reference", "LadderAdUtils", "no hot-fix"})
         EXPECT_EQ(log.count(Engine::LogLevel::Error, fault), 0) << fault;
+}
+
+TEST_F(ScreenFlowTest, AnAdventureStageRunsItsBattleAndTheResultScreenLeadsBackToTheMap)
+{
+    constexpr std::int32_t kStage = 2001;
+    // The same battle as `client battle --adventure 2001`, first: one runtime at a time.
+    BattleRunner::Options headless;
+    headless.seed = 1;
+    headless.adventure = kStage;
+    headless.quiet = true;
+    std::ostringstream out;
+    std::ostringstream err;
+    BattleRunner::BattleReport plain;
+    ASSERT_EQ(BattleRunner::RunBattle(headless, out, err, &plain), BattleRunner::kExitOk) << err.str();
+    ASSERT_TRUE(plain.ended);
+
+    Engine::LogCapture log;
+    Boot();
+    OpenMainScreen();
+    Click("AdventureButton");
+    Frames(1);
+    Engine::GameObject* map = m_runtime->findObject("AdventureMapCanvas");
+    ASSERT_NE(map, nullptr);
+    // The open stage's tower opens the stage's loading screen: a card per seat of its battle.
+    Click("Tower_" + std::to_string(kStage));
+    Engine::GameObject* load = m_runtime->findObject("BattleLoadCanvas");
+    ASSERT_NE(load, nullptr);
+    ASSERT_NE(load->getComponent<ScreenHost>(), nullptr);
+    EXPECT_EQ(load->getComponent<ScreenHost>()->kind().name, "BattleLoadUI");
+    const std::vector<BattleLauncher::Seat> seats = m_battles->StageSeats(kStage);
+    ASSERT_EQ(seats.size(), 2U);
+    for (const BattleLauncher::Seat& seat : seats)
+        EXPECT_EQ(TextOf("Card_" + std::to_string(seat.playerId) + "/lblName"), seat.nickName) << seat.playerId;
+    EXPECT_EQ(TextOf("LoadTitle"), "Getting ready: Swift springs");
+    LoadThrough();
+    ASSERT_EQ(m_battles->LastExitCode(), BattleRunner::kExitOk) << m_battleFaults.str();
+    const std::optional<BattleLauncher::Outcome> outcome = m_battles->LastOutcome();
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->mode, BattleLauncher::kAdventure);
+    EXPECT_EQ(outcome->stage, kStage);
+    const BattleRunner::BattleReport& report = m_battles->LastReport();
+    EXPECT_TRUE(report.ended);
+    EXPECT_EQ(report.hash, plain.hash);
+    EXPECT_EQ(report.frames, plain.frames);
+
+    // The battle's scene is gone; the result screen shows over the map.
+    Frames(2);
+    EXPECT_EQ(m_runtime->findObject("CameraRig"), nullptr);
+    EXPECT_TRUE(map->activeSelf());
+    Engine::GameObject* result = m_runtime->findObject("BattleResultCanvas");
+    ASSERT_NE(result, nullptr);
+    ASSERT_NE(result->getComponent<ScreenHost>(), nullptr);
+    EXPECT_EQ(result->getComponent<ScreenHost>()->kind().name, ClientScreens::ResultHostFor(*outcome));
+    EXPECT_EQ(ClientScreens::ResultHostFor(*outcome), outcome->win ? "BattleWinUI" : "BattleLoseUI");
+    Click("BackButton");
+    Frames(1);
+    EXPECT_EQ(m_runtime->findObject("BattleResultCanvas"), nullptr);
+    // Back on the map, which tells how the stage went; it starts again from there.
+    ASSERT_EQ(m_runtime->findObject("AdventureMapCanvas"), map);
+    EXPECT_EQ(TextOf("MapStatus"), outcome->win ? "Stage 2001 won" : "Stage 2001 not won: try again");
+    Click("Tower_" + std::to_string(kStage));
+    EXPECT_NE(m_runtime->findObject("BattleLoadCanvas"), nullptr) << "the stage starts again";
+    for (const char* fault : {"HotFix", "ScriptError", "null reference", "starts no battle", "did not run"})
+        EXPECT_EQ(log.count(Engine::LogLevel::Error, fault), 0) << fault;
+}
+
+TEST_F(ScreenFlowTest, AStageWithoutATableRowIsRefusedWithALogLineAndNoBattle)
+{
+    Boot();
+    OpenMainScreen();
+    Engine::LogCapture log;
+    for (const std::int32_t stage : {9999, 0, -1}) {
+        SCOPED_TRACE(stage);
+        ASSERT_TRUE(m_battles->StageFault(stage).has_value());
+        EXPECT_NE(m_battles->StageFault(stage)->find("has no row"), std::string::npos);
+        EXPECT_TRUE(m_battles->StageSeats(stage).empty());
+        EXPECT_FALSE(m_battles->RequestAdventure(stage));
+        EXPECT_FALSE(m_battles->Pending());
+        EXPECT_EQ(log.count(Engine::LogLevel::Error, "adventure stage " + std::to_string(stage) + " starts no battle"),
+                  1);
+    }
+    EXPECT_EQ(m_battles->StageFault(2001), std::nullopt);
+    // The question leaves the adventure table as it found it.
+    EXPECT_FALSE(HotFix_Common::AdventureMapManager::Instance().Inited());
+    Frames(2);
+    EXPECT_NE(m_runtime->findObject("MainCanvas"), nullptr);
+    EXPECT_EQ(m_runtime->findObject("BattleResultCanvas"), nullptr);
 }
 
 TEST_F(ScreenFlowTest, TheCardScreenListsTheDeckAndPlaysTheChosenCardsPreview)

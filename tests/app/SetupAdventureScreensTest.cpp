@@ -6,6 +6,7 @@
 
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/testing/ScriptedInput.h"
 #include "engine/ui/MeshText.h"
@@ -304,9 +305,13 @@ TEST_F(SetupAdventureScreens, TheAdventureMapShowsATowerPerShippedStage)
     // The tower applies its stage's name to its label on the next frame.
     EXPECT_EQ(TextOf("StageLabel"), "第1关");
     EXPECT_NE(m_runtime->findObject("RaceView"), nullptr);
-    EXPECT_EQ(TextOf("MapStatus"), Text("AdventureMap", "not_started"));
+    EXPECT_EQ(TextOf("MapStatus"), Text("AdventureMap", "choose"));
+    // Only the first stage is open in a new run: a later one's click starts nothing.
+    Engine::LogCapture log;
     Click("Tower_2003");
-    EXPECT_NE(TextOf("MapStatus").find("Treasure cove"), std::string::npos);
+    EXPECT_EQ(TextOf("MapStatus"), "Stage 2003 is locked: win the stage before it first");
+    EXPECT_EQ(log.count(Engine::LogLevel::Warning, "adventure stage 2003 is locked"), 1);
+    EXPECT_EQ(m_runtime->findObject("BattleLoadCanvas"), nullptr);
     EXPECT_FALSE(m_battles->Pending());
     Click("MapBack");
     Frames(1);

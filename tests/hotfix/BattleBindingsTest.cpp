@@ -34,10 +34,18 @@ namespace {
 const char* const kProbe = R"(
 local P = hotfix.class("T.Probe")
 function P.Start(mode) return Battle.Start(mode) end
+function P.StartStage(stage) return Battle.Start("adventure", stage) end
+function P.StageFault(stage) return Battle.StageFault(stage) or "none" end
+function P.StagePlayers(stage)
+    local ids = {}
+    for i, p in ipairs(Battle.Players("adventure", stage)) do ids[i] = p.PlayerId end
+    return table.concat(ids, " ")
+end
 function P.Outcome()
     local o = Battle.LastOutcome()
     if o == nil then return "none" end
-    return o.mode .. (o.ended and " ended" or " stopped") .. (o.win and " won" or " lost") .. " " .. o.seconds
+    return o.mode .. (o.ended and " ended" or " stopped") .. (o.win and " won" or " lost") .. " " .. o.seconds ..
+        (o.stage ~= 0 and (" stage " .. o.stage) or "")
 end
 function P.Modes() return table.concat(Battle.Modes(), ",") end
 function P.UseLocale(code) return Locale.Use(code) end
@@ -74,8 +82,25 @@ public:
     }
     [[nodiscard]] std::optional<Outcome> LastOutcome() const override { return outcome; }
     [[nodiscard]] std::vector<Seat> Seats(std::string_view) const override { return seats; }
+    [[nodiscard]] std::optional<std::string> StageFault(std::int32_t stage) const override
+    {
+        if (stage == kOpenStage)
+            return std::nullopt;
+        return "no stage " + std::to_string(stage);
+    }
+    bool RequestAdventure(std::int32_t stage) override
+    {
+        stages.push_back(stage);
+        return stage == kOpenStage;
+    }
+    [[nodiscard]] std::vector<Seat> StageSeats(std::int32_t stage) const override
+    {
+        return stage == kOpenStage ? seats : std::vector<Seat>{};
+    }
 
+    static constexpr std::int32_t kOpenStage = 2001;
     std::vector<std::string> asked;
+    std::vector<std::int32_t> stages;
     std::optional<Outcome> outcome;
     std::vector<Seat> seats;
 };
@@ -145,6 +170,38 @@ TEST_F(BattleBindings, StartNeedsALauncherAndAModeOfTheList)
     EXPECT_EQ(launcher->asked, (std::vector<std::string>{"3v3-treasure", "td"}));
     launcher.reset();
     EXPECT_NE(errorOf("Start", {"1v1"}).find("starts no battles"), std::string::npos) << "a launcher gone is none";
+}
+
+TEST_F(BattleBindings, AnAdventureStageStartsThroughTheLauncherByItsId)
+{
+    EXPECT_NE(errorOf("StageFault", {ScriptValue(2001)}).find("this client starts no battles"), std::string::npos);
+    auto launcher = std::make_shared<RecordingLauncher>();
+    launcher->seats = {{1001, "Blue", 1, true, {}}, {1002, "Red", 2, false, {}}};
+    BattleLauncher::Install(launcher);
+    EXPECT_EQ(*call("StageFault", {ScriptValue(2001)}).asText(), "none");
+    EXPECT_EQ(*call("StageFault", {ScriptValue(77)}).asText(), "no stage 77");
+    EXPECT_EQ(*call("StagePlayers", {ScriptValue(2001)}).asText(), "1001 1002");
+    EXPECT_EQ(*call("StagePlayers", {ScriptValue(77)}).asText(), "");
+    EXPECT_EQ(*call("StartStage", {ScriptValue(2001)}).asBool(), true);
+    EXPECT_EQ(*call("StartStage", {ScriptValue(77)}).asBool(), false);
+    const struct {
+        const char* name;
+        ScriptValue stage;
+    } refused[] = {
+        {"no stage", ScriptValue()},
+        {"a fraction", ScriptValue(2001.5)},
+        {"a word", ScriptValue("first")},
+        {"beyond 32 bits", ScriptValue(std::int64_t{1} << 40)},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NE(errorOf("StartStage", {c.stage}).find("Battle.Start: the adventure stage"), std::string::npos)
+            << errorOf("StartStage", {c.stage});
+    }
+    EXPECT_EQ(launcher->stages, (std::vector<std::int32_t>{2001, 77})) << "a bad id never reaches the launcher";
+    EXPECT_TRUE(launcher->asked.empty());
+    launcher->outcome = BattleLauncher::Outcome{"adventure", true, false, 12.0, 2001};
+    EXPECT_EQ(*call("Outcome").asText(), "adventure ended lost 12.0 stage 2001");
 }
 
 TEST_F(BattleBindings, PlayersArriveAsTheLaunchersSeats)
