@@ -3,8 +3,8 @@
 // clock), opened from the main screen with the mouse through the window's
 // input. SETUP: the sound page with the music slider set to a quarter
 // (English texts). LANGUAGE: the language page once simplified Chinese was
-// chosen, its texts in that locale. MAP: the adventure map with its third
-// stage chosen (English again). Exit 0 when every step got
+// chosen, its texts in that locale. MAP: the adventure map after a click on
+// its third stage, which is locked in a new run (English again). Exit 0 when every step got
 // there; else 1 with the reason. The stored locale and volumes are put back
 // afterwards.
 #include "engine/Clock.h"

@@ -91,10 +91,18 @@ TEST(SetupMapGolden, TheAdventureMapShowsItsFourTowers)
     };
     EXPECT_EQ(roofsAt(0.61), 2);
     EXPECT_EQ(roofsAt(0.67), 2);
-    // The chosen third tower stands out in its lighter plate.
-    const auto chosen = [](Engine::Color32 c) { return c.r > 110 && c.r < 135 && c.g > 80 && c.b > 145; };
-    EXPECT_GT(Count(*frame, chosen, 0.66, 0.32, 0.78, 0.55), 10000);
-    EXPECT_EQ(Count(*frame, chosen, 0.34, 0.32, 0.64, 0.70), 0);
+    // Only the first stage is open in a new run: its tower in its plate's
+    // colour, the locked ones greyed (the third one clicked, to no battle).
+    const auto open = [](Engine::Color32 c) {
+        return c.r > 68 && c.r < 84 && c.g > 53 && c.g < 69 && c.b > 94 && c.b < 110;
+    };
+    const auto locked = [](Engine::Color32 c) {
+        return c.r > 40 && c.r < 52 && c.g > 40 && c.g < 52 && c.b > 48 && c.b < 60;
+    };
+    EXPECT_GT(Count(*frame, open, 0.36, 0.32, 0.47, 0.55), 10000);
+    EXPECT_EQ(Count(*frame, open, 0.51, 0.32, 0.93, 0.70), 0);
+    EXPECT_GT(Count(*frame, locked, 0.66, 0.32, 0.78, 0.55), 10000);
+    EXPECT_EQ(Count(*frame, locked, 0.36, 0.32, 0.47, 0.55), 0);
 }
 
 } // namespace
