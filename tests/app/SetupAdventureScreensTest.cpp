@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,36 @@
 namespace {
 
 using ClientScreens::ScreenBattles;
+
+// A launcher whose stage battles are over as soon as they are asked for,
+// with the outcome the test gives; stages it is told of cannot start.
+class StageLauncher final : public BattleLauncher {
+public:
+    bool RequestBattle(std::string_view) override { return false; }
+    [[nodiscard]] std::optional<Outcome> LastOutcome() const override { return last; }
+    [[nodiscard]] std::vector<Seat> Seats(std::string_view) const override { return {}; }
+    [[nodiscard]] std::optional<std::string> StageFault(std::int32_t stage) const override
+    {
+        if (std::find(refused.begin(), refused.end(), stage) != refused.end())
+            return "no row for " + std::to_string(stage);
+        return std::nullopt;
+    }
+    bool RequestAdventure(std::int32_t stage) override
+    {
+        asked.push_back(stage);
+        last = Outcome{std::string(kAdventure), true, win, 30.0, stage};
+        return true;
+    }
+    [[nodiscard]] std::vector<Seat> StageSeats(std::int32_t) const override
+    {
+        return {{1001, "Blue", 1, true, {}}, {1002, "Red", 2, false, {}}};
+    }
+
+    bool win = true;
+    std::vector<std::int32_t> refused;
+    std::vector<std::int32_t> asked;
+    std::optional<Outcome> last;
+};
 
 class SetupAdventureScreens : public ::testing::Test {
 protected:
@@ -317,6 +348,49 @@ TEST_F(SetupAdventureScreens, TheAdventureMapShowsATowerPerShippedStage)
     Frames(1);
     EXPECT_EQ(m_runtime->findObject("AdventureMapCanvas"), nullptr);
     EXPECT_NE(m_runtime->findObject("MainCanvas"), nullptr);
+}
+
+// A stage won opens the next one; a stage lost, or one the client cannot
+// start, leaves the next one locked.
+TEST_F(SetupAdventureScreens, AStageWonOpensTheNextOneAndAStageThatCannotStartIsRefused)
+{
+    auto stages = std::make_shared<StageLauncher>();
+    stages->refused = {2003};
+    BattleLauncher::Install(stages);
+    Open("AdventureButton", "AdventureMapCanvas", "AdventureMapUI");
+    Engine::LogCapture log;
+    const auto play = [&](const char* tower) {
+        Click(tower);
+        ASSERT_NE(m_runtime->findObject("BattleLoadCanvas"), nullptr) << tower;
+        for (int n = 0; n < 600 && m_runtime->findObject("BattleLoadCanvas") != nullptr; ++n)
+            Frame();
+        Frames(2);
+    };
+    stages->win = false;
+    play("Tower_2001");
+    EXPECT_EQ(TextOf("MapStatus"), "Stage 2001 not won: try again");
+    Click("Tower_2002");
+    EXPECT_EQ(TextOf("MapStatus"), "Stage 2002 is locked: win the stage before it first");
+    stages->win = true;
+    play("Tower_2001");
+    EXPECT_EQ(TextOf("MapStatus"), "Stage 2001 won");
+    play("Tower_2002");
+    EXPECT_EQ(TextOf("MapStatus"), "Stage 2002 won");
+    // The third stage is open now, but the client cannot start it.
+    Click("Tower_2003");
+    EXPECT_EQ(m_runtime->findObject("BattleLoadCanvas"), nullptr);
+    EXPECT_EQ(TextOf("MapStatus"), "Stage 2003 cannot start");
+    EXPECT_EQ(log.count(Engine::LogLevel::Error, "adventure stage 2003 starts no battle: no row for 2003"), 1);
+    EXPECT_EQ(stages->asked, (std::vector<std::int32_t>{2001, 2001, 2002}));
+    // Opened again, the map keeps the stages won.
+    Click("MapBack");
+    Frames(1);
+    Click("AdventureButton");
+    Frames(1);
+    Click("Tower_2004");
+    EXPECT_EQ(TextOf("MapStatus"), "Stage 2004 is locked: win the stage before it first");
+    play("Tower_2002");
+    EXPECT_EQ(stages->asked.back(), 2002);
 }
 
 } // namespace
