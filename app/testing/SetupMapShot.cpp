@@ -1,11 +1,14 @@
-// client-setup-map-shot SETUP LANGUAGE MAP: the set-up screen and the
+// client-setup-map-shot SETUP LANGUAGE MAP [STAGE]: the set-up screen and the
 // adventure map as a player sees them in the window of `client` (stepped
 // clock), opened from the main screen with the mouse through the window's
 // input. SETUP: the sound page with the music slider set to a quarter
 // (English texts). LANGUAGE: the language page once simplified Chinese was
 // chosen, its texts in that locale. MAP: the adventure map after a click on
-// its third stage, which is locked in a new run (English again). Exit 0 when every step got
-// there; else 1 with the reason. The stored locale and volumes are put back
+// its third stage, which is locked in a new run (English again). STAGE: a
+// click on the first stage, its loading screen handing over and its battle
+// run in the window (its first 20 s), then its result screen over the
+// adventure map. Exit 0 when every step got there (and, after STAGE, the result's
+// back button led back to the map); else 1 with the reason. The stored locale and volumes are put back
 // afterwards.
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
@@ -26,6 +29,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,8 +46,8 @@ int Fail(const std::string& why)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4)
-        return Fail("usage: client-setup-map-shot SETUP LANGUAGE MAP");
+    if (argc != 4 && argc != 5)
+        return Fail("usage: client-setup-map-shot SETUP LANGUAGE MAP [STAGE]");
     const std::vector<std::string> keys = {LocaleManager::Key, AudioManager::KeyMusicVolume,
                                            AudioManager::KeyEffectVolume};
     std::vector<std::string> stored;
@@ -78,8 +82,11 @@ int main(int argc, char** argv)
             frames(2);
             return true;
         };
-        const auto battles =
-            std::make_shared<ClientScreens::ScreenBattles>(runtime, ClientScreens::ScreenBattles::Config{}, frame);
+        // The stage's battle stops after its first seconds: enough to show
+        // its result screen over the map.
+        ClientScreens::ScreenBattles::Config stageBattles;
+        stageBattles.maxTime = 20.0;
+        const auto battles = std::make_shared<ClientScreens::ScreenBattles>(runtime, stageBattles, frame);
         BattleLauncher::Install(battles);
         StartAppUI& start = ClientScreens::BuildStartScene(runtime);
         // The start reads the assembly on a thread of its own: bounded in wall time.
@@ -113,6 +120,26 @@ int main(int argc, char** argv)
             frames(30);
         }
         write(argv[3]);
+        if (fault.empty() && argc == 5) {
+            if (!click("Tower_2001"))
+                fault = "the adventure map has no first stage";
+            for (int n = 0; fault.empty() && n < 600 && !battles->Pending(); ++n)
+                frame(runtime);
+            if (fault.empty() && !battles->Pending())
+                fault = "the first stage's loading screen asked for no battle";
+            else if (fault.empty() && (!battles->RunPending(std::cout, std::cerr) || battles->LastExitCode() != 0))
+                fault = "the first stage's battle did not run";
+            frames(10);
+            if (fault.empty() && runtime.findObject("BackButton") == nullptr)
+                fault = "no result screen after the first stage's battle";
+            write(argv[4]);
+            if (fault.empty() && !click("BackButton"))
+                fault = "the result screen has no back button";
+            frames(5);
+            if (fault.empty() &&
+                (runtime.findObject("BattleResultCanvas") != nullptr || runtime.findObject("Tower_2001") == nullptr))
+                fault = "the result screen's back button did not lead back to the adventure map";
+        }
         BattleLauncher::Install({});
     }
     for (std::size_t i = 0; i < keys.size(); ++i)

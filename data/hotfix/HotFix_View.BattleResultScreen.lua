@@ -38,7 +38,7 @@ end
 -- player's side won or lost as the outcome says (no one won a battle that
 -- did not end).
 function BattleResultScreen:AddCards(outcome)
-    local ok, seats = pcall(Battle.Players, outcome.mode)
+    local ok, seats = pcall(Battle.Players, outcome.mode, outcome.stage)
     if not ok or type(seats) ~= "table" then
         return
     end
@@ -79,7 +79,7 @@ function BattleResultScreen:AddCard(seat, column, row, index, result)
     LogResultView.New(card):Show(info, result)
 end
 
--- Back to the main screen: this screen's canvas goes.
+-- Back to the screen under this one: this screen's canvas goes.
 function BattleResultScreen:Close()
     if self.canvas then
         local canvas = self.canvas

@@ -460,6 +460,9 @@ TEST_F(ScreenFlowTest, AnAdventureStageRunsItsBattleAndTheResultScreenLeadsBackT
     ASSERT_NE(result->getComponent<ScreenHost>(), nullptr);
     EXPECT_EQ(result->getComponent<ScreenHost>()->kind().name, ClientScreens::ResultHostFor(*outcome));
     EXPECT_EQ(ClientScreens::ResultHostFor(*outcome), outcome->win ? "BattleWinUI" : "BattleLoseUI");
+    // The stage's two seats on it.
+    for (const BattleLauncher::Seat& seat : seats)
+        EXPECT_EQ(TextOf("Card_" + std::to_string(seat.playerId) + "/lblName"), seat.nickName) << seat.playerId;
     Click("BackButton");
     Frames(1);
     EXPECT_EQ(m_runtime->findObject("BattleResultCanvas"), nullptr);

@@ -1,7 +1,8 @@
 // The set-up screen and the adventure map in the window: ctest's display run
 // (label "display", under xvfb-run) has client-setup-map-shot open them with
 // the mouse and write three frames, named in CLIENT_SETUP_SCREEN,
-// CLIENT_SETUP_LANGUAGE and CLIENT_ADVENTURE_MAP; each is compared with its golden image in
+// CLIENT_SETUP_LANGUAGE, CLIENT_ADVENTURE_MAP and CLIENT_ADVENTURE_RESULT (the
+// result screen of the first stage's battle over the map); each is compared with its golden image in
 // tests/app/golden within a small tolerance, and checked by meaning so that
 // a wrong golden image cannot pass alone. Without the variables the tests
 // skip; with CLIENT_UPDATE_GOLDEN set the frames become the new goldens.
@@ -103,6 +104,27 @@ TEST(SetupMapGolden, TheAdventureMapShowsItsFourTowers)
     EXPECT_EQ(Count(*frame, open, 0.51, 0.32, 0.93, 0.70), 0);
     EXPECT_GT(Count(*frame, locked, 0.66, 0.32, 0.78, 0.55), 10000);
     EXPECT_EQ(Count(*frame, locked, 0.36, 0.32, 0.47, 0.55), 0);
+}
+
+TEST(SetupMapGolden, TheFirstStagesResultScreenShowsOverTheAdventureMap)
+{
+    std::string skip;
+    const auto frame = Frame("CLIENT_ADVENTURE_RESULT", "adventure-result.png", skip);
+    if (!skip.empty())
+        GTEST_SKIP() << skip;
+    ASSERT_NE(frame, nullptr);
+    // The outcome in gold on the plate (the battle stopped before its end),
+    // the stage's two seats beside it: the local player's card in the blue
+    // column at the left, the computer's in the red one at the right.
+    const auto blue = [](Engine::Color32 c) { return c.r < 45 && c.g > 46 && c.g < 66 && c.b > 95 && c.b < 120; };
+    const auto red = [](Engine::Color32 c) { return c.r > 90 && c.r < 115 && c.g < 50 && c.b < 55; };
+    EXPECT_GT(Count(*frame, Gold, 0.30, 0.60, 0.70, 0.70), 1000) << "the outcome";
+    EXPECT_GT(Count(*frame, blue, 0.015, 0.61, 0.26, 0.74), 10000) << "the local player's card";
+    EXPECT_GT(Count(*frame, red, 0.74, 0.61, 0.98, 0.74), 10000) << "the computer's card";
+    EXPECT_EQ(Count(*frame, red, 0.015, 0.61, 0.26, 0.74), 0);
+    // The map lies shaded under it: its towers' plates are dark now.
+    const auto open = [](Engine::Color32 c) { return c.r > 68 && c.r < 84 && c.g > 53 && c.g < 69 && c.b > 94; };
+    EXPECT_EQ(Count(*frame, open, 0.34, 0.05, 0.97, 0.80), 0);
 }
 
 } // namespace
