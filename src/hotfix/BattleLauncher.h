@@ -3,10 +3,10 @@
 // table `Battle`: start a battle against computer players in one of the
 // modes the main screen offers, or the battle of an adventure stage (a map
 // of the adventure table) that the adventure map offers, and read how the
-// last one went. The client
-// installs one launcher for the process (the windowed client's screens);
-// without one, Battle.Start is a script error that says so. The launcher is
-// held weakly: it belongs to whoever installed it. Main thread only.
+// last one went. The client installs one launcher for the process (the
+// windowed client's screens); without one, Battle.Start is a script error
+// that says so. The launcher is held weakly: it belongs to whoever
+// installed it. Main thread only.
 
 #include <cstdint>
 #include <memory>
