@@ -7,10 +7,11 @@
 // screens), or the adventure map for a stage's battle, it runs there, in
 // the screens' own runtime, through the battle scene under BattleUI exactly
 // as `client battle --window` (or --scene) runs it: the local seat played
-// by the runner's computer player, or by the person at the window. The screens' objects are put away meanwhile;
-// when the battle is over, what it left in the scene goes, the screens come
-// back and the result screen of the mode opens over them (the main screen,
-// or the adventure map a stage's battle was started from).
+// by the runner's computer player, or by the person at the window. The
+// screens' objects are put away meanwhile; when the battle is over, what it
+// left in the scene goes, the screens come back and the result screen of
+// the mode opens over them (the main screen, or the adventure map a stage's
+// battle was started from).
 // Main thread only.
 
 #include "hotfix/BattleLauncher.h"
