@@ -147,6 +147,14 @@ protected:
         EXPECT_TRUE(text && !text->empty()) << id << " is missing from the locale " << LocaleManager::CurrentLocale;
         return text.value_or(std::string("(none: ") + id + ")");
     }
+    // The text `id` of `catalog` in the current locale with `value` in place of "{0}".
+    static std::string Filled(const char* catalog, const char* id, const std::string& value)
+    {
+        std::string text = LocaleManager::GetStringById("system", catalog, id).value_or(id);
+        if (const std::size_t at = text.find("{0}"); at != std::string::npos)
+            text.replace(at, 3, value);
+        return text;
+    }
     // After a mode's click: the frames of its loading screen until it has
     // handed over to the battle and the battle has run. The texts the local
     // seat's card showed, in order, go to `shown`.
@@ -439,7 +447,7 @@ TEST_F(ScreenFlowTest, AnAdventureStageRunsItsBattleAndTheResultScreenLeadsBackT
     ASSERT_EQ(seats.size(), 2U);
     for (const BattleLauncher::Seat& seat : seats)
         EXPECT_EQ(TextOf("Card_" + std::to_string(seat.playerId) + "/lblName"), seat.nickName) << seat.playerId;
-    EXPECT_EQ(TextOf("LoadTitle"), "Getting ready: Swift springs");
+    EXPECT_EQ(TextOf("LoadTitle"), Filled("LoadScreen", "title", "Swift springs"));
     LoadThrough();
     ASSERT_EQ(m_battles->LastExitCode(), BattleRunner::kExitOk) << m_battleFaults.str();
     const std::optional<BattleLauncher::Outcome> outcome = m_battles->LastOutcome();
@@ -468,7 +476,7 @@ TEST_F(ScreenFlowTest, AnAdventureStageRunsItsBattleAndTheResultScreenLeadsBackT
     EXPECT_EQ(m_runtime->findObject("BattleResultCanvas"), nullptr);
     // Back on the map, which tells how the stage went; it starts again from there.
     ASSERT_EQ(m_runtime->findObject("AdventureMapCanvas"), map);
-    EXPECT_EQ(TextOf("MapStatus"), outcome->win ? "Stage 2001 won" : "Stage 2001 not won: try again");
+    EXPECT_EQ(TextOf("MapStatus"), Filled("AdventureMap", outcome->win ? "won" : "lost", "2001"));
     Click("Tower_" + std::to_string(kStage));
     EXPECT_NE(m_runtime->findObject("BattleLoadCanvas"), nullptr) << "the stage starts again";
     for (const char* fault : {"HotFix", "ScriptError", "null reference", "starts no battle", "did not run"})
