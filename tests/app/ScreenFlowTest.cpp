@@ -452,8 +452,14 @@ TEST_F(ScreenFlowTest, TheCardScreenNamesAndDescribesEveryCardOfTheDeck)
             Engine::GameObject* icon = m_runtime->findObject("CardIcon");
             const auto* image = icon ? icon->getComponent<Engine::Image>() : nullptr;
             ASSERT_NE(image, nullptr);
-            ASSERT_TRUE(image->sprite() && image->sprite()->texture) << "the spell's picture";
-            EXPECT_EQ(image->sprite()->texture->name(), std::to_string(id));
+            // The picture comes from its bundle some frames later.
+            const auto shows = [&] {
+                return image->sprite() && image->sprite()->texture &&
+                    image->sprite()->texture->name() == std::to_string(id);
+            };
+            for (int n = 0; n < 300 && !shows(); ++n)
+                Frame();
+            EXPECT_TRUE(shows()) << "the spell's picture";
         } else {
             EXPECT_EQ(TextOf("CardDesc"), desc);
         }
