@@ -361,15 +361,13 @@ int imageLoadSprite(lua_State* L)
     const std::uint64_t request = ++s_next;
     s_requests[&image] = request;
     SimpleLoader::LoadSpriteAsync(bundle, name, Engine::Handle<Engine::Object>(&image),
-                                  [target = Engine::Handle<Engine::Image>(&image), request](auto sprite) {
-                                      Engine::Image* shown = target.get();
-                                      if (!shown)
-                                          return;
-                                      const auto at = s_requests.find(shown);
+                                  [key = &image, target = Engine::Handle<Engine::Image>(&image), request](auto sprite) {
+                                      // The key is only compared: the image may be gone by now.
+                                      const auto at = s_requests.find(key);
                                       if (at == s_requests.end() || at->second != request)
                                           return;
                                       s_requests.erase(at);
-                                      if (sprite)
+                                      if (Engine::Image* shown = target.get(); shown && sprite)
                                           shown->setSprite(std::move(sprite));
                                   });
     return 0;
@@ -718,12 +716,11 @@ void openBattle(lua_State* L)
     lua_setglobal(L, "Battle");
 }
 
-// A card text of the current locale (table "cardname" or "carddesc", no
-// catalog); none when the locale lacks it, logged once per locale, table and
-// card, however often a screen asks.
-std::optional<std::string> cardText(const std::string& table, std::int32_t id)
+// A card text of the current locale's table "cardname" or "carddesc" as the
+// lookup gave it; none when the locale lacks it (no text or the empty one),
+// logged once per locale, table and card, however often a screen asks.
+std::optional<std::string> cardText(std::optional<std::string> text, const std::string& table, std::int32_t id)
 {
-    std::optional<std::string> text = LocaleManager::GetStringById(table, "", std::to_string(id));
     if (text && !text->empty())
         return text;
     static std::set<std::string> s_missing;
@@ -749,9 +746,11 @@ int cardsInfo(lua_State* L)
     lua_pushinteger(L, card->m_nCardId);
     lua_setfield(L, -2, "id");
     // A card the locale tables do not name shows its id.
-    pushText(L, cardText(LocaleManager::CARD_NAME, card->m_nCardId).value_or(std::to_string(card->m_nCardId)));
+    pushText(L, cardText(card->cardName(), LocaleManager::CARD_NAME, id).value_or(std::to_string(id)));
     lua_setfield(L, -2, "name");
-    if (const std::optional<std::string> desc = cardText(LocaleManager::CARD_DESC, card->m_nCardId)) {
+    if (const std::optional<std::string> desc =
+            cardText(LocaleManager::GetStringById(LocaleManager::CARD_DESC, "", std::to_string(id)),
+                     LocaleManager::CARD_DESC, id)) {
         pushText(L, *desc);
         lua_setfield(L, -2, "desc");
     }
