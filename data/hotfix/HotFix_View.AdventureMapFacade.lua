@@ -43,9 +43,7 @@ function AdventureMapFacade:__init(canvas)
     -- The race view: the player's figure stands on its plate.
     local racePlate = Parts.panel(canvas, "RacePlate", 0.05, 0.16, 0.29, 0.76, 0.14, 0.20, 0.32)
     Parts.label(racePlate, "RaceCaption", text("race"), 24, 0, 0.86, 1, 0.98, 0.85, 0.88, 0.96)
-    local raceObject = Parts.area(racePlate, "RaceView", "RaceView", 0.1, 0.1, 0.9, 0.84)
-    self.race = raceObject:GetComponent("RaceView")
-    self.race:ShowRace(AdventureMapFacade.RACE, AdventureMapFacade.RACE_SKIN)
+    self:RaceStage(racePlate)
     Parts.label(canvas, "StagesCaption", text("stages"), 24, 0.34, 0.70, 0.95, 0.78, 0.85, 0.88, 0.96)
     local n = #AdventureMapFacade.STAGES
     for i, stage in ipairs(AdventureMapFacade.STAGES) do
@@ -57,6 +55,29 @@ function AdventureMapFacade:__init(canvas)
     end
     self.status = Parts.label(canvas, "MapStatus", text("not_started"), 20, 0.30, 0.07, 0.97, 0.15,
         0.75, 0.80, 0.92)
+end
+
+-- The race view stands in the world, away from everything else, before a
+-- camera of its own that draws into the plate's raw image (the screen's
+-- canvas draws no world figure): the player's race figure, 460 units high.
+AdventureMapFacade.STAGE_AT = -5000
+AdventureMapFacade.IMAGE_W, AdventureMapFacade.IMAGE_H = 240, 312
+
+function AdventureMapFacade:RaceStage(racePlate)
+    self.stage = Engine.GameObject.New("RaceStage")
+    self.stage:SetPosition(0, AdventureMapFacade.STAGE_AT, 0)
+    local raceObject = Engine.GameObject.New("RaceView", self.stage)
+    self.race = raceObject:AddComponent("RaceView")
+    self.race:ShowRace(AdventureMapFacade.RACE, AdventureMapFacade.RACE_SKIN)
+    local eye = Engine.GameObject.New("RaceCamera", self.stage)
+    eye:SetPosition(0, AdventureMapFacade.STAGE_AT + 240, -100)
+    local camera = eye:AddComponent("Camera")
+    camera:SetOrthographic(true)
+    camera:SetOrthographicSize(265)
+    camera:SetBackgroundColor(0.14, 0.20, 0.32, 1)
+    local image = Parts.area(racePlate, "RaceImage", "RawImage", 0.5, 0.44, 0.5, 0.44)
+    image:GetComponent("RectTransform"):SetSizeDelta(AdventureMapFacade.IMAGE_W, AdventureMapFacade.IMAGE_H)
+    camera:DrawInto(image:GetComponent("RawImage"), AdventureMapFacade.IMAGE_W, AdventureMapFacade.IMAGE_H)
 end
 
 -- The state of the stage at `index`: the tower animation it plays.
@@ -144,6 +165,10 @@ function AdventureMapFacade:OnUpdate()
 end
 
 function AdventureMapFacade:Close()
+    if self.stage then
+        self.stage:Destroy()
+        self.stage = nil
+    end
     if self.canvas then
         local canvas = self.canvas
         self.canvas = nil
@@ -152,6 +177,10 @@ function AdventureMapFacade:Close()
 end
 
 function AdventureMapFacade:OnRemove()
+    if self.stage then
+        self.stage:Destroy()
+        self.stage = nil
+    end
     self.canvas = nil
 end
 

@@ -8,7 +8,9 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/testing/ScriptedInput.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/MeshText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -320,9 +322,18 @@ TEST_F(SetupAdventureScreens, TheAdventureMapShowsATowerPerShippedStage)
     }
     // The tower applies its stage's name to its label on the next frame.
     EXPECT_EQ(TextOf("StageLabel"), "第1关");
+    // The race view stands in the world before its camera, which draws into
+    // the race plate's raw image.
     Engine::GameObject* race = m_runtime->findObject("RaceView");
     ASSERT_NE(race, nullptr);
     ASSERT_NE(race->getComponent<RaceView>(), nullptr);
+    Engine::GameObject* eye = m_runtime->findObject("RaceCamera");
+    Engine::GameObject* image = m_runtime->findObject("RaceImage");
+    ASSERT_NE(eye, nullptr);
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(eye->getComponent<Engine::Camera>()->targetTexture(), nullptr);
+    EXPECT_EQ(eye->getComponent<Engine::Camera>()->targetTexture(),
+              image->getComponent<Engine::RawImage>()->renderTexture());
     EXPECT_EQ(TextOf("MapStatus"), Text("AdventureMap", "not_started"));
     Click("Tower_2003");
     EXPECT_NE(TextOf("MapStatus").find("Treasure cove"), std::string::npos);
@@ -330,6 +341,7 @@ TEST_F(SetupAdventureScreens, TheAdventureMapShowsATowerPerShippedStage)
     Click("MapBack");
     Frames(1);
     EXPECT_EQ(m_runtime->findObject("AdventureMapCanvas"), nullptr);
+    EXPECT_EQ(m_runtime->findObject("RaceStage"), nullptr) << "the race figure and its camera go with the screen";
     EXPECT_NE(m_runtime->findObject("MainCanvas"), nullptr);
 }
 

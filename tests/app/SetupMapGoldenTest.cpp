@@ -111,6 +111,9 @@ TEST(SetupMapGolden, TheAdventureMapShowsItsFourTowers)
     EXPECT_GT(Count(*frame, lit, 0.38, 0.44, 0.45, 0.48), 100) << "the open tower's windows";
     EXPECT_GT(Count(*frame, head, 0.35, 0.50, 0.40, 0.60), 200) << "the head on the open stage";
     EXPECT_LT(Count(*frame, head, 0.50, 0.35, 0.95, 0.75), 50) << "no head on the locked stages";
+    // The player's race figure, in the blue of the local side, on the race plate.
+    const auto blue = [](Engine::Color32 c) { return c.r < 70 && c.g > 90 && c.g < 130 && c.b > 200; };
+    EXPECT_GT(Count(*frame, blue, 0.05, 0.16, 0.29, 0.76), 2000) << "the race figure";
     // The chosen third tower stands out in its lighter plate.
     const auto chosen = [](Engine::Color32 c) { return c.r > 110 && c.r < 135 && c.g > 80 && c.b > 145; };
     EXPECT_GT(Count(*frame, chosen, 0.66, 0.32, 0.78, 0.55), 5000);
