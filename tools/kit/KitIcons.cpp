@@ -120,8 +120,8 @@ std::vector<Icon> IconsFromText(const std::string& text, const std::string& file
                 Fail(line, "\"into\" names at least one folder");
             for (std::size_t i = 1; i < line.words.size(); ++i) {
                 const std::string& folder = line.words[i];
-                if (folder.find("..") != std::string::npos || folder.find('\\') != std::string::npos ||
-                    folder.front() == '/' || folder.back() == '/')
+                if (folder.empty() || folder.find("..") != std::string::npos ||
+                    folder.find('\\') != std::string::npos || folder.front() == '/' || folder.back() == '/')
                     Fail(line, "\"" + folder + "\" is no folder of the kit's output");
                 into.push_back(folder);
             }
