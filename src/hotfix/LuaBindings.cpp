@@ -15,6 +15,7 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -416,6 +417,28 @@ int cameraDepth(lua_State* L)
     return 0;
 }
 
+// Camera:DrawInto(rawImage, width, height): the camera draws into a new
+// render texture of that many pixels, which the raw image shows (a figure
+// in the world shown on a screen's canvas).
+int cameraDrawInto(lua_State* L)
+{
+    Engine::Camera& camera = self<Engine::Camera>(L, "Camera:DrawInto");
+    Engine::RawImage& image = checkHandle<Engine::RawImage>(L, 2, "Camera:DrawInto: the raw image");
+    const lua_Integer width = checkInteger(L, 3, "Camera:DrawInto: the width");
+    const lua_Integer height = checkInteger(L, 4, "Camera:DrawInto: the height");
+    if (width < 1 || width > 4096 || height < 1 || height > 4096)
+        throw ScriptError("Camera:DrawInto: " + std::to_string(width) + " x " + std::to_string(height) +
+                          " is not 1 to 4096 pixels each way");
+    auto target = std::make_shared<Engine::RenderTexture>();
+    target->width = static_cast<int>(width);
+    target->height = static_cast<int>(height);
+    target->depthBits = 16;
+    target->name = camera.gameObject().name();
+    camera.setTargetTexture(target);
+    image.setRenderTexture(target);
+    return 0;
+}
+
 // CardInfoBattleView:SetBattleString(text): the waves of the preview. A bad
 // string, or a preview while a battle runs, is the script's error.
 int previewSetBattleString(lua_State* L)
@@ -516,6 +539,7 @@ void openComponents(lua_State* L)
                                       {"SetOrthographicSize", guarded<cameraOrthographicSize>},
                                       {"SetCullingMask", guarded<cameraCullingMask>},
                                       {"SetDepth", guarded<cameraDepth>},
+                                      {"DrawInto", guarded<cameraDrawInto>},
                                       {}};
     addHandleMethods(L, accepts<Engine::Camera>, camera);
     static const luaL_Reg scaler[] = {

@@ -12,7 +12,8 @@
 //   Text: GetText, SetText, SetFontSize, SetColor, SetAlignment;
 //   graphics (Image, Text, ...): SetColor; Image: LoadSprite(bundle, name); Camera: SetBackgroundColor,
 //   SetOrthographic, SetOrthographicSize, SetCullingMask(layer, ...),
-//   SetDepth; CardInfoBattleView: SetBattleString(text) (a bad string or
+//   SetDepth, DrawInto(rawImage, width, height) (a render texture of that
+//   size, the camera's target and the image's picture); CardInfoBattleView: SetBattleString(text) (a bad string or
 //   a preview while a battle runs is a script error), GetState(); CanvasScaler: GetMatchWidthOrHeight,
 //   SetReferenceResolution(w, h) (scales with the screen from then on);
 //   Canvas: SetSortingOrder; Scrollbar: SetHandleRect(rect); Button: AddClickListener(f) (an error f raises

@@ -14,7 +14,10 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "hotfix/BattleLauncher.h"
 #include "hotfix/HotFixRegistrations.h"
 #include "hotfix/LuaInterpreterDomain.h"
@@ -28,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -75,6 +79,7 @@ function P.Listen(go, failing)
 end
 function P.Clicks() return P.clicks or 0 end
 function P.ListenWith(go, value) go:GetComponent("Button"):AddClickListener(value) end
+function P.DrawInto(eye, image, w, h) eye:GetComponent("Camera"):DrawInto(image:GetComponent("RawImage"), w, h) end
 )";
 
 class RecordingLauncher final : public BattleLauncher {
@@ -301,6 +306,29 @@ TEST_F(BattleBindings, ALocaleThatIsNoneOfTheListIsRefusedAndChangesNothing)
         EXPECT_EQ(XMLManage::Instance().getVal(LocaleManager::Key), stored);
     }
     EXPECT_NE(errorOf("UseLocale", {ScriptValue(3)}).find("Locale.Use"), std::string::npos);
+}
+
+// A camera drawn into a raw image: a render texture of the size asked for,
+// the camera's target and the image's texture alike; a size out of range
+// is the script's error and changes nothing.
+TEST_F(BattleBindings, ACameraDrawsIntoARawImageOfTheSizeAsked)
+{
+    Engine::GameObject* eye = runtime->createObject("RaceCamera");
+    auto* camera = eye->addComponent<Engine::Camera>();
+    Engine::GameObject* panel = runtime->createObject("RaceImage");
+    panel->addComponent<Engine::RectTransform>();
+    auto* image = panel->addComponent<Engine::RawImage>();
+    call("DrawInto", {eye, panel, 240, 320});
+    ASSERT_NE(camera->targetTexture(), nullptr);
+    EXPECT_EQ(camera->targetTexture(), image->renderTexture());
+    EXPECT_EQ(camera->targetTexture()->width, 240);
+    EXPECT_EQ(camera->targetTexture()->height, 320);
+    const auto before = camera->targetTexture();
+    for (const auto& [w, h] : {std::pair{0, 320}, std::pair{240, 5000}}) {
+        SCOPED_TRACE(::testing::Message() << w << " x " << h);
+        EXPECT_NE(errorOf("DrawInto", {eye, panel, w, h}).find("is not 1 to 4096 pixels each way"), std::string::npos);
+        EXPECT_EQ(camera->targetTexture(), before);
+    }
 }
 
 } // namespace
