@@ -33,12 +33,13 @@ inline int Count(const Engine::Texture& frame, const Pixel& kind, double x0, dou
     return n;
 }
 
-// Runs of pixels of the kind along the row `y`, left to right.
-inline int RunsAlongRow(const Engine::Texture& frame, int y, const Pixel& kind)
+// Runs of pixels of the kind along a line of `steps` pixels from (x, y) in
+// steps of (dx, dy).
+inline int Runs(const Engine::Texture& frame, const Pixel& kind, int x, int y, int dx, int dy, int steps)
 {
     int runs = 0;
     bool inside = false;
-    for (int x = 0; x < frame.width(); ++x) {
+    for (int i = 0; i < steps; ++i, x += dx, y += dy) {
         const bool hit = kind(frame.getPixel(x, y));
         runs += hit && !inside;
         inside = hit;
@@ -46,17 +47,16 @@ inline int RunsAlongRow(const Engine::Texture& frame, int y, const Pixel& kind)
     return runs;
 }
 
+// Runs of pixels of the kind along the row `y`, left to right.
+inline int RunsAlongRow(const Engine::Texture& frame, int y, const Pixel& kind)
+{
+    return Runs(frame, kind, 0, y, 1, 0, frame.width());
+}
+
 // Runs of pixels of the kind down the column `x`, bottom to top.
 inline int RunsDownColumn(const Engine::Texture& frame, int x, const Pixel& kind)
 {
-    int runs = 0;
-    bool inside = false;
-    for (int y = 0; y < frame.height(); ++y) {
-        const bool hit = kind(frame.getPixel(x, y));
-        runs += hit && !inside;
-        inside = hit;
-    }
-    return runs;
+    return Runs(frame, kind, x, 0, 0, 1, frame.height());
 }
 
 } // namespace ScreenGolden
