@@ -18,10 +18,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "scene/preview/CardInfoBattleView.h"
+#include "services/assets/SimpleLoader.h"
 #include "services/config/XMLManage.h"
 #include "services/locale/LocaleManager.h"
 #include "services/update/VersionConfig.h"
@@ -29,6 +31,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -340,6 +348,31 @@ int graphicColor(lua_State* L)
     return 0;
 }
 
+// Image:LoadSprite(bundle, name): the sprite `name` of the named bundle, shown
+// once it arrives (a missing one is logged by the loader and leaves the
+// image as it is). Only the newest request of an image is shown.
+int imageLoadSprite(lua_State* L)
+{
+    Engine::Image& image = self<Engine::Image>(L, "Image:LoadSprite");
+    const std::string bundle = checkText(L, 2, "Image:LoadSprite: the bundle");
+    const std::string name = checkText(L, 3, "Image:LoadSprite: the sprite");
+    static std::map<const Engine::Image*, std::uint64_t> s_requests;
+    static std::uint64_t s_next = 0;
+    const std::uint64_t request = ++s_next;
+    s_requests[&image] = request;
+    SimpleLoader::LoadSpriteAsync(bundle, name, Engine::Handle<Engine::Object>(&image),
+                                  [key = &image, target = Engine::Handle<Engine::Image>(&image), request](auto sprite) {
+                                      // The key is only compared: the image may be gone by now.
+                                      const auto at = s_requests.find(key);
+                                      if (at == s_requests.end() || at->second != request)
+                                          return;
+                                      s_requests.erase(at);
+                                      if (Engine::Image* shown = target.get(); shown && sprite)
+                                          shown->setSprite(std::move(sprite));
+                                  });
+    return 0;
+}
+
 int cameraBackground(lua_State* L)
 {
     self<Engine::Camera>(L, "Camera:SetBackgroundColor").setBackgroundColor(colorAt(L, 2));
@@ -475,6 +508,8 @@ void openComponents(lua_State* L)
     addHandleMethods(L, accepts<Engine::Text>, text);
     static const luaL_Reg graphic[] = {{"SetColor", guarded<graphicColor>}, {}};
     addHandleMethods(L, accepts<Engine::Graphic>, graphic);
+    static const luaL_Reg image[] = {{"LoadSprite", guarded<imageLoadSprite>}, {}};
+    addHandleMethods(L, accepts<Engine::Image>, image);
     static const luaL_Reg camera[] = {{"SetBackgroundColor", guarded<cameraBackground>},
                                       {"SetOrthographic", guarded<cameraOrthographic>},
                                       {"SetOrthographicSize", guarded<cameraOrthographicSize>},
@@ -681,9 +716,24 @@ void openBattle(lua_State* L)
     lua_setglobal(L, "Battle");
 }
 
-// Cards.Info(id): {id, name, energy, type, unit} of the card table's card
-// (unit: the id of the unit of the same id, nil when it has none); nil
-// for a card the table lacks.
+// A card text of the current locale's table "cardname" or "carddesc" as the
+// lookup gave it; none when the locale lacks it (no text or the empty one),
+// logged once per locale, table and card, however often a screen asks.
+std::optional<std::string> cardText(std::optional<std::string> text, const std::string& table, std::int32_t id)
+{
+    if (text && !text->empty())
+        return text;
+    static std::set<std::string> s_missing;
+    const std::string key = LocaleManager::CurrentLocale + " " + table + " " + std::to_string(id);
+    if (s_missing.insert(key).second)
+        EngineTools::LogWarning("the locale " + LocaleManager::CurrentLocale + " has no " + table + " for card " +
+                                std::to_string(id));
+    return std::nullopt;
+}
+
+// Cards.Info(id): {id, name, desc, energy, type, unit} of the card table's
+// card (unit: the id of the unit of the same id, nil when it has none;
+// desc: nil when the locale has none); nil for a card the table lacks.
 int cardsInfo(lua_State* L)
 {
     const auto id = static_cast<std::int32_t>(checkInteger(L, 1, "Cards.Info: the card id"));
@@ -692,13 +742,18 @@ int cardsInfo(lua_State* L)
         lua_pushnil(L);
         return 1;
     }
-    lua_createtable(L, 0, 5);
+    lua_createtable(L, 0, 6);
     lua_pushinteger(L, card->m_nCardId);
     lua_setfield(L, -2, "id");
     // A card the locale tables do not name shows its id.
-    const std::string name = card->cardName().value_or(std::string());
-    pushText(L, name.empty() ? std::to_string(card->m_nCardId) : name);
+    pushText(L, cardText(card->cardName(), LocaleManager::CARD_NAME, id).value_or(std::to_string(id)));
     lua_setfield(L, -2, "name");
+    if (const std::optional<std::string> desc =
+            cardText(LocaleManager::GetStringById(LocaleManager::CARD_DESC, "", std::to_string(id)),
+                     LocaleManager::CARD_DESC, id)) {
+        pushText(L, *desc);
+        lua_setfield(L, -2, "desc");
+    }
     lua_pushinteger(L, card->m_nCardEnergy);
     lua_setfield(L, -2, "energy");
     lua_pushinteger(L, static_cast<lua_Integer>(card->m_cardType));

@@ -23,6 +23,7 @@
 #include "services/update/InterpreterDomain.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <optional>
@@ -54,6 +55,9 @@ function P.Card(id)
     local c = Cards.Info(id)
     if c == nil then return "none" end
     return c.id .. ":" .. c.name .. ":" .. c.energy .. ":" .. c.type .. ":" .. tostring(c.unit)
+end
+function P.CardDesc(id)
+    return tostring(Cards.Info(id).desc)
 end
 function P.Listen(go, failing)
     go:GetComponent("Button"):AddClickListener(function()
@@ -165,6 +169,41 @@ TEST_F(BattleBindings, CardsInfoReadsTheCardTable)
     EXPECT_EQ(*call("Card", {ScriptValue(std::int64_t{101})}).asText(), "101:101:3:1:101");
     EXPECT_EQ(*call("Card", {ScriptValue(std::int64_t{999})}).asText(), "none");
     EXPECT_NE(errorOf("Card", {"x"}).find("Cards.Info: the card id"), std::string::npos);
+}
+
+// The locale's name and description; a card the locale lacks shows its id
+// and no description, and is logged once however often a screen asks.
+TEST_F(BattleBindings, CardsInfoNamesTheCardFromTheLocaleAndLogsAGapOnce)
+{
+    ASSERT_EQ(HotFix_Common::CardManager::Instance().InitAsync(ModelScenario::kCardTable), std::nullopt);
+    ASSERT_EQ(HotFix_Common::UnitManager::Instance().InitAsync(ModelScenario::kUnitTable), std::nullopt);
+    const auto saved = LocaleManager::Tables;
+    const std::string savedLocale = LocaleManager::CurrentLocale;
+    LocaleTableData::LoadError error = LocaleTableData::LoadError::None;
+    LocaleManager::Tables.clear();
+    LocaleManager::Tables.emplace(
+        "cardname", *LocaleTableData::FromRows(nlohmann::json::parse(R"([["null", 101, "Pikeman"]])"), "names", error));
+    LocaleManager::Tables.emplace(
+        "carddesc",
+        *LocaleTableData::FromRows(nlohmann::json::parse(R"([["null", 101, "Holds the line."]])"), "descs", error));
+    // A code of its own on every run: the gap is logged once per locale.
+    static int s_run = 0;
+    const std::string code = "t" + std::to_string(++s_run);
+    LocaleManager::CurrentLocale = code;
+    {
+        Engine::LogCapture log;
+        EXPECT_EQ(*call("Card", {ScriptValue(std::int64_t{101})}).asText(), "101:Pikeman:3:1:101");
+        EXPECT_EQ(*call("CardDesc", {ScriptValue(std::int64_t{101})}).asText(), "Holds the line.");
+        EXPECT_EQ(log.count(Engine::LogLevel::Warning, "card 101"), 0);
+        for (int frame = 0; frame < 3; ++frame) {
+            EXPECT_EQ(*call("Card", {ScriptValue(std::int64_t{102})}).asText(), "102:102:1:1:102");
+            EXPECT_EQ(*call("CardDesc", {ScriptValue(std::int64_t{102})}).asText(), "nil");
+        }
+        EXPECT_EQ(log.count(Engine::LogLevel::Warning, "the locale " + code + " has no cardname for card 102"), 1);
+        EXPECT_EQ(log.count(Engine::LogLevel::Warning, "the locale " + code + " has no carddesc for card 102"), 1);
+    }
+    LocaleManager::Tables = saved;
+    LocaleManager::CurrentLocale = savedLocale;
 }
 
 TEST_F(BattleBindings, TheLastOutcomeArrivesAsPlainValues)
