@@ -1,33 +1,24 @@
-// client-setup-map-shot SETUP LANGUAGE MAP [STAGE]: the set-up screen and the
-// adventure map as a player sees them in the window of `client` (stepped
-// clock), opened from the main screen with the mouse through the window's
-// input. SETUP: the sound page with the music slider set to a quarter
-// (English texts). LANGUAGE: the language page once simplified Chinese was
-// chosen, its texts in that locale. MAP: the adventure map after a click on
-// its third stage, which is locked in a new run (English again). STAGE: a
-// click on the first stage, its loading screen handing over and its battle
-// run in the window (its first 20 s), then its result screen over the
-// adventure map. Exit 0 when every step got there (and, after STAGE, the result's
-// back button led back to the map); else 1 with the reason. The stored locale and volumes are put back
-// afterwards.
-#include "engine/Clock.h"
+// client-setup-map-shot SETUP LANGUAGE MAP [STAGE]: the set-up screen and
+// the adventure map as a player sees them in the window of `client`
+// (stepped clock), opened from the main screen with the mouse through the
+// window's input. SETUP: the sound page with the music slider set to a
+// quarter (English texts). LANGUAGE: the language page once simplified
+// Chinese was chosen, its texts in that locale. MAP: the adventure map after
+// a click on its third stage, which is locked in a new run (English again).
+// STAGE: a click on the first stage, its loading screen handing over and its
+// battle run in the window (its first 20 s), then its result screen over
+// the adventure map. Exit 0 when every step got there (and, after STAGE, the
+// result's back button led back to the map); else 1 with the reason. The
+// stored locale and volumes are put back afterwards.
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
-#include "engine/ui/RectTransform.h"
-#include "hotfix/BattleLauncher.h"
-#include "hotfix/StartAppUI.h"
 #include "platform/Frontend.h"
-#include "platform/GlRenderer.h"
-#include "platform/Screenshot.h"
-#include "platform/SdlWindow.h"
 #include "runner/ScreenBattles.h"
 #include "services/config/XMLManage.h"
 #include "services/locale/LocaleManager.h"
 #include "services/media/AudioManager.h"
-#include "testing/BothInputs.h"
 #include "testing/ShotWindow.h"
 
-#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -59,88 +50,60 @@ int main(int argc, char** argv)
     const std::unique_ptr<Platform::Frontend> frontend = Platform::Frontend::open(Platform::DisplayMode::Window, {});
     if (!frontend)
         return Fail("no window could be opened (no display?)");
-    auto script = std::make_shared<Engine::ScriptedInput>();
-    auto clock = std::make_shared<Engine::ManualClock>();
     std::string fault;
     {
-        Engine::RuntimeConfig config;
-        frontend->install(config);
-        config.input = std::make_shared<BothInputs>(config.input, script);
-        config.clock = clock;
-        Engine::Runtime runtime(std::move(config));
-        frontend->attach(runtime);
-        const auto frame = [&](Engine::Runtime& r) { return ShotWindow::Step(*clock, r); };
-        const auto frames = [&](int n) {
-            for (int i = 0; i < n; ++i)
-                frame(runtime);
-        };
-        const auto write = [&](const std::string& file) { ShotWindow::Write(*frontend, file, fault); };
-        // A click at the fraction `fx` of the object's width, in the middle of its height.
-        const auto click = [&](const std::string& name, float fx = 0.5F) {
-            if (!ShotWindow::Press(runtime, *script, *clock, name, fx))
-                return false;
-            frames(2);
-            return true;
-        };
         // The stage's battle stops after its first seconds: enough to show
         // its result screen over the map.
         ClientScreens::ScreenBattles::Config stageBattles;
         stageBattles.maxTime = 20.0;
-        const auto battles = std::make_shared<ClientScreens::ScreenBattles>(runtime, stageBattles, frame);
-        BattleLauncher::Install(battles);
-        StartAppUI& start = ClientScreens::BuildStartScene(runtime);
-        // The start reads the assembly on a thread of its own: bounded in wall time.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while ((start.state() == StartAppUI::State::Booting || start.state() == StartAppUI::State::Reading) &&
-               std::chrono::steady_clock::now() < deadline)
-            frame(runtime);
-        frames(5);
-        if (start.state() != StartAppUI::State::Running || !click("StartButton") || !click("LoginButton") ||
+        ShotWindow::Screens screens(*frontend, fault, stageBattles);
+        ClientScreens::ScreenBattles& battles = screens.battles();
+        Engine::Runtime& runtime = screens.runtime();
+        if (!screens.boot() || !screens.click("StartButton") || !screens.click("LoginButton") ||
             runtime.findObject("MainCanvas") == nullptr)
             fault = "the main screen did not open";
-        else if (!click("SetupButton") || runtime.findObject("SetupCanvas") == nullptr)
+        else if (!screens.click("SetupButton") || runtime.findObject("SetupCanvas") == nullptr)
             fault = "the set-up button did not open the set-up screen";
-        else if (!click("Tab_tab_sound") || !click("MusicSlider", 0.25F))
+        else if (!screens.click("Tab_tab_sound") || !screens.click("MusicSlider", 0.25F))
             fault = "the set-up screen has no music slider";
-        frames(60);
-        write(argv[1]);
-        if (fault.empty() && (!click("Tab_tab_language") || !click("Locale_zh-cn")))
+        screens.frames(60);
+        screens.write(argv[1]);
+        if (fault.empty() && (!screens.click("Tab_tab_language") || !screens.click("Locale_zh-cn")))
             fault = "the set-up screen has no locale buttons";
-        frames(60);
-        write(argv[2]);
-        if (fault.empty() && !click("Locale_en-us"))
+        screens.frames(60);
+        screens.write(argv[2]);
+        if (fault.empty() && !screens.click("Locale_en-us"))
             fault = "the set-up screen has no English button";
         if (fault.empty()) {
-            if (!click("SetupBack") || runtime.findObject("SetupCanvas") != nullptr)
+            if (!screens.click("SetupBack") || runtime.findObject("SetupCanvas") != nullptr)
                 fault = "the back button did not close the set-up screen";
-            else if (!click("AdventureButton") || runtime.findObject("AdventureMapCanvas") == nullptr)
+            else if (!screens.click("AdventureButton") || runtime.findObject("AdventureMapCanvas") == nullptr)
                 fault = "the adventure button did not open the adventure map";
-            else if (!click("Tower_2003"))
+            else if (!screens.click("Tower_2003"))
                 fault = "the adventure map has no third stage";
-            frames(30);
+            screens.frames(30);
         }
-        write(argv[3]);
+        screens.write(argv[3]);
         if (fault.empty() && argc == 5) {
-            if (!click("Tower_2001"))
+            if (!screens.click("Tower_2001"))
                 fault = "the adventure map has no first stage";
-            for (int n = 0; fault.empty() && n < 600 && !battles->Pending(); ++n)
-                frame(runtime);
-            if (fault.empty() && !battles->Pending())
+            for (int n = 0; fault.empty() && n < 600 && !battles.Pending(); ++n)
+                screens.frames(1);
+            if (fault.empty() && !battles.Pending())
                 fault = "the first stage's loading screen asked for no battle";
-            else if (fault.empty() && (!battles->RunPending(std::cout, std::cerr) || battles->LastExitCode() != 0))
+            else if (fault.empty() && (!battles.RunPending(std::cout, std::cerr) || battles.LastExitCode() != 0))
                 fault = "the first stage's battle did not run";
-            frames(10);
+            screens.frames(10);
             if (fault.empty() && runtime.findObject("BackButton") == nullptr)
                 fault = "no result screen after the first stage's battle";
-            write(argv[4]);
-            if (fault.empty() && !click("BackButton"))
+            screens.write(argv[4]);
+            if (fault.empty() && !screens.click("BackButton"))
                 fault = "the result screen has no back button";
-            frames(5);
+            screens.frames(5);
             if (fault.empty() &&
                 (runtime.findObject("BattleResultCanvas") != nullptr || runtime.findObject("Tower_2001") == nullptr))
                 fault = "the result screen's back button did not lead back to the adventure map";
         }
-        BattleLauncher::Install({});
     }
     for (std::size_t i = 0; i < keys.size(); ++i)
         XMLManage::Instance().Change(keys[i], stored[i]);

@@ -1,82 +1,62 @@
 // The set-up screen and the adventure map in the window: ctest's display run
 // (label "display", under xvfb-run) has client-setup-map-shot open them with
-// the mouse and write three frames, named in CLIENT_SETUP_SCREEN,
-// CLIENT_SETUP_LANGUAGE, CLIENT_ADVENTURE_MAP and CLIENT_ADVENTURE_RESULT (the
-// result screen of the first stage's battle over the map); each is compared with its golden image in
-// tests/app/golden within a small tolerance, and checked by meaning so that
-// a wrong golden image cannot pass alone. Without the variables the tests
-// skip; with CLIENT_UPDATE_GOLDEN set the frames become the new goldens.
+// the mouse and write four frames, named in CLIENT_SETUP_SCREEN,
+// CLIENT_SETUP_LANGUAGE, CLIENT_ADVENTURE_MAP and CLIENT_ADVENTURE_RESULT
+// (the result screen of the first stage's battle over the map); each is
+// compared with its golden image in tests/app/golden within a small
+// tolerance, and checked by meaning so that a wrong golden image cannot pass
+// alone. Without the variables the tests skip; with CLIENT_UPDATE_GOLDEN set
+// the frames become the new goldens.
 
-#include "GoldenScreen.h"
+#include "ScreenGolden.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
 
 namespace {
 
-using Pixel = std::function<bool(Engine::Color32)>;
-
-// Pixels of the kind within the part of the frame between the fractions
-// (x from the left, y from the bottom, as the screens' anchors run).
-int Count(const Engine::Texture& frame, const Pixel& kind, double x0, double y0, double x1, double y1)
-{
-    int n = 0;
-    for (int x = static_cast<int>(frame.width() * x0); x < static_cast<int>(frame.width() * x1); ++x)
-        for (int y = static_cast<int>(frame.height() * y0); y < static_cast<int>(frame.height() * y1); ++y)
-            n += kind(frame.getPixel(x, y));
-    return n;
-}
+using ScreenGolden::Count;
 
 bool Gold(Engine::Color32 c) { return c.r > 220 && c.g > 170 && c.b < 110; }
 
-std::shared_ptr<Engine::Texture> Frame(const char* variable, const char* golden, std::string& skip)
-{
-    const GoldenScreen::Comparison compared =
-        GoldenScreen::Compare(variable, std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden" / golden, 50);
-    skip = compared.skip;
-    return compared.frame;
-}
-
 TEST(SetupMapGolden, TheSoundPageShowsTheMusicSliderAtAQuarter)
 {
-    std::string skip;
-    const auto frame = Frame("CLIENT_SETUP_SCREEN", "setup-sound.png", skip);
-    if (!skip.empty())
-        GTEST_SKIP() << skip;
-    ASSERT_NE(frame, nullptr);
+    const GoldenScreen::Comparison compared = ScreenGolden::Compare("CLIENT_SETUP_SCREEN", "setup-sound.png");
+    if (!compared.skip.empty())
+        GTEST_SKIP() << compared.skip;
+    ASSERT_NE(compared.frame, nullptr);
+    const Engine::Texture& frame = *compared.frame;
     // The music slider's gold fill over its first quarter only (its track
     // runs from 0.364 to 0.704 of the width), the effects' over its half.
-    EXPECT_GT(Count(*frame, Gold, 0.37, 0.47, 0.44, 0.49), 500) << "the music fill";
-    EXPECT_EQ(Count(*frame, Gold, 0.46, 0.47, 0.70, 0.49), 0) << "the music track past a quarter";
-    EXPECT_GT(Count(*frame, Gold, 0.37, 0.27, 0.52, 0.29), 1000) << "the effects fill";
+    EXPECT_GT(Count(frame, Gold, 0.37, 0.47, 0.44, 0.49), 500) << "the music fill";
+    EXPECT_EQ(Count(frame, Gold, 0.46, 0.47, 0.70, 0.49), 0) << "the music track past a quarter";
+    EXPECT_GT(Count(frame, Gold, 0.37, 0.27, 0.52, 0.29), 1000) << "the effects fill";
 }
 
 TEST(SetupMapGolden, TheLanguagePageShowsTheChosenLocale)
 {
-    std::string skip;
-    const auto frame = Frame("CLIENT_SETUP_LANGUAGE", "setup-language.png", skip);
-    if (!skip.empty())
-        GTEST_SKIP() << skip;
-    ASSERT_NE(frame, nullptr);
+    const GoldenScreen::Comparison compared = ScreenGolden::Compare("CLIENT_SETUP_LANGUAGE", "setup-language.png");
+    if (!compared.skip.empty())
+        GTEST_SKIP() << compared.skip;
+    ASSERT_NE(compared.frame, nullptr);
+    const Engine::Texture& frame = *compared.frame;
     // The chosen locale's button (simplified Chinese, top right) in the lit
     // plate, English beside it not; the tab line under the language tab.
     const auto lit = [](Engine::Color32 c) { return c.r > 55 && c.r < 80 && c.g > 75 && c.g < 100 && c.b > 140; };
-    EXPECT_GT(Count(*frame, lit, 0.53, 0.46, 0.77, 0.60), 20000) << "simplified Chinese chosen";
-    EXPECT_EQ(Count(*frame, lit, 0.23, 0.46, 0.47, 0.60), 0) << "English not chosen";
-    EXPECT_GT(Count(*frame, Gold, 0.32, 0.73, 0.48, 0.75), 1000) << "the tab line under the language tab";
-    EXPECT_EQ(Count(*frame, Gold, 0.52, 0.73, 0.70, 0.75), 0) << "not under the sound tab";
+    EXPECT_GT(Count(frame, lit, 0.53, 0.46, 0.77, 0.60), 20000) << "simplified Chinese chosen";
+    EXPECT_EQ(Count(frame, lit, 0.23, 0.46, 0.47, 0.60), 0) << "English not chosen";
+    EXPECT_GT(Count(frame, Gold, 0.32, 0.73, 0.48, 0.75), 1000) << "the tab line under the language tab";
+    EXPECT_EQ(Count(frame, Gold, 0.52, 0.73, 0.70, 0.75), 0) << "not under the sound tab";
 }
 
 TEST(SetupMapGolden, TheAdventureMapShowsItsFourTowers)
 {
-    std::string skip;
-    const auto frame = Frame("CLIENT_ADVENTURE_MAP", "adventure-map.png", skip);
-    if (!skip.empty())
-        GTEST_SKIP() << skip;
-    ASSERT_NE(frame, nullptr);
+    const GoldenScreen::Comparison compared = ScreenGolden::Compare("CLIENT_ADVENTURE_MAP", "adventure-map.png");
+    if (!compared.skip.empty())
+        GTEST_SKIP() << compared.skip;
+    ASSERT_NE(compared.frame, nullptr);
+    const Engine::Texture* frame = compared.frame.get();
     // The towers' stone walls, lit or greyed: the towers along a row of the
     // frame, their doors and windows not parting one tower in two, and
     // nothing narrower than a wall counted.
@@ -123,23 +103,23 @@ TEST(SetupMapGolden, TheAdventureMapShowsItsFourTowers)
 
 TEST(SetupMapGolden, TheFirstStagesResultScreenShowsOverTheAdventureMap)
 {
-    std::string skip;
-    const auto frame = Frame("CLIENT_ADVENTURE_RESULT", "adventure-result.png", skip);
-    if (!skip.empty())
-        GTEST_SKIP() << skip;
-    ASSERT_NE(frame, nullptr);
+    const GoldenScreen::Comparison compared = ScreenGolden::Compare("CLIENT_ADVENTURE_RESULT", "adventure-result.png");
+    if (!compared.skip.empty())
+        GTEST_SKIP() << compared.skip;
+    ASSERT_NE(compared.frame, nullptr);
+    const Engine::Texture& frame = *compared.frame;
     // The outcome in gold on the plate (the battle stopped before its end),
     // the stage's two seats beside it: the local player's card in the blue
     // column at the left, the computer's in the red one at the right.
     const auto blue = [](Engine::Color32 c) { return c.r < 45 && c.g > 46 && c.g < 66 && c.b > 95 && c.b < 120; };
     const auto red = [](Engine::Color32 c) { return c.r > 90 && c.r < 115 && c.g < 50 && c.b < 55; };
-    EXPECT_GT(Count(*frame, Gold, 0.30, 0.60, 0.70, 0.70), 1000) << "the outcome";
-    EXPECT_GT(Count(*frame, blue, 0.015, 0.61, 0.26, 0.74), 10000) << "the local player's card";
-    EXPECT_GT(Count(*frame, red, 0.74, 0.61, 0.98, 0.74), 10000) << "the computer's card";
-    EXPECT_EQ(Count(*frame, red, 0.015, 0.61, 0.26, 0.74), 0);
+    EXPECT_GT(Count(frame, Gold, 0.30, 0.60, 0.70, 0.70), 1000) << "the outcome";
+    EXPECT_GT(Count(frame, blue, 0.015, 0.61, 0.26, 0.74), 10000) << "the local player's card";
+    EXPECT_GT(Count(frame, red, 0.74, 0.61, 0.98, 0.74), 10000) << "the computer's card";
+    EXPECT_EQ(Count(frame, red, 0.015, 0.61, 0.26, 0.74), 0);
     // The map lies shaded under it: its towers' plates are dark now.
     const auto open = [](Engine::Color32 c) { return c.r > 68 && c.r < 84 && c.g > 53 && c.g < 69 && c.b > 94; };
-    EXPECT_EQ(Count(*frame, open, 0.34, 0.05, 0.97, 0.80), 0);
+    EXPECT_EQ(Count(frame, open, 0.34, 0.05, 0.97, 0.80), 0);
 }
 
 } // namespace
