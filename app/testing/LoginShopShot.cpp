@@ -96,7 +96,8 @@ int main(int argc, char** argv)
         StartAppUI& start = ClientScreens::BuildStartScene(runtime);
         until([&] { return start.state() == StartAppUI::State::Running; });
         frames(5);
-        if (start.state() != StartAppUI::State::Running || !click("StartButton")) {
+        if (start.state() != StartAppUI::State::Running || !ShotWindow::PastIntro(runtime, *script, *clock) ||
+            !click("StartButton")) {
             fault = "the start screen has no start button";
         } else if (!click("NameField")) {
             fault = "the login screen has no name field";

@@ -1,6 +1,8 @@
-// client-screens-shot FILE [--cards CARDS] [--result RESULT] [--loading LOADING]:
+// client-screens-shot FILE [--intro INTRO] [--cards CARDS] [--result RESULT] [--loading LOADING]:
 // the main screen as a player first sees it in the window of `client`
-// (English texts, stepped clock): the start screen's button and then the
+// (English texts, stepped clock): with INTRO the intro movie's frame 2.4 s
+// after its stage came is written there; the intro is skipped with a
+// click, the splash logo runs out, and the start screen's button and then the
 // login screen's (no lobby: offline) clicked with the mouse through the
 // window's input, then the main screen's mode buttons. The frame goes to FILE. Exit 0 when the click got there and the
 // main screen shows its six mode buttons; else 1 with the reason. Then, in
@@ -58,11 +60,12 @@ int Hurt(HotFix_View::CardInfoBattleView& preview)
 int main(int argc, char** argv)
 {
     if (argc < 2 || argc % 2 != 0)
-        return Fail("usage: client-screens-shot FILE [--cards FILE] [--result FILE] [--loading FILE]");
+        return Fail("usage: client-screens-shot FILE [--intro FILE] [--cards FILE] [--result FILE] [--loading FILE]");
     const std::string shot = argv[1];
     std::string cardsShot;
     std::string resultShot;
     std::string loadingShot;
+    std::string introShot;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--cards")
@@ -71,6 +74,8 @@ int main(int argc, char** argv)
             resultShot = argv[i + 1];
         else if (option == "--loading")
             loadingShot = argv[i + 1];
+        else if (option == "--intro")
+            introShot = argv[i + 1];
         else
             return Fail("unknown option " + option);
     }
@@ -99,10 +104,20 @@ int main(int argc, char** argv)
         StartAppUI& start = ClientScreens::BuildStartScene(runtime);
         for (int n = 0; n < 2000 && start.state() != StartAppUI::State::Running; ++n)
             frame(runtime);
-        for (int n = 0; n < 5; ++n)
-            frame(runtime);
-        if (start.state() != StartAppUI::State::Running || !click("StartButton")) {
-            fault = "the start screen has no start button";
+        if (!introShot.empty()) {
+            for (int n = 0; n < 600 && runtime.findObject("StartMovie") == nullptr; ++n)
+                frame(runtime);
+            // The first shot: the knight's strike has landed and its fire burst is out.
+            for (int n = 0; n < 144; ++n)
+                frame(runtime);
+            if (runtime.findObject("StartMovie") == nullptr)
+                fault = "the start screen played no intro";
+            write(introShot);
+        }
+        if (!fault.empty() || start.state() != StartAppUI::State::Running ||
+            !ShotWindow::PastIntro(runtime, *script, *clock) || !click("StartButton")) {
+            if (fault.empty())
+                fault = "the start screen has no start button";
         } else if (!frame(runtime) || !click("LoginButton")) {
             fault = "the login screen has no login button";
         } else {

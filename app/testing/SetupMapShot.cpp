@@ -88,8 +88,8 @@ int main(int argc, char** argv)
                std::chrono::steady_clock::now() < deadline)
             frame(runtime);
         frames(5);
-        if (start.state() != StartAppUI::State::Running || !click("StartButton") || !click("LoginButton") ||
-            runtime.findObject("MainCanvas") == nullptr)
+        if (start.state() != StartAppUI::State::Running || !ShotWindow::PastIntro(runtime, *script, *clock) ||
+            !click("StartButton") || !click("LoginButton") || runtime.findObject("MainCanvas") == nullptr)
             fault = "the main screen did not open";
         else if (!click("SetupButton") || runtime.findObject("SetupCanvas") == nullptr)
             fault = "the set-up button did not open the set-up screen";

@@ -52,4 +52,18 @@ inline bool Press(Engine::Runtime& runtime, Engine::ScriptedInput& script, Engin
     return true;
 }
 
+// Waits for the start screen's intro, skips it with a click and lets the
+// splash logo run out; false when the start screen's button never comes.
+inline bool PastIntro(Engine::Runtime& runtime, Engine::ScriptedInput& script, Engine::ManualClock& clock)
+{
+    const auto shown = [&](const char* name) { return runtime.findObject(name) != nullptr; };
+    for (int n = 0; n < 600 && !shown("IntroSkip") && !shown("StartButton"); ++n)
+        Step(clock, runtime);
+    if (shown("IntroSkip") && !Press(runtime, script, clock, "IntroSkip"))
+        return false;
+    for (int n = 0; n < 600 && !shown("StartButton"); ++n)
+        Step(clock, runtime);
+    return shown("StartButton");
+}
+
 } // namespace ShotWindow

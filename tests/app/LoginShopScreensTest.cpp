@@ -159,6 +159,9 @@ protected:
         }));
         ASSERT_EQ(start.state(), StartAppUI::State::Running);
         Frames(2);
+        // Past the intro (a click) and the splash logo.
+        Click("IntroSkip");
+        ASSERT_TRUE(FramesUntil([&] { return m_runtime->findObject("StartButton") != nullptr; }));
         Click("StartButton");
         ASSERT_NE(m_runtime->findObject("LoginCanvas"), nullptr);
     }

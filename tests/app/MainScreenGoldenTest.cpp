@@ -2,8 +2,9 @@
 // under xvfb-run) has client-screens-shot click the start screen's button
 // with the mouse and write the main screen it opens (CLIENT_MAIN_SCREEN),
 // then the card information screen with its preview battle
-// (CLIENT_CARD_SCREEN) and a two against two loading screen half way
-// (CLIENT_LOADING_SCREEN); these compare them with their golden images in
+// (CLIENT_CARD_SCREEN), a two against two loading screen half way
+// (CLIENT_LOADING_SCREEN) and, before all of them, a frame of the intro
+// movie's first shot (CLIENT_INTRO_MOVIE); these compare them with their golden images in
 // tests/app/golden within a small tolerance. Without a variable its test
 // skips; with CLIENT_UPDATE_GOLDEN set the frame becomes the new golden image.
 
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -156,6 +158,43 @@ TEST(ResultScreenGolden, EachSideHasItsCardAndOnlyTheWinnersShowsTheMark)
     EXPECT_GT(leftPlate, 1000) << "the blue side's card";
     EXPECT_GT(rightPlate, 1000) << "the red side's card";
     EXPECT_TRUE((left > 200) != (right > 200)) << "win mark pixels: left " << left << ", right " << right;
+}
+
+// The intro's first shot: the knight's blue tabard and its orange fire
+// burst beside it on the field, under the sky.
+bool Tabard(Engine::Color32 c) { return c.b > 180 && c.r < 90 && c.g > 80 && c.g < 150; }
+bool Fire(Engine::Color32 c) { return c.r > 220 && c.g > 100 && c.g < 170 && c.b < 90; }
+bool Sky(Engine::Color32 c) { return c.b > 70 && c.b < 110 && c.r < 50 && c.g < 70; }
+
+TEST(IntroMovieGolden, TheFirstShotShowsTheKnightAndItsFireBurst)
+{
+    const GoldenScreen::Comparison compared = GoldenScreen::Compare(
+        "CLIENT_INTRO_MOVIE", std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden/intro-movie.png", 50);
+    if (!compared.skip.empty())
+        GTEST_SKIP() << compared.skip;
+    ASSERT_NE(compared.frame, nullptr);
+    const Engine::Texture& frame = *compared.frame;
+    int tabard = 0;
+    int fireLeft = frame.width();
+    int fire = 0;
+    int tabardRight = 0;
+    for (int x = 0; x < frame.width(); ++x)
+        for (int y = 0; y < frame.height(); ++y) {
+            const Engine::Color32 c = frame.getPixel(x, y);
+            if (Tabard(c)) {
+                ++tabard;
+                tabardRight = std::max(tabardRight, x);
+            }
+            if (Fire(c)) {
+                ++fire;
+                fireLeft = std::min(fireLeft, x);
+            }
+        }
+    EXPECT_GT(tabard, 1500) << "the knight";
+    EXPECT_GT(fire, 3000) << "the fire burst";
+    EXPECT_GT(fireLeft + 40, tabardRight) << "the burst is at the knight's blade";
+    // Rows bottom up: the sky fills the top of the frame.
+    EXPECT_TRUE(Sky(frame.getPixel(frame.width() / 2, frame.height() * 9 / 10)));
 }
 
 } // namespace

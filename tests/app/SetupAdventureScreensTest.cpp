@@ -143,6 +143,10 @@ protected:
             Frame();
         ASSERT_EQ(start.state(), StartAppUI::State::Running);
         Frames(2);
+        // Past the intro (a click) and the splash logo.
+        Click("IntroSkip");
+        while (m_runtime->findObject("StartButton") == nullptr && std::chrono::steady_clock::now() < deadline)
+            Frame();
         Click("StartButton");
         Click("LoginButton");
         ASSERT_NE(m_runtime->findObject("MainCanvas"), nullptr);
