@@ -1,6 +1,6 @@
 // client-screens-shot FILE [--intro INTRO] [--cards CARDS] [--result RESULT] [--loading LOADING]:
 // the main screen as a player first sees it in the window of `client`
-// (English texts, stepped clock): with INTRO the intro movie's frame 2.4 s
+// (English texts, stepped clock): with INTRO the intro movie's frame 2 s
 // after its stage came is written there; the intro is skipped with a
 // click, the splash logo runs out, and the start screen's button and then the
 // login screen's (no lobby: offline) clicked with the mouse through the
@@ -108,7 +108,7 @@ int main(int argc, char** argv)
             for (int n = 0; n < 600 && runtime.findObject("StartMovie") == nullptr; ++n)
                 frame(runtime);
             // The first shot: the knight's strike has landed and its fire burst is out.
-            for (int n = 0; n < 144; ++n)
+            for (int n = 0; n < 120; ++n)
                 frame(runtime);
             if (runtime.findObject("StartMovie") == nullptr)
                 fault = "the start screen played no intro";

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -192,7 +193,7 @@ TEST(IntroMovieGolden, TheFirstShotShowsTheKnightAndItsFireBurst)
         }
     EXPECT_GT(tabard, 1500) << "the knight";
     EXPECT_GT(fire, 3000) << "the fire burst";
-    EXPECT_GT(fireLeft + 40, tabardRight) << "the burst is at the knight's blade";
+    EXPECT_LT(std::abs(fireLeft - tabardRight), 150) << "the burst is at the knight's blade";
     // Rows bottom up: the sky fills the top of the frame.
     EXPECT_TRUE(Sky(frame.getPixel(frame.width() / 2, frame.height() * 9 / 10)));
 }
