@@ -16,6 +16,10 @@ StartAppFacade.BUNDLE = "ui/start"
 StartAppFacade.CUTS = {{"Shot1", 0}, {"Shot2", 5}, {"Shot3", 10}}
 StartAppFacade.INTRO_SECONDS = 15.5 -- the pan's 15 s and a beat on the last shot
 StartAppFacade.SPLASH_SECONDS = 2
+-- Wall-clock seconds after which a stage or splash that has not come (its
+-- bundle unread) is gone without: the screen goes on rather than wait for
+-- ever. Wall time, as the read is: a stepped clock runs ahead of it.
+StartAppFacade.ARRIVAL_SECONDS = 10
 
 function StartAppFacade:__init(canvas)
     self.canvas = canvas
@@ -37,6 +41,7 @@ function StartAppFacade:PlayIntro()
     catcher:SetColor(0, 0, 0, 0)
     skip:AddComponent("Button"):AddClickListener(function() self:EndIntro() end)
     Parts.label(overlay, "SkipHint", Parts.text("MainScreen", "skip"), 18, 0.70, 0.03, 0.98, 0.09, 0.85, 0.88, 0.95)
+    self.requested = os.time()
     self.mainCamera = Engine.GameObject.Find("Main Camera")
     if self.mainCamera then
         self.mainCamera:SetActive(false)
@@ -93,6 +98,7 @@ end
 function StartAppFacade:ShowSplash()
     self.phase = "splash"
     self.elapsed = 0
+    self.requested = os.time()
     Engine.Instantiate(StartAppFacade.BUNDLE, "SplashCanvas", function(splash) self:SplashArrived(splash) end)
 end
 
@@ -153,17 +159,30 @@ end
 
 function StartAppFacade:OnUpdate()
     self.frames = self.frames + 1
-    if self.phase == "intro" and self.stage then
-        self.elapsed = self.elapsed + Engine.Time.deltaTime()
+    if self.phase ~= "intro" and self.phase ~= "splash" then
+        return
+    end
+    local shown = self.phase == "intro" and self.stage or self.phase == "splash" and self.splash
+    if not shown then
+        if os.time() - self.requested >= StartAppFacade.ARRIVAL_SECONDS then
+            EngineTools.LogError("StartAppFacade: the " .. self.phase .. " did not come within " ..
+                StartAppFacade.ARRIVAL_SECONDS .. " s; going on without it")
+            if self.phase == "intro" then
+                self:EndIntro()
+            else
+                self:EndSplash()
+            end
+        end
+        return
+    end
+    self.elapsed = self.elapsed + Engine.Time.deltaTime()
+    if self.phase == "intro" then
         self:Cut()
         if self.elapsed >= StartAppFacade.INTRO_SECONDS then
             self:EndIntro()
         end
-    elseif self.phase == "splash" and self.splash then
-        self.elapsed = self.elapsed + Engine.Time.deltaTime()
-        if self.elapsed >= StartAppFacade.SPLASH_SECONDS then
-            self:EndSplash()
-        end
+    elseif self.elapsed >= StartAppFacade.SPLASH_SECONDS then
+        self:EndSplash()
     end
 end
 
