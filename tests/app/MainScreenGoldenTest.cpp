@@ -4,7 +4,8 @@
 // then the card information screen with its preview battle
 // (CLIENT_CARD_SCREEN), a two against two loading screen half way
 // (CLIENT_LOADING_SCREEN) and, before all of them, a frame of the intro
-// movie's first shot (CLIENT_INTRO_MOVIE); these compare them with their golden images in
+// movie's first shot (CLIENT_INTRO_MOVIE) and the English splash logo
+// (CLIENT_SPLASH_LOGO); these compare them with their golden images in
 // tests/app/golden within a small tolerance. Without a variable its test
 // skips; with CLIENT_UPDATE_GOLDEN set the frame becomes the new golden image.
 
@@ -196,6 +197,32 @@ TEST(IntroMovieGolden, TheFirstShotShowsTheKnightAndItsFireBurst)
     EXPECT_LT(std::abs(fireLeft - tabardRight), 150) << "the burst is at the knight's blade";
     // Rows bottom up: the sky fills the top of the frame.
     EXPECT_TRUE(Sky(frame.getPixel(frame.width() / 2, frame.height() * 9 / 10)));
+}
+
+// The splash logo: a plate with its gold crest and edge in the middle of a
+// dark screen.
+bool LogoPlate(Engine::Color32 c) { return c.r > 25 && c.r < 45 && c.g > 35 && c.g < 55 && c.b > 65 && c.b < 90; }
+bool Gold(Engine::Color32 c) { return c.r > 220 && c.g > 170 && c.g < 210 && c.b < 110; }
+
+TEST(SplashLogoGolden, TheSplashShowsTheLogoPlateWithItsCrest)
+{
+    const GoldenScreen::Comparison compared = GoldenScreen::Compare(
+        "CLIENT_SPLASH_LOGO", std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden/splash-logo.png", 50);
+    if (!compared.skip.empty())
+        GTEST_SKIP() << compared.skip;
+    ASSERT_NE(compared.frame, nullptr);
+    const Engine::Texture& frame = *compared.frame;
+    const int w = frame.width();
+    const int h = frame.height();
+    // Rows bottom up: the plate beside the title, the dark screen above and below it.
+    EXPECT_TRUE(LogoPlate(frame.getPixel(w * 30 / 100, h / 2)));
+    EXPECT_FALSE(LogoPlate(frame.getPixel(w * 30 / 100, h * 85 / 100)));
+    EXPECT_FALSE(LogoPlate(frame.getPixel(w * 30 / 100, h * 15 / 100)));
+    int gold = 0;
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y)
+            gold += Gold(frame.getPixel(x, y));
+    EXPECT_GT(gold, 2 * 4000) << "the crest and the edge";
 }
 
 } // namespace
