@@ -2,7 +2,7 @@
 //                     [--loading LOADING]:
 // the main screen as a player first sees it in the window of `client`
 // (English texts, stepped clock): with INTRO the intro movie's frame 2 s
-// after its stage came is written there; the intro is skipped with a
+// after it began is written there; the intro is skipped with a
 // click (with SPLASH the splash logo is written there a moment later), the
 // splash logo runs out, and the start screen's button and then the
 // login screen's (no lobby: offline) clicked with the mouse through the
@@ -111,8 +111,8 @@ int main(int argc, char** argv)
         for (int n = 0; n < 2000 && start.state() != StartAppUI::State::Running; ++n)
             frame(runtime);
         if (!introShot.empty()) {
-            for (int n = 0; n < 600 && runtime.findObject("StartMovie") == nullptr; ++n)
-                frame(runtime);
+            // The stage's camera is shown once its cast has come.
+            (void)ShotWindow::StepUntilShown(runtime, *clock, "MovieCamera");
             // The first shot: the knight's strike has landed and its fire burst is out.
             for (int n = 0; n < 120; ++n)
                 frame(runtime);
@@ -123,8 +123,7 @@ int main(int argc, char** argv)
         if (fault.empty() && !splashShot.empty()) {
             if (!click("IntroSkip"))
                 fault = "the intro takes no click";
-            for (int n = 0; n < 600 && runtime.findObject("SplashCanvas") == nullptr; ++n)
-                frame(runtime);
+            (void)ShotWindow::StepUntilShown(runtime, *clock, "SplashCanvas");
             for (int n = 0; n < 10; ++n)
                 frame(runtime);
             if (fault.empty() && runtime.findObject("SplashCanvas") == nullptr)

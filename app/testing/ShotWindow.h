@@ -13,6 +13,7 @@
 #include "platform/Screenshot.h"
 #include "platform/SdlWindow.h"
 
+#include <chrono>
 #include <string>
 
 namespace ShotWindow {
@@ -52,18 +53,23 @@ inline bool Press(Engine::Runtime& runtime, Engine::ScriptedInput& script, Engin
     return true;
 }
 
-// Waits for the start screen's intro, skips it with a click and lets the
-// splash logo run out; false when the start screen's button never comes.
+// Frames until the object `name` is shown, within a bound of wall time
+// (what it waits for may be read off the main thread); false when it never is.
+inline bool StepUntilShown(Engine::Runtime& runtime, Engine::ManualClock& clock, const char* name)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (runtime.findObject(name) == nullptr && std::chrono::steady_clock::now() < deadline)
+        Step(clock, runtime);
+    return runtime.findObject(name) != nullptr;
+}
+
+// Skips the start screen's intro with a click, when it still plays, and
+// lets the splash logo run out; false when the start screen's button never comes.
 inline bool PastIntro(Engine::Runtime& runtime, Engine::ScriptedInput& script, Engine::ManualClock& clock)
 {
-    const auto shown = [&](const char* name) { return runtime.findObject(name) != nullptr; };
-    for (int n = 0; n < 600 && !shown("IntroSkip") && !shown("StartButton"); ++n)
-        Step(clock, runtime);
-    if (shown("IntroSkip") && !Press(runtime, script, clock, "IntroSkip"))
+    if (runtime.findObject("IntroSkip") != nullptr && !Press(runtime, script, clock, "IntroSkip"))
         return false;
-    for (int n = 0; n < 600 && !shown("StartButton"); ++n)
-        Step(clock, runtime);
-    return shown("StartButton");
+    return StepUntilShown(runtime, clock, "StartButton");
 }
 
 } // namespace ShotWindow

@@ -1,12 +1,12 @@
 -- The entry facade: made by the start script with its canvas object, it
 -- plays the intro movie, then the splash logo, then draws the start screen
 -- under that canvas; it is stepped every rendered frame ("OnUpdate"). The
--- intro is the stage "StartMovie" of the start bundle: its camera pans past
--- three shots, each started at its cut, and it ends with the pan, or at a
--- click anywhere. The splash ("SplashCanvas", its logo chosen by language)
--- stays a moment, or until a click. The start screen's button opens the
--- login screen: a canvas of its own carrying the login screen's host, which
--- makes the login facade.
+-- intro is the stage "StartMovie" of the start bundle: once its cast has
+-- come its camera is shown and pans past three shots, each started at its
+-- cut, and it ends with the pan, or at a click anywhere. The splash
+-- ("SplashCanvas", its logo chosen by language) stays a moment, or until a
+-- click. The start screen's button opens the login screen: a canvas of its
+-- own carrying the login screen's host, which makes the login facade.
 local Parts = require("HotFix_View.ScreenParts")
 local StartAppFacade = hotfix.class("HotFix_View.StartAppFacade", "Facade")
 
@@ -63,7 +63,33 @@ function StartAppFacade:StageArrived(stage)
         return
     end
     self.stage = stage
+    self.playing = false
+    self.requested = os.time()
+end
+
+-- Every cast member that loads its figure has it.
+function StartAppFacade:CastReady()
+    local cast = self.stage:FindChild("Cast")
+    if not cast then
+        return true
+    end
+    for i = 0, cast:GetChildCount() - 1 do
+        local member = cast:GetChild(i)
+        if member:GetComponent("HotFix_Common.AnimationReload") and not member:FindChild("Animation") then
+            return false
+        end
+    end
+    return true
+end
+
+-- The movie proper: its camera shown (its pan starts), the first cut.
+function StartAppFacade:Roll()
+    self.playing = true
     self.elapsed = 0
+    local camera = self.stage:FindChild("MovieCamera")
+    if camera then
+        camera:SetActive(true)
+    end
     self:Cut()
 end
 
@@ -172,6 +198,17 @@ function StartAppFacade:OnUpdate()
             else
                 self:EndSplash()
             end
+        end
+        return
+    end
+    if self.phase == "intro" and not self.playing then
+        local late = os.time() - self.requested >= StartAppFacade.ARRIVAL_SECONDS
+        if self:CastReady() or late then
+            if late then
+                EngineTools.LogError("StartAppFacade: the intro's cast did not all come within " ..
+                    StartAppFacade.ARRIVAL_SECONDS .. " s; playing without the missing")
+            end
+            self:Roll()
         end
         return
     end

@@ -217,13 +217,16 @@ TEST_F(ScreenFlowTest, AClickSkipsTheIntroThenTheSplashLogoGivesWayToTheStartScr
     EXPECT_FALSE(Shown("StartButton"));
     ASSERT_TRUE(FramesUntil([&] { return Shown("StartMovie"); })) << "the intro's stage never came";
     Engine::Transform& stage = m_runtime->findObject("StartMovie")->transform();
+    // The camera waits for the cast.
+    ASSERT_TRUE(FramesUntil([&] { return Shown("MovieCamera"); })) << "the intro's cast never came";
+    EXPECT_NE(stage.find("Cast/Knight/Animation"), nullptr);
     EXPECT_TRUE(stage.find("Shot1")->gameObject().activeSelf());
     EXPECT_FALSE(stage.find("Shot2")->gameObject().activeSelf());
     EXPECT_FALSE(Shown("Main Camera")) << "resting: the stage's camera shows the stage";
     Frames(5 * 60 + 2); // past the second cut
     EXPECT_TRUE(stage.find("Shot2")->gameObject().activeSelf());
     EXPECT_FALSE(stage.find("Shot3")->gameObject().activeSelf());
-    EXPECT_GT(stage.find("Camera")->position().x, 4.0f) << "the pan";
+    EXPECT_GT(stage.find("MovieCamera")->position().x, 4.0f) << "the pan";
 
     Click("IntroSkip");
     EXPECT_FALSE(Shown("StartMovie"));
@@ -248,10 +251,10 @@ TEST_F(ScreenFlowTest, AClickSkipsTheIntroThenTheSplashLogoGivesWayToTheStartScr
 TEST_F(ScreenFlowTest, TheIntroEndsByItselfAfterItsPan)
 {
     Boot(false);
-    ASSERT_TRUE(FramesUntil([&] { return Shown("StartMovie"); })) << "the intro's stage never came";
-    Frames(15 * 60 + 2); // the pan starts on the stage's first frame
+    ASSERT_TRUE(FramesUntil([&] { return Shown("MovieCamera"); })) << "the intro never began";
+    Frames(15 * 60 + 1); // the pan starts on the camera's first frame
     EXPECT_TRUE(Shown("StartMovie")) << "still on the last shot";
-    EXPECT_NEAR(m_runtime->findObject("StartMovie")->transform().find("Camera")->position().x, 16.28f, 1e-3f);
+    EXPECT_NEAR(m_runtime->findObject("MovieCamera")->transform().position().x, 16.28f, 1e-3f);
     Frames(30);
     EXPECT_FALSE(Shown("StartMovie"));
     EXPECT_TRUE(FramesUntil([&] { return Shown("SplashCanvas"); }));

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -215,7 +216,9 @@ TEST_F(BattleBindings, AnInstantiatedTemplateArrivesLaterAndAMissingOneAsNil)
     auto& clock = static_cast<Engine::ManualClock&>(runtime->clock());
     const auto arrive = [&](const char* name, bool failing) {
         call("Instantiate", {"ui/start", name, failing});
-        for (int n = 0; n < 6000 && *call("Arrived").asText() == "not yet"; ++n) {
+        // The bundle is read off the main thread: bounded in wall time, generous for a busy machine.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (*call("Arrived").asText() == "not yet" && std::chrono::steady_clock::now() < deadline) {
             clock.advance(1.0 / 60.0);
             runtime->frame();
         }
