@@ -91,8 +91,9 @@ protected:
         Frames(2);
         if (!pastIntro)
             return;
-        if (Shown("IntroSkip"))
+        if (Shown("IntroSkip")) {
             ASSERT_NO_FATAL_FAILURE(Click("IntroSkip"));
+        }
         ASSERT_TRUE(FramesUntil([&] { return Shown("StartButton"); })) << "no start screen after the intro";
     }
 
