@@ -136,7 +136,7 @@ void TroopManager::AssignScanRank(BattleUnitObject& unit)
     unit.m_nGridTeam = static_cast<std::int32_t>(std::min<std::int64_t>(t, UnitGrid::kMaxTeams));
 }
 
-std::uint64_t TroopManager::EnemyGridLists(const BattleUnitObject& unit, const std::vector<Troop*>& enemies) const
+std::uint64_t TroopManager::EnemyGridLists(const BattleUnitObject& unit, Troop& own)
 {
     // An indexed unit's team place is that of the team it is in (a change of
     // sides inside the frame files it anew).
@@ -144,7 +144,7 @@ std::uint64_t TroopManager::EnemyGridLists(const BattleUnitObject& unit, const s
     if (unit.m_nGridCell != UnitGrid::kNotIndexed && t >= 0 &&
         static_cast<std::size_t>(t) < m_listEnemyGridLists.size() && t < m_unitGrid.OthersList())
         return m_listEnemyGridLists[static_cast<std::size_t>(t)];
-    return GridListsOf(enemies);
+    return GridListsOf(getEnemyTroop(own));
 }
 
 std::uint64_t TroopManager::GridListsOf(const std::vector<Troop*>& troops) const

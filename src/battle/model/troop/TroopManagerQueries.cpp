@@ -206,11 +206,20 @@ void ForEachInNodeReach(const FixVector3& from, const std::vector<Troop*>& troop
 
 // ---- Target queries ---------------------------------------------------------------
 
+namespace {
+
+[[noreturn]] void ThrowNoTeam(const BattleUnitObject& unit, const char* query)
+{
+    throw std::runtime_error(std::string("TroopManager::") + query + ": unit " + unit.m_strUniqueId +
+                             " belongs to no team");
+}
+
+} // namespace
+
 Troop& TroopManager::TeamOf(const BattleUnitObject& unit, const char* query) const
 {
-    if (!unit.m_player || !unit.m_player->m_troop)
-        throw std::runtime_error(std::string("TroopManager::") + query + ": unit " + unit.m_strUniqueId +
-                                 " belongs to no team");
+    if (!unit.m_player || !unit.m_player->m_troop) [[unlikely]]
+        ThrowNoTeam(unit, query);
     return *unit.m_player->m_troop;
 }
 
@@ -405,7 +414,15 @@ TargetObject TroopManager::getNearestTargetInVision(BattleUnitObject& unit, Fix6
 
 TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 range, std::int32_t cx, std::int32_t cz)
 {
-    const std::vector<Troop*>& enemies = getEnemyTroop(TeamOf(unit, "getNearestTargetInVision"));
+    Troop& own = TeamOf(unit, "getNearestTargetInVision");
+    // The enemy teams are looked up only for units whose team the grid's
+    // lists do not tell.
+    const std::vector<Troop*>* enemyTeams = nullptr;
+    const auto enemies = [&]() -> const std::vector<Troop*>& {
+        if (!enemyTeams)
+            enemyTeams = &getEnemyTroop(own);
+        return *enemyTeams;
+    };
     const TargetFilter* filter = unit.NormalAttackFilter();
     const bool seesAll = AntiStealth(unit);
     const FixVector3 from = unit.m_fixv3LogicPosition;
@@ -441,7 +458,7 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
     const auto accept = [&](BattleUnitObject& c, Fix64 s, bool checkTeam) {
         if (checkTeam) {
             const Troop* troop = c.m_player ? c.m_player->m_troop : nullptr;
-            if (!troop || std::find(enemies.begin(), enemies.end(), troop) == enemies.end())
+            if (!troop || std::find(enemies().begin(), enemies().end(), troop) == enemies().end())
                 return;
         }
         if (!Attackable(c) || (!seesAll && Invisible(c)))
@@ -462,7 +479,7 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
     if (range < Fix64::Zero)
         return best;
     newLimit();
-    const std::uint64_t lists = EnemyGridLists(unit, enemies);
+    const std::uint64_t lists = EnemyGridLists(unit, own);
     const std::int64_t cell = m_unitGrid.CellSize().RawValue();
     // Only cells within this gap of the point can hold a unit whose bound is
     // within the range (CellLowerBound grows with the gap).
