@@ -423,6 +423,9 @@ public:
     // The separation overlap test of the pair (`other` before this unit in
     // the weight list); the first pass runs it for every such pair.
     void AdjustPositionPair(BattleUnitObject& other);
+    // AdjustPositionPair for a pair past its box test, given this unit's body
+    // width and UnitWidthUtils::ScaledWidthBound of it.
+    void AdjustPositionBoxed(BattleUnitObject& other, LockStep::Fix64 ownWidth, LockStep::Fix64 ownBound);
     // Whether `other` takes part as the earlier unit of a pair at all.
     [[nodiscard]] bool SeparatesAsEarlier() const;
     // The first pass's own test: whether this unit looks for overlaps at all.
