@@ -104,8 +104,8 @@ public:
     // ---- Getters -------------------------------------------------------------
     [[nodiscard]] SkillData* Skill() const noexcept { return m_skill; }
     [[nodiscard]] const SkillTargetBase& skillTargetBase() const noexcept { return *m_skillTargetBase; }
-    [[nodiscard]] const std::vector<HitEffect>& Effects() const noexcept { return m_listEffects; }
-    [[nodiscard]] const std::vector<HitEffect>& Attributes() const noexcept { return m_listAttributes; }
+    [[nodiscard]] const std::vector<HitEffect>& Effects() const noexcept { return *m_listEffects; }
+    [[nodiscard]] const std::vector<HitEffect>& Attributes() const noexcept { return *m_listAttributes; }
     [[nodiscard]] std::int32_t HurtIndex() const noexcept { return m_nHurtIndex; }
     void HurtIndex(std::int32_t value) noexcept { m_nHurtIndex = value; }
     [[nodiscard]] LockStep::Fix64 TargetDistance() const noexcept { return m_fixTargetDis; }
@@ -134,8 +134,11 @@ private:
 
     SkillData* m_skill;
     const SkillTargetBase* m_skillTargetBase; // shared row; lives as long as the unit table
-    std::vector<HitEffect> m_listEffects;
-    std::vector<HitEffect> m_listAttributes;
+    // The row's hit effects and attributes, read in place; a node whose card
+    // level changes its effects reads its own copy instead (m_ownEffects).
+    const std::vector<HitEffect>* m_listEffects;
+    const std::vector<HitEffect>* m_listAttributes;
+    std::vector<HitEffect> m_ownEffects;
     std::int32_t m_nHurtIndex = 0;
     std::vector<LockStep::Fix64> m_listHurt; // s of skill time, pending hits of the current run
     std::vector<std::unique_ptr<SkillTargetData>> m_listChildren;
