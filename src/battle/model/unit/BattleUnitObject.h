@@ -434,7 +434,7 @@ public:
     std::optional<AStarPath> m_path;
     // The look points of the last dropped path: the next path takes the list,
     // with its capacity, so a warm unit finds paths without allocating.
-    std::vector<LockStep::FixVector3> m_listSpareLookPoints;
+    detail::PoolList<LockStep::FixVector3> m_listSpareLookPoints;
     std::int32_t m_nPathIndex = 0; // the look point approached
     std::int32_t m_nContinuousAdjustMoveTimes = 0;
     CollisionState m_collisionState;
