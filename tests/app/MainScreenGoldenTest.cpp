@@ -7,11 +7,9 @@
 // tests/app/golden within a small tolerance. Without a variable its test
 // skips; with CLIENT_UPDATE_GOLDEN set the frame becomes the new golden image.
 
-#include "GoldenScreen.h"
+#include "ScreenGolden.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace {
 
@@ -21,8 +19,7 @@ bool Edge(Engine::Color32 c) { return c.r > 220 && c.g > 170 && c.b < 110; }
 
 TEST(MainScreenGolden, TheMainScreenShowsSixModeButtons)
 {
-    const GoldenScreen::Comparison compared = GoldenScreen::Compare(
-        "CLIENT_MAIN_SCREEN", std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden/main-screen.png", 50);
+    const GoldenScreen::Comparison compared = ScreenGolden::Compare("CLIENT_MAIN_SCREEN", "main-screen.png");
     if (!compared.skip.empty())
         GTEST_SKIP() << compared.skip;
     ASSERT_NE(compared.frame, nullptr);
@@ -32,15 +29,7 @@ TEST(MainScreenGolden, TheMainScreenShowsSixModeButtons)
     // the labels) three plates, apart.
     for (const int percent : {65, 39}) {
         SCOPED_TRACE(percent);
-        const int y = frame.height() * percent / 100;
-        int plates = 0;
-        bool inside = false;
-        for (int x = 0; x < frame.width(); ++x) {
-            const bool plate = Plate(frame.getPixel(x, y));
-            plates += plate && !inside;
-            inside = plate;
-        }
-        EXPECT_EQ(plates, 3);
+        EXPECT_EQ(ScreenGolden::RunsAlongRow(frame, frame.height() * percent / 100, Plate), 3);
     }
     int edge = 0;
     for (int x = 0; x < frame.width(); ++x)
@@ -58,8 +47,7 @@ bool BarGold(Engine::Color32 c) { return c.r > 230 && c.g > 180 && c.g < 200 && 
 
 TEST(LoadingScreenGolden, TheFourSeatsShowTheirCardsHalfWayLoaded)
 {
-    const GoldenScreen::Comparison compared = GoldenScreen::Compare(
-        "CLIENT_LOADING_SCREEN", std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden/loading-screen.png", 50);
+    const GoldenScreen::Comparison compared = ScreenGolden::Compare("CLIENT_LOADING_SCREEN", "loading-screen.png");
     if (!compared.skip.empty())
         GTEST_SKIP() << compared.skip;
     ASSERT_NE(compared.frame, nullptr);
@@ -67,18 +55,8 @@ TEST(LoadingScreenGolden, TheFourSeatsShowTheirCardsHalfWayLoaded)
     // By meaning: two blue cards on the left, two red ones on the right (a
     // column through them, right of their bars and percentages, crosses two
     // plates), half-filled bars.
-    const auto platesDown = [&](int x, bool (*plate)(Engine::Color32)) {
-        int plates = 0;
-        bool inside = false;
-        for (int y = 0; y < frame.height(); ++y) {
-            const bool on = plate(frame.getPixel(x, y));
-            plates += on && !inside;
-            inside = on;
-        }
-        return plates;
-    };
-    EXPECT_EQ(platesDown(frame.width() * 46 / 100, BluePlate), 2);
-    EXPECT_EQ(platesDown(frame.width() * 94 / 100, RedPlate), 2);
+    EXPECT_EQ(ScreenGolden::RunsDownColumn(frame, frame.width() * 46 / 100, BluePlate), 2);
+    EXPECT_EQ(ScreenGolden::RunsDownColumn(frame, frame.width() * 94 / 100, RedPlate), 2);
     int green = 0;
     int gold = 0;
     for (int y = 0; y < frame.height(); ++y)
@@ -97,22 +75,13 @@ bool GruntRed(Engine::Color32 c) { return c.r > 200 && c.g < 80 && c.b < 80; }
 
 TEST(CardScreenGolden, TheDeckIsListedBesideTheFirstCardsPreviewBattle)
 {
-    const GoldenScreen::Comparison compared = GoldenScreen::Compare(
-        "CLIENT_CARD_SCREEN", std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden/card-screen.png", 50);
+    const GoldenScreen::Comparison compared = ScreenGolden::Compare("CLIENT_CARD_SCREEN", "card-screen.png");
     if (!compared.skip.empty())
         GTEST_SKIP() << compared.skip;
     ASSERT_NE(compared.frame, nullptr);
     const Engine::Texture& frame = *compared.frame;
     // By meaning: down the left, eight card buttons and the back button.
-    const int x = frame.width() / 16;
-    int plates = 0;
-    bool inside = false;
-    for (int y = 0; y < frame.height(); ++y) {
-        const bool on = CardPlate(frame.getPixel(x, y));
-        plates += on && !inside;
-        inside = on;
-    }
-    EXPECT_EQ(plates, 9);
+    EXPECT_EQ(ScreenGolden::RunsDownColumn(frame, frame.width() / 16, CardPlate), 9);
     // In the preview on the right, both sides' units.
     int blue = 0;
     int red = 0;
@@ -125,6 +94,33 @@ TEST(CardScreenGolden, TheDeckIsListedBesideTheFirstCardsPreviewBattle)
     EXPECT_GT(red, 40) << "the grunts";
 }
 
+// A spell chosen on the card screen: in the preview's place its picture (the
+// kit's star on a violet field) with its description, and no preview battle.
+bool SpellViolet(Engine::Color32 c) { return c.r > 90 && c.r < 130 && c.b > 100 && c.g < 70; }
+bool StarYellow(Engine::Color32 c) { return c.r > 230 && c.g > 220 && c.b > 130 && c.b < 190; }
+
+TEST(CardScreenGolden, ASpellShowsItsPictureInThePreviewsPlace)
+{
+    const GoldenScreen::Comparison compared = ScreenGolden::Compare("CLIENT_CARD_SPELL", "card-spell.png");
+    if (!compared.skip.empty())
+        GTEST_SKIP() << compared.skip;
+    ASSERT_NE(compared.frame, nullptr);
+    const Engine::Texture& frame = *compared.frame;
+    int violet = 0;
+    int star = 0;
+    int units = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = frame.width() / 3; x < frame.width(); ++x) {
+            const Engine::Color32 c = frame.getPixel(x, y);
+            violet += SpellViolet(c);
+            star += StarYellow(c);
+            units += FootmanBlue(c) || GruntRed(c);
+        }
+    EXPECT_GT(violet, 1000) << "the spell's picture";
+    EXPECT_GT(star, 300) << "the star on it";
+    EXPECT_LT(units, 20) << "no preview battle behind it";
+}
+
 // The one against one battle's result screen: the outcome's plate in the
 // middle, a player's card in each column beside it, the win mark on the card
 // of the side that won and on no other.
@@ -132,8 +128,7 @@ bool WinMark(Engine::Color32 c) { return c.r > 220 && c.g > 170 && c.g < 210 && 
 
 TEST(ResultScreenGolden, EachSideHasItsCardAndOnlyTheWinnersShowsTheMark)
 {
-    const GoldenScreen::Comparison compared = GoldenScreen::Compare(
-        "CLIENT_RESULT_SCREEN", std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden/result-screen.png", 50);
+    const GoldenScreen::Comparison compared = ScreenGolden::Compare("CLIENT_RESULT_SCREEN", "result-screen.png");
     if (!compared.skip.empty())
         GTEST_SKIP() << compared.skip;
     ASSERT_NE(compared.frame, nullptr);

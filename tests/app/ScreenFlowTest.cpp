@@ -9,20 +9,20 @@
 // screen: the local deck and the chosen card's looping preview battle. The
 // battle the screens start ends on the hash of the same battle run headless.
 
+#include "ScreenWalk.h"
+
 #include "NetPacket.pb.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardManager.h"
 #include "battle/model/player/Player.h"
-#include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "engine/Transform.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/testing/ScriptedInput.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "hotfix/BattleLauncher.h"
 #include "hotfix/LuaInterpreterDomain.h"
 #include "hotfix/StartAppUI.h"
 #include "runner/BattleRunner.h"
@@ -48,7 +48,7 @@ namespace {
 
 using ClientScreens::ScreenBattles;
 
-class ScreenFlowTest : public ::testing::Test {
+class ScreenFlowTest : public ScreenWalk {
 protected:
     void SetUp() override
     {
@@ -58,83 +58,24 @@ protected:
     }
     void MakeRuntime()
     {
-        Engine::RuntimeConfig config;
-        config.clock = m_clock;
-        config.input = m_input;
-        m_runtime = std::make_unique<Engine::Runtime>(std::move(config));
         ScreenBattles::Config battles;
         battles.seed = 1;
         battles.maxTime = m_maxTime;
-        m_battles = std::make_shared<ScreenBattles>(*m_runtime, battles, [this](Engine::Runtime&) {
-            Step();
-            return true;
-        });
-        BattleLauncher::Install(m_battles);
+        StartScreens(battles);
     }
     void TearDown() override
     {
-        BattleLauncher::Install({});
-        m_battles.reset();
-        m_runtime.reset();
+        StopScreens();
         AudioManager::SetClipLoader({});
         StartAppUI::ResetProcessState();
     }
 
-    void Step()
-    {
-        m_clock->advance(1.0 / 60.0);
-        m_runtime->frame();
-    }
     // A frame of the screens, then the battle they asked for, as the windowed client runs them.
-    void Frame()
+    void Frame() override
     {
         Step();
         std::ostringstream out;
         ASSERT_TRUE(m_battles->RunPending(out, m_battleFaults));
-    }
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            Frame();
-    }
-    // A press and release of the mouse in the middle of the object's rectangle.
-    void Click(const std::string& name)
-    {
-        Engine::GameObject* target = m_runtime->findObject(name);
-        ASSERT_NE(target, nullptr) << name;
-        const auto* rect = target->getComponent<Engine::RectTransform>();
-        ASSERT_NE(rect, nullptr) << name;
-        const auto corners = rect->worldCorners();
-        const float x = (corners[0].x + corners[2].x) / 2.0F;
-        const float y = (corners[0].y + corners[2].y) / 2.0F;
-        m_input->pointerDown(Engine::kMousePointerId, x, y);
-        Frame();
-        m_input->pointerUp(Engine::kMousePointerId, x, y);
-        Frame();
-    }
-    // The text of the object at `path` ("Card_1001/lblVal": a child by path).
-    std::string TextOf(const std::string& path) const
-    {
-        const std::size_t slash = path.find('/');
-        const std::string object = path.substr(0, slash);
-        Engine::GameObject* found = m_runtime->findObject(object);
-        if (found && slash != std::string::npos) {
-            Engine::Transform* child = found->transform().find(path.substr(slash + 1));
-            found = child ? &child->gameObject() : nullptr;
-        }
-        const auto* text = found ? found->getComponent<Engine::Text>() : nullptr;
-        return text ? text->text() : "(no text " + path + ")";
-    }
-    std::string LabelOf(const std::string& button) const
-    {
-        Engine::GameObject* found = m_runtime->findObject(button);
-        if (found == nullptr)
-            return "(no button " + button + ")";
-        for (std::size_t i = 0; i < found->childCount(); ++i)
-            if (found->child(i)->name() == "Label")
-                if (const auto* text = found->child(i)->getComponent<Engine::Text>())
-                    return text->text();
-        return "(no label on " + button + ")";
     }
     // The text of the main screen's catalog in the current locale; the test
     // fails when the tables have none.
@@ -161,15 +102,7 @@ protected:
     void Boot()
     {
         MakeRuntime();
-        StartAppUI& start = ClientScreens::BuildStartScene(*m_runtime);
-        // The assembly is read off the main thread: frames run until it is,
-        // within a generous bound of wall time (a busy machine reads slowly).
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while ((start.state() == StartAppUI::State::Booting || start.state() == StartAppUI::State::Reading) &&
-               std::chrono::steady_clock::now() < deadline)
-            Frame();
-        ASSERT_EQ(start.state(), StartAppUI::State::Running);
-        Frames(2);
+        BootStartScene();
     }
     // From the start screen through the login screen, offline, to the main screen.
     void OpenMainScreen()
@@ -178,10 +111,6 @@ protected:
         Click("LoginButton");
     }
 
-    std::shared_ptr<Engine::ManualClock> m_clock = std::make_shared<Engine::ManualClock>();
-    std::shared_ptr<Engine::ScriptedInput> m_input = std::make_shared<Engine::ScriptedInput>();
-    std::unique_ptr<Engine::Runtime> m_runtime;
-    std::shared_ptr<ScreenBattles> m_battles;
     std::ostringstream m_battleFaults;
     std::optional<double> m_maxTime; // of every battle the screens start
 };
@@ -402,6 +331,65 @@ TEST_F(ScreenFlowTest, TheLoadingScreenShowsACardPerSeatCountingUpBeforeTheBattl
     Frames(2);
     EXPECT_NE(m_runtime->findObject("BattleResultCanvas"), nullptr);
     for (const char* fault : {"HotFix", "ScriptError", "null reference", "LadderAdUtils", "no hot-fix"})
+        EXPECT_EQ(log.count(Engine::LogLevel::Error, fault), 0) << fault;
+}
+
+// Every card of the deck, chosen in turn: its button and the screen show its
+// name and description from the locale tables; a spell shows its picture and
+// description where a soldier's or building's preview battle plays.
+TEST_F(ScreenFlowTest, TheCardScreenNamesAndDescribesEveryCardOfTheDeck)
+{
+    Engine::LogCapture log;
+    Boot();
+    OpenMainScreen();
+    Click("CardsButton");
+    ASSERT_NE(m_runtime->findObject("CardInfoCanvas"), nullptr);
+    std::vector<std::int32_t> deck;
+    for (const BattleLauncher::Seat& seat : m_battles->Seats("1v1"))
+        if (seat.local)
+            deck = seat.cards;
+    ASSERT_EQ(deck.size(), 8U);
+    int spells = 0;
+    for (const std::int32_t id : deck) {
+        SCOPED_TRACE(id);
+        const std::shared_ptr<const HotFix_Common::CardBase> card =
+            HotFix_Common::CardManager::Instance().getCardById(id);
+        ASSERT_NE(card, nullptr);
+        const std::optional<std::string> name = card->cardName();
+        ASSERT_TRUE(name && !name->empty()) << "the locale names the card";
+        const std::string desc =
+            LocaleManager::GetStringById(LocaleManager::CARD_DESC, "", std::to_string(id)).value_or("(no desc)");
+        const std::string button = "Card_" + std::to_string(id);
+        EXPECT_EQ(LabelOf(button), *name + "  (" + std::to_string(card->m_nCardEnergy) + ")");
+        Click(button);
+        Frames(5);
+        EXPECT_EQ(TextOf("CardName"), *name);
+        const bool spell = card->m_cardType == CardType::Magic;
+        spells += spell;
+        EXPECT_EQ(Shown("Preview"), !spell);
+        EXPECT_EQ(Shown("CardIconPanel"), spell);
+        if (spell) {
+            EXPECT_EQ(TextOf("CardIconDesc"), desc);
+            Engine::GameObject* icon = m_runtime->findObject("CardIcon");
+            const auto* image = icon ? icon->getComponent<Engine::Image>() : nullptr;
+            ASSERT_NE(image, nullptr);
+            // The picture comes from its bundle some frames later.
+            const auto shows = [&] {
+                return image->sprite() && image->sprite()->texture &&
+                    image->sprite()->texture->name() == std::to_string(id);
+            };
+            for (int n = 0; n < 300 && !shows(); ++n)
+                Frame();
+            EXPECT_TRUE(shows()) << "the spell's picture";
+        } else {
+            EXPECT_EQ(TextOf("CardDesc"), desc);
+        }
+    }
+    EXPECT_EQ(spells, 2) << "the shipped deck holds two spells";
+    Click("CardsBackButton");
+    Frames(1);
+    EXPECT_EQ(log.count(Engine::LogLevel::Warning, "has no card"), 0);
+    for (const char* fault : {"HotFix", "ScriptError", "null reference", "texture"})
         EXPECT_EQ(log.count(Engine::LogLevel::Error, fault), 0) << fault;
 }
 

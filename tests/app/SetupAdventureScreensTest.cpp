@@ -4,15 +4,18 @@
 // of a folder of the test's own (the tests of other processes read the
 // shared one meanwhile), so the stored choices start from the defaults.
 
-#include "engine/Clock.h"
+#include "ScreenWalk.h"
+
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
+#include "engine/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/testing/ScriptedInput.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/MeshText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "hotfix/BattleLauncher.h"
 #include "hotfix/StartAppUI.h"
 #include "runner/ScreenBattles.h"
 #include "services/config/DownloadConfig.h"
@@ -21,6 +24,7 @@
 #include "services/media/AudioManager.h"
 #include "shell/hosts/ScreenHost.h"
 #include "shell/views/AdventureTowerView.h"
+#include "shell/views/RaceView.h"
 #include "shell/widgets/RadioButton.h"
 
 #include <gtest/gtest.h>
@@ -36,9 +40,7 @@
 
 namespace {
 
-using ClientScreens::ScreenBattles;
-
-class SetupAdventureScreens : public ::testing::Test {
+class SetupAdventureScreens : public ScreenWalk {
 protected:
     void SetUp() override
     {
@@ -67,64 +69,8 @@ protected:
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
     }
-    void Start()
-    {
-        Engine::RuntimeConfig config;
-        config.clock = m_clock;
-        config.input = m_input;
-        m_runtime = std::make_unique<Engine::Runtime>(std::move(config));
-        m_battles = std::make_shared<ScreenBattles>(*m_runtime, ScreenBattles::Config{}, [this](Engine::Runtime&) {
-            Frame();
-            return true;
-        });
-        BattleLauncher::Install(m_battles);
-    }
-    void Stop()
-    {
-        BattleLauncher::Install({});
-        m_battles.reset();
-        m_runtime.reset();
-    }
-    void Frame()
-    {
-        m_clock->advance(1.0 / 60.0);
-        m_runtime->frame();
-    }
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            Frame();
-    }
-    // The pointer down and up at the fraction (fx, fy) of the object's rectangle.
-    void ClickAt(const std::string& name, float fx = 0.5F, float fy = 0.5F)
-    {
-        Engine::GameObject* target = m_runtime->findObject(name);
-        ASSERT_NE(target, nullptr) << name;
-        const auto* rect = target->getComponent<Engine::RectTransform>();
-        ASSERT_NE(rect, nullptr) << name;
-        const auto corners = rect->worldCorners();
-        const float x = corners[0].x + (corners[2].x - corners[0].x) * fx;
-        const float y = corners[0].y + (corners[2].y - corners[0].y) * fy;
-        m_input->pointerDown(Engine::kMousePointerId, x, y);
-        Frame();
-        m_input->pointerUp(Engine::kMousePointerId, x, y);
-        Frame();
-    }
-    void Click(const std::string& name) { ClickAt(name); }
-    std::string TextOf(const std::string& object) const
-    {
-        Engine::GameObject* found = m_runtime->findObject(object);
-        if (const auto* text = found ? found->getComponent<Engine::Text>() : nullptr)
-            return text->text();
-        if (const auto* mesh = found ? found->getComponent<Engine::MeshText>() : nullptr)
-            return mesh->text();
-        return "(no text " + object + ")";
-    }
-    bool Shown(const std::string& object) const
-    {
-        Engine::GameObject* found = m_runtime->findObject(object);
-        return found != nullptr && found->activeInHierarchy();
-    }
+    void Start() { StartScreens(); }
+    void Stop() { StopScreens(); }
     static std::string Text(const char* catalog, const char* id)
     {
         const std::optional<std::string> text = LocaleManager::GetStringById("system", catalog, id);
@@ -134,15 +80,7 @@ protected:
     // From the start screen through the offline button to the main screen.
     void ToTheMainScreen()
     {
-        StartAppUI& start = ClientScreens::BuildStartScene(*m_runtime);
-        // The start reads the assembly on a thread of its own: bounded in wall
-        // time (generous for a busy machine), ending as soon as it is read.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while ((start.state() == StartAppUI::State::Booting || start.state() == StartAppUI::State::Reading) &&
-               std::chrono::steady_clock::now() < deadline)
-            Frame();
-        ASSERT_EQ(start.state(), StartAppUI::State::Running);
-        Frames(2);
+        ASSERT_NO_FATAL_FAILURE(BootStartScene());
         Click("StartButton");
         Click("LoginButton");
         ASSERT_NE(m_runtime->findObject("MainCanvas"), nullptr);
@@ -184,10 +122,6 @@ protected:
 
     std::filesystem::path m_folder;
     std::string m_savedDownloadPath;
-    std::shared_ptr<Engine::ManualClock> m_clock = std::make_shared<Engine::ManualClock>();
-    std::shared_ptr<Engine::ScriptedInput> m_input = std::make_shared<Engine::ScriptedInput>();
-    std::unique_ptr<Engine::Runtime> m_runtime;
-    std::shared_ptr<ScreenBattles> m_battles;
 };
 
 TEST_F(SetupAdventureScreens, TheSetupTabsSwitchItsPagesAndTheBackButtonCloses)
@@ -298,12 +232,38 @@ TEST_F(SetupAdventureScreens, TheAdventureMapShowsATowerPerShippedStage)
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->id, stage.id);
         EXPECT_EQ(view->Name(), std::to_string(index));
-        EXPECT_EQ(view->Animation(), "0");
+        // No stage is cleared yet: the first is open, with the player's head
+        // on it, and the ones after it locked; stages 2002 and 2004 show the
+        // card they reward.
+        EXPECT_EQ(view->Animation(), index == 1 ? "1" : "0");
+        ASSERT_TRUE(view->skeletonGraphic);
+        const Engine::Transform& graphic = view->skeletonGraphic->transform();
+        ASSERT_NE(graphic.find("imgHead/imgFrame"), nullptr);
+        EXPECT_EQ(graphic.find("imgHead")->gameObject().activeSelf(), index == 1);
+        const Engine::Transform* card = graphic.find("imgRewardCard");
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->gameObject().activeSelf(), stage.id == 2002 || stage.id == 2004);
+        const Engine::Transform* cardName = card->find("imgCard/cardPnl/lblName");
+        ASSERT_NE(cardName, nullptr);
+        if (stage.id == 2002) {
+            EXPECT_EQ(cardName->gameObject().getComponent<Engine::Text>()->text(), "Archer");
+        }
         EXPECT_EQ(TextOf("StageName_" + std::to_string(stage.id)), stage.name);
     }
     // The tower applies its stage's name to its label on the next frame.
     EXPECT_EQ(TextOf("StageLabel"), "第1关");
-    EXPECT_NE(m_runtime->findObject("RaceView"), nullptr);
+    // The race view stands in the world before its camera, which draws into
+    // the race plate's raw image.
+    Engine::GameObject* race = m_runtime->findObject("RaceView");
+    ASSERT_NE(race, nullptr);
+    ASSERT_NE(race->getComponent<RaceView>(), nullptr);
+    Engine::GameObject* eye = m_runtime->findObject("RaceCamera");
+    Engine::GameObject* image = m_runtime->findObject("RaceImage");
+    ASSERT_NE(eye, nullptr);
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(eye->getComponent<Engine::Camera>()->targetTexture(), nullptr);
+    EXPECT_EQ(eye->getComponent<Engine::Camera>()->targetTexture(),
+              image->getComponent<Engine::RawImage>()->renderTexture());
     EXPECT_EQ(TextOf("MapStatus"), Text("AdventureMap", "not_started"));
     Click("Tower_2003");
     EXPECT_NE(TextOf("MapStatus").find("Treasure cove"), std::string::npos);
@@ -311,6 +271,7 @@ TEST_F(SetupAdventureScreens, TheAdventureMapShowsATowerPerShippedStage)
     Click("MapBack");
     Frames(1);
     EXPECT_EQ(m_runtime->findObject("AdventureMapCanvas"), nullptr);
+    EXPECT_EQ(m_runtime->findObject("RaceStage"), nullptr) << "the race figure and its camera go with the screen";
     EXPECT_NE(m_runtime->findObject("MainCanvas"), nullptr);
 }
 
