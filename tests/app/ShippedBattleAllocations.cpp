@@ -8,8 +8,9 @@
 // made, the computer players' treasure states, units themselves, lane path
 // copies and a unit's short lists (its skills, each skill's root nodes, its
 // pushes, contacts and route points) come from recycled blocks, taken from
-// the heap in growing chunks; buffs hold their effect values inline and skill
-// nodes read their row's effects in place. A unit that dies stays readable
+// the heap in growing chunks; buffs hold their effect values inline, skill
+// nodes read their row's effects in place and their actions share target
+// lists. A unit that dies stays readable
 // until the battle's end, so what a unit made mid-battle builds is not handed
 // on within the battle. What still allocates is what a frame makes or grows:
 // a new node's locked-target and pending-hit lists on its first cast, the
@@ -52,10 +53,10 @@ struct Budget {
 // before the recycled blocks came in growing chunks and buffs, skills, nodes,
 // hit lists, level effects and the computer players' treasure states were
 // recycled too, 0.23 to 1.37 before units, lane path copies and a unit's
-// short lists were; what is left (0.20 to 0.78, in a process of its own: the
+// short lists were; what is left (0.18 to 0.65, in a process of its own: the
 // figures of a mode run after others are lower, its blocks already there) is
 // what its frames make or grow, listed above.
-constexpr Budget kBudgets[] = {{"1v1", 0.21}, {"2v2", 0.27}, {"3v3", 0.8}, {"3v3-treasure", 0.28}, {"td", 0.55}};
+constexpr Budget kBudgets[] = {{"1v1", 0.2}, {"2v2", 0.25}, {"3v3", 0.67}, {"3v3-treasure", 0.25}, {"td", 0.48}};
 
 void PrintTo(const Budget& b, std::ostream* os) { *os << b.mode; }
 

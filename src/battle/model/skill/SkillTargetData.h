@@ -88,9 +88,6 @@ public:
     void createHalo() noexcept {}
     // The side, armour mask and race the target queries read.
     [[nodiscard]] TargetFilter Filter() const noexcept;
-    // The list SkillFix::doAction fills with the targets of one action of
-    // this node, kept between actions so that a warm action allocates nothing.
-    [[nodiscard]] std::vector<TargetObject>& ActionTargets() noexcept { return m_listActionTargets; }
 
     // ---- Bullet cache --------------------------------------------------------
     // The first cached bullet that is killed and exactly of that class.
@@ -148,8 +145,7 @@ private:
     LockStep::Fix64 m_fixAttackIdx; // s
     HotFix_Common::BulletSkin m_bulletSkin;
     std::vector<TargetObject> m_listLockedTargets;
-    std::vector<TargetObject> m_listCandidates;    // scratch of getTargets: the team manager's answer
-    std::vector<TargetObject> m_listActionTargets; // lent to each action of the node (ActionTargets)
+    std::vector<TargetObject> m_listCandidates; // scratch of getTargets: the team manager's answer
     // Set by the unit's view (none when headless); a handle, since the holder
     // goes with its view object and the node may outlive it.
     Engine::Handle<SkillTargetHitViewUtils> m_HitViewUtils;
