@@ -61,6 +61,25 @@ inline bool Press(Engine::Runtime& runtime, Engine::ScriptedInput& script, Engin
     return true;
 }
 
+// Frames until the object `name` is shown, within a bound of wall time
+// (what it waits for may be read off the main thread); false when it never is.
+inline bool StepUntilShown(Engine::Runtime& runtime, Engine::ManualClock& clock, const char* name)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (runtime.findObject(name) == nullptr && std::chrono::steady_clock::now() < deadline)
+        Step(clock, runtime);
+    return runtime.findObject(name) != nullptr;
+}
+
+// Skips the start screen's intro with a click, when it still plays, and
+// lets the splash logo run out; false when the start screen's button never comes.
+inline bool PastIntro(Engine::Runtime& runtime, Engine::ScriptedInput& script, Engine::ManualClock& clock)
+{
+    if (runtime.findObject("IntroSkip") != nullptr && !Press(runtime, script, clock, "IntroSkip"))
+        return false;
+    return StepUntilShown(runtime, clock, "StartButton");
+}
+
 // The client's screens in the window, as the screen-shot tools drive them:
 // the runtime on a manual clock with the window's input and a script's, the
 // battles its screens start installed as the launcher's while it lives, and
@@ -100,15 +119,16 @@ public:
             Step(*m_clock, *m_runtime);
         return done();
     }
-    // The start scene, its frames until the assembly is read and five more;
-    // whether it runs.
+    // The start scene, its frames until the assembly is read and five more,
+    // then the intro skipped with a click and the splash logo run out;
+    // whether the start screen shows.
     bool boot()
     {
         StartAppUI& start = ClientScreens::BuildStartScene(*m_runtime);
         until(
             [&] { return start.state() != StartAppUI::State::Booting && start.state() != StartAppUI::State::Reading; });
         frames(5);
-        return start.state() == StartAppUI::State::Running;
+        return start.state() == StartAppUI::State::Running && PastIntro(*m_runtime, *m_script, *m_clock);
     }
     // A click at the fraction `fx` of the object's width, in the middle of
     // its height, and two frames; false when it has no rectangle.

@@ -99,10 +99,11 @@ protected:
         ASSERT_EQ(m_runtime->findObject("BattleLoadCanvas"), nullptr) << "the loading screen never handed over";
         ASSERT_TRUE(m_battles->LastOutcome().has_value());
     }
-    void Boot()
+    // To the start screen's button; with `pastIntro` false, to the intro's start.
+    void Boot(bool pastIntro = true)
     {
         MakeRuntime();
-        BootStartScene();
+        BootStartScene(pastIntro);
     }
     // From the start screen through the login screen, offline, to the main screen.
     void OpenMainScreen()
@@ -114,6 +115,60 @@ protected:
     std::ostringstream m_battleFaults;
     std::optional<double> m_maxTime; // of every battle the screens start
 };
+
+// The intro: its stage arrives with the first shot running and the others
+// waiting for their cuts; a click skips it, the splash shows the logo of
+// the locale alone and gives way to the start screen, whose button opens
+// the login screen.
+TEST_F(ScreenFlowTest, AClickSkipsTheIntroThenTheSplashLogoGivesWayToTheStartScreen)
+{
+    Boot(false);
+    ASSERT_TRUE(Shown("IntroSkip"));
+    EXPECT_FALSE(Shown("StartButton"));
+    ASSERT_TRUE(FramesUntil([&] { return Shown("StartMovie"); })) << "the intro's stage never came";
+    Engine::Transform& stage = m_runtime->findObject("StartMovie")->transform();
+    // The camera waits for the cast.
+    ASSERT_TRUE(FramesUntil([&] { return Shown("MovieCamera"); })) << "the intro's cast never came";
+    EXPECT_NE(stage.find("Cast/Knight/Animation"), nullptr);
+    EXPECT_TRUE(stage.find("Shot1")->gameObject().activeSelf());
+    EXPECT_FALSE(stage.find("Shot2")->gameObject().activeSelf());
+    EXPECT_FALSE(Shown("Main Camera")) << "resting: the stage's camera shows the stage";
+    Frames(5 * 60 + 2); // past the second cut
+    EXPECT_TRUE(stage.find("Shot2")->gameObject().activeSelf());
+    EXPECT_FALSE(stage.find("Shot3")->gameObject().activeSelf());
+    EXPECT_GT(stage.find("MovieCamera")->position().x, 4.0f) << "the pan";
+
+    Click("IntroSkip");
+    EXPECT_FALSE(Shown("StartMovie"));
+    EXPECT_FALSE(Shown("IntroSkip"));
+    EXPECT_TRUE(Shown("Main Camera"));
+    ASSERT_TRUE(FramesUntil([&] { return Shown("SplashCanvas"); })) << "no splash after the intro";
+    Frame();
+    Engine::Transform& logos = *m_runtime->findObject("SplashCanvas")->transform().find("Logos");
+    for (const std::string& code : LocaleManager::Locale) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(logos.find("logo-" + code)->gameObject().activeSelf(), code == LocaleManager::CurrentLocale);
+    }
+    EXPECT_FALSE(Shown("StartButton"));
+    Frames(2 * 60 + 2);
+    EXPECT_FALSE(Shown("SplashCanvas"));
+    ASSERT_TRUE(Shown("StartButton"));
+    Click("StartButton");
+    EXPECT_TRUE(Shown("LoginCanvas"));
+}
+
+// Unskipped, the intro ends with its pan and the splash follows.
+TEST_F(ScreenFlowTest, TheIntroEndsByItselfAfterItsPan)
+{
+    Boot(false);
+    ASSERT_TRUE(FramesUntil([&] { return Shown("MovieCamera"); })) << "the intro never began";
+    Frames(15 * 60 + 1); // the pan starts on the camera's first frame
+    EXPECT_TRUE(Shown("StartMovie")) << "still on the last shot";
+    EXPECT_NEAR(m_runtime->findObject("MovieCamera")->transform().position().x, 16.28f, 1e-3f);
+    Frames(30);
+    EXPECT_FALSE(Shown("StartMovie"));
+    EXPECT_TRUE(FramesUntil([&] { return Shown("SplashCanvas"); }));
+}
 
 TEST_F(ScreenFlowTest, TheStartAndLoginButtonsOpenTheMainScreenWithAButtonPerMode)
 {

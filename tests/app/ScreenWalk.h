@@ -79,7 +79,9 @@ protected:
 
     // The start scene, its frames until the assembly is read (off the main
     // thread, so bounded in wall time) and two more; it must be running.
-    void BootStartScene()
+    // Then, unless `pastIntro` is false, the intro is skipped with a click
+    // and the splash logo runs out: the start screen's button shows.
+    void BootStartScene(bool pastIntro = true)
     {
         StartAppUI& start = ClientScreens::BuildStartScene(*m_runtime);
         ASSERT_TRUE(FramesUntil([&] {
@@ -87,6 +89,12 @@ protected:
         }));
         ASSERT_EQ(start.state(), StartAppUI::State::Running);
         Frames(2);
+        if (!pastIntro)
+            return;
+        if (Shown("IntroSkip")) {
+            ASSERT_NO_FATAL_FAILURE(Click("IntroSkip"));
+        }
+        ASSERT_TRUE(FramesUntil([&] { return Shown("StartButton"); })) << "no start screen after the intro";
     }
 
     // The pointer down and up at the fraction (fx, fy) of the object's rectangle.

@@ -424,6 +424,9 @@ public:
     // The separation overlap test of the pair (`other` before this unit in
     // the weight list); the first pass runs it for every such pair.
     void AdjustPositionPair(BattleUnitObject& other);
+    // AdjustPositionPair for a pair past its box test, given this unit's body
+    // width and UnitWidthUtils::ScaledWidthBound of it.
+    void AdjustPositionBoxed(BattleUnitObject& other, LockStep::Fix64 ownWidth, LockStep::Fix64 ownBound);
     // Whether `other` takes part as the earlier unit of a pair at all.
     [[nodiscard]] bool SeparatesAsEarlier() const;
     // The first pass's own test: whether this unit looks for overlaps at all.
@@ -484,6 +487,9 @@ public:
     std::int32_t m_nWeightIndex = -1;    // place in the weight list at the last separation pass
     std::int32_t m_nSeparationCell = -1; // its grid cell in that pass's snapshot, -1 when not in it
     std::int64_t m_nScanRank = 0;        // team, player, then list order while the unit grid is live
+    // A guess at how far its next nearest enemy in vision lies, from the last
+    // answer through the grid (below 0: none); only narrows the first walk.
+    LockStep::Fix64 m_fixVisionGuess = LockStep::Fix64::FromRaw(-1);
 
     // ==== Damage, healing and death bookkeeping ==============================
     // BattleUnitObjectHurt.cpp. Hit points move only through DoDecHp and
