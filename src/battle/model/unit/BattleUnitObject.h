@@ -22,6 +22,7 @@
 //
 // Main thread, inside the logic frame; views read it between frames.
 
+#include "battle/detail/BlockPool.h"
 #include "battle/model/buff/Buff.h"
 #include "battle/model/buff/HaloOnUnit.h"
 #include "battle/model/nav/AStarPath.h"
@@ -316,7 +317,7 @@ public:
     // The effects units made by this unit get; none without a card-level effect.
     [[nodiscard]] std::shared_ptr<const CardLevelEffect> getMakeUnitEffects() const;
 
-    std::vector<std::unique_ptr<SkillData>> m_listSkills; // definition order
+    detail::PoolList<std::unique_ptr<SkillData>> m_listSkills; // definition order
     SkillData* m_normalAttack = nullptr;
     SkillData* m_currentSkill = nullptr;
     std::map<std::int32_t, SkillEffectData> m_dicEffects; // effect id -> stored effect
@@ -436,11 +437,11 @@ public:
     std::optional<AStarPath> m_path;
     // The look points of the last dropped path: the next path takes the list,
     // with its capacity, so a warm unit finds paths without allocating.
-    std::vector<LockStep::FixVector3> m_listSpareLookPoints;
+    detail::PoolList<LockStep::FixVector3> m_listSpareLookPoints;
     std::int32_t m_nPathIndex = 0; // the look point approached
     std::int32_t m_nContinuousAdjustMoveTimes = 0;
     CollisionState m_collisionState;
-    std::vector<AdjustMoveData> m_listAdjustMoveData; // this frame's pushes
+    detail::PoolList<AdjustMoveData> m_listAdjustMoveData; // this frame's pushes
 
     // ==== Targeting, attack and skill release ================================
     // BattleUnitObjectTarget.cpp (with canBeAttacked, doSkill, stopSkill,

@@ -213,7 +213,7 @@ MoveResult BattleUnitObject::FollowPath(Fix64 thresholdDistance)
     const Fix64 s = getMoveSpeed();
     m_fixCurrentMoveSpeed = s;
     const Fix64 step = s * GameData::g_fixFrameLen;
-    const std::vector<FixVector3>& points = m_path->lookPoints;
+    const auto& points = m_path->lookPoints;
     const auto arrive = [this] {
         ClearPath();
         m_fixCurrentMoveSpeed = Fix64::Zero;
