@@ -16,6 +16,7 @@
 #include "services/testing/RecordingInterpreterDomain.h"
 #include "services/util/Loom.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -66,7 +67,9 @@ PlayerScore Score(std::int32_t playerId, std::int32_t win, std::int32_t race)
 // The wall clock of a client: the system clock, read 5 ms late on the socket's
 // thread. A loopback round trip takes well under a millisecond, so without the
 // offset most delay samples would come out 0, which counts as no sample.
-UDPManager::Clocks ClientClocks(ManualSeconds& seconds)
+// The manager stamps each datagram it takes with one read of the monotonic
+// clock on the socket's thread; `taken`, when given, counts those reads.
+UDPManager::Clocks ClientClocks(ManualSeconds& seconds, std::atomic<int>* taken = nullptr)
 {
     const std::thread::id main = std::this_thread::get_id();
     return {[main] {
@@ -75,7 +78,11 @@ UDPManager::Clocks ClientClocks(ManualSeconds& seconds)
                                             .count();
                 return std::this_thread::get_id() == main ? ms : ms + 5;
             },
-            [&seconds] { return seconds.now.load(); }};
+            [&seconds, taken, main] {
+                if (taken && std::this_thread::get_id() != main)
+                    taken->fetch_add(1);
+                return seconds.now.load();
+            }};
 }
 
 // One client: its manager, its local player with a hero, the frame records it took.
@@ -83,7 +90,7 @@ struct Client {
     Client(std::int32_t id, ManualSeconds& seconds, std::shared_ptr<FixedReachability> reach)
         : playerId(id), player(id, 0), reachability(std::move(reach))
     {
-        net.SetClocks(ClientClocks(seconds));
+        net.SetClocks(ClientClocks(seconds, &taken));
         net.SetReachability(reachability);
         GiveHero(player);
         player.OnInit(&net);
@@ -122,6 +129,7 @@ struct Client {
     void Prepared() { Send(Packet::GAME_PREPARED); }
 
     std::int32_t playerId;
+    std::atomic<int> taken{0}; // datagrams the manager has taken, on any socket
     UDPManager net;
     PlayerLocal player;
     std::shared_ptr<FixedReachability> reachability;
@@ -181,6 +189,16 @@ protected:
                            for (auto& c : clients)
                                c->Prepared();
                        });
+    }
+
+    // Silences the relay, then waits until `c` has taken every datagram sent
+    // to it before: one still on its way to the socket's thread would be
+    // stamped after the test has moved the clock on, and the server would not
+    // look silent.
+    bool Silence(const Client& c)
+    {
+        relay->SetSilent(true);
+        return WaitFor([&] { return c.taken.load() >= relay->SentTotal(c.playerId); });
     }
 
     // Ticks every client until each holds `frames` frame records.
@@ -333,7 +351,7 @@ TEST_F(UDPManagerRelayTest, AfterFourSecondsOfSilenceTheClientReconnectsAndGoesO
     a.net.OnUDPUpdate();
     EXPECT_FALSE(NetErrorViewRequest::bIsOn.load());
 
-    relay->SetSilent(true);
+    ASSERT_TRUE(Silence(a));
     a.Tick();
     const std::size_t before = a.frames.size();
     const std::int32_t cachedBefore = a.net.CachedFrame();
@@ -345,8 +363,8 @@ TEST_F(UDPManagerRelayTest, AfterFourSecondsOfSilenceTheClientReconnectsAndGoesO
     // The reconnected socket announced itself from its new port.
     ASSERT_TRUE(WaitFor([&] { return relay->ReceivedCount(1001, Packet::GAME_RECONNECTED) == 1; }));
     EXPECT_EQ(relay->EndpointChanges(1001), 1);
-    // Queued records and frames stay (a record still on the way may only add to them).
-    EXPECT_GE(a.net.CachedFrame(), cachedBefore);
+    // Queued records and frames stay.
+    EXPECT_EQ(a.net.CachedFrame(), cachedBefore);
     const std::int32_t cachedAfter = a.net.CachedFrame(); // the old socket is closed, the server silent
 
     // Still silent: the next attempt comes 3 s after the last one.
@@ -434,7 +452,7 @@ TEST_F(UDPManagerRelayTest, WithoutReachabilityOnlyTheErrorViewIsRequested)
     Client& a = AddClient(1001);
     ASSERT_TRUE(StartBattle());
     ASSERT_TRUE(RunUntil(5));
-    relay->SetSilent(true);
+    ASSERT_TRUE(Silence(a));
     lan->Set(NetworkReachability::NotReachable);
     seconds.now.store(seconds.now.load() + 4.0);
     a.net.OnUDPUpdate();
