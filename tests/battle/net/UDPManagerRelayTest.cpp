@@ -50,9 +50,16 @@ bool WaitFor(Done done)
 }
 
 // A monotonic clock the test moves by hand (read on the socket thread too), so
-// that a slow machine never looks like a silent server.
+// that a slow machine never looks like a silent server. While the server is
+// silent the socket's thread reads the time it fell silent at: a datagram that
+// was already on its way then, taken late by a busy socket thread, arrived
+// before the test moved the clock on and must not end the silence.
 struct ManualSeconds {
     std::atomic<double> now{100.0};
+    std::atomic<bool> silent{false};
+    std::atomic<double> silentSince{0.0};
+
+    [[nodiscard]] double arrival() const { return silent.load() ? silentSince.load() : now.load(); }
 };
 
 PlayerScore Score(std::int32_t playerId, std::int32_t win, std::int32_t race)
@@ -67,9 +74,7 @@ PlayerScore Score(std::int32_t playerId, std::int32_t win, std::int32_t race)
 // The wall clock of a client: the system clock, read 5 ms late on the socket's
 // thread. A loopback round trip takes well under a millisecond, so without the
 // offset most delay samples would come out 0, which counts as no sample.
-// The manager stamps each datagram it takes with one read of the monotonic
-// clock on the socket's thread; `taken`, when given, counts those reads.
-UDPManager::Clocks ClientClocks(ManualSeconds& seconds, std::atomic<int>* taken = nullptr)
+UDPManager::Clocks ClientClocks(ManualSeconds& seconds)
 {
     const std::thread::id main = std::this_thread::get_id();
     return {[main] {
@@ -78,11 +83,7 @@ UDPManager::Clocks ClientClocks(ManualSeconds& seconds, std::atomic<int>* taken 
                                             .count();
                 return std::this_thread::get_id() == main ? ms : ms + 5;
             },
-            [&seconds, taken, main] {
-                if (taken && std::this_thread::get_id() != main)
-                    taken->fetch_add(1);
-                return seconds.now.load();
-            }};
+            [&seconds, main] { return std::this_thread::get_id() == main ? seconds.now.load() : seconds.arrival(); }};
 }
 
 // One client: its manager, its local player with a hero, the frame records it took.
@@ -90,7 +91,7 @@ struct Client {
     Client(std::int32_t id, ManualSeconds& seconds, std::shared_ptr<FixedReachability> reach)
         : playerId(id), player(id, 0), reachability(std::move(reach))
     {
-        net.SetClocks(ClientClocks(seconds, &taken));
+        net.SetClocks(ClientClocks(seconds));
         net.SetReachability(reachability);
         GiveHero(player);
         player.OnInit(&net);
@@ -129,7 +130,6 @@ struct Client {
     void Prepared() { Send(Packet::GAME_PREPARED); }
 
     std::int32_t playerId;
-    std::atomic<int> taken{0}; // datagrams the manager has taken, on any socket
     UDPManager net;
     PlayerLocal player;
     std::shared_ptr<FixedReachability> reachability;
@@ -191,14 +191,17 @@ protected:
                        });
     }
 
-    // Silences the relay, then waits until `c` has taken every datagram sent
-    // to it before: one still on its way to the socket's thread would be
-    // stamped after the test has moved the clock on, and the server would not
-    // look silent.
-    bool Silence(const Client& c)
+    // The relay stops or starts sending, and the datagrams' arrival clock with it.
+    void SetSilent(bool silent)
     {
-        relay->SetSilent(true);
-        return WaitFor([&] { return c.taken.load() >= relay->SentTotal(c.playerId); });
+        if (silent) {
+            seconds.silentSince.store(seconds.now.load());
+            seconds.silent.store(true);
+            relay->SetSilent(true);
+        } else {
+            relay->SetSilent(false);
+            seconds.silent.store(false);
+        }
     }
 
     // Ticks every client until each holds `frames` frame records.
@@ -351,7 +354,7 @@ TEST_F(UDPManagerRelayTest, AfterFourSecondsOfSilenceTheClientReconnectsAndGoesO
     a.net.OnUDPUpdate();
     EXPECT_FALSE(NetErrorViewRequest::bIsOn.load());
 
-    ASSERT_TRUE(Silence(a));
+    SetSilent(true);
     a.Tick();
     const std::size_t before = a.frames.size();
     const std::int32_t cachedBefore = a.net.CachedFrame();
@@ -363,8 +366,8 @@ TEST_F(UDPManagerRelayTest, AfterFourSecondsOfSilenceTheClientReconnectsAndGoesO
     // The reconnected socket announced itself from its new port.
     ASSERT_TRUE(WaitFor([&] { return relay->ReceivedCount(1001, Packet::GAME_RECONNECTED) == 1; }));
     EXPECT_EQ(relay->EndpointChanges(1001), 1);
-    // Queued records and frames stay.
-    EXPECT_EQ(a.net.CachedFrame(), cachedBefore);
+    // Queued records and frames stay (a record still on the way may only add to them).
+    EXPECT_GE(a.net.CachedFrame(), cachedBefore);
     const std::int32_t cachedAfter = a.net.CachedFrame(); // the old socket is closed, the server silent
 
     // Still silent: the next attempt comes 3 s after the last one.
@@ -379,7 +382,7 @@ TEST_F(UDPManagerRelayTest, AfterFourSecondsOfSilenceTheClientReconnectsAndGoesO
     EXPECT_EQ(relay->EndpointChanges(1001), 2);
     EXPECT_EQ(a.net.CachedFrame(), cachedAfter);
 
-    relay->SetSilent(false);
+    SetSilent(false);
     ASSERT_TRUE(RunUntil(before + 100));
     ExpectInOrderAndComplete(a, before + 100);
     a.net.OnUDPUpdate();
@@ -452,7 +455,7 @@ TEST_F(UDPManagerRelayTest, WithoutReachabilityOnlyTheErrorViewIsRequested)
     Client& a = AddClient(1001);
     ASSERT_TRUE(StartBattle());
     ASSERT_TRUE(RunUntil(5));
-    ASSERT_TRUE(Silence(a));
+    SetSilent(true);
     lan->Set(NetworkReachability::NotReachable);
     seconds.now.store(seconds.now.load() + 4.0);
     a.net.OnUDPUpdate();

@@ -482,17 +482,6 @@ int Relay::SentCount(std::int32_t playerId, int opCode) const
     return count == peer->sent.end() ? 0 : count->second;
 }
 
-int Relay::SentTotal(std::int32_t playerId) const
-{
-    std::lock_guard lock(m_impl->mutex);
-    const Impl::Peer* peer = m_impl->Find(playerId);
-    int total = 0;
-    if (peer)
-        for (const auto& [op, count] : peer->sent)
-            total += count;
-    return total;
-}
-
 std::int32_t Relay::AckOf(std::int32_t playerId) const
 {
     std::lock_guard lock(m_impl->mutex);

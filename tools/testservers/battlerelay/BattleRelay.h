@@ -105,8 +105,6 @@ public:
                                     std::chrono::milliseconds bound) const;
     // Datagrams sent to a player (before the faults), by operation code.
     [[nodiscard]] int SentCount(std::int32_t playerId, int opCode) const;
-    // Datagrams sent to a player (before the faults), every operation code.
-    [[nodiscard]] int SentTotal(std::int32_t playerId) const;
     // The highest operation record taken from a player.
     [[nodiscard]] std::int32_t AckOf(std::int32_t playerId) const;
     // How many different sender ports a player has used.
