@@ -1,12 +1,13 @@
-// client-screens-shot FILE [--cards CARDS] [--result RESULT] [--loading LOADING]:
+// client-screens-shot FILE [--cards CARDS] [--spell SPELL] [--result RESULT] [--loading LOADING]:
 // the main screen as a player first sees it in the window of `client`
 // (English texts, stepped clock): the start screen's button and then the
 // login screen's (no lobby: offline) clicked with the mouse through the
 // window's input, then the main screen's mode buttons. The frame goes to FILE. Exit 0 when the click got there and the
 // main screen shows its six mode buttons; else 1 with the reason. Then, in
 // this order: with CARDS it opens the card information screen, lets the
-// first card's preview battle meet its enemies and writes that frame, then
-// goes back; with RESULT it clicks the one against one button, lets its
+// first card's preview battle meet its enemies and writes that frame (with
+// SPELL it then chooses the deck's first spell, card 5001, and writes the
+// frame of its picture and description to SPELL), then goes back; with RESULT it clicks the one against one button, lets its
 // loading screen hand over and that battle run to its end in the window
 // and writes the result screen over the main screen, then goes back; with
 // LOADING it clicks the two against two button and writes its loading
@@ -58,15 +59,18 @@ int Hurt(HotFix_View::CardInfoBattleView& preview)
 int main(int argc, char** argv)
 {
     if (argc < 2 || argc % 2 != 0)
-        return Fail("usage: client-screens-shot FILE [--cards FILE] [--result FILE] [--loading FILE]");
+        return Fail("usage: client-screens-shot FILE [--cards FILE] [--spell FILE] [--result FILE] [--loading FILE]");
     const std::string shot = argv[1];
     std::string cardsShot;
+    std::string spellShot;
     std::string resultShot;
     std::string loadingShot;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--cards")
             cardsShot = argv[i + 1];
+        else if (option == "--spell")
+            spellShot = argv[i + 1];
         else if (option == "--result")
             resultShot = argv[i + 1];
         else if (option == "--loading")
@@ -143,6 +147,14 @@ int main(int argc, char** argv)
                 fault = "the card preview's units never fought";
             frames(40);
             write(cardsShot);
+            if (fault.empty() && !spellShot.empty()) {
+                if (!click("Card_5001"))
+                    fault = "the card screen lists no card 5001";
+                frames(10);
+                if (fault.empty() && runtime.findObject("CardIconPanel") == nullptr)
+                    fault = "the spell shows no picture panel";
+                write(spellShot);
+            }
             if (fault.empty() && !click("CardsBackButton"))
                 fault = "the card screen has no back button";
             frames(5);

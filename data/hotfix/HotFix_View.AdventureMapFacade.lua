@@ -1,11 +1,13 @@
 -- The adventure map screen (host AdventureMapUI, stepped after every
--- frame's updates), opened over the main screen: the player's race view at
--- the left and a stage tower (AdventureTowerView) for each stage of the
--- shipped adventure table along the map, its stage label on the tower and
--- the stage's name below it. A tower's button marks its stage as chosen;
--- the client's screens start no adventure battle yet (the battle command
--- runs the adventure maps), so the status line says so. The back button
--- closes the screen.
+-- frame's updates), opened over the main screen: the player's race figure
+-- (RaceView) at the left and a stage tower (AdventureTowerView) for each
+-- stage of the shipped adventure table along the map, its stage label below
+-- the tower and the stage's name below that. A tower shows its stage's
+-- state (locked, open, cleared), the player's head on the open stage and
+-- the card the stage rewards, where it has one. A tower's button marks its
+-- stage as chosen; the client's screens start no adventure battle yet (the
+-- battle command runs the adventure maps), so the status line says so. The
+-- back button closes the screen.
 local Parts = require("HotFix_View.ScreenParts")
 local AdventureMapFacade = hotfix.class("HotFix_View.AdventureMapFacade", "Facade")
 
@@ -13,6 +15,17 @@ local AdventureMapFacade = hotfix.class("HotFix_View.AdventureMapFacade", "Facad
 AdventureMapFacade.STAGES = {
     {2001, "Swift springs"}, {2002, "Hold the bridge"}, {2003, "Treasure cove"}, {2004, "Crystal duel"},
 }
+
+-- The card a stage rewards, shown on its tower.
+AdventureMapFacade.REWARDS = {[2002] = 1002, [2004] = 1003}
+-- The tower animation of each stage state.
+AdventureMapFacade.LOCKED, AdventureMapFacade.OPEN, AdventureMapFacade.CLEARED = "0", "1", "2"
+-- How many stages, in order, the player has cleared (the client keeps no
+-- adventure progress yet): the next one is open, the ones after it locked.
+AdventureMapFacade.cleared = 0
+-- The player's head and its frame (of "images/head") and race figure.
+AdventureMapFacade.HEAD, AdventureMapFacade.FRAME = 11, 2
+AdventureMapFacade.RACE, AdventureMapFacade.RACE_SKIN = "race_human", "blue"
 
 local function text(id)
     return Parts.text("AdventureMap", id)
@@ -30,8 +43,7 @@ function AdventureMapFacade:__init(canvas)
     -- The race view: the player's figure stands on its plate.
     local racePlate = Parts.panel(canvas, "RacePlate", 0.05, 0.16, 0.29, 0.76, 0.14, 0.20, 0.32)
     Parts.label(racePlate, "RaceCaption", text("race"), 24, 0, 0.86, 1, 0.98, 0.85, 0.88, 0.96)
-    local raceObject = Parts.area(racePlate, "RaceView", "RaceView", 0.1, 0.1, 0.9, 0.84)
-    self.race = raceObject:GetComponent("RaceView")
+    self:RaceStage(racePlate)
     Parts.label(canvas, "StagesCaption", text("stages"), 24, 0.34, 0.70, 0.95, 0.78, 0.85, 0.88, 0.96)
     local n = #AdventureMapFacade.STAGES
     for i, stage in ipairs(AdventureMapFacade.STAGES) do
@@ -45,27 +57,97 @@ function AdventureMapFacade:__init(canvas)
         0.75, 0.80, 0.92)
 end
 
--- One stage's tower: a plate with the tower view, its label and the stage name.
+-- The race view stands in the world, away from everything else, before a
+-- camera of its own that draws into the plate's raw image (the screen's
+-- canvas draws no world figure): the player's race figure, 460 units high.
+AdventureMapFacade.STAGE_AT = -5000
+AdventureMapFacade.IMAGE_W, AdventureMapFacade.IMAGE_H = 240, 312
+
+function AdventureMapFacade:RaceStage(racePlate)
+    self.stage = Engine.GameObject.New("RaceStage")
+    self.stage:SetPosition(0, AdventureMapFacade.STAGE_AT, 0)
+    local raceObject = Engine.GameObject.New("RaceView", self.stage)
+    self.race = raceObject:AddComponent("RaceView")
+    self.race:ShowRace(AdventureMapFacade.RACE, AdventureMapFacade.RACE_SKIN)
+    local eye = Engine.GameObject.New("RaceCamera", self.stage)
+    eye:SetPosition(0, AdventureMapFacade.STAGE_AT + 240, -100)
+    local camera = eye:AddComponent("Camera")
+    camera:SetOrthographic(true)
+    camera:SetOrthographicSize(265)
+    camera:SetBackgroundColor(0.14, 0.20, 0.32, 1)
+    local image = Parts.area(racePlate, "RaceImage", "RawImage", 0.5, 0.44, 0.5, 0.44)
+    image:GetComponent("RectTransform"):SetSizeDelta(AdventureMapFacade.IMAGE_W, AdventureMapFacade.IMAGE_H)
+    camera:DrawInto(image:GetComponent("RawImage"), AdventureMapFacade.IMAGE_W, AdventureMapFacade.IMAGE_H)
+end
+
+-- The state of the stage at `index`: the tower animation it plays.
+function AdventureMapFacade.StateOf(index)
+    if index <= AdventureMapFacade.cleared then
+        return AdventureMapFacade.CLEARED
+    end
+    return index == AdventureMapFacade.cleared + 1 and AdventureMapFacade.OPEN or AdventureMapFacade.LOCKED
+end
+
+-- One stage's tower: a plate with the tower view standing on its stage
+-- label, the stage name below the plate.
 function AdventureMapFacade:Tower(index, stage, minX, minY, maxX, maxY)
     local go, plate = Parts.area(self.canvas, "Tower_" .. stage[1], "Image", minX, minY, maxX, maxY)
     plate:SetColor(0.30, 0.24, 0.40, 1)
     local button = go:AddComponent("Button")
     button:AddClickListener(function() self:Choose(index) end)
-    Parts.panel(go, "Roof", 0.1, 0.82, 0.9, 1.0, 0.55, 0.20, 0.25)
-    Parts.panel(go, "Door", 0.38, 0, 0.62, 0.22, 0.08, 0.06, 0.10)
-    local _, label = Parts.area(go, "StageLabel", "MeshText", 0, 0.48, 1, 0.70)
-    label:SetFontSize(26)
+    local _, label = Parts.area(go, "StageLabel", "MeshText", 0, 0.01, 1, 0.14)
+    label:SetFontSize(24)
     label:SetAlignment("MiddleCenter")
     label:SetColor(0.98, 0.85, 0.40, 1)
-    local towerObject = Parts.area(go, "TowerView", "AdventureTowerView", 0, 0, 1, 1)
+    -- The tower's skeleton stands on the point above the label: its graphic
+    -- draws a skeleton unit a point, twice that once the name is applied.
+    local towerObject = Parts.area(go, "TowerView", "AdventureTowerView", 0.5, 0.15, 0.5, 0.15)
     local tower = towerObject:GetComponent("AdventureTowerView")
+    self:TowerParts(towerObject)
     tower:SetId(stage[1])
     tower:SetNameLabel(label:GetGameObject())
     tower:SetName(tostring(index))
-    tower:SetAnimation("0")
+    local state = AdventureMapFacade.StateOf(index)
+    tower:SetAnimation(state)
+    tower:ShowHead(state == AdventureMapFacade.OPEN, AdventureMapFacade.HEAD, AdventureMapFacade.FRAME)
+    local reward = AdventureMapFacade.REWARDS[stage[1]]
+    local card = reward and Cards.Info(reward)
+    tower:ShowRewardCard(reward ~= nil, reward or 0, card and card.name or tostring(reward))
     local name = Parts.label(self.canvas, "StageName_" .. stage[1], stage[2], 20, minX - 0.01, minY - 0.09,
         maxX + 0.01, minY - 0.01, 0.96, 0.96, 1.0)
     return {view = tower, plate = plate, label = label, name = name}
+end
+
+-- A child of the tower's graphic centred at (x, y) of its skeleton units, w by h.
+local function towerChild(parent, name, kind, x, y, w, h)
+    local go, rect, component = Parts.child(parent, name, kind)
+    rect:SetAnchors(0.5, 0.5, 0.5, 0.5)
+    rect:SetAnchoredPosition(x, y)
+    rect:SetSizeDelta(w, h)
+    return go, component
+end
+
+-- What a tower shows on demand, inside its graphic: the head of the player
+-- on the stage ("imgHead", its frame "imgHead/imgFrame") beside the roof, and
+-- the reward card ("imgRewardCard": its picture at
+-- "imgCard/cardPnl/Mask/imgHead", its name at "imgCard/cardPnl/lblName")
+-- at the tower's foot; both hidden until shown.
+function AdventureMapFacade:TowerParts(tower)
+    local head, headImage = towerChild(tower, "imgHead", "Image", -26, 72, 22, 22)
+    headImage:SetColor(1, 1, 1, 1)
+    towerChild(head, "imgFrame", "Image", 0, 0, 24, 24)
+    head:SetActive(false)
+    local reward = towerChild(tower, "imgRewardCard", nil, 29, 22, 34, 38)
+    local card, plate = towerChild(reward, "imgCard", "Image", 0, 0, 34, 38)
+    plate:SetColor(0.95, 0.75, 0.30, 1)
+    local panel = towerChild(card, "cardPnl", nil, 0, 0, 32, 36)
+    local mask = towerChild(panel, "Mask", nil, 0, 4, 24, 24)
+    towerChild(mask, "imgHead", "Image", 0, 0, 24, 24)
+    local _, name = towerChild(panel, "lblName", "Text", 0, -13, 34, 9)
+    name:SetFontSize(6)
+    name:SetAlignment("MiddleCenter")
+    name:SetColor(0.10, 0.08, 0.06, 1)
+    reward:SetActive(false)
 end
 
 function AdventureMapFacade:Choose(index)
@@ -83,6 +165,10 @@ function AdventureMapFacade:OnUpdate()
 end
 
 function AdventureMapFacade:Close()
+    if self.stage then
+        self.stage:Destroy()
+        self.stage = nil
+    end
     if self.canvas then
         local canvas = self.canvas
         self.canvas = nil
@@ -91,6 +177,10 @@ function AdventureMapFacade:Close()
 end
 
 function AdventureMapFacade:OnRemove()
+    if self.stage then
+        self.stage:Destroy()
+        self.stage = nil
+    end
     self.canvas = nil
 end
 

@@ -15,13 +15,16 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "scene/preview/CardInfoBattleView.h"
+#include "services/assets/SimpleLoader.h"
 #include "services/config/XMLManage.h"
 #include "services/locale/LocaleManager.h"
 #include "services/update/VersionConfig.h"
@@ -29,6 +32,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -340,6 +349,31 @@ int graphicColor(lua_State* L)
     return 0;
 }
 
+// Image:LoadSprite(bundle, name): the sprite `name` of the named bundle, shown
+// once it arrives (a missing one is logged by the loader and leaves the
+// image as it is). Only the newest request of an image is shown.
+int imageLoadSprite(lua_State* L)
+{
+    Engine::Image& image = self<Engine::Image>(L, "Image:LoadSprite");
+    const std::string bundle = checkText(L, 2, "Image:LoadSprite: the bundle");
+    const std::string name = checkText(L, 3, "Image:LoadSprite: the sprite");
+    static std::map<const Engine::Image*, std::uint64_t> s_requests;
+    static std::uint64_t s_next = 0;
+    const std::uint64_t request = ++s_next;
+    s_requests[&image] = request;
+    SimpleLoader::LoadSpriteAsync(bundle, name, Engine::Handle<Engine::Object>(&image),
+                                  [key = &image, target = Engine::Handle<Engine::Image>(&image), request](auto sprite) {
+                                      // The key is only compared: the image may be gone by now.
+                                      const auto at = s_requests.find(key);
+                                      if (at == s_requests.end() || at->second != request)
+                                          return;
+                                      s_requests.erase(at);
+                                      if (Engine::Image* shown = target.get(); shown && sprite)
+                                          shown->setSprite(std::move(sprite));
+                                  });
+    return 0;
+}
+
 int cameraBackground(lua_State* L)
 {
     self<Engine::Camera>(L, "Camera:SetBackgroundColor").setBackgroundColor(colorAt(L, 2));
@@ -379,6 +413,28 @@ int cameraCullingMask(lua_State* L)
 int cameraDepth(lua_State* L)
 {
     self<Engine::Camera>(L, "Camera:SetDepth").setDepth(static_cast<float>(checkNumber(L, 2, "Camera:SetDepth")));
+    return 0;
+}
+
+// Camera:DrawInto(rawImage, width, height): the camera draws into a new
+// render texture of that many pixels, which the raw image shows (a figure
+// in the world shown on a screen's canvas).
+int cameraDrawInto(lua_State* L)
+{
+    Engine::Camera& camera = self<Engine::Camera>(L, "Camera:DrawInto");
+    Engine::RawImage& image = checkHandle<Engine::RawImage>(L, 2, "Camera:DrawInto: the raw image");
+    const lua_Integer width = checkInteger(L, 3, "Camera:DrawInto: the width");
+    const lua_Integer height = checkInteger(L, 4, "Camera:DrawInto: the height");
+    if (width < 1 || width > 4096 || height < 1 || height > 4096)
+        throw ScriptError("Camera:DrawInto: " + std::to_string(width) + " x " + std::to_string(height) +
+                          " is not 1 to 4096 pixels each way");
+    auto target = std::make_shared<Engine::RenderTexture>();
+    target->width = static_cast<int>(width);
+    target->height = static_cast<int>(height);
+    target->depthBits = 16;
+    target->name = camera.gameObject().name();
+    camera.setTargetTexture(target);
+    image.setRenderTexture(target);
     return 0;
 }
 
@@ -475,11 +531,14 @@ void openComponents(lua_State* L)
     addHandleMethods(L, accepts<Engine::Text>, text);
     static const luaL_Reg graphic[] = {{"SetColor", guarded<graphicColor>}, {}};
     addHandleMethods(L, accepts<Engine::Graphic>, graphic);
+    static const luaL_Reg image[] = {{"LoadSprite", guarded<imageLoadSprite>}, {}};
+    addHandleMethods(L, accepts<Engine::Image>, image);
     static const luaL_Reg camera[] = {{"SetBackgroundColor", guarded<cameraBackground>},
                                       {"SetOrthographic", guarded<cameraOrthographic>},
                                       {"SetOrthographicSize", guarded<cameraOrthographicSize>},
                                       {"SetCullingMask", guarded<cameraCullingMask>},
                                       {"SetDepth", guarded<cameraDepth>},
+                                      {"DrawInto", guarded<cameraDrawInto>},
                                       {}};
     addHandleMethods(L, accepts<Engine::Camera>, camera);
     static const luaL_Reg scaler[] = {
@@ -681,9 +740,24 @@ void openBattle(lua_State* L)
     lua_setglobal(L, "Battle");
 }
 
-// Cards.Info(id): {id, name, energy, type, unit} of the card table's card
-// (unit: the id of the unit of the same id, nil when it has none); nil
-// for a card the table lacks.
+// A card text of the current locale's table "cardname" or "carddesc" as the
+// lookup gave it; none when the locale lacks it (no text or the empty one),
+// logged once per locale, table and card, however often a screen asks.
+std::optional<std::string> cardText(std::optional<std::string> text, const std::string& table, std::int32_t id)
+{
+    if (text && !text->empty())
+        return text;
+    static std::set<std::string> s_missing;
+    const std::string key = LocaleManager::CurrentLocale + " " + table + " " + std::to_string(id);
+    if (s_missing.insert(key).second)
+        EngineTools::LogWarning("the locale " + LocaleManager::CurrentLocale + " has no " + table + " for card " +
+                                std::to_string(id));
+    return std::nullopt;
+}
+
+// Cards.Info(id): {id, name, desc, energy, type, unit} of the card table's
+// card (unit: the id of the unit of the same id, nil when it has none;
+// desc: nil when the locale has none); nil for a card the table lacks.
 int cardsInfo(lua_State* L)
 {
     const auto id = static_cast<std::int32_t>(checkInteger(L, 1, "Cards.Info: the card id"));
@@ -692,13 +766,18 @@ int cardsInfo(lua_State* L)
         lua_pushnil(L);
         return 1;
     }
-    lua_createtable(L, 0, 5);
+    lua_createtable(L, 0, 6);
     lua_pushinteger(L, card->m_nCardId);
     lua_setfield(L, -2, "id");
     // A card the locale tables do not name shows its id.
-    const std::string name = card->cardName().value_or(std::string());
-    pushText(L, name.empty() ? std::to_string(card->m_nCardId) : name);
+    pushText(L, cardText(card->cardName(), LocaleManager::CARD_NAME, id).value_or(std::to_string(id)));
     lua_setfield(L, -2, "name");
+    if (const std::optional<std::string> desc =
+            cardText(LocaleManager::GetStringById(LocaleManager::CARD_DESC, "", std::to_string(id)),
+                     LocaleManager::CARD_DESC, id)) {
+        pushText(L, *desc);
+        lua_setfield(L, -2, "desc");
+    }
     lua_pushinteger(L, card->m_nCardEnergy);
     lua_setfield(L, -2, "energy");
     lua_pushinteger(L, static_cast<lua_Integer>(card->m_cardType));

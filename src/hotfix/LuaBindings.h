@@ -10,9 +10,10 @@
 //   components: GetGameObject, GetEnabled, SetEnabled, Destroy;
 //   RectTransform: SetAnchors, SetSizeDelta, SetAnchoredPosition, SetPivot;
 //   Text: GetText, SetText, SetFontSize, SetColor, SetAlignment;
-//   graphics (Image, Text, ...): SetColor; Camera: SetBackgroundColor,
+//   graphics (Image, Text, ...): SetColor; Image: LoadSprite(bundle, name); Camera: SetBackgroundColor,
 //   SetOrthographic, SetOrthographicSize, SetCullingMask(layer, ...),
-//   SetDepth; CardInfoBattleView: SetBattleString(text) (a bad string or
+//   SetDepth, DrawInto(rawImage, width, height) (a render texture of that
+//   size, the camera's target and the image's picture); CardInfoBattleView: SetBattleString(text) (a bad string or
 //   a preview while a battle runs is a script error), GetState(); CanvasScaler: GetMatchWidthOrHeight,
 //   SetReferenceResolution(w, h) (scales with the screen from then on);
 //   Canvas: SetSortingOrder; Scrollbar: SetHandleRect(rect); Button: AddClickListener(f) (an error f raises
@@ -25,7 +26,7 @@
 //   true when asked for), Battle.LastOutcome() ({mode, ended, win,
 //   seconds} or nil), Battle.Players(mode) ({PlayerId, NickName, team,
 //   local, cards} per seat);
-//   Cards.Info(id) ({id, name, energy, type, unit}, nil for no such card).
+//   Cards.Info(id) ({id, name, desc, energy, type, unit}, nil for no such card).
 // Also registered here: the lobby, input field and animator bindings
 // (LobbyBindings.h), the alert and network-error bindings (AlertBindings.h)
 // and the methods layers above offer (NativeMethods.h).

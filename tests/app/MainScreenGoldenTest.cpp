@@ -125,6 +125,34 @@ TEST(CardScreenGolden, TheDeckIsListedBesideTheFirstCardsPreviewBattle)
     EXPECT_GT(red, 40) << "the grunts";
 }
 
+// A spell chosen on the card screen: in the preview's place its picture (the
+// kit's star on a violet field) with its description, and no preview battle.
+bool SpellViolet(Engine::Color32 c) { return c.r > 90 && c.r < 130 && c.b > 100 && c.g < 70; }
+bool StarYellow(Engine::Color32 c) { return c.r > 230 && c.g > 220 && c.b > 130 && c.b < 190; }
+
+TEST(CardScreenGolden, ASpellShowsItsPictureInThePreviewsPlace)
+{
+    const GoldenScreen::Comparison compared = GoldenScreen::Compare(
+        "CLIENT_CARD_SPELL", std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden/card-spell.png", 50);
+    if (!compared.skip.empty())
+        GTEST_SKIP() << compared.skip;
+    ASSERT_NE(compared.frame, nullptr);
+    const Engine::Texture& frame = *compared.frame;
+    int violet = 0;
+    int star = 0;
+    int units = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = frame.width() / 3; x < frame.width(); ++x) {
+            const Engine::Color32 c = frame.getPixel(x, y);
+            violet += SpellViolet(c);
+            star += StarYellow(c);
+            units += FootmanBlue(c) || GruntRed(c);
+        }
+    EXPECT_GT(violet, 1000) << "the spell's picture";
+    EXPECT_GT(star, 300) << "the star on it";
+    EXPECT_LT(units, 20) << "no preview battle behind it";
+}
+
 // The one against one battle's result screen: the outcome's plate in the
 // middle, a player's card in each column beside it, the win mark on the card
 // of the side that won and on no other.

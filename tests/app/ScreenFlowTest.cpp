@@ -19,7 +19,10 @@
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/testing/ScriptedInput.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hotfix/BattleLauncher.h"
@@ -124,6 +127,11 @@ protected:
         }
         const auto* text = found ? found->getComponent<Engine::Text>() : nullptr;
         return text ? text->text() : "(no text " + path + ")";
+    }
+    bool Shown(const std::string& object) const
+    {
+        Engine::GameObject* found = m_runtime->findObject(object);
+        return found != nullptr && found->activeInHierarchy();
     }
     std::string LabelOf(const std::string& button) const
     {
@@ -402,6 +410,65 @@ TEST_F(ScreenFlowTest, TheLoadingScreenShowsACardPerSeatCountingUpBeforeTheBattl
     Frames(2);
     EXPECT_NE(m_runtime->findObject("BattleResultCanvas"), nullptr);
     for (const char* fault : {"HotFix", "ScriptError", "null reference", "LadderAdUtils", "no hot-fix"})
+        EXPECT_EQ(log.count(Engine::LogLevel::Error, fault), 0) << fault;
+}
+
+// Every card of the deck, chosen in turn: its button and the screen show its
+// name and description from the locale tables; a spell shows its picture and
+// description where a soldier's or building's preview battle plays.
+TEST_F(ScreenFlowTest, TheCardScreenNamesAndDescribesEveryCardOfTheDeck)
+{
+    Engine::LogCapture log;
+    Boot();
+    OpenMainScreen();
+    Click("CardsButton");
+    ASSERT_NE(m_runtime->findObject("CardInfoCanvas"), nullptr);
+    std::vector<std::int32_t> deck;
+    for (const BattleLauncher::Seat& seat : m_battles->Seats("1v1"))
+        if (seat.local)
+            deck = seat.cards;
+    ASSERT_EQ(deck.size(), 8U);
+    int spells = 0;
+    for (const std::int32_t id : deck) {
+        SCOPED_TRACE(id);
+        const std::shared_ptr<const HotFix_Common::CardBase> card =
+            HotFix_Common::CardManager::Instance().getCardById(id);
+        ASSERT_NE(card, nullptr);
+        const std::optional<std::string> name = card->cardName();
+        ASSERT_TRUE(name && !name->empty()) << "the locale names the card";
+        const std::string desc =
+            LocaleManager::GetStringById(LocaleManager::CARD_DESC, "", std::to_string(id)).value_or("(no desc)");
+        const std::string button = "Card_" + std::to_string(id);
+        EXPECT_EQ(LabelOf(button), *name + "  (" + std::to_string(card->m_nCardEnergy) + ")");
+        Click(button);
+        Frames(5);
+        EXPECT_EQ(TextOf("CardName"), *name);
+        const bool spell = card->m_cardType == CardType::Magic;
+        spells += spell;
+        EXPECT_EQ(Shown("Preview"), !spell);
+        EXPECT_EQ(Shown("CardIconPanel"), spell);
+        if (spell) {
+            EXPECT_EQ(TextOf("CardIconDesc"), desc);
+            Engine::GameObject* icon = m_runtime->findObject("CardIcon");
+            const auto* image = icon ? icon->getComponent<Engine::Image>() : nullptr;
+            ASSERT_NE(image, nullptr);
+            // The picture comes from its bundle some frames later.
+            const auto shows = [&] {
+                return image->sprite() && image->sprite()->texture &&
+                    image->sprite()->texture->name() == std::to_string(id);
+            };
+            for (int n = 0; n < 300 && !shows(); ++n)
+                Frame();
+            EXPECT_TRUE(shows()) << "the spell's picture";
+        } else {
+            EXPECT_EQ(TextOf("CardDesc"), desc);
+        }
+    }
+    EXPECT_EQ(spells, 2) << "the shipped deck holds two spells";
+    Click("CardsBackButton");
+    Frames(1);
+    EXPECT_EQ(log.count(Engine::LogLevel::Warning, "has no card"), 0);
+    for (const char* fault : {"HotFix", "ScriptError", "null reference", "texture"})
         EXPECT_EQ(log.count(Engine::LogLevel::Error, fault), 0) << fault;
 }
 

@@ -7,8 +7,11 @@
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
+#include "engine/Transform.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
 #include "engine/testing/ScriptedInput.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/MeshText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -22,6 +25,7 @@
 #include "services/media/AudioManager.h"
 #include "shell/hosts/ScreenHost.h"
 #include "shell/views/AdventureTowerView.h"
+#include "shell/views/RaceView.h"
 #include "shell/widgets/RadioButton.h"
 
 #include <gtest/gtest.h>
@@ -360,12 +364,38 @@ TEST_F(SetupAdventureScreens, TheAdventureMapShowsATowerPerShippedStage)
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->id, stage.id);
         EXPECT_EQ(view->Name(), std::to_string(index));
-        EXPECT_EQ(view->Animation(), "0");
+        // No stage is cleared yet: the first is open, with the player's head
+        // on it, and the ones after it locked; stages 2002 and 2004 show the
+        // card they reward.
+        EXPECT_EQ(view->Animation(), index == 1 ? "1" : "0");
+        ASSERT_TRUE(view->skeletonGraphic);
+        const Engine::Transform& graphic = view->skeletonGraphic->transform();
+        ASSERT_NE(graphic.find("imgHead/imgFrame"), nullptr);
+        EXPECT_EQ(graphic.find("imgHead")->gameObject().activeSelf(), index == 1);
+        const Engine::Transform* card = graphic.find("imgRewardCard");
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->gameObject().activeSelf(), stage.id == 2002 || stage.id == 2004);
+        const Engine::Transform* cardName = card->find("imgCard/cardPnl/lblName");
+        ASSERT_NE(cardName, nullptr);
+        if (stage.id == 2002) {
+            EXPECT_EQ(cardName->gameObject().getComponent<Engine::Text>()->text(), "Archer");
+        }
         EXPECT_EQ(TextOf("StageName_" + std::to_string(stage.id)), stage.name);
     }
     // The tower applies its stage's name to its label on the next frame.
     EXPECT_EQ(TextOf("StageLabel"), "第1关");
-    EXPECT_NE(m_runtime->findObject("RaceView"), nullptr);
+    // The race view stands in the world before its camera, which draws into
+    // the race plate's raw image.
+    Engine::GameObject* race = m_runtime->findObject("RaceView");
+    ASSERT_NE(race, nullptr);
+    ASSERT_NE(race->getComponent<RaceView>(), nullptr);
+    Engine::GameObject* eye = m_runtime->findObject("RaceCamera");
+    Engine::GameObject* image = m_runtime->findObject("RaceImage");
+    ASSERT_NE(eye, nullptr);
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(eye->getComponent<Engine::Camera>()->targetTexture(), nullptr);
+    EXPECT_EQ(eye->getComponent<Engine::Camera>()->targetTexture(),
+              image->getComponent<Engine::RawImage>()->renderTexture());
     EXPECT_EQ(TextOf("MapStatus"), Text("AdventureMap", "not_started"));
     Click("Tower_2003");
     EXPECT_NE(TextOf("MapStatus").find("Treasure cove"), std::string::npos);
@@ -373,6 +403,7 @@ TEST_F(SetupAdventureScreens, TheAdventureMapShowsATowerPerShippedStage)
     Click("MapBack");
     Frames(1);
     EXPECT_EQ(m_runtime->findObject("AdventureMapCanvas"), nullptr);
+    EXPECT_EQ(m_runtime->findObject("RaceStage"), nullptr) << "the race figure and its camera go with the screen";
     EXPECT_NE(m_runtime->findObject("MainCanvas"), nullptr);
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -75,25 +76,47 @@ TEST(SetupMapGolden, TheAdventureMapShowsItsFourTowers)
     if (!skip.empty())
         GTEST_SKIP() << skip;
     ASSERT_NE(frame, nullptr);
-    // The towers rise and fall along the path: two roofs along a row through
-    // the lower towers' tops, two along a row through the higher ones'.
-    const auto roof = [](Engine::Color32 c) { return c.r > 120 && c.r < 160 && c.g < 70 && c.b > 50 && c.b < 80; };
-    const auto roofsAt = [&](double height) {
-        const int y = static_cast<int>(frame->height() * height);
-        int roofs = 0;
-        bool inside = false;
-        for (int x = 0; x < frame->width(); ++x) {
-            const bool hit = roof(frame->getPixel(x, y));
-            roofs += hit && !inside;
-            inside = hit;
-        }
-        return roofs;
+    // The towers' stone walls, lit or greyed: the towers along a row of the
+    // frame, their doors and windows not parting one tower in two, and
+    // nothing narrower than a wall counted.
+    const auto stone = [](Engine::Color32 c) {
+        return c.r >= 80 && c.r <= 175 && std::abs(c.r - c.g) <= 12 && std::abs(c.g - c.b) <= 16;
     };
-    EXPECT_EQ(roofsAt(0.61), 2);
-    EXPECT_EQ(roofsAt(0.67), 2);
+    const auto towersAt = [&](double height) {
+        const int y = static_cast<int>(frame->height() * height);
+        int towers = 0;
+        int first = -1000;
+        int last = -1000;
+        for (int x = 0; x <= frame->width(); ++x) {
+            const bool hit = x < frame->width() && stone(frame->getPixel(x, y));
+            if (hit && x - last > 30)
+                first = x;
+            if (!hit && x - last == 31)
+                towers += last - first >= 20;
+            if (hit)
+                last = x;
+        }
+        return towers;
+    };
+    // They rise and fall along the path: the lower towers' walls along one
+    // row, the higher ones' along a row above it.
+    EXPECT_EQ(towersAt(0.39), 2);
+    EXPECT_EQ(towersAt(0.54), 2);
+    // The first stage is open: its windows lit, the player's head beside its
+    // roof; the others are locked and show no head.
+    const auto lit = [](Engine::Color32 c) { return c.r > 240 && c.g > 200 && c.g < 230 && c.b > 80 && c.b < 110; };
+    const auto head = [](Engine::Color32 c) {
+        return c.r > 50 && c.r < 70 && c.g > 80 && c.g < 100 && c.b > 110 && c.b < 130;
+    };
+    EXPECT_GT(Count(*frame, lit, 0.38, 0.44, 0.45, 0.48), 100) << "the open tower's windows";
+    EXPECT_GT(Count(*frame, head, 0.35, 0.50, 0.40, 0.60), 200) << "the head on the open stage";
+    EXPECT_LT(Count(*frame, head, 0.50, 0.35, 0.95, 0.75), 50) << "no head on the locked stages";
+    // The player's race figure, in the blue of the local side, on the race plate.
+    const auto blue = [](Engine::Color32 c) { return c.r < 70 && c.g > 90 && c.g < 130 && c.b > 200; };
+    EXPECT_GT(Count(*frame, blue, 0.05, 0.16, 0.29, 0.76), 2000) << "the race figure";
     // The chosen third tower stands out in its lighter plate.
     const auto chosen = [](Engine::Color32 c) { return c.r > 110 && c.r < 135 && c.g > 80 && c.b > 145; };
-    EXPECT_GT(Count(*frame, chosen, 0.66, 0.32, 0.78, 0.55), 10000);
+    EXPECT_GT(Count(*frame, chosen, 0.66, 0.32, 0.78, 0.55), 5000);
     EXPECT_EQ(Count(*frame, chosen, 0.34, 0.32, 0.64, 0.70), 0);
 }
 

@@ -24,10 +24,13 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
+#include "hotfix/BattleLauncher.h"
 #include "runner/BattleContent.h"
+#include "runner/BattleRunner.h"
 #include "scene/flow/BattleScene.h"
 #include "scene/skill/SkillControllerBase.h"
 #include "services/assets/AssetBundle.h"
+#include "services/locale/LocaleManager.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -275,6 +278,57 @@ TEST(ShippedContent, TheModesCrystalsLiveUntilTheyAreDestroyed)
     const auto tower = CardManager::Instance().getCardById(2006);
     ASSERT_NE(tower, nullptr);
     EXPECT_EQ(tower->m_cardType, CardType::Building);
+}
+
+// Every card of a shipped deck (the seats of every mode's start packet) and
+// of the card table has a name and a description in each of the four
+// locales, through the lookups the screens use.
+class ShippedCardTexts : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        LocaleManager::CurrentLocale = m_locale;
+        LocaleManager::CurrentLocaleIndex = m_index;
+        LocaleManager::Tables = std::move(m_tables);
+    }
+
+    std::string m_locale = LocaleManager::CurrentLocale;
+    int m_index = LocaleManager::CurrentLocaleIndex;
+    decltype(LocaleManager::Tables) m_tables = LocaleManager::Tables;
+};
+
+TEST_F(ShippedCardTexts, EveryShippedCardIsNamedAndDescribedInEveryLocale)
+{
+    ASSERT_EQ(BattleRunner::LoadTables(), std::nullopt);
+    std::set<std::int32_t> ids;
+    for (const std::string_view mode : BattleLauncher::Modes()) {
+        const std::string packetMode = mode == "tutorial" ? "1v1" : std::string(mode);
+        const Packet::GameInitPacket start = BattleRunner::MakeStartPacket(1, packetMode);
+        for (const Packet::PlayerPacket& player : start.players())
+            for (const Packet::CardPacket& card : player.cards())
+                ids.insert(card.cardid());
+    }
+    ASSERT_FALSE(ids.empty());
+    for (const std::int32_t id : ids)
+        EXPECT_NE(CardManager::Instance().getCardById(id), nullptr) << "deck card " << id;
+    for (const auto& card : CardManager::Instance().list())
+        ids.insert(card->m_nCardId);
+    for (std::size_t row = 0; row < LocaleManager::Locale.size(); ++row) {
+        const std::string& code = LocaleManager::Locale[row];
+        SCOPED_TRACE(code);
+        LocaleManager::CurrentLocale = code;
+        LocaleManager::CurrentLocaleIndex = static_cast<int>(row);
+        ASSERT_TRUE(LocaleManager::InitLocalJson());
+        for (const std::int32_t id : ids) {
+            const auto card = CardManager::Instance().getCardById(id);
+            ASSERT_NE(card, nullptr) << id;
+            const std::optional<std::string> name = card->cardName();
+            EXPECT_TRUE(name && !name->empty()) << "no name for card " << id;
+            const std::optional<std::string> desc =
+                LocaleManager::GetStringById(LocaleManager::CARD_DESC, "", std::to_string(id));
+            EXPECT_TRUE(desc && !desc->empty()) << "no description for card " << id;
+        }
+    }
 }
 
 // Map 1 as the battle loads it: through the map of its room and the headless map loader.

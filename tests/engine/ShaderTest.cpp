@@ -61,6 +61,8 @@ TEST(ShaderRegistry, BlendStatesAndFeaturesOfTheBuiltInShaders)
         {"UI/Progress", BlendMode::Alpha, Shader::kProgress},
         {"UI/Gradient", BlendMode::Alpha, Shader::kGradient},
         {"Decal/Projector", BlendMode::Alpha, Shader::kDecal | Shader::kBaseColor},
+        {"Skeleton/Graphic", BlendMode::Alpha, 0},
+        {"Skeleton/GraphicAdditive", BlendMode::Additive, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,7 +14,10 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "hotfix/BattleLauncher.h"
 #include "hotfix/HotFixRegistrations.h"
 #include "hotfix/LuaInterpreterDomain.h"
@@ -23,10 +26,12 @@
 #include "services/update/InterpreterDomain.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,6 +60,9 @@ function P.Card(id)
     if c == nil then return "none" end
     return c.id .. ":" .. c.name .. ":" .. c.energy .. ":" .. c.type .. ":" .. tostring(c.unit)
 end
+function P.CardDesc(id)
+    return tostring(Cards.Info(id).desc)
+end
 function P.Listen(go, failing)
     go:GetComponent("Button"):AddClickListener(function()
         P.clicks = (P.clicks or 0) + 1
@@ -63,6 +71,7 @@ function P.Listen(go, failing)
 end
 function P.Clicks() return P.clicks or 0 end
 function P.ListenWith(go, value) go:GetComponent("Button"):AddClickListener(value) end
+function P.DrawInto(eye, image, w, h) eye:GetComponent("Camera"):DrawInto(image:GetComponent("RawImage"), w, h) end
 )";
 
 class RecordingLauncher final : public BattleLauncher {
@@ -167,6 +176,41 @@ TEST_F(BattleBindings, CardsInfoReadsTheCardTable)
     EXPECT_NE(errorOf("Card", {"x"}).find("Cards.Info: the card id"), std::string::npos);
 }
 
+// The locale's name and description; a card the locale lacks shows its id
+// and no description, and is logged once however often a screen asks.
+TEST_F(BattleBindings, CardsInfoNamesTheCardFromTheLocaleAndLogsAGapOnce)
+{
+    ASSERT_EQ(HotFix_Common::CardManager::Instance().InitAsync(ModelScenario::kCardTable), std::nullopt);
+    ASSERT_EQ(HotFix_Common::UnitManager::Instance().InitAsync(ModelScenario::kUnitTable), std::nullopt);
+    const auto saved = LocaleManager::Tables;
+    const std::string savedLocale = LocaleManager::CurrentLocale;
+    LocaleTableData::LoadError error = LocaleTableData::LoadError::None;
+    LocaleManager::Tables.clear();
+    LocaleManager::Tables.emplace(
+        "cardname", *LocaleTableData::FromRows(nlohmann::json::parse(R"([["null", 101, "Pikeman"]])"), "names", error));
+    LocaleManager::Tables.emplace(
+        "carddesc",
+        *LocaleTableData::FromRows(nlohmann::json::parse(R"([["null", 101, "Holds the line."]])"), "descs", error));
+    // A code of its own on every run: the gap is logged once per locale.
+    static int s_run = 0;
+    const std::string code = "t" + std::to_string(++s_run);
+    LocaleManager::CurrentLocale = code;
+    {
+        Engine::LogCapture log;
+        EXPECT_EQ(*call("Card", {ScriptValue(std::int64_t{101})}).asText(), "101:Pikeman:3:1:101");
+        EXPECT_EQ(*call("CardDesc", {ScriptValue(std::int64_t{101})}).asText(), "Holds the line.");
+        EXPECT_EQ(log.count(Engine::LogLevel::Warning, "card 101"), 0);
+        for (int frame = 0; frame < 3; ++frame) {
+            EXPECT_EQ(*call("Card", {ScriptValue(std::int64_t{102})}).asText(), "102:102:1:1:102");
+            EXPECT_EQ(*call("CardDesc", {ScriptValue(std::int64_t{102})}).asText(), "nil");
+        }
+        EXPECT_EQ(log.count(Engine::LogLevel::Warning, "the locale " + code + " has no cardname for card 102"), 1);
+        EXPECT_EQ(log.count(Engine::LogLevel::Warning, "the locale " + code + " has no carddesc for card 102"), 1);
+    }
+    LocaleManager::Tables = saved;
+    LocaleManager::CurrentLocale = savedLocale;
+}
+
 TEST_F(BattleBindings, TheLastOutcomeArrivesAsPlainValues)
 {
     auto launcher = std::make_shared<RecordingLauncher>();
@@ -205,6 +249,29 @@ TEST_F(BattleBindings, ALocaleThatIsNoneOfTheListIsRefusedAndChangesNothing)
         EXPECT_EQ(XMLManage::Instance().getVal(LocaleManager::Key), stored);
     }
     EXPECT_NE(errorOf("UseLocale", {ScriptValue(3)}).find("Locale.Use"), std::string::npos);
+}
+
+// A camera drawn into a raw image: a render texture of the size asked for,
+// the camera's target and the image's texture alike; a size out of range
+// is the script's error and changes nothing.
+TEST_F(BattleBindings, ACameraDrawsIntoARawImageOfTheSizeAsked)
+{
+    Engine::GameObject* eye = runtime->createObject("RaceCamera");
+    auto* camera = eye->addComponent<Engine::Camera>();
+    Engine::GameObject* panel = runtime->createObject("RaceImage");
+    panel->addComponent<Engine::RectTransform>();
+    auto* image = panel->addComponent<Engine::RawImage>();
+    call("DrawInto", {eye, panel, 240, 320});
+    ASSERT_NE(camera->targetTexture(), nullptr);
+    EXPECT_EQ(camera->targetTexture(), image->renderTexture());
+    EXPECT_EQ(camera->targetTexture()->width, 240);
+    EXPECT_EQ(camera->targetTexture()->height, 320);
+    const auto before = camera->targetTexture();
+    for (const auto& [w, h] : {std::pair{0, 320}, std::pair{240, 5000}}) {
+        SCOPED_TRACE(::testing::Message() << w << " x " << h);
+        EXPECT_NE(errorOf("DrawInto", {eye, panel, w, h}).find("is not 1 to 4096 pixels each way"), std::string::npos);
+        EXPECT_EQ(camera->targetTexture(), before);
+    }
 }
 
 } // namespace

@@ -520,6 +520,46 @@ TEST_F(GlFixture, KitUnitFiguresMatchTheGoldenImage)
     expectGolden(kGoldenDir / "kit_units.png", 384, 192, pixels);
 }
 
+// The kit's adventure tower in each of its stage states (locked, open,
+// cleared, left to right), in the red skin on the upper row and the blue one
+// on the lower: greyed with a padlock, lit with a banner, lit with the
+// banner and a star.
+TEST_F(GlFixture, KitTowerStatesMatchTheGoldenImage)
+{
+    auto target = std::make_shared<Engine::RenderTexture>();
+    target->width = 384;
+    target->height = 192;
+    target->name = "tower";
+    Engine::Camera* c = camera(target, {0.3f, 0.42f, 0.25f, 1.0f});
+    c->setOrthographicSize(2.4f); // 40 pixels per unit
+    const std::filesystem::path spine = std::filesystem::path(CLIENT_KIT_DIR) / "Res/spine";
+    const auto data = Engine::SkeletonData::load(spine / "Magic_tower.skel.bytes", 0.01f);
+    ASSERT_NE(data, nullptr);
+    std::ifstream in(spine / "Magic_tower_Atlas.asset", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    auto atlas = Engine::Texture::FromEncoded("Magic_tower", bytes);
+    ASSERT_NE(atlas, nullptr);
+    for (const char* skin : {"red", "blue"})
+        for (int state = 0; state < 3; ++state) {
+            SCOPED_TRACE(::testing::Message() << skin << " " << state);
+            const bool blue = std::string(skin) == "blue";
+            Engine::GameObject* tower = engine->runtime.createObject("tower");
+            tower->transform().setPosition({-2.8f + 2.8f * static_cast<float>(state), blue ? -2.2f : 0.1f, 0});
+            tower->transform().setLocalScale({1.9f, 1.9f, 1});
+            auto* skeleton = tower->addComponent<Engine::SkeletonAnimation>();
+            skeleton->setSkeletonData(data);
+            skeleton->player().setAtlasTexture(atlas);
+            ASSERT_TRUE(skeleton->skeleton()->setSkin(skin));
+            Engine::TrackEntry* entry = skeleton->state()->setAnimation(0, std::to_string(state), true);
+            ASSERT_NE(entry, nullptr);
+            entry->timeScale = 0.0f;
+        }
+    engine->step();
+    const std::vector<Engine::Color32> pixels = renderer->readPixels(*target);
+    ASSERT_EQ(pixels.size(), 384u * 192u);
+    expectGolden(kGoldenDir / "kit_tower.png", 384, 192, pixels);
+}
+
 // The kit's buff pictures and beams as the battle draws them: the icons of
 // the unit table's buffs in a row (drawn four times their size), the three
 // halo rings turned to face the camera, and both beams aimed across with

@@ -1,6 +1,7 @@
 // The kit generator's sources: what a canvas outline, an icons file and the
 // map list make, and the faults each reports with its file and line.
 
+#include "Kit.h"
 #include "KitCanvas.h"
 #include "KitFigures.h"
 #include "KitIcons.h"
@@ -19,7 +20,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <random>
+#include <sstream>
 
 namespace {
 
@@ -143,6 +149,83 @@ TEST(KitIcons, FaultsNameTheirLine)
         const std::string error = ErrorOf([&] { (void)Kit::IconsFromText(c.text, "i.icons"); });
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+}
+
+// An "into" first line sends a file's icons to other folders, a one-file
+// folder below Res/ among them; elsewhere, or where it is not read, it is a fault.
+TEST(KitIcons, IntoNamesTheFoldersOfTheIcons)
+{
+    std::vector<std::string> into;
+    const std::vector<Kit::Icon> icons =
+        Kit::IconsFromText("into images/card Res/image/card\nicon 1001 8 8\n  rect 0 0 8 8 #ffffff\n", "i.icons", into);
+    ASSERT_EQ(icons.size(), 1U);
+    EXPECT_EQ(into, (std::vector<std::string>{"images/card", "Res/image/card"}));
+    (void)Kit::IconsFromText("icon a 8 8\n", "i.icons", into);
+    EXPECT_TRUE(into.empty());
+    const std::pair<const char*, const char*> faults[] = {
+        {"icon a 8 8\ninto images/card\n", "i.icons:2: \"into\" belongs on the first line"},
+        {"into\n", "i.icons:1: \"into\" names at least one folder"},
+        {"into ../up\n", "i.icons:1: \"../up\" is no folder of the kit's output"},
+        {"into /abs\n", "is no folder of the kit's output"},
+    };
+    for (const auto& [text, expected] : faults) {
+        SCOPED_TRACE(text);
+        const std::string error = ErrorOf([&] { (void)Kit::IconsFromText(text, "i.icons", into); });
+        EXPECT_NE(error.find(expected), std::string::npos) << error;
+    }
+    EXPECT_NE(ErrorOf([] { (void)Kit::IconsFromText("into images/card\n", "i.icons"); }).find("\"into\" is not read"),
+              std::string::npos);
+}
+
+// The generator writes a skeleton of a one-file folder (Res/...) as the
+// synchronous loader reads it, and the icons of an "into" line into every
+// folder named; the same sources make the same bytes.
+TEST(KitGenerate, OneFileFoldersAndTheSameBytesFromTheSameSources)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("kit-generate-" + std::to_string(std::random_device{}()));
+    const auto write = [&](const fs::path& file, const std::string& text) {
+        fs::create_directories((root / "data" / file).parent_path());
+        std::ofstream(root / "data" / file) << text;
+    };
+    write("kit/units/keep.figures",
+          "figure keep 20 20 still\n  bone body root 0 0\n  part p body 0 5 10 10\n"
+          "    rect 0 0 10 10 team\n  part h body 0 5 4 4 hidden\n    rect 0 0 4 4 #ffffff\n"
+          "  state 0 #808080 h\n");
+    write("kit/units/skins.txt", "Keep keep Res/spine\nkeep_unit keep ani/soldiers\n");
+    write("kit/images/card/cards.icons", "into images/card Res/image/card\nicon 7 4 4\n  rect 0 0 4 4 #ff0000\n");
+    const auto files = [](const fs::path& folder) {
+        std::map<std::string, std::string> all;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.is_regular_file()) {
+                std::ifstream in(entry.path(), std::ios::binary);
+                std::ostringstream bytes;
+                bytes << in.rdbuf();
+                all[fs::relative(entry.path(), folder).generic_string()] = bytes.str();
+            }
+        return all;
+    };
+    std::map<std::string, std::string> made[2];
+    for (int run = 0; run < 2; ++run) {
+        Kit::Made count;
+        std::string error;
+        const fs::path out = root / ("out" + std::to_string(run));
+        ASSERT_TRUE(Kit::Generate((root / "data").string(), out.string(), count, error)) << error;
+        made[run] = files(out);
+    }
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+    for (const char* file :
+         {"Res/spine/Keep.skel.bytes", "Res/spine/Keep_Atlas.asset", "bundles/ani/soldiers/keep_unit_SkeletonData.json",
+          "bundles/ani/soldiers/keep_unit.png", "bundles/images/card/7.png", "Res/image/card/7.png"})
+        EXPECT_EQ(made[0].count(file), 1U) << file;
+    EXPECT_EQ(made[0].size(), 6U);
+    EXPECT_EQ(made[0], made[1]);
+    EXPECT_EQ(made[0]["Res/image/card/7.png"], made[0]["bundles/images/card/7.png"]);
+    const auto data = Engine::SkeletonData::parse(made[0]["Res/spine/Keep.skel.bytes"], "Keep", 0.01F);
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->hasAnimation("0"));
+    EXPECT_NE(Engine::Texture::FromEncoded("Keep", made[0]["Res/spine/Keep_Atlas.asset"]), nullptr);
 }
 
 const char* kGrid = R"({"name": "AStar", "position": [3, 0, -2],
@@ -286,6 +369,69 @@ TEST(KitFigures, AnimationsTakeTheirLengthAndEvents)
     ASSERT_NE(skill0, nullptr);
     EXPECT_FLOAT_EQ(skill0->duration, 1.6F);
     ASSERT_EQ(skill0->events.size(), 1U);
+}
+
+// A figure's states: further animations that stand tinted and show only
+// the hidden parts they name (the others emptied), which the setup pose
+// does not draw; the engine reads them back.
+TEST(KitFigures, StatesTintTheFigureAndShowTheirHiddenParts)
+{
+    const std::vector<Kit::Figure> figures = Kit::FiguresFromText("figure keep 40 60 still\n"
+                                                                  "  bone body root 0 0\n"
+                                                                  "  bone flag body 0 40\n"
+                                                                  "  part wall body 0 20 20 40\n"
+                                                                  "    rect 0 0 20 40 #a0a0a0\n"
+                                                                  "  part lock body 0 5 6 6 hidden\n"
+                                                                  "    rect 0 0 6 6 #c8a040\n"
+                                                                  "  part banner flag 0 5 6 10 hidden\n"
+                                                                  "    rect 0 0 6 10 team\n"
+                                                                  "  state 0 #808080 lock\n"
+                                                                  "  state 1 #ffffff banner\n",
+                                                                  "f.figures");
+    ASSERT_EQ(figures.size(), 1U);
+    const nlohmann::json& keep = figures[0].skeleton;
+    EXPECT_EQ(keep["slots"][0]["attachment"], "wall");
+    EXPECT_EQ(keep["slots"][1]["attachment"], "");
+    EXPECT_EQ(keep["slots"][2]["attachment"], "");
+    EXPECT_EQ(keep["skins"]["red"]["banner"]["banner"]["region"], "banner-red");
+    const nlohmann::json& locked = keep["animations"]["0"];
+    EXPECT_DOUBLE_EQ(locked["duration"].get<double>(), 1.0);
+    EXPECT_EQ(locked["slots"]["lock"]["attachment"], nlohmann::json::parse(R"([[0, "lock"]])"));
+    EXPECT_EQ(locked["slots"]["banner"]["attachment"], nlohmann::json::parse("[[0, null]]"));
+    EXPECT_NEAR(locked["slots"]["wall"]["color"][0][1].get<double>(), 128.0 / 255.0, 1e-9);
+    EXPECT_FALSE(locked["slots"]["wall"].contains("attachment"));
+    const nlohmann::json& open = keep["animations"]["1"];
+    EXPECT_EQ(open["slots"]["lock"]["attachment"], nlohmann::json::parse("[[0, null]]"));
+    EXPECT_EQ(open["slots"]["banner"]["attachment"], nlohmann::json::parse(R"([[0, "banner"]])"));
+    EXPECT_TRUE(open["bones"].contains("flag")); // the banner waves
+    for (const std::string& animation : Kit::kAnimations)
+        EXPECT_TRUE(keep["animations"].contains(animation)) << animation;
+    const auto data = Engine::SkeletonData::parse(keep.dump(), "keep", 0.01F);
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->hasAnimation("0"));
+    EXPECT_TRUE(data->hasAnimation("1"));
+
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const char* figure = "figure a 40 60 still\n  bone body root 0 0\n  part p body 0 0 4 4\n"
+                         "  part h body 0 0 4 4 hidden\n";
+    const Case cases[] = {
+        {"  state stand #ffffff\n", "f.figures:5: \"stand\" is an animation of the figure already"},
+        {"  state 0 #ffffff\n  state 0 #808080\n", "f.figures:6: \"0\" is an animation of the figure already"},
+        {"  state 0 #ffffff p\n", "f.figures:5: \"p\" is no hidden part above"},
+        {"  state 0 #ffffff x\n", "f.figures:5: \"x\" is no hidden part above"},
+        {"  state 0 white\n", "f.figures:5: \"white\" is not a colour"},
+        {"  state 0\n", "f.figures:5: expected \"state <animation> <tint>"},
+        {"  part q body 0 0 4 4 shown\n", "f.figures:5: expected \"part <name> <bone> <cx> <cy> <w> <h> [hidden]\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string error =
+            ErrorOf([&] { (void)Kit::FiguresFromText(figure + std::string(c.text), "f.figures"); });
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
 }
 
 TEST(KitFigures, FaultsNameTheirLine)

@@ -110,6 +110,10 @@ TEST_F(SkeletonAnimUtilsTest, SynchronousAttachments)
     ASSERT_NE(graphic->material(), nullptr);
     EXPECT_EQ(graphic->material()->shaderName(), "Skeleton/Graphic");
     EXPECT_EQ(graphic->material()->name(), "skeletongraphicdefault");
+    // A UI graphic draws a skeleton unit as a canvas point, not at the world scale.
+    ASSERT_NE(graphic->skeleton(), nullptr);
+    EXPECT_FLOAT_EQ(graphic->skeleton()->scaleX, 1.0f);
+    EXPECT_FLOAT_EQ(graphic->skeleton()->scaleY, 1.0f);
 
     Engine::LogCapture quiet;
     EXPECT_EQ(SkeletonAnimUtils::AddToSceneObject(nullptr, "Ani/", "footman"), nullptr);

@@ -77,6 +77,15 @@ std::vector<fs::path> Sources(const fs::path& kit, const std::string& extension)
     return files;
 }
 
+// Where the kit writes the files of `folder`: the one-file folders
+// ("Res/...") as they are, every other folder below bundles/.
+bool OneFile(const std::string& folder) { return folder == "Res" || folder.rfind("Res/", 0) == 0; }
+
+fs::path Into(const fs::path& out, const std::string& folder)
+{
+    return OneFile(folder) ? out / folder : out / "bundles" / folder;
+}
+
 } // namespace
 
 bool Generate(const std::string& dataDir, const std::string& outDir, Made& made, std::string& error)
@@ -100,13 +109,19 @@ bool Generate(const std::string& dataDir, const std::string& outDir, Made& made,
             throw KitError(outDir + ": " + ec.message());
 
         std::set<std::string> icons;
-        for (const fs::path& file : Sources(kit, ".icons"))
-            for (const Icon& icon : IconsFromText(Read(kit / file), "data/kit/" + file.generic_string())) {
+        for (const fs::path& file : Sources(kit, ".icons")) {
+            std::vector<std::string> into;
+            for (const Icon& icon : IconsFromText(Read(kit / file), "data/kit/" + file.generic_string(), into)) {
                 if (!icons.insert(icon.name).second)
                     throw KitError("data/kit/" + file.generic_string() + ": icon \"" + icon.name +
                                    "\" is made by another icons file too");
-                Write(out / "bundles" / file.parent_path() / (icon.name + ".png"), EncodePng(icon), made);
+                if (into.empty())
+                    into.push_back(file.parent_path().generic_string());
+                const std::string png = EncodePng(icon);
+                for (const std::string& folder : into)
+                    Write(Into(out, folder) / (icon.name + ".png"), png, made);
             }
+        }
         for (const fs::path& file : Sources(kit, ".outline")) {
             const std::string name = file.stem().string();
             const nlohmann::json canvas =
@@ -137,9 +152,13 @@ bool Generate(const std::string& dataDir, const std::string& outDir, Made& made,
                     throw KitError(skin.where + ": \"" + skin.name + "\" of " + skin.folder + " is made twice");
                 used.insert(skin.figure);
                 const Figure copy = Renamed(it->second, skin.name);
-                const fs::path folder = out / "bundles" / skin.folder;
-                Write(folder / (skin.name + "_SkeletonData.json"), copy.skeleton.dump(1) + "\n", made);
-                Write(folder / (skin.name + ".png"), copy.png, made);
+                const fs::path folder = Into(out, skin.folder);
+                // A one-file folder holds the skeleton file and its atlas
+                // under the names the synchronous loader reads.
+                const bool oneFile = OneFile(skin.folder);
+                Write(folder / (skin.name + (oneFile ? ".skel.bytes" : "_SkeletonData.json")),
+                      copy.skeleton.dump(1) + "\n", made);
+                Write(folder / (skin.name + (oneFile ? "_Atlas.asset" : ".png")), copy.png, made);
             }
             for (const auto& [name, figure] : figures)
                 if (used.count(name) == 0)

@@ -4,6 +4,7 @@
 #include "KitText.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 #include <sstream>
@@ -25,7 +26,17 @@ struct Part {
     std::string bone;
     double cx = 0, cy = 0;
     int w = 0, h = 0;
+    bool hidden = false; // shown only by the state animations that name it
     std::vector<Line> shapes;
+};
+
+// A further animation of a figure that shows one state of it (a stage
+// tower locked, open or cleared): the standing motion, every part tinted,
+// some hidden parts shown.
+struct State {
+    std::string name;
+    std::array<double, 4> tint{1, 1, 1, 1};
+    std::set<std::string> shown;
 };
 
 struct Source {
@@ -47,6 +58,7 @@ struct Source {
         double at = 0.0;
     };
     std::vector<EventLine> eventLines;
+    std::vector<State> states;
 };
 
 // The length of an animation before a "length" line changes it.
@@ -143,6 +155,23 @@ nlohmann::json Animations(const Source& s)
         names.push_back("guang-1");
     }
 
+    // The state animations stand, tinted, with their hidden parts shown and
+    // every other hidden part emptied (a track switched from another state
+    // keeps no part of it); a bone "flag" waves.
+    for (const State& state : s.states) {
+        Anim& anim = a[state.name];
+        anim = a["stand"];
+        anim.bone(s, "flag", "rotate", {{0, -6}, {0.5, 6}, {1, -6}});
+        for (const Part& p : s.parts) {
+            const auto& t = state.tint;
+            anim.slots[p.name]["color"] = Keys{{0, t[0], t[1], t[2], t[3]}};
+            if (p.hidden)
+                anim.slots[p.name]["attachment"] = nlohmann::json::array(
+                    {nlohmann::json::array({0, state.shown.count(p.name) != 0 ? nlohmann::json(p.name) : nullptr})});
+        }
+        names.push_back(state.name);
+    }
+
     nlohmann::json out = nlohmann::json::object();
     for (const std::string& name : names) {
         Anim& anim = a[name];
@@ -153,7 +182,9 @@ nlohmann::json Animations(const Source& s)
         j["bones"] = anim.bones;
         if (!anim.slots.empty())
             j["slots"] = anim.slots;
-        const double duration = DefaultLength(name);
+        const bool state =
+            std::any_of(s.states.begin(), s.states.end(), [&](const State& t) { return t.name == name; });
+        const double duration = state ? 1.0 : DefaultLength(name);
         j["duration"] = duration;
         // A longer (or shorter) length stretches every key with it.
         if (const auto it = s.lengths.find(name); it != s.lengths.end()) {
@@ -245,7 +276,7 @@ Figure Build(const Source& s, const std::string& file)
         skeleton["bones"].push_back(b);
     nlohmann::json slots = nlohmann::json::array();
     for (const Part& p : s.parts)
-        slots.push_back({{"name", p.name}, {"bone", p.bone}, {"attachment", p.name}});
+        slots.push_back({{"name", p.name}, {"bone", p.bone}, {"attachment", p.hidden ? std::string() : p.name}});
     skeleton["slots"] = slots;
     nlohmann::json skins = nlohmann::json::object();
     for (const Side& side : kSides) {
@@ -341,8 +372,8 @@ std::vector<Figure> FiguresFromText(const std::string& text, const std::string& 
                                {"x", Number(line, line.words[3])},
                                {"y", Number(line, line.words[4])}});
         } else if (word == "part") {
-            if (line.words.size() != 7)
-                Fail(line, "expected \"part <name> <bone> <cx> <cy> <w> <h>\"");
+            if (line.words.size() != 7 && !(line.words.size() == 8 && line.words[7] == "hidden"))
+                Fail(line, "expected \"part <name> <bone> <cx> <cy> <w> <h> [hidden]\"");
             Part p;
             p.where = line.where;
             p.name = line.words[1];
@@ -356,6 +387,7 @@ std::vector<Figure> FiguresFromText(const std::string& text, const std::string& 
             p.cy = Number(line, line.words[4]);
             p.w = WholeNumber(line, line.words[5]);
             p.h = WholeNumber(line, line.words[6]);
+            p.hidden = line.words.size() == 8;
             s.parts.push_back(std::move(p));
         } else if (word == "length") {
             if (line.words.size() != 3)
@@ -383,12 +415,33 @@ std::vector<Figure> FiguresFromText(const std::string& text, const std::string& 
                      "the event at " + line.words[2] + " s of \"" + line.words[1] + "\" comes before the one above it");
             keys.push_back(nlohmann::json::array({at, line.words[3], value}));
             s.eventLines.push_back({line.where, line.words[1], at});
+        } else if (word == "state") {
+            if (line.words.size() < 3)
+                Fail(line, "expected \"state <animation> <tint> [<hidden part> ...]\"");
+            State state;
+            state.name = line.words[1];
+            const bool taken = std::find(kAnimations.begin(), kAnimations.end(), state.name) != kAnimations.end() ||
+                state.name == "guang-1" ||
+                std::any_of(s.states.begin(), s.states.end(), [&](const State& t) { return t.name == state.name; });
+            if (taken)
+                Fail(line, "\"" + state.name + "\" is an animation of the figure already");
+            const std::array<std::uint8_t, 4> tint = Colour(line, line.words[2]);
+            for (std::size_t c = 0; c < 4; ++c)
+                state.tint[c] = tint[c] / 255.0;
+            for (std::size_t w = 3; w < line.words.size(); ++w) {
+                const auto it = std::find_if(s.parts.begin(), s.parts.end(),
+                                             [&](const Part& p) { return p.name == line.words[w]; });
+                if (it == s.parts.end() || !it->hidden)
+                    Fail(line, "\"" + line.words[w] + "\" is no hidden part above");
+                state.shown.insert(line.words[w]);
+            }
+            s.states.push_back(std::move(state));
         } else if (word == "light" && line.words.size() == 1) {
             if (s.boneNames.count("guang-1") == 0)
                 Fail(line, "a figure with a light needs the bone \"guang-1\" above");
             s.light = true;
         } else {
-            Fail(line, "expected bone, part, length, event or light");
+            Fail(line, "expected bone, part, length, event, state or light");
         }
     }
     std::vector<Figure> figures;

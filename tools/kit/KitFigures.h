@@ -14,11 +14,13 @@
 // unit), and how it moves: walk (legs), fly (hovers), still (structures and
 // boxes). Then, in any order:
 //   bone <name> <parent> <x> <y>      y up from the feet; "root" exists
-//   part <name> <bone> <cx> <cy> <w> <h>
+//   part <name> <bone> <cx> <cy> <w> <h> [hidden]
 //                                      a slot of that name drawing a w x h
 //                                      image centred at (cx, cy) of the bone;
 //                                      parts draw in the order given; the
-//                                      shapes below a part paint its image
+//                                      shapes below a part paint its image;
+//                                      a hidden part draws only in the state
+//                                      animations that show it
 //   light                             the figure also gets "<name>-light",
 //                                      the glow a hero holds a card with
 //   length <animation> <seconds>      that animation lasts so long (its
@@ -27,6 +29,12 @@
 //   event <animation> <seconds> <name> [integer]
 //                                      an animation event (the skill views
 //                                      listen for "loop")
+//   state <animation> <tint> [<hidden part> ...]
+//                                      a further animation (1 s, looping):
+//                                      the figure stands as in "stand", every
+//                                      part tinted #rrggbb[aa], the hidden
+//                                      parts named shown and the others
+//                                      empty; a bone "flag" waves in it
 // In shapes the colours "team" and "team-dark" are the side's colours. Every
 // figure has the skins "blue" and "red" (and "purple", the neutral side;
 // "default" is blue) and every animation a unit view plays (kAnimations);

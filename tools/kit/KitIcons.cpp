@@ -99,9 +99,36 @@ void Paint(Icon& icon, const Inside& inside, const std::array<std::uint8_t, 4>& 
 
 std::vector<Icon> IconsFromText(const std::string& text, const std::string& file)
 {
+    std::vector<std::string> into;
+    std::vector<Icon> icons = IconsFromText(text, file, into);
+    if (!into.empty())
+        throw KitError(file + ": \"into\" is not read here");
+    return icons;
+}
+
+std::vector<Icon> IconsFromText(const std::string& text, const std::string& file, std::vector<std::string>& into)
+{
     std::vector<Icon> icons;
     std::set<std::string> names;
+    into.clear();
+    bool first = true;
     for (const Line& line : ReadLines(text, file)) {
+        if (line.depth == 0 && line.words[0] == "into") {
+            if (!first)
+                Fail(line, "\"into\" belongs on the first line");
+            if (line.words.size() < 2)
+                Fail(line, "\"into\" names at least one folder");
+            for (std::size_t i = 1; i < line.words.size(); ++i) {
+                const std::string& folder = line.words[i];
+                if (folder.empty() || folder.find("..") != std::string::npos ||
+                    folder.find('\\') != std::string::npos || folder.front() == '/' || folder.back() == '/')
+                    Fail(line, "\"" + folder + "\" is no folder of the kit's output");
+                into.push_back(folder);
+            }
+            first = false;
+            continue;
+        }
+        first = false;
         if (line.depth == 0) {
             if (line.words.size() != 4 || line.words[0] != "icon")
                 Fail(line, "expected \"icon <name> <width> <height>\"");

@@ -29,6 +29,11 @@ struct Icon {
 // The icons of `text` (read from `file`); throws KitError at the first fault
 // (an unknown shape, a wrong count of values, a repeated name, a bad size).
 [[nodiscard]] std::vector<Icon> IconsFromText(const std::string& text, const std::string& file);
+// The same, where the text may open with a line "into <folder> ...": the
+// folders (below bundles/, or a one-file folder "Res/...") the icons go to in
+// place of the source file's own; `into` is left empty without it.
+[[nodiscard]] std::vector<Icon> IconsFromText(const std::string& text, const std::string& file,
+                                              std::vector<std::string>& into);
 
 // The PNG bytes of an icon (the same bytes for the same icon).
 [[nodiscard]] std::string EncodePng(const Icon& icon);

@@ -26,6 +26,9 @@ std::vector<std::shared_ptr<const Shader>> builtIns()
         make("MeshText/Mobile Distance Field", BlendMode::Alpha, 0),
         make("Particles/Additive", BlendMode::Additive, particle),
         make("Particles/Alpha Blended", BlendMode::Alpha, particle),
+        // The UI skeleton graphics' materials: the atlas blended like a UI image.
+        make("Skeleton/Graphic", BlendMode::Alpha, 0),
+        make("Skeleton/GraphicAdditive", BlendMode::Additive, 0),
         make("Standard", BlendMode::Opaque, F::kLit),
         make("Sprites/Default", BlendMode::Alpha, 0),
         make("Sprites/Tint", BlendMode::Alpha, F::kAlphaScale | F::kBaseColor),

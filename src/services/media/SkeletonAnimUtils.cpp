@@ -165,6 +165,13 @@ Engine::SkeletonGraphic* SkeletonAnimUtils::AddToUI(Engine::GameObject* sceneObj
     Engine::SkeletonGraphic* graphic = addGraphic(*sceneObject, *data);
     if (graphic == nullptr)
         return nullptr;
+    // A graphic draws in canvas points, at the canvas's reference pixels per
+    // unit: the file's skeleton unit, a hundredth of a world unit, is a point
+    // (at the world scale a tower of 100 units would be one point high).
+    if (Engine::Skeleton* skeleton = graphic->skeleton()) {
+        skeleton->scaleX = data->scale * kCanvasPixelsPerUnit;
+        skeleton->scaleY = data->scale * kCanvasPixelsPerUnit;
+    }
     std::shared_ptr<Engine::Material> material = SimpleLoader::Load<Engine::Material>(DefaultUIMaterialPath, "", false);
     if (material)
         graphic->setMaterial(std::move(material));

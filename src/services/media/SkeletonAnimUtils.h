@@ -72,6 +72,9 @@ public:
 
     static inline const std::string SkeletonDataSuffix = "_SkeletonData";
     static constexpr float kFileScale = 0.01f;
+    // Reference pixels per world unit of a canvas: UI skeleton graphics draw
+    // their skeletons this much larger than the world scale.
+    static constexpr float kCanvasPixelsPerUnit = 100.0f;
     // Resource path of the default UI skeleton material (a one-file bundle).
     static inline const std::string DefaultUIMaterialPath = "plugins/skeleton/materials/skeletongraphicdefault.mat";
     static inline const std::string DefaultUIMaterialName = "skeletongraphicdefault";
