@@ -1,6 +1,10 @@
-// client-screens-shot FILE [--cards CARDS] [--spell SPELL] [--result RESULT] [--loading LOADING]:
+// client-screens-shot FILE [--intro INTRO] [--splash SPLASH] [--cards CARDS] [--spell SPELL]
+//                     [--result RESULT] [--loading LOADING]:
 // the main screen as a player first sees it in the window of `client`
-// (English texts, stepped clock): the start screen's button and then the
+// (English texts, stepped clock): with INTRO the intro movie's frame 2 s
+// after it began is written there; the intro is skipped with a
+// click (with SPLASH the splash logo is written there a moment later), the
+// splash logo runs out, and the start screen's button and then the
 // login screen's (no lobby: offline) clicked with the mouse through the
 // window's input, then the main screen's mode buttons. The frame goes to FILE. Exit 0 when the click got there and the
 // main screen shows its six mode buttons; else 1 with the reason. Then, in
@@ -59,12 +63,15 @@ int Hurt(HotFix_View::CardInfoBattleView& preview)
 int main(int argc, char** argv)
 {
     if (argc < 2 || argc % 2 != 0)
-        return Fail("usage: client-screens-shot FILE [--cards FILE] [--spell FILE] [--result FILE] [--loading FILE]");
+        return Fail("usage: client-screens-shot FILE [--intro FILE] [--splash FILE] [--cards FILE] [--spell FILE] "
+                    "[--result FILE] [--loading FILE]");
     const std::string shot = argv[1];
     std::string cardsShot;
     std::string spellShot;
     std::string resultShot;
     std::string loadingShot;
+    std::string introShot;
+    std::string splashShot;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--cards")
@@ -75,6 +82,10 @@ int main(int argc, char** argv)
             resultShot = argv[i + 1];
         else if (option == "--loading")
             loadingShot = argv[i + 1];
+        else if (option == "--intro")
+            introShot = argv[i + 1];
+        else if (option == "--splash")
+            splashShot = argv[i + 1];
         else
             return Fail("unknown option " + option);
     }
@@ -103,10 +114,30 @@ int main(int argc, char** argv)
         StartAppUI& start = ClientScreens::BuildStartScene(runtime);
         for (int n = 0; n < 2000 && start.state() != StartAppUI::State::Running; ++n)
             frame(runtime);
-        for (int n = 0; n < 5; ++n)
-            frame(runtime);
-        if (start.state() != StartAppUI::State::Running || !click("StartButton")) {
-            fault = "the start screen has no start button";
+        if (!introShot.empty()) {
+            // The stage's camera is shown once its cast has come.
+            (void)ShotWindow::StepUntilShown(runtime, *clock, "MovieCamera");
+            // The first shot: the knight's strike has landed and its fire burst is out.
+            for (int n = 0; n < 120; ++n)
+                frame(runtime);
+            if (runtime.findObject("StartMovie") == nullptr)
+                fault = "the start screen played no intro";
+            write(introShot);
+        }
+        if (fault.empty() && !splashShot.empty()) {
+            if (!click("IntroSkip"))
+                fault = "the intro takes no click";
+            (void)ShotWindow::StepUntilShown(runtime, *clock, "SplashCanvas");
+            for (int n = 0; n < 10; ++n)
+                frame(runtime);
+            if (fault.empty() && runtime.findObject("SplashCanvas") == nullptr)
+                fault = "no splash logo after the intro";
+            write(splashShot);
+        }
+        if (!fault.empty() || start.state() != StartAppUI::State::Running ||
+            !ShotWindow::PastIntro(runtime, *script, *clock) || !click("StartButton")) {
+            if (fault.empty())
+                fault = "the start screen has no start button";
         } else if (!frame(runtime) || !click("LoginButton")) {
             fault = "the login screen has no login button";
         } else {

@@ -47,6 +47,78 @@ function ScreenParts.button(parent, name, text, minX, minY, maxX, maxY, onClick)
     return go, button
 end
 
+-- The frame of a screen opened over the main screen: the shade over all,
+-- the plate, the title `titleName` at the top and the button `backName`
+-- beside it, which runs `onBack`. The title's label and the button's object.
+function ScreenParts.dialogFrame(canvas, titleName, title, backName, back, onBack)
+    ScreenParts.panel(canvas, "Shade", 0, 0, 1, 1, 0.02, 0.03, 0.06, 1)
+    ScreenParts.panel(canvas, "Plate", 0.10, 0.06, 0.90, 0.94, 0.12, 0.15, 0.26)
+    local titleLabel = ScreenParts.label(canvas, titleName, title, 34, 0.30, 0.84, 0.70, 0.92, 0.95, 0.95, 1.0)
+    local backObject = ScreenParts.button(canvas, backName, back, 0.76, 0.845, 0.88, 0.915, onBack)
+    return titleLabel, backObject
+end
+
+-- A radio button over the given part of `parent` with the id `id`: a plate
+-- that takes the clicks and, in its band from `captionMinY` (0 unless given)
+-- to its top, the check mark "Mark" at the left and the caption "Label".
+-- Its plate, mark, label and radio button.
+function ScreenParts.radio(parent, name, id, minX, minY, maxX, maxY, caption, size, captionMinY)
+    local bandMinY = captionMinY or 0
+    local go, plate = ScreenParts.area(parent, name, "Image", minX, minY, maxX, maxY)
+    plate:SetColor(0.18, 0.22, 0.38, 1)
+    go:AddComponent("Button")
+    local button = go:AddComponent("RadioButton")
+    button:SetId(id)
+    local markY = (bandMinY + 1) / 2
+    local _, mark = ScreenParts.area(go, "Mark", "Image", 0.07, markY, 0.07, markY)
+    mark:GetGameObject():GetComponent("RectTransform"):SetSizeDelta(24, 24)
+    button:SetCheckMark(mark:GetGameObject())
+    local label = ScreenParts.label(go, "Label", caption, size, 0.14, bandMinY, 0.96, 1, 0.96, 0.96, 1.0)
+    return {plate = plate, mark = mark, label = label, button = button}
+end
+
+-- A radio button's plate, lit when it is the chosen one.
+function ScreenParts.shade(plate, chosen)
+    plate:SetColor(chosen and 0.26 or 0.16, chosen and 0.34 or 0.19, chosen and 0.60 or 0.32, 1)
+end
+
+-- The tab line `name` of a screen with pages: a radio button group over the
+-- given part of `parent` whose buttons are the tabs "Tab_<id>" side by side
+-- (captioned `caption(id)`, from `tabMinY` up, captions from `captionMinY`
+-- up), the first chosen, with the sliding underline beneath the chosen one;
+-- `onPick(index)` runs with the index (from 0) of a tab clicked. The tabs,
+-- each a radio of ScreenParts.radio with its id.
+function ScreenParts.tabLine(parent, name, ids, caption, onPick, minX, minY, maxX, maxY, tabMinY, captionMinY)
+    local bar = ScreenParts.area(parent, name, nil, minX, minY, maxX, maxY)
+    local line = bar:AddComponent("TabGroupSelectedLine")
+    line:SetLineWidth(200)
+    line:ShowLine(0)
+    local group = bar:AddComponent("RadioButtonGroup")
+    group:SetDefaultIndex(0)
+    local tabs = {}
+    local width = 1 / #ids
+    for i, id in ipairs(ids) do
+        local x = (i - 1) * width
+        tabs[i] = ScreenParts.radio(bar, "Tab_" .. id, i - 1, x + 0.01, tabMinY, x + width - 0.01, 1, caption(id), 24,
+            captionMinY)
+        tabs[i].id = id
+    end
+    group:AddValueChangeListener(function(clicked)
+        onPick(clicked:GetComponent("RadioButton"):GetId())
+    end)
+    return tabs
+end
+
+-- The page `index` (from 0) of `pages` shown, the others hidden, and its tab lit.
+function ScreenParts.showPage(pages, tabs, index)
+    for i, page in ipairs(pages) do
+        page:SetActive(i - 1 == index)
+    end
+    for i, tab in ipairs(tabs) do
+        ScreenParts.shade(tab.plate, i - 1 == index)
+    end
+end
+
 -- A new top-level canvas for a screen, fitted to the screen as the start
 -- canvas is (1280 by 720 points), drawn above the canvases of lower `order`.
 function ScreenParts.canvas(name, order)

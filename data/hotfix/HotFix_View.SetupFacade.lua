@@ -18,32 +18,13 @@ local function text(id)
     return Parts.text("Setup", id)
 end
 
--- A radio button on `parent` over the given part, its check mark at the left.
-local function radio(parent, name, id, minX, minY, maxX, maxY, caption, size)
-    local go, plate = Parts.area(parent, name, "Image", minX, minY, maxX, maxY)
-    plate:SetColor(0.18, 0.22, 0.38, 1)
-    go:AddComponent("Button")
-    local button = go:AddComponent("RadioButton")
-    button:SetId(id)
-    local _, mark = Parts.area(go, "Mark", "Image", 0.07, 0.5, 0.07, 0.5)
-    mark:GetGameObject():GetComponent("RectTransform"):SetSizeDelta(24, 24)
-    button:SetCheckMark(mark:GetGameObject())
-    local label = Parts.label(go, "Label", caption, size, 0.14, 0, 0.96, 1, 0.96, 0.96, 1.0)
-    return {plate = plate, label = label, button = button}
-end
-
-local function shade(plate, chosen)
-    plate:SetColor(chosen and 0.26 or 0.16, chosen and 0.34 or 0.19, chosen and 0.60 or 0.32, 1)
-end
-
 function SetupFacade:__init(canvas)
     self.canvas = canvas
     self.page = 0
     self.labels = {}
-    Parts.panel(canvas, "Shade", 0, 0, 1, 1, 0.02, 0.03, 0.06, 1)
-    Parts.panel(canvas, "Plate", 0.10, 0.06, 0.90, 0.94, 0.12, 0.15, 0.26)
-    self.labels.title = Parts.label(canvas, "SetupTitle", text("title"), 34, 0.30, 0.84, 0.70, 0.92, 0.95, 0.95, 1.0)
-    local back = Parts.button(canvas, "SetupBack", text("back"), 0.76, 0.845, 0.88, 0.915, function() self:Close() end)
+    local back
+    self.labels.title, back = Parts.dialogFrame(canvas, "SetupTitle", text("title"), "SetupBack", text("back"),
+        function() self:Close() end)
     self.labels.back = back:FindChild("Label"):GetComponent("Text")
     self:BuildTabs()
     self.pages = {self:BuildLanguagePage(), self:BuildSoundPage()}
@@ -51,21 +32,8 @@ function SetupFacade:__init(canvas)
 end
 
 function SetupFacade:BuildTabs()
-    local bar = Parts.area(self.canvas, "SetupTabs", nil, 0.30, 0.72, 0.70, 0.81)
-    local line = bar:AddComponent("TabGroupSelectedLine")
-    line:SetLineWidth(200)
-    line:ShowLine(0)
-    local group = bar:AddComponent("RadioButtonGroup")
-    group:SetDefaultIndex(0)
-    self.tabs = {}
-    for i, id in ipairs({"tab_language", "tab_sound"}) do
-        local x = (i - 1) / 2
-        self.tabs[i] = radio(bar, "Tab_" .. id, i - 1, x + 0.01, 0.36, x + 0.49, 1, text(id), 24)
-        self.tabs[i].id = id
-    end
-    group:AddValueChangeListener(function(clicked)
-        self:ShowPage(clicked:GetComponent("RadioButton"):GetId())
-    end)
+    self.tabs = Parts.tabLine(self.canvas, "SetupTabs", {"tab_language", "tab_sound"}, text,
+        function(index) self:ShowPage(index) end, 0.30, 0.72, 0.70, 0.81, 0.36)
 end
 
 function SetupFacade:BuildLanguagePage()
@@ -81,7 +49,7 @@ function SetupFacade:BuildLanguagePage()
         if locale[1] == current then
             group:SetDefaultIndex(i - 1)
         end
-        self.locales[i] = radio(page, "Locale_" .. locale[1], i - 1, x + 0.03, y + 0.10, x + 0.47, y + 0.40,
+        self.locales[i] = Parts.radio(page, "Locale_" .. locale[1], i - 1, x + 0.03, y + 0.10, x + 0.47, y + 0.40,
             locale[2], 26)
     end
     group:AddValueChangeListener(function(clicked)
@@ -157,7 +125,7 @@ end
 function SetupFacade:ShadeLocales()
     local current = Locale.Current()
     for i, entry in ipairs(self.locales) do
-        shade(entry.plate, SetupFacade.LOCALES[i][1] == current)
+        Parts.shade(entry.plate, SetupFacade.LOCALES[i][1] == current)
     end
 end
 
@@ -180,12 +148,7 @@ end
 
 function SetupFacade:ShowPage(index)
     self.page = index
-    for i, page in ipairs(self.pages) do
-        page:SetActive(i - 1 == index)
-    end
-    for i, tab in ipairs(self.tabs) do
-        shade(tab.plate, i - 1 == index)
-    end
+    Parts.showPage(self.pages, self.tabs, index)
 end
 
 function SetupFacade:Close()

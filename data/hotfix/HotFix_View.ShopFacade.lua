@@ -49,41 +49,16 @@ function ShopFacade:__init(canvas)
     self.taken = {}
     self.gold = 0
     self.page = 0
-    Parts.panel(canvas, "Shade", 0, 0, 1, 1, 0.02, 0.03, 0.06, 1)
-    Parts.panel(canvas, "Plate", 0.10, 0.06, 0.90, 0.94, 0.12, 0.15, 0.26)
-    Parts.label(canvas, "ShopTitle", text("title"), 34, 0.30, 0.84, 0.70, 0.92, 0.95, 0.95, 1.0)
-    Parts.button(canvas, "ShopClose", text("close"), 0.76, 0.845, 0.88, 0.915, function() self:Close() end)
+    Parts.dialogFrame(canvas, "ShopTitle", text("title"), "ShopClose", text("close"), function() self:Close() end)
     self:BuildTabs()
     self.pages = {self:BuildChestPage(), self:BuildWalletPage()}
     self:ShowPage(0)
 end
 
--- The tab line: a radio button group whose buttons are the tabs, with the
--- sliding underline beneath the chosen one.
+-- The tab line, the tabs' plates the bar's full height over their captions.
 function ShopFacade:BuildTabs()
-    local bar = Parts.area(self.canvas, "ShopTabs", nil, 0.30, 0.72, 0.70, 0.81)
-    local line = bar:AddComponent("TabGroupSelectedLine")
-    line:SetLineWidth(200)
-    line:ShowLine(0)
-    local group = bar:AddComponent("RadioButtonGroup")
-    group:SetDefaultIndex(0)
-    self.tabs = {}
-    for i, id in ipairs({"tab_chest", "tab_gold"}) do
-        local x = (i - 1) / 2
-        local tab, plate = Parts.area(bar, "Tab_" .. id, "Image", x + 0.01, 0, x + 0.49, 1)
-        plate:SetColor(0.18, 0.22, 0.38, 1)
-        tab:AddComponent("Button")
-        local radio = tab:AddComponent("RadioButton")
-        radio:SetId(i - 1)
-        local _, mark = Parts.area(tab, "Mark", "Image", 0.07, 0.68, 0.07, 0.68)
-        mark:GetGameObject():GetComponent("RectTransform"):SetSizeDelta(24, 24)
-        radio:SetCheckMark(mark:GetGameObject())
-        local label = Parts.label(tab, "Label", text(id), 24, 0.14, 0.36, 0.96, 1, 0.96, 0.96, 1.0)
-        self.tabs[i] = {plate = plate, mark = mark, label = label}
-    end
-    group:AddValueChangeListener(function(clicked)
-        self:ShowPage(clicked:GetComponent("RadioButton"):GetId())
-    end)
+    self.tabs = Parts.tabLine(self.canvas, "ShopTabs", {"tab_chest", "tab_gold"}, text,
+        function(index) self:ShowPage(index) end, 0.30, 0.72, 0.70, 0.81, 0, 0.36)
 end
 
 function ShopFacade:BuildChestPage()
@@ -201,13 +176,7 @@ end
 
 function ShopFacade:ShowPage(index)
     self.page = index
-    for i, page in ipairs(self.pages) do
-        page:SetActive(i - 1 == index)
-    end
-    for i, tab in ipairs(self.tabs) do
-        local chosen = i - 1 == index
-        tab.plate:SetColor(chosen and 0.26 or 0.16, chosen and 0.34 or 0.19, chosen and 0.60 or 0.32, 1)
-    end
+    Parts.showPage(self.pages, self.tabs, index)
     if index == 1 then
         -- The gold counts up to what the chests gave since it was last shown.
         self.wallet:SetValue(self.gold, true)

@@ -115,6 +115,26 @@ int isMainThread(lua_State* L)
     return 1;
 }
 
+int instantiate(lua_State* L)
+{
+    const std::string bundle = checkText(L, 1, "Engine.Instantiate: the bundle");
+    const std::string name = checkText(L, 2, "Engine.Instantiate: the template");
+    if (!lua_isfunction(L, 3))
+        throw ScriptError("Engine.Instantiate: a function is expected, not a " + std::string(luaL_typename(L, 3)));
+    LuaInterpreterDomain& domain = LuaInterpreterDomain::of(L);
+    lua_pushvalue(L, 3);
+    auto call = HotfixDetail::makeDelegate<void, Engine::GameObject*>(domain, LuaRef::pop(domain.core(), L),
+                                                                      "template arrival");
+    SimpleLoader::InstantiateSceneObjectAsync(bundle, name, [call = std::move(call), name](Engine::GameObject* made) {
+        try {
+            call(made);
+        } catch (const std::exception& e) {
+            EngineTools::LogError("the arrival of " + name + ": " + e.what());
+        }
+    });
+    return 0;
+}
+
 void openEngine(lua_State* L)
 {
     lua_newtable(L);
@@ -129,6 +149,8 @@ void openEngine(lua_State* L)
     lua_setfield(L, -2, "Time");
     lua_pushcfunction(L, guarded<isMainThread>);
     lua_setfield(L, -2, "IsMainThread");
+    lua_pushcfunction(L, guarded<instantiate>);
+    lua_setfield(L, -2, "Instantiate");
     lua_setglobal(L, "Engine");
 }
 

@@ -3,7 +3,10 @@
 // registration per class, grown as the hot-fix screens need them:
 //   Engine.GameObject.New(name [, parent]), Engine.GameObject.Find(name),
 //   Engine.Screen.Width(), Engine.Screen.Height(), Engine.Time.time(),
-//   Engine.Time.deltaTime(), Engine.IsMainThread();
+//   Engine.Time.deltaTime(), Engine.IsMainThread(),
+//   Engine.Instantiate(bundle, template, f) (f gets the new top object, or
+//   nil when the template could not be loaded, on a later frame; an error f
+//   raises is logged);
 //   scene objects: GetName, SetName, GetActive, SetActive, GetParent,
 //   GetChild(i), GetChildCount, FindChild(name), Destroy, GetInstanceID,
 //   SetPosition(x, y, z), SetRotation(x, y, z) (world, euler degrees);

@@ -38,6 +38,7 @@ class ParticleSystemAutoSortingOrder;
 class ParticleSystemChangeColorOverLifeTime;
 class ParticleSystemChangeCustomData2GradientColor;
 class ParticleSystemChangeCustomDataColor;
+class ParticleSystemChangeGradient;
 class ParticleSystemChangeStartColor;
 class ParticleSystemChangeTrailGradientColor;
 class ParticleSystemChangeUberFXTexture;

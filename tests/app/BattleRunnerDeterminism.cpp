@@ -41,6 +41,23 @@ std::string TempFile(const std::string& name)
     return (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".replay")).string();
 }
 
+// The battle of `options` recorded to a file of its own (named after `name`)
+// and replayed from it: the reports of both runs.
+void RecordAndReplay(Options options, const std::string& name, BattleReport& recorded, BattleReport& replayed)
+{
+    const std::string file = TempFile(name);
+    options.recordFile = file;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(BattleRunner::RunBattle(options, out, err, &recorded), BattleRunner::kExitOk) << err.str();
+    Options replay;
+    replay.replayFile = file;
+    replay.quiet = true;
+    ASSERT_EQ(BattleRunner::RunBattle(replay, out, err, &replayed), BattleRunner::kExitOk) << err.str();
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+}
+
 TEST(BattleRunnerDeterminism, TheShippedBattleReachesThePinnedState)
 {
     std::ostringstream out;
@@ -61,21 +78,9 @@ TEST(BattleRunnerDeterminism, TheShippedBattleReachesThePinnedState)
 
 TEST(BattleRunnerDeterminism, TheRecordedBattleReplaysToTheSameStates)
 {
-    const std::string file = TempFile("runner-determinism");
-    Options record = ShippedBattle();
-    record.recordFile = file;
-    std::ostringstream out;
-    std::ostringstream err;
     BattleReport recorded;
-    ASSERT_EQ(BattleRunner::RunBattle(record, out, err, &recorded), BattleRunner::kExitOk) << err.str();
-
-    Options replay;
-    replay.replayFile = file;
-    replay.quiet = true;
     BattleReport replayed;
-    ASSERT_EQ(BattleRunner::RunBattle(replay, out, err, &replayed), BattleRunner::kExitOk) << err.str();
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
+    ASSERT_NO_FATAL_FAILURE(RecordAndReplay(ShippedBattle(), "runner-determinism", recorded, replayed));
 
     EXPECT_EQ(replayed.frames, recorded.frames);
     EXPECT_EQ(replayed.checkpoints, recorded.checkpoints);
@@ -156,17 +161,9 @@ TEST(BattleRunnerDeterminism, EachModesBattleReachesItsPinnedState)
         TestCommon::ExpectPinnedState(report.hash, report.checkpoints, c.hash, c.checkpoints, kFramesPerCheckpoint);
 
         // Its recording replays to the same states.
-        const std::string file = TempFile(std::string("runner-mode-") + c.mode);
-        options.recordFile = file;
         BattleReport recorded;
-        ASSERT_EQ(BattleRunner::RunBattle(options, out, err, &recorded), BattleRunner::kExitOk) << err.str();
-        Options replay;
-        replay.replayFile = file;
-        replay.quiet = true;
         BattleReport replayed;
-        ASSERT_EQ(BattleRunner::RunBattle(replay, out, err, &replayed), BattleRunner::kExitOk) << err.str();
-        std::error_code ec;
-        std::filesystem::remove(file, ec);
+        ASSERT_NO_FATAL_FAILURE(RecordAndReplay(options, std::string("runner-mode-") + c.mode, recorded, replayed));
         EXPECT_EQ(recorded.hash, report.hash);
         EXPECT_EQ(replayed.frames, report.frames);
         EXPECT_EQ(replayed.checkpoints, report.checkpoints);

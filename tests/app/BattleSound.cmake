@@ -1,19 +1,10 @@
 # The window battle plays its sounds where an audio device opens (SDL's dummy
 # driver, which plays nothing aloud) and, where none opens, logs one line and
 # stays silent: both runs succeed and end on the same state hash.
+include(${CMAKE_CURRENT_LIST_DIR}/WindowBattle.cmake)
 foreach(driver IN ITEMS "dummy" "no-such-audio-driver")
-  execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=${driver}
-            ${XVFB_RUN} -a -s "-screen 0 1280x720x24" ${CLIENT} battle --mode 1v1 --seed 1 --window --frames 240
-            --quiet
-    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "client battle with the ${driver} audio driver failed (${rc}): ${out} ${err}")
-  endif()
-  string(REGEX MATCH "state hash 0x[0-9a-f]+" hash "${out}")
-  if(NOT hash)
-    message(FATAL_ERROR "no state hash in: ${out}")
-  endif()
+  window_battle_hash(hash err "client battle with the ${driver} audio driver" FRAMES 240
+    PREFIX ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=${driver})
   list(APPEND hashes "${hash}")
   string(FIND "${err}" "sound is off" silent)
   if(driver STREQUAL "dummy" AND NOT silent EQUAL -1)

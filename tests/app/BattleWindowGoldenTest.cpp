@@ -12,13 +12,12 @@
 // variable it skips. With CLIENT_UPDATE_GOLDEN set it takes the frame as the
 // new golden image.
 
-#include "GoldenScreen.h"
+#include "ScreenGolden.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -32,9 +31,8 @@ int Count(const Engine::Texture& t, bool (*is)(Engine::Color32))
 TEST(BattleWindowGolden, TheWindowShowsTheBattleThroughTheScene)
 {
     const char* name = std::getenv("CLIENT_BATTLE_GOLDEN");
-    const GoldenScreen::Comparison compared = GoldenScreen::Compare(
-        "CLIENT_BATTLE_SCREEN",
-        std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden" / (name ? name : "battle-window.png"), 100);
+    const GoldenScreen::Comparison compared =
+        ScreenGolden::Compare("CLIENT_BATTLE_SCREEN", (name ? name : "battle-window.png"), 100);
     if (!compared.skip.empty())
         GTEST_SKIP() << compared.skip;
     ASSERT_NE(compared.frame, nullptr);

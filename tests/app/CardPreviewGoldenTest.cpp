@@ -5,11 +5,9 @@
 // tolerance. Without the variable it skips; with CLIENT_UPDATE_GOLDEN set the
 // frame becomes the new golden image.
 
-#include "GoldenScreen.h"
+#include "ScreenGolden.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace {
 
@@ -22,8 +20,7 @@ bool GruntRed(Engine::Color32 c) { return c.r > 200 && c.g < 80 && c.b < 80; }
 TEST(CardPreviewGolden, TheTwoWavesFightOnThePreviewMap)
 {
     const GoldenScreen::Comparison compared =
-        GoldenScreen::Compare("CLIENT_CARD_PREVIEW_SCREEN",
-                              std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden/card-preview.png", 100);
+        ScreenGolden::Compare("CLIENT_CARD_PREVIEW_SCREEN", "card-preview.png", 100);
     if (!compared.skip.empty())
         GTEST_SKIP() << compared.skip;
     ASSERT_NE(compared.frame, nullptr);

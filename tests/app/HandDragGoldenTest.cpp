@@ -5,11 +5,9 @@
 // within a small tolerance. Without the variable it skips; with
 // CLIENT_UPDATE_GOLDEN set the frame becomes the new golden image.
 
-#include "GoldenScreen.h"
+#include "ScreenGolden.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace {
 
@@ -20,8 +18,7 @@ bool CancelMark(Engine::Color32 c) { return c.r > 180 && c.g > 185 && c.b > 195 
 
 TEST(HandDragGolden, TheHandDuringADragShowsWhereTheCardWouldLand)
 {
-    const GoldenScreen::Comparison compared = GoldenScreen::Compare(
-        "CLIENT_HAND_DRAG_SCREEN", std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden/hand-drag.png", 100);
+    const GoldenScreen::Comparison compared = ScreenGolden::Compare("CLIENT_HAND_DRAG_SCREEN", "hand-drag.png", 100);
     if (!compared.skip.empty())
         GTEST_SKIP() << compared.skip;
     ASSERT_NE(compared.frame, nullptr);

@@ -164,6 +164,23 @@ Options Scripted(const std::string& file, double seconds)
     return options;
 }
 
+// The recording replayed (and then removed) ends on the frames and the hash
+// of the battle that wrote it.
+void ExpectReplaysTo(const std::string& recording, const BattleReport& report)
+{
+    Options replay;
+    replay.replayFile = recording;
+    replay.quiet = true;
+    std::ostringstream out;
+    std::ostringstream err;
+    BattleReport replayed;
+    ASSERT_EQ(BattleRunner::RunBattle(replay, out, err, &replayed), BattleRunner::kExitOk) << err.str();
+    std::error_code ec;
+    std::filesystem::remove(recording, ec);
+    EXPECT_EQ(replayed.frames, report.frames);
+    EXPECT_EQ(replayed.hash, report.hash);
+}
+
 // The seat does what its lines say: it walks for 2 s, places a footman, and
 // gives up at 20 s, which ends the battle for the other seat; the recording of it
 // replays to the same states.
@@ -214,15 +231,7 @@ TEST(HumanScript, TheSeatPlaysItsLinesAndItsRecordingReplays)
     EXPECT_TRUE(placed);
     EXPECT_TRUE(surrendered);
 
-    Options replay;
-    replay.replayFile = recording;
-    replay.quiet = true;
-    BattleReport replayed;
-    ASSERT_EQ(BattleRunner::RunBattle(replay, out, err, &replayed), BattleRunner::kExitOk) << err.str();
-    std::error_code ec;
-    std::filesystem::remove(recording, ec);
-    EXPECT_EQ(replayed.frames, report.frames);
-    EXPECT_EQ(replayed.hash, report.hash);
+    ASSERT_NO_FATAL_FAILURE(ExpectReplaysTo(recording, report));
 }
 
 // A held card is on the wire: every operation from the hold says so, up to
@@ -297,15 +306,7 @@ TEST(HumanScript, AHeldCardIsInEveryOperationUntilItsPlacementOrCancelAndItsReco
     EXPECT_LE(runs[1], 16);
     EXPECT_EQ(placedAfterRun, 1) << "the placement follows the first hold at once";
 
-    Options replay;
-    replay.replayFile = recording;
-    replay.quiet = true;
-    BattleReport replayed;
-    ASSERT_EQ(BattleRunner::RunBattle(replay, out, err, &replayed), BattleRunner::kExitOk) << err.str();
-    std::error_code ec;
-    std::filesystem::remove(recording, ec);
-    EXPECT_EQ(replayed.frames, report.frames);
-    EXPECT_EQ(replayed.hash, report.hash);
+    ASSERT_NO_FATAL_FAILURE(ExpectReplaysTo(recording, report));
 
     BattleReport withoutHolds;
     ASSERT_EQ(BattleRunner::RunBattle(Scripted(unheld.path(), 30), out, err, &withoutHolds), BattleRunner::kExitOk)

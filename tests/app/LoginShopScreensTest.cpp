@@ -5,16 +5,13 @@
 // wall time and waits for the event itself, never for an order of the two.
 // The shop's chest reveal runs on the stepped clock alone.
 
+#include "ScreenWalk.h"
+
 #include "NetPacket.pb.h"
-#include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "engine/testing/ScriptedInput.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "hotfix/BattleLauncher.h"
 #include "hotfix/LobbyBindings.h"
 #include "hotfix/StartAppUI.h"
 #include "lobby/LobbyTestServer.h"
@@ -38,15 +35,11 @@
 
 namespace {
 
-using ClientScreens::ScreenBattles;
 using TestServers::LobbyPeer;
 using TestServers::LobbyTestServer;
 using namespace std::chrono_literals;
 
-// Generous for a busy machine: the waits end as soon as their event comes.
-constexpr auto kBound = 60s;
-
-class LoginShopScreens : public ::testing::Test {
+class LoginShopScreens : public ScreenWalk {
 protected:
     void SetUp() override
     {
@@ -54,88 +47,17 @@ protected:
         // The texts the client's start loads before its first screen; the
         // expectations read the same tables.
         ClientScreens::UseStoredLocale();
-        Engine::RuntimeConfig config;
-        config.clock = m_clock;
-        config.input = m_input;
-        m_runtime = std::make_unique<Engine::Runtime>(std::move(config));
-        m_battles = std::make_shared<ScreenBattles>(*m_runtime, ScreenBattles::Config{}, [this](Engine::Runtime&) {
-            Frame();
-            return true;
-        });
-        BattleLauncher::Install(m_battles);
+        StartScreens();
     }
     void TearDown() override
     {
         LobbyBindings::Close();
         LobbyBindings::Configure(std::nullopt);
-        BattleLauncher::Install({});
-        m_battles.reset();
-        m_runtime.reset();
+        StopScreens();
         AudioManager::SetClipLoader({});
         StartAppUI::ResetProcessState();
     }
 
-    void Frame()
-    {
-        m_clock->advance(1.0 / 60.0);
-        m_runtime->frame();
-    }
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            Frame();
-    }
-    void Run(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
-    // Frames until `done` holds, within the wall-time bound; whether it held.
-    bool FramesUntil(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + kBound;
-        while (!done() && std::chrono::steady_clock::now() < deadline)
-            Frame();
-        return done();
-    }
-    void Click(const std::string& name)
-    {
-        Engine::GameObject* target = m_runtime->findObject(name);
-        ASSERT_NE(target, nullptr) << name;
-        const auto* rect = target->getComponent<Engine::RectTransform>();
-        ASSERT_NE(rect, nullptr) << name;
-        const auto corners = rect->worldCorners();
-        const float x = (corners[0].x + corners[2].x) / 2.0F;
-        const float y = (corners[0].y + corners[2].y) / 2.0F;
-        m_input->pointerDown(Engine::kMousePointerId, x, y);
-        Frame();
-        m_input->pointerUp(Engine::kMousePointerId, x, y);
-        Frame();
-    }
-    // A click into the field, the text typed and Return.
-    void Type(const std::string& field, const std::string& text)
-    {
-        Click(field);
-        m_input->text(text);
-        Frame();
-        m_input->keyDown(Engine::KeyCode::Return);
-        Frame();
-        m_input->keyUp(Engine::KeyCode::Return);
-        Frame();
-    }
-    std::string TextOf(const std::string& object) const
-    {
-        Engine::GameObject* found = m_runtime->findObject(object);
-        const auto* text = found ? found->getComponent<Engine::Text>() : nullptr;
-        return text ? text->text() : "(no text " + object + ")";
-    }
-    bool Shown(const std::string& object) const
-    {
-        Engine::GameObject* found = m_runtime->findObject(object);
-        return found != nullptr && found->activeInHierarchy();
-    }
-    bool Interactable(const std::string& button) const
-    {
-        Engine::GameObject* found = m_runtime->findObject(button);
-        const auto* b = found ? found->getComponent<Engine::Button>() : nullptr;
-        return b != nullptr && b->interactable();
-    }
     static std::string CardName(const char* id)
     {
         const std::optional<std::string> name = LocaleManager::GetStringById("cardname", "null", id);
@@ -153,12 +75,7 @@ protected:
     }
     void Boot()
     {
-        StartAppUI& start = ClientScreens::BuildStartScene(*m_runtime);
-        ASSERT_TRUE(FramesUntil([&] {
-            return start.state() != StartAppUI::State::Booting && start.state() != StartAppUI::State::Reading;
-        }));
-        ASSERT_EQ(start.state(), StartAppUI::State::Running);
-        Frames(2);
+        ASSERT_NO_FATAL_FAILURE(BootStartScene());
         Click("StartButton");
         ASSERT_NE(m_runtime->findObject("LoginCanvas"), nullptr);
     }
@@ -215,11 +132,6 @@ protected:
         }
         return peer;
     }
-
-    std::shared_ptr<Engine::ManualClock> m_clock = std::make_shared<Engine::ManualClock>();
-    std::shared_ptr<Engine::ScriptedInput> m_input = std::make_shared<Engine::ScriptedInput>();
-    std::unique_ptr<Engine::Runtime> m_runtime;
-    std::shared_ptr<ScreenBattles> m_battles;
 };
 
 TEST_F(LoginShopScreens, WithoutALobbyTheLoginButtonGoesOnOffline)

@@ -2,16 +2,19 @@
 // under xvfb-run) has client-screens-shot click the start screen's button
 // with the mouse and write the main screen it opens (CLIENT_MAIN_SCREEN),
 // then the card information screen with its preview battle
-// (CLIENT_CARD_SCREEN) and a two against two loading screen half way
-// (CLIENT_LOADING_SCREEN); these compare them with their golden images in
+// (CLIENT_CARD_SCREEN), a two against two loading screen half way
+// (CLIENT_LOADING_SCREEN) and, before all of them, a frame of the intro
+// movie's first shot (CLIENT_INTRO_MOVIE) and the English splash logo
+// (CLIENT_SPLASH_LOGO); these compare them with their golden images in
 // tests/app/golden within a small tolerance. Without a variable its test
 // skips; with CLIENT_UPDATE_GOLDEN set the frame becomes the new golden image.
 
-#include "GoldenScreen.h"
+#include "ScreenGolden.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -21,8 +24,7 @@ bool Edge(Engine::Color32 c) { return c.r > 220 && c.g > 170 && c.b < 110; }
 
 TEST(MainScreenGolden, TheMainScreenShowsSixModeButtons)
 {
-    const GoldenScreen::Comparison compared = GoldenScreen::Compare(
-        "CLIENT_MAIN_SCREEN", std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden/main-screen.png", 50);
+    const GoldenScreen::Comparison compared = ScreenGolden::Compare("CLIENT_MAIN_SCREEN", "main-screen.png");
     if (!compared.skip.empty())
         GTEST_SKIP() << compared.skip;
     ASSERT_NE(compared.frame, nullptr);
@@ -32,15 +34,7 @@ TEST(MainScreenGolden, TheMainScreenShowsSixModeButtons)
     // the labels) three plates, apart.
     for (const int percent : {65, 39}) {
         SCOPED_TRACE(percent);
-        const int y = frame.height() * percent / 100;
-        int plates = 0;
-        bool inside = false;
-        for (int x = 0; x < frame.width(); ++x) {
-            const bool plate = Plate(frame.getPixel(x, y));
-            plates += plate && !inside;
-            inside = plate;
-        }
-        EXPECT_EQ(plates, 3);
+        EXPECT_EQ(ScreenGolden::RunsAlongRow(frame, frame.height() * percent / 100, Plate), 3);
     }
     int edge = 0;
     for (int x = 0; x < frame.width(); ++x)
@@ -58,8 +52,7 @@ bool BarGold(Engine::Color32 c) { return c.r > 230 && c.g > 180 && c.g < 200 && 
 
 TEST(LoadingScreenGolden, TheFourSeatsShowTheirCardsHalfWayLoaded)
 {
-    const GoldenScreen::Comparison compared = GoldenScreen::Compare(
-        "CLIENT_LOADING_SCREEN", std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden/loading-screen.png", 50);
+    const GoldenScreen::Comparison compared = ScreenGolden::Compare("CLIENT_LOADING_SCREEN", "loading-screen.png");
     if (!compared.skip.empty())
         GTEST_SKIP() << compared.skip;
     ASSERT_NE(compared.frame, nullptr);
@@ -67,18 +60,8 @@ TEST(LoadingScreenGolden, TheFourSeatsShowTheirCardsHalfWayLoaded)
     // By meaning: two blue cards on the left, two red ones on the right (a
     // column through them, right of their bars and percentages, crosses two
     // plates), half-filled bars.
-    const auto platesDown = [&](int x, bool (*plate)(Engine::Color32)) {
-        int plates = 0;
-        bool inside = false;
-        for (int y = 0; y < frame.height(); ++y) {
-            const bool on = plate(frame.getPixel(x, y));
-            plates += on && !inside;
-            inside = on;
-        }
-        return plates;
-    };
-    EXPECT_EQ(platesDown(frame.width() * 46 / 100, BluePlate), 2);
-    EXPECT_EQ(platesDown(frame.width() * 94 / 100, RedPlate), 2);
+    EXPECT_EQ(ScreenGolden::RunsDownColumn(frame, frame.width() * 46 / 100, BluePlate), 2);
+    EXPECT_EQ(ScreenGolden::RunsDownColumn(frame, frame.width() * 94 / 100, RedPlate), 2);
     int green = 0;
     int gold = 0;
     for (int y = 0; y < frame.height(); ++y)
@@ -97,22 +80,13 @@ bool GruntRed(Engine::Color32 c) { return c.r > 200 && c.g < 80 && c.b < 80; }
 
 TEST(CardScreenGolden, TheDeckIsListedBesideTheFirstCardsPreviewBattle)
 {
-    const GoldenScreen::Comparison compared = GoldenScreen::Compare(
-        "CLIENT_CARD_SCREEN", std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden/card-screen.png", 50);
+    const GoldenScreen::Comparison compared = ScreenGolden::Compare("CLIENT_CARD_SCREEN", "card-screen.png");
     if (!compared.skip.empty())
         GTEST_SKIP() << compared.skip;
     ASSERT_NE(compared.frame, nullptr);
     const Engine::Texture& frame = *compared.frame;
     // By meaning: down the left, eight card buttons and the back button.
-    const int x = frame.width() / 16;
-    int plates = 0;
-    bool inside = false;
-    for (int y = 0; y < frame.height(); ++y) {
-        const bool on = CardPlate(frame.getPixel(x, y));
-        plates += on && !inside;
-        inside = on;
-    }
-    EXPECT_EQ(plates, 9);
+    EXPECT_EQ(ScreenGolden::RunsDownColumn(frame, frame.width() / 16, CardPlate), 9);
     // In the preview on the right, both sides' units.
     int blue = 0;
     int red = 0;
@@ -132,8 +106,7 @@ bool StarYellow(Engine::Color32 c) { return c.r > 230 && c.g > 220 && c.b > 130 
 
 TEST(CardScreenGolden, ASpellShowsItsPictureInThePreviewsPlace)
 {
-    const GoldenScreen::Comparison compared = GoldenScreen::Compare(
-        "CLIENT_CARD_SPELL", std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden/card-spell.png", 50);
+    const GoldenScreen::Comparison compared = ScreenGolden::Compare("CLIENT_CARD_SPELL", "card-spell.png");
     if (!compared.skip.empty())
         GTEST_SKIP() << compared.skip;
     ASSERT_NE(compared.frame, nullptr);
@@ -160,8 +133,7 @@ bool WinMark(Engine::Color32 c) { return c.r > 220 && c.g > 170 && c.g < 210 && 
 
 TEST(ResultScreenGolden, EachSideHasItsCardAndOnlyTheWinnersShowsTheMark)
 {
-    const GoldenScreen::Comparison compared = GoldenScreen::Compare(
-        "CLIENT_RESULT_SCREEN", std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden/result-screen.png", 50);
+    const GoldenScreen::Comparison compared = ScreenGolden::Compare("CLIENT_RESULT_SCREEN", "result-screen.png");
     if (!compared.skip.empty())
         GTEST_SKIP() << compared.skip;
     ASSERT_NE(compared.frame, nullptr);
@@ -184,6 +156,67 @@ TEST(ResultScreenGolden, EachSideHasItsCardAndOnlyTheWinnersShowsTheMark)
     EXPECT_GT(leftPlate, 1000) << "the blue side's card";
     EXPECT_GT(rightPlate, 1000) << "the red side's card";
     EXPECT_TRUE((left > 200) != (right > 200)) << "win mark pixels: left " << left << ", right " << right;
+}
+
+// The intro's first shot: the knight's blue tabard and its orange fire
+// burst beside it on the field, under the sky.
+bool Tabard(Engine::Color32 c) { return c.b > 180 && c.r < 90 && c.g > 80 && c.g < 150; }
+bool Fire(Engine::Color32 c) { return c.r > 220 && c.g > 100 && c.g < 170 && c.b < 90; }
+bool Sky(Engine::Color32 c) { return c.b > 70 && c.b < 110 && c.r < 50 && c.g < 70; }
+
+TEST(IntroMovieGolden, TheFirstShotShowsTheKnightAndItsFireBurst)
+{
+    const GoldenScreen::Comparison compared = ScreenGolden::Compare("CLIENT_INTRO_MOVIE", "intro-movie.png");
+    if (!compared.skip.empty())
+        GTEST_SKIP() << compared.skip;
+    ASSERT_NE(compared.frame, nullptr);
+    const Engine::Texture& frame = *compared.frame;
+    int tabard = 0;
+    int fireLeft = frame.width();
+    int fire = 0;
+    int tabardRight = 0;
+    for (int x = 0; x < frame.width(); ++x)
+        for (int y = 0; y < frame.height(); ++y) {
+            const Engine::Color32 c = frame.getPixel(x, y);
+            if (Tabard(c)) {
+                ++tabard;
+                tabardRight = std::max(tabardRight, x);
+            }
+            if (Fire(c)) {
+                ++fire;
+                fireLeft = std::min(fireLeft, x);
+            }
+        }
+    EXPECT_GT(tabard, 1500) << "the knight";
+    EXPECT_GT(fire, 3000) << "the fire burst";
+    EXPECT_LT(std::abs(fireLeft - tabardRight), 150) << "the burst is at the knight's blade";
+    // Rows bottom up: the sky fills the top of the frame.
+    EXPECT_TRUE(Sky(frame.getPixel(frame.width() / 2, frame.height() * 9 / 10)));
+}
+
+// The splash logo: a plate with its gold crest and edge in the middle of a
+// dark screen.
+bool LogoPlate(Engine::Color32 c) { return c.r > 25 && c.r < 45 && c.g > 35 && c.g < 55 && c.b > 65 && c.b < 90; }
+bool Gold(Engine::Color32 c) { return c.r > 220 && c.g > 170 && c.g < 210 && c.b < 110; }
+
+TEST(SplashLogoGolden, TheSplashShowsTheLogoPlateWithItsCrest)
+{
+    const GoldenScreen::Comparison compared = ScreenGolden::Compare("CLIENT_SPLASH_LOGO", "splash-logo.png");
+    if (!compared.skip.empty())
+        GTEST_SKIP() << compared.skip;
+    ASSERT_NE(compared.frame, nullptr);
+    const Engine::Texture& frame = *compared.frame;
+    const int w = frame.width();
+    const int h = frame.height();
+    // Rows bottom up: the plate beside the title, the dark screen above and below it.
+    EXPECT_TRUE(LogoPlate(frame.getPixel(w * 30 / 100, h / 2)));
+    EXPECT_FALSE(LogoPlate(frame.getPixel(w * 30 / 100, h * 85 / 100)));
+    EXPECT_FALSE(LogoPlate(frame.getPixel(w * 30 / 100, h * 15 / 100)));
+    int gold = 0;
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y)
+            gold += Gold(frame.getPixel(x, y));
+    EXPECT_GT(gold, 2 * 4000) << "the crest and the edge";
 }
 
 } // namespace

@@ -9,23 +9,20 @@
 // screen: the local deck and the chosen card's looping preview battle. The
 // battle the screens start ends on the hash of the same battle run headless.
 
+#include "ScreenWalk.h"
+
 #include "NetPacket.pb.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardManager.h"
 #include "battle/model/player/Player.h"
-#include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "engine/Transform.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
-#include "engine/testing/ScriptedInput.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "hotfix/BattleLauncher.h"
 #include "hotfix/LuaInterpreterDomain.h"
 #include "hotfix/StartAppUI.h"
 #include "runner/BattleRunner.h"
@@ -52,7 +49,7 @@ namespace {
 
 using ClientScreens::ScreenBattles;
 
-class ScreenFlowTest : public ::testing::Test {
+class ScreenFlowTest : public ScreenWalk {
 protected:
     void SetUp() override
     {
@@ -62,88 +59,24 @@ protected:
     }
     void MakeRuntime()
     {
-        Engine::RuntimeConfig config;
-        config.clock = m_clock;
-        config.input = m_input;
-        m_runtime = std::make_unique<Engine::Runtime>(std::move(config));
         ScreenBattles::Config battles;
         battles.seed = 1;
         battles.maxTime = m_maxTime;
-        m_battles = std::make_shared<ScreenBattles>(*m_runtime, battles, [this](Engine::Runtime&) {
-            Step();
-            return true;
-        });
-        BattleLauncher::Install(m_battles);
+        StartScreens(battles);
     }
     void TearDown() override
     {
-        BattleLauncher::Install({});
-        m_battles.reset();
-        m_runtime.reset();
+        StopScreens();
         AudioManager::SetClipLoader({});
         StartAppUI::ResetProcessState();
     }
 
-    void Step()
-    {
-        m_clock->advance(1.0 / 60.0);
-        m_runtime->frame();
-    }
     // A frame of the screens, then the battle they asked for, as the windowed client runs them.
-    void Frame()
+    void Frame() override
     {
         Step();
         std::ostringstream out;
         ASSERT_TRUE(m_battles->RunPending(out, m_battleFaults));
-    }
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            Frame();
-    }
-    // A press and release of the mouse in the middle of the object's rectangle.
-    void Click(const std::string& name)
-    {
-        Engine::GameObject* target = m_runtime->findObject(name);
-        ASSERT_NE(target, nullptr) << name;
-        const auto* rect = target->getComponent<Engine::RectTransform>();
-        ASSERT_NE(rect, nullptr) << name;
-        const auto corners = rect->worldCorners();
-        const float x = (corners[0].x + corners[2].x) / 2.0F;
-        const float y = (corners[0].y + corners[2].y) / 2.0F;
-        m_input->pointerDown(Engine::kMousePointerId, x, y);
-        Frame();
-        m_input->pointerUp(Engine::kMousePointerId, x, y);
-        Frame();
-    }
-    // The text of the object at `path` ("Card_1001/lblVal": a child by path).
-    std::string TextOf(const std::string& path) const
-    {
-        const std::size_t slash = path.find('/');
-        const std::string object = path.substr(0, slash);
-        Engine::GameObject* found = m_runtime->findObject(object);
-        if (found && slash != std::string::npos) {
-            Engine::Transform* child = found->transform().find(path.substr(slash + 1));
-            found = child ? &child->gameObject() : nullptr;
-        }
-        const auto* text = found ? found->getComponent<Engine::Text>() : nullptr;
-        return text ? text->text() : "(no text " + path + ")";
-    }
-    bool Shown(const std::string& object) const
-    {
-        Engine::GameObject* found = m_runtime->findObject(object);
-        return found != nullptr && found->activeInHierarchy();
-    }
-    std::string LabelOf(const std::string& button) const
-    {
-        Engine::GameObject* found = m_runtime->findObject(button);
-        if (found == nullptr)
-            return "(no button " + button + ")";
-        for (std::size_t i = 0; i < found->childCount(); ++i)
-            if (found->child(i)->name() == "Label")
-                if (const auto* text = found->child(i)->getComponent<Engine::Text>())
-                    return text->text();
-        return "(no label on " + button + ")";
     }
     // The text of the main screen's catalog in the current locale; the test
     // fails when the tables have none.
@@ -167,18 +100,11 @@ protected:
         ASSERT_EQ(m_runtime->findObject("BattleLoadCanvas"), nullptr) << "the loading screen never handed over";
         ASSERT_TRUE(m_battles->LastOutcome().has_value());
     }
-    void Boot()
+    // To the start screen's button; with `pastIntro` false, to the intro's start.
+    void Boot(bool pastIntro = true)
     {
         MakeRuntime();
-        StartAppUI& start = ClientScreens::BuildStartScene(*m_runtime);
-        // The assembly is read off the main thread: frames run until it is,
-        // within a generous bound of wall time (a busy machine reads slowly).
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while ((start.state() == StartAppUI::State::Booting || start.state() == StartAppUI::State::Reading) &&
-               std::chrono::steady_clock::now() < deadline)
-            Frame();
-        ASSERT_EQ(start.state(), StartAppUI::State::Running);
-        Frames(2);
+        BootStartScene(pastIntro);
     }
     // From the start screen through the login screen, offline, to the main screen.
     void OpenMainScreen()
@@ -187,13 +113,63 @@ protected:
         Click("LoginButton");
     }
 
-    std::shared_ptr<Engine::ManualClock> m_clock = std::make_shared<Engine::ManualClock>();
-    std::shared_ptr<Engine::ScriptedInput> m_input = std::make_shared<Engine::ScriptedInput>();
-    std::unique_ptr<Engine::Runtime> m_runtime;
-    std::shared_ptr<ScreenBattles> m_battles;
     std::ostringstream m_battleFaults;
     std::optional<double> m_maxTime; // of every battle the screens start
 };
+
+// The intro: its stage arrives with the first shot running and the others
+// waiting for their cuts; a click skips it, the splash shows the logo of
+// the locale alone and gives way to the start screen, whose button opens
+// the login screen.
+TEST_F(ScreenFlowTest, AClickSkipsTheIntroThenTheSplashLogoGivesWayToTheStartScreen)
+{
+    Boot(false);
+    ASSERT_TRUE(Shown("IntroSkip"));
+    EXPECT_FALSE(Shown("StartButton"));
+    ASSERT_TRUE(FramesUntil([&] { return Shown("StartMovie"); })) << "the intro's stage never came";
+    Engine::Transform& stage = m_runtime->findObject("StartMovie")->transform();
+    // The camera waits for the cast.
+    ASSERT_TRUE(FramesUntil([&] { return Shown("MovieCamera"); })) << "the intro's cast never came";
+    EXPECT_NE(stage.find("Cast/Knight/Animation"), nullptr);
+    EXPECT_TRUE(stage.find("Shot1")->gameObject().activeSelf());
+    EXPECT_FALSE(stage.find("Shot2")->gameObject().activeSelf());
+    EXPECT_FALSE(Shown("Main Camera")) << "resting: the stage's camera shows the stage";
+    Frames(5 * 60 + 2); // past the second cut
+    EXPECT_TRUE(stage.find("Shot2")->gameObject().activeSelf());
+    EXPECT_FALSE(stage.find("Shot3")->gameObject().activeSelf());
+    EXPECT_GT(stage.find("MovieCamera")->position().x, 4.0f) << "the pan";
+
+    Click("IntroSkip");
+    EXPECT_FALSE(Shown("StartMovie"));
+    EXPECT_FALSE(Shown("IntroSkip"));
+    EXPECT_TRUE(Shown("Main Camera"));
+    ASSERT_TRUE(FramesUntil([&] { return Shown("SplashCanvas"); })) << "no splash after the intro";
+    Frame();
+    Engine::Transform& logos = *m_runtime->findObject("SplashCanvas")->transform().find("Logos");
+    for (const std::string& code : LocaleManager::Locale) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(logos.find("logo-" + code)->gameObject().activeSelf(), code == LocaleManager::CurrentLocale);
+    }
+    EXPECT_FALSE(Shown("StartButton"));
+    Frames(2 * 60 + 2);
+    EXPECT_FALSE(Shown("SplashCanvas"));
+    ASSERT_TRUE(Shown("StartButton"));
+    Click("StartButton");
+    EXPECT_TRUE(Shown("LoginCanvas"));
+}
+
+// Unskipped, the intro ends with its pan and the splash follows.
+TEST_F(ScreenFlowTest, TheIntroEndsByItselfAfterItsPan)
+{
+    Boot(false);
+    ASSERT_TRUE(FramesUntil([&] { return Shown("MovieCamera"); })) << "the intro never began";
+    Frames(15 * 60 + 1); // the pan starts on the camera's first frame
+    EXPECT_TRUE(Shown("StartMovie")) << "still on the last shot";
+    EXPECT_NEAR(m_runtime->findObject("MovieCamera")->transform().position().x, 16.28f, 1e-3f);
+    Frames(30);
+    EXPECT_FALSE(Shown("StartMovie"));
+    EXPECT_TRUE(FramesUntil([&] { return Shown("SplashCanvas"); }));
+}
 
 TEST_F(ScreenFlowTest, TheStartAndLoginButtonsOpenTheMainScreenWithAButtonPerMode)
 {

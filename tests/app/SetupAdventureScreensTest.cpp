@@ -4,7 +4,8 @@
 // of a folder of the test's own (the tests of other processes read the
 // shared one meanwhile), so the stored choices start from the defaults.
 
-#include "engine/Clock.h"
+#include "ScreenWalk.h"
+
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "hotfix/BattleLauncher.h"
 #include "hotfix/StartAppUI.h"
 #include "runner/ScreenBattles.h"
 #include "services/config/DownloadConfig.h"
@@ -41,9 +41,7 @@
 
 namespace {
 
-using ClientScreens::ScreenBattles;
-
-class SetupAdventureScreens : public ::testing::Test {
+class SetupAdventureScreens : public ScreenWalk {
 protected:
     void SetUp() override
     {
@@ -72,34 +70,8 @@ protected:
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
     }
-    void Start()
-    {
-        Engine::RuntimeConfig config;
-        config.clock = m_clock;
-        config.input = m_input;
-        m_runtime = std::make_unique<Engine::Runtime>(std::move(config));
-        m_battles = std::make_shared<ScreenBattles>(*m_runtime, ScreenBattles::Config{}, [this](Engine::Runtime&) {
-            Frame();
-            return true;
-        });
-        BattleLauncher::Install(m_battles);
-    }
-    void Stop()
-    {
-        BattleLauncher::Install({});
-        m_battles.reset();
-        m_runtime.reset();
-    }
-    void Frame()
-    {
-        m_clock->advance(1.0 / 60.0);
-        m_runtime->frame();
-    }
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            Frame();
-    }
+    void Start() { StartScreens(); }
+    void Stop() { StopScreens(); }
     // The screen point at the fraction (fx, fy) of the object's rectangle.
     void PointIn(const std::string& name, float fx, float fy, float& x, float& y) const
     {
@@ -111,32 +83,6 @@ protected:
         x = corners[0].x + (corners[2].x - corners[0].x) * fx;
         y = corners[0].y + (corners[2].y - corners[0].y) * fy;
     }
-    // The pointer down and up at the fraction (fx, fy) of the object's rectangle.
-    void ClickAt(const std::string& name, float fx = 0.5F, float fy = 0.5F)
-    {
-        float x = 0.0F;
-        float y = 0.0F;
-        ASSERT_NO_FATAL_FAILURE(PointIn(name, fx, fy, x, y));
-        m_input->pointerDown(Engine::kMousePointerId, x, y);
-        Frame();
-        m_input->pointerUp(Engine::kMousePointerId, x, y);
-        Frame();
-    }
-    void Click(const std::string& name) { ClickAt(name); }
-    std::string TextOf(const std::string& object) const
-    {
-        Engine::GameObject* found = m_runtime->findObject(object);
-        if (const auto* text = found ? found->getComponent<Engine::Text>() : nullptr)
-            return text->text();
-        if (const auto* mesh = found ? found->getComponent<Engine::MeshText>() : nullptr)
-            return mesh->text();
-        return "(no text " + object + ")";
-    }
-    bool Shown(const std::string& object) const
-    {
-        Engine::GameObject* found = m_runtime->findObject(object);
-        return found != nullptr && found->activeInHierarchy();
-    }
     static std::string Text(const char* catalog, const char* id)
     {
         const std::optional<std::string> text = LocaleManager::GetStringById("system", catalog, id);
@@ -146,15 +92,7 @@ protected:
     // From the start screen through the offline button to the main screen.
     void ToTheMainScreen()
     {
-        StartAppUI& start = ClientScreens::BuildStartScene(*m_runtime);
-        // The start reads the assembly on a thread of its own: bounded in wall
-        // time (generous for a busy machine), ending as soon as it is read.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while ((start.state() == StartAppUI::State::Booting || start.state() == StartAppUI::State::Reading) &&
-               std::chrono::steady_clock::now() < deadline)
-            Frame();
-        ASSERT_EQ(start.state(), StartAppUI::State::Running);
-        Frames(2);
+        ASSERT_NO_FATAL_FAILURE(BootStartScene());
         Click("StartButton");
         Click("LoginButton");
         ASSERT_NE(m_runtime->findObject("MainCanvas"), nullptr);
@@ -196,10 +134,6 @@ protected:
 
     std::filesystem::path m_folder;
     std::string m_savedDownloadPath;
-    std::shared_ptr<Engine::ManualClock> m_clock = std::make_shared<Engine::ManualClock>();
-    std::shared_ptr<Engine::ScriptedInput> m_input = std::make_shared<Engine::ScriptedInput>();
-    std::unique_ptr<Engine::Runtime> m_runtime;
-    std::shared_ptr<ScreenBattles> m_battles;
 };
 
 TEST_F(SetupAdventureScreens, TheSetupTabsSwitchItsPagesAndTheBackButtonCloses)

@@ -6,76 +6,55 @@
 // a wrong golden image cannot pass alone. Without the variables the tests
 // skip; with CLIENT_UPDATE_GOLDEN set the frames become the new goldens.
 
-#include "GoldenScreen.h"
+#include "ScreenGolden.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
 
 namespace {
 
-using Pixel = std::function<bool(Engine::Color32)>;
-
-// Pixels of the kind within the part of the frame between the fractions
-// (x from the left, y from the bottom, as the screens' anchors run).
-int Count(const Engine::Texture& frame, const Pixel& kind, double x0, double y0, double x1, double y1)
-{
-    int n = 0;
-    for (int x = static_cast<int>(frame.width() * x0); x < static_cast<int>(frame.width() * x1); ++x)
-        for (int y = static_cast<int>(frame.height() * y0); y < static_cast<int>(frame.height() * y1); ++y)
-            n += kind(frame.getPixel(x, y));
-    return n;
-}
+using ScreenGolden::Count;
 
 bool Gold(Engine::Color32 c) { return c.r > 220 && c.g > 170 && c.b < 110; }
 
-std::shared_ptr<Engine::Texture> Frame(const char* variable, const char* golden, std::string& skip)
-{
-    const GoldenScreen::Comparison compared =
-        GoldenScreen::Compare(variable, std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden" / golden, 50);
-    skip = compared.skip;
-    return compared.frame;
-}
-
 TEST(SetupMapGolden, TheSoundPageShowsTheMusicSliderAtAQuarter)
 {
-    std::string skip;
-    const auto frame = Frame("CLIENT_SETUP_SCREEN", "setup-sound.png", skip);
-    if (!skip.empty())
-        GTEST_SKIP() << skip;
-    ASSERT_NE(frame, nullptr);
+    const GoldenScreen::Comparison compared = ScreenGolden::Compare("CLIENT_SETUP_SCREEN", "setup-sound.png");
+    if (!compared.skip.empty())
+        GTEST_SKIP() << compared.skip;
+    ASSERT_NE(compared.frame, nullptr);
+    const Engine::Texture& frame = *compared.frame;
     // The music slider's gold fill over its first quarter only (its track
     // runs from 0.364 to 0.704 of the width), the effects' over its half.
-    EXPECT_GT(Count(*frame, Gold, 0.37, 0.47, 0.44, 0.49), 500) << "the music fill";
-    EXPECT_EQ(Count(*frame, Gold, 0.46, 0.47, 0.70, 0.49), 0) << "the music track past a quarter";
-    EXPECT_GT(Count(*frame, Gold, 0.37, 0.27, 0.52, 0.29), 1000) << "the effects fill";
+    EXPECT_GT(Count(frame, Gold, 0.37, 0.47, 0.44, 0.49), 500) << "the music fill";
+    EXPECT_EQ(Count(frame, Gold, 0.46, 0.47, 0.70, 0.49), 0) << "the music track past a quarter";
+    EXPECT_GT(Count(frame, Gold, 0.37, 0.27, 0.52, 0.29), 1000) << "the effects fill";
 }
 
 TEST(SetupMapGolden, TheLanguagePageShowsTheChosenLocale)
 {
-    std::string skip;
-    const auto frame = Frame("CLIENT_SETUP_LANGUAGE", "setup-language.png", skip);
-    if (!skip.empty())
-        GTEST_SKIP() << skip;
-    ASSERT_NE(frame, nullptr);
+    const GoldenScreen::Comparison compared = ScreenGolden::Compare("CLIENT_SETUP_LANGUAGE", "setup-language.png");
+    if (!compared.skip.empty())
+        GTEST_SKIP() << compared.skip;
+    ASSERT_NE(compared.frame, nullptr);
+    const Engine::Texture& frame = *compared.frame;
     // The chosen locale's button (simplified Chinese, top right) in the lit
     // plate, English beside it not; the tab line under the language tab.
     const auto lit = [](Engine::Color32 c) { return c.r > 55 && c.r < 80 && c.g > 75 && c.g < 100 && c.b > 140; };
-    EXPECT_GT(Count(*frame, lit, 0.53, 0.46, 0.77, 0.60), 20000) << "simplified Chinese chosen";
-    EXPECT_EQ(Count(*frame, lit, 0.23, 0.46, 0.47, 0.60), 0) << "English not chosen";
-    EXPECT_GT(Count(*frame, Gold, 0.32, 0.73, 0.48, 0.75), 1000) << "the tab line under the language tab";
-    EXPECT_EQ(Count(*frame, Gold, 0.52, 0.73, 0.70, 0.75), 0) << "not under the sound tab";
+    EXPECT_GT(Count(frame, lit, 0.53, 0.46, 0.77, 0.60), 20000) << "simplified Chinese chosen";
+    EXPECT_EQ(Count(frame, lit, 0.23, 0.46, 0.47, 0.60), 0) << "English not chosen";
+    EXPECT_GT(Count(frame, Gold, 0.32, 0.73, 0.48, 0.75), 1000) << "the tab line under the language tab";
+    EXPECT_EQ(Count(frame, Gold, 0.52, 0.73, 0.70, 0.75), 0) << "not under the sound tab";
 }
 
 TEST(SetupMapGolden, TheAdventureMapShowsItsFourTowers)
 {
-    std::string skip;
-    const auto frame = Frame("CLIENT_ADVENTURE_MAP", "adventure-map.png", skip);
-    if (!skip.empty())
-        GTEST_SKIP() << skip;
-    ASSERT_NE(frame, nullptr);
+    const GoldenScreen::Comparison compared = ScreenGolden::Compare("CLIENT_ADVENTURE_MAP", "adventure-map.png");
+    if (!compared.skip.empty())
+        GTEST_SKIP() << compared.skip;
+    ASSERT_NE(compared.frame, nullptr);
+    const Engine::Texture* frame = compared.frame.get();
     // The towers' stone walls, lit or greyed: the towers along a row of the
     // frame, their doors and windows not parting one tower in two, and
     // nothing narrower than a wall counted.

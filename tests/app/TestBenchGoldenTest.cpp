@@ -8,19 +8,17 @@
 // the variable it skips; with CLIENT_UPDATE_GOLDEN set the frame becomes the
 // new golden image.
 
-#include "GoldenScreen.h"
+#include "ScreenGolden.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
 TEST(TestBenchGolden, TheBenchShowsItsUnitsControlsAndPanels)
 {
-    const GoldenScreen::Comparison compared = GoldenScreen::Compare(
-        "CLIENT_BENCH_SCREEN", std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden/testbench.png", 100);
+    const GoldenScreen::Comparison compared = ScreenGolden::Compare("CLIENT_BENCH_SCREEN", "testbench.png", 100);
     if (!compared.skip.empty())
         GTEST_SKIP() << compared.skip;
     ASSERT_NE(compared.frame, nullptr);
@@ -50,8 +48,7 @@ TEST(TestBenchGolden, TheBenchShowsItsUnitsControlsAndPanels)
 // tests/app/golden/joystick-demo.png.
 TEST(TestBenchGolden, TheJoystickDemoShowsTheCharacterTheJoystickAndTheSliders)
 {
-    const GoldenScreen::Comparison compared = GoldenScreen::Compare(
-        "CLIENT_JOYSTICK_SCREEN", std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/app/golden/joystick-demo.png", 100);
+    const GoldenScreen::Comparison compared = ScreenGolden::Compare("CLIENT_JOYSTICK_SCREEN", "joystick-demo.png", 100);
     if (!compared.skip.empty())
         GTEST_SKIP() << compared.skip;
     ASSERT_NE(compared.frame, nullptr);

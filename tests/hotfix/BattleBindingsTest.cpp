@@ -21,6 +21,8 @@
 #include "hotfix/BattleLauncher.h"
 #include "hotfix/HotFixRegistrations.h"
 #include "hotfix/LuaInterpreterDomain.h"
+#include "services/assets/ABManager.h"
+#include "services/assets/AssetbundleLoader.h"
 #include "services/config/XMLManage.h"
 #include "services/locale/LocaleManager.h"
 #include "services/update/InterpreterDomain.h"
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +74,15 @@ function P.Listen(go, failing)
 end
 function P.Clicks() return P.clicks or 0 end
 function P.ListenWith(go, value) go:GetComponent("Button"):AddClickListener(value) end
+function P.Instantiate(bundle, name, failing)
+    Engine.Instantiate(bundle, name, function(made)
+        P.arrived = made == nil and "nil" or made:GetName()
+        if failing then error("the arrival fails") end
+    end)
+end
+function P.Arrived() return P.arrived or "not yet" end
+function P.Reset() P.arrived = nil end
+function P.InstantiateWith(value) Engine.Instantiate("ui/start", "StartMovie", value) end
 function P.DrawInto(eye, image, w, h) eye:GetComponent("Camera"):DrawInto(image:GetComponent("RawImage"), w, h) end
 )";
 
@@ -235,6 +247,39 @@ TEST_F(BattleBindings, AClickListenersErrorIsLoggedAtTheClick)
     EXPECT_EQ(log.count(Engine::LogLevel::Error, "the listener fails"), 1);
     EXPECT_NE(errorOf("ListenWith", {go, "not a function"}).find("Button:AddClickListener: a function is expected"),
               std::string::npos);
+}
+
+// A template of the shipped bundles arrives once its bundle is read, one
+// they do not hold as nil; an error the arrival function raises is logged.
+TEST_F(BattleBindings, AnInstantiatedTemplateArrivesLaterAndAMissingOneAsNil)
+{
+    const std::string oldRoot = AssetbundleLoader::ROOT_PATH;
+    AssetbundleLoader::ROOT_PATH = CLIENT_STREAMING_ASSETS_DIR;
+    ABManager::getInstance()->startRoutine(ABManager::getInstance()->InitManifest());
+    Engine::LogCapture log;
+    auto& clock = static_cast<Engine::ManualClock&>(runtime->clock());
+    const auto arrive = [&](const char* name, bool failing) {
+        call("Instantiate", {"ui/start", name, failing});
+        // The bundle is read off the main thread: bounded in wall time, generous for a busy machine.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (*call("Arrived").asText() == "not yet" && std::chrono::steady_clock::now() < deadline) {
+            clock.advance(1.0 / 60.0);
+            runtime->frame();
+        }
+        const std::string arrived = *call("Arrived").asText();
+        call("Reset");
+        return arrived;
+    };
+    call("Instantiate", {"ui/start", "SplashCanvas", false});
+    EXPECT_EQ(*call("Arrived").asText(), "not yet") << "the bundle is read first";
+    call("Reset");
+    EXPECT_EQ(arrive("SplashCanvas", false), "SplashCanvas");
+    EXPECT_NE(runtime->findObject("SplashCanvas"), nullptr);
+    EXPECT_EQ(arrive("Nothing", true), "nil");
+    EXPECT_EQ(log.count(Engine::LogLevel::Error, "the arrival of Nothing"), 1);
+    EXPECT_NE(errorOf("InstantiateWith", {"not a function"}).find("Engine.Instantiate: a function is expected"),
+              std::string::npos);
+    AssetbundleLoader::ROOT_PATH = oldRoot;
 }
 
 TEST_F(BattleBindings, ALocaleThatIsNoneOfTheListIsRefusedAndChangesNothing)

@@ -309,9 +309,9 @@ TEST_F(StartAppUITest, TheShippedAssemblyBoots)
     StartAppUI& start = boot();
     ASSERT_EQ(start.state(), StartAppUI::State::Running);
     EXPECT_EQ(log.count(Engine::LogLevel::Error, "LoadAssembly"), 0);
-    // The start screen's parts, made by the entry facade under the canvas.
-    EXPECT_NE(m_runtime->findObject("Title"), nullptr);
-    EXPECT_NE(m_runtime->findObject("Background"), nullptr);
+    // The intro's click catcher and hint, which the entry facade shows first.
+    EXPECT_NE(m_runtime->findObject("IntroSkip"), nullptr);
+    EXPECT_NE(m_runtime->findObject("SkipHint"), nullptr);
     for (const char* type : {"HotFix_View.SDKManagerFacade", "HotFix_Common.Boundary"})
         EXPECT_NE(StartAppUI::appdomain->findType(type), nullptr) << type;
 }

@@ -556,6 +556,20 @@ TEST(KitObjects, BurstsAndTheirPlayer)
     EXPECT_EQ(reader.emission.bursts.size(), 1U);
 }
 
+// A component by its registered name as it stands, its fields set on the line.
+TEST(KitObjects, AComponentTakesItsNameAsItStandsAndItsFields)
+{
+    const std::vector<nlohmann::json> made = Kit::ObjectsFromOutline(
+        "Shot component=StartMovie1Script component=Engine.Camera StartMovie1Script.unit=../Cast/Knight\n",
+        "o.objects");
+    ASSERT_EQ(made.size(), 1U);
+    const nlohmann::json& components = made[0]["components"];
+    ASSERT_EQ(components.size(), 2U);
+    EXPECT_EQ(components[0]["type"], "StartMovie1Script");
+    EXPECT_EQ(components[0]["fields"]["unit"], "../Cast/Knight");
+    EXPECT_EQ(components[1]["type"], "Engine.Camera");
+}
+
 TEST(KitObjects, FaultsNameTheirLine)
 {
     struct Case {
@@ -569,6 +583,8 @@ TEST(KitObjects, FaultsNameTheirLine)
         {"a at=1,2\n", "o.objects:1: \"1,2\" is not x,y,z"},
         {"a\na\n", "o.objects:2: a second template"},
         {"a script=x.y\n", "o.objects:1: script=x.y is no component name"},
+        {"a component=x/y\n", "o.objects:1: component=x/y is no component name"},
+        {"a component=Shot Other.field=1\n", "o.objects:1: Other.field= names no body or script"},
         {"a decal=1,1 mesh=Quad\n", "o.objects:1: decal= and line= go without mesh="},
         {"a\n  b\n  b\n", "o.objects:3: a second child \"b\""},
         {"a burst=1,2\n", "o.objects:1: burst=1,2 is not count,lifetime,speed,size"},

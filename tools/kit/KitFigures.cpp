@@ -126,6 +126,9 @@ nlohmann::json Animations(const Source& s)
     a["skill0"].bone(s, "arm", "rotate", {{0, 0}, {0.3, 130}, {0.5, 130}, {0.8, 0}});
     a["skill0"].bone(s, "hand", "rotate", {{0, 0}, {0.3, -130}, {0.5, -130}, {0.8, 0}});
     a["skill0"].bone(s, "top", "scale", {{0, 1, 1}, {0.4, 1.2, 1.2}, {0.8, 1, 1}});
+    a["skill1"].bone(s, "body", "translate", {{0, 0, 0}, {0.3, 0, 30}, {0.5, 0, 30}, {0.8, 0, 0}});
+    a["skill1"].bone(s, "arm", "rotate", {{0, 0}, {0.3, 160}, {0.5, -60}, {0.8, 0}});
+    a["skill1"].bone(s, "top", "scale", {{0, 1, 1}, {0.3, 0.9, 1.15}, {0.55, 1.15, 0.9}, {0.8, 1, 1}});
     a["skill2"].bone(s, "body", "rotate", {{0, 0}, {0.2, -20}, {0.5, 20}, {0.8, 0}});
     a["skill2"].bone(s, "arm", "rotate", {{0, 0}, {0.3, -120}, {0.5, 60}, {0.8, 0}});
     a["skill2"].bone(s, "top", "rotate", {{0, 0}, {0.4, 180}, {0.8, 360}});

@@ -50,8 +50,8 @@
 namespace Kit {
 
 inline const std::vector<std::string> kAnimations = {
-    "stand",     "run",       "yun",       "die",   "die1", "attack1", "skill0", "skill2", "hit",
-    "attack3-1", "attack3-2", "attack3-3", "spawn", "open", "huadong", "idle",   "attack"};
+    "stand", "run",       "yun",       "die",       "die1",  "attack1", "skill0",  "skill1", "skill2",
+    "hit",   "attack3-1", "attack3-2", "attack3-3", "spawn", "open",    "huadong", "idle",   "attack"};
 inline const std::vector<std::string> kSkins = {"blue", "red", "purple"};
 
 struct Figure {

@@ -179,6 +179,13 @@ nlohmann::json Node(const Line& line)
                 v.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") !=
                     std::string::npos)
                 Fail(line, "script=" + v + " is no component name");
+            scripts.push_back("HotFix_Common." + v);
+        } else if (key == "component" && !bare) {
+            // A component by its registered name as it stands (the shell's, the engine's).
+            if (v.empty() ||
+                v.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_.") !=
+                    std::string::npos)
+                Fail(line, "component=" + v + " is no component name");
             scripts.push_back(v);
         } else {
             Fail(line, "\"" + word + "\" is no setting of " + (kind.empty() ? "an object" : "a " + kind));
@@ -267,13 +274,13 @@ nlohmann::json Node(const Line& line)
                                         {"emission", {{"rateOverTime", 0}, {"bursts", {{0.0, 10}}}}},
                                         {"shape", {{"shape", "sphere"}, {"radius", 0.1}}}}));
     for (const std::string& script : scripts)
-        components.push_back(Component("HotFix_Common." + script));
+        components.push_back(Component(script));
     // Owner.field=value: a field of the body ("body") or of a script named on the line.
     for (const Field& f : fields) {
         const std::string type = f.owner == "body" ? "Engine.Rigidbody" : "HotFix_Common." + f.owner;
         nlohmann::json* target = nullptr;
         for (nlohmann::json& c : components)
-            if (c["type"] == type)
+            if (c["type"] == type || c["type"] == f.owner)
                 target = &c;
         if (!target)
             Fail(line, f.owner + "." + f.name + "= names no body or script of this object");

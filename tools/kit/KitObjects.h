@@ -21,7 +21,9 @@
 //   decal=w,z (a ground decal of that size, in the object's colour)
 //   line=width (a world-space line, in the object's colour)
 //   script=Name (a component "HotFix_Common.Name" of the battle scene)
-//   Name.field=value (a field of that script, or of the body as
+//   component=Name (a component registered under Name as it stands: the
+//   shell's scripts, which have no namespace)
+//   Name.field=value (a field of that script or component, or of the body as
 //   body.field=value: true, false, a number, numbers "a,b,c" or text)
 //   burst=count,lifetime,speed,size[,radius] (a particle system of one
 //   burst in color=, fading out, started by whoever plays it)

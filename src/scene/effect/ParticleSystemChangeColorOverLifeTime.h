@@ -2,20 +2,13 @@
 // The side's gradient as the colour over lifetime of the particle system on
 // its object; nothing without one. Main thread.
 
-#include "scene/effect/ChangeMagicColor.h"
-
-#include "engine/effects/Curves.h"
+#include "scene/effect/ParticleSystemChangeGradient.h"
 
 namespace HotFix_Common {
 
-class ParticleSystemChangeColorOverLifeTime : public ChangeMagicColor {
+class ParticleSystemChangeColorOverLifeTime : public ParticleSystemChangeGradient {
 public:
     void SetColor(ColorSide side) override;
-    // Template fields: "Blue", "Red".
-    void deserialize(const nlohmann::json& fields) override;
-
-    Engine::MinMaxGradient Blue;
-    Engine::MinMaxGradient Red;
 };
 
 } // namespace HotFix_Common

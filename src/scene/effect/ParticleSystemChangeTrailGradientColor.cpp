@@ -1,22 +1,13 @@
 #include "scene/effect/ParticleSystemChangeTrailGradientColor.h"
 
-#include "engine/GameObject.h"
-#include "engine/effects/EffectFields.h"
 #include "engine/effects/ParticleSystem.h"
 
 namespace HotFix_Common {
 
-void ParticleSystemChangeTrailGradientColor::deserialize(const nlohmann::json& fields)
-{
-    ChangeMagicColor::deserialize(fields);
-    Engine::readField(fields, "Blue", Blue, Engine::readMinMaxGradient);
-    Engine::readField(fields, "Red", Red, Engine::readMinMaxGradient);
-}
-
 void ParticleSystemChangeTrailGradientColor::SetColor(ColorSide side)
 {
-    if (auto* ps = gameObject().getComponent<Engine::ParticleSystem>())
-        ps->trails.colorOverLifetime = IsBlue(side) ? Blue : Red;
+    if (Engine::ParticleSystem* ps = System())
+        ps->trails.colorOverLifetime = SideGradient(side);
 }
 
 } // namespace HotFix_Common

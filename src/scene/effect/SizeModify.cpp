@@ -122,17 +122,30 @@ void ConeModify::Play()
             ps->play();
 }
 
-void DDLHModify::deserialize(const nlohmann::json& fields)
+void ListedSystemsModify::deserialize(const nlohmann::json& fields)
 {
     ModifyBase::deserialize(fields);
     m_paths = ReadPartPaths(fields, "listPS");
 }
-void DDLHModify::awake()
+void ListedSystemsModify::awake()
 {
     ModifyBase::awake();
     if (!m_paths.empty())
         listPS = BindSystems(m_paths);
 }
+
+void OneSystemModify::deserialize(const nlohmann::json& fields)
+{
+    ModifyBase::deserialize(fields);
+    m_path = fields.value("m_psForSize", m_path);
+}
+void OneSystemModify::awake()
+{
+    ModifyBase::awake();
+    if (!m_path.empty())
+        m_psForSize = FindPart<Engine::ParticleSystem>(*this, m_path);
+}
+
 void DDLHModify::SetSize(float size)
 {
     // From the authored sizes each time: a pooled effect sized on every
@@ -152,17 +165,6 @@ void DDLHModify::SetSize(float size)
         }
 }
 
-void FSSYModify::deserialize(const nlohmann::json& fields)
-{
-    ModifyBase::deserialize(fields);
-    m_paths = ReadPartPaths(fields, "listPS");
-}
-void FSSYModify::awake()
-{
-    ModifyBase::awake();
-    if (!m_paths.empty())
-        listPS = BindSystems(m_paths);
-}
 void FSSYModify::SetSize(float size)
 {
     if (!m_bInited) {
@@ -177,34 +179,12 @@ void FSSYModify::SetSize(float size)
             ps->main.startSize = Engine::MinMaxCurve(m_authored[i] * size);
 }
 
-void IceModify::deserialize(const nlohmann::json& fields)
-{
-    ModifyBase::deserialize(fields);
-    m_path = fields.value("m_psForSize", m_path);
-}
-void IceModify::awake()
-{
-    ModifyBase::awake();
-    if (!m_path.empty())
-        m_psForSize = FindPart<Engine::ParticleSystem>(*this, m_path);
-}
 void IceModify::SetSize(float size)
 {
     if (Engine::ParticleSystem* ps = m_psForSize.get())
         ps->main.startSpeed = Engine::MinMaxCurve(size * 5.0F);
 }
 
-void PSModify::deserialize(const nlohmann::json& fields)
-{
-    ModifyBase::deserialize(fields);
-    m_path = fields.value("m_psForSize", m_path);
-}
-void PSModify::awake()
-{
-    ModifyBase::awake();
-    if (!m_path.empty())
-        m_psForSize = FindPart<Engine::ParticleSystem>(*this, m_path);
-}
 void PSModify::SetSize(float size)
 {
     // The engine's particles always follow their transform's scale.
@@ -214,17 +194,6 @@ void PSModify::SetSize(float size)
     }
 }
 
-void ZLZHController::deserialize(const nlohmann::json& fields)
-{
-    ModifyBase::deserialize(fields);
-    m_paths = ReadPartPaths(fields, "listPS");
-}
-void ZLZHController::awake()
-{
-    ModifyBase::awake();
-    if (!m_paths.empty())
-        listPS = BindSystems(m_paths);
-}
 void ZLZHController::SetSize(float size)
 {
     for (auto& h : listPS)

@@ -72,11 +72,11 @@ private:
     std::vector<std::string> m_paths;
 };
 
-// Start size constant maximum and minimum of every system of listPS =
-// authored × size.
-class DDLHModify : public ModifyBase {
+// Base of the modifiers of a list of particle systems, listPS (template
+// field "listPS": child paths, bound when the object wakes). Their Play does
+// nothing: the systems go on as they play.
+class ListedSystemsModify : public ModifyBase {
 public:
-    void SetSize(float size) override;
     void Play() override {}
     void deserialize(const nlohmann::json& fields) override;
 
@@ -87,72 +87,60 @@ protected:
 
 private:
     std::vector<std::string> m_paths;
+};
+
+// Base of the modifiers of one particle system, m_psForSize (template field
+// "m_psForSize": a child path, bound when the object wakes).
+class OneSystemModify : public ModifyBase {
+public:
+    void deserialize(const nlohmann::json& fields) override;
+
+    Engine::Handle<Engine::ParticleSystem> m_psForSize;
+
+protected:
+    void awake() override;
+
+private:
+    std::string m_path;
+};
+
+// Start size constant maximum and minimum of every system of listPS =
+// authored × size.
+class DDLHModify : public ListedSystemsModify {
+public:
+    void SetSize(float size) override;
+
+private:
     std::vector<Engine::Vector2> m_authored; // (max, min) per system, recorded once
     bool m_bInited = false;
 };
 
 // Start size of every system of listPS = the constant authored constant × size.
-class FSSYModify : public ModifyBase {
+class FSSYModify : public ListedSystemsModify {
 public:
     void SetSize(float size) override;
-    void Play() override {}
-    void deserialize(const nlohmann::json& fields) override;
-
-    std::vector<Engine::Handle<Engine::ParticleSystem>> listPS;
-
-protected:
-    void awake() override;
 
 private:
-    std::vector<std::string> m_paths;
     std::vector<float> m_authored; // recorded once
     bool m_bInited = false;
 };
 
 // Start speed of m_psForSize = the constant size × 5.
-class IceModify : public ModifyBase {
+class IceModify : public OneSystemModify {
 public:
     void SetSize(float size) override;
-    void deserialize(const nlohmann::json& fields) override;
-
-    Engine::Handle<Engine::ParticleSystem> m_psForSize;
-
-protected:
-    void awake() override;
-
-private:
-    std::string m_path;
 };
 
 // The local scale of m_psForSize's object = Scale × size on all axes.
-class PSModify : public ModifyBase {
+class PSModify : public OneSystemModify {
 public:
     void SetSize(float size) override;
-    void deserialize(const nlohmann::json& fields) override;
-
-    Engine::Handle<Engine::ParticleSystem> m_psForSize;
-
-protected:
-    void awake() override;
-
-private:
-    std::string m_path;
 };
 
 // Emitter shape radius of every system of listPS = size.
-class ZLZHController : public ModifyBase {
+class ZLZHController : public ListedSystemsModify {
 public:
     void SetSize(float size) override;
-    void Play() override {}
-    void deserialize(const nlohmann::json& fields) override;
-
-    std::vector<Engine::Handle<Engine::ParticleSystem>> listPS;
-
-protected:
-    void awake() override;
-
-private:
-    std::vector<std::string> m_paths;
 };
 
 // The authored start size of one particle system; only the fields of its

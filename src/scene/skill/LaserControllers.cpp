@@ -19,9 +19,11 @@ const std::string kBundle = "prefab/battle";
 
 } // namespace
 
-// ---- The tower's beam ----------------------------------------------------------------------
+// ---- Both beams ------------------------------------------------------------------------
 
-void BartizanAttackController::Init(SkillData& skill, UnitController* unitView)
+void LaserBeamController::InitBeam(SkillData& skill, UnitController* unitView, const char* name,
+                                   std::function<void(Engine::GameObject&)> place,
+                                   std::function<void(LaserBeamEffect&)> ready)
 {
     SkillControllerBase::Init(skill, unitView);
     if (LaserBeamEffect* laser = m_laser.get()) {
@@ -31,16 +33,27 @@ void BartizanAttackController::Init(SkillData& skill, UnitController* unitView)
     if (m_bLoading)
         return;
     m_bLoading = true;
-    LoadEffect(kBundle, "bantizan_attack", [this](Engine::GameObject& effect) {
+    LoadEffect(kBundle, name, [this, place = std::move(place), ready = std::move(ready)](Engine::GameObject& effect) {
         m_bLoading = false;
-        Parent(effect, 0.0F, 1.2F, 0.0F);
+        place(effect);
         // Hidden until the first attack aims it: a beam without a target
         // would reach for the last point it knew.
         if (LaserBeamEffect* laser = FindInChildren<LaserBeamEffect>(effect)) {
             m_laser = laser;
             laser->Target(nullptr);
+            if (ready)
+                ready(*laser);
         }
     });
+}
+
+// ---- The tower's beam ----------------------------------------------------------------------
+
+void BartizanAttackController::Init(SkillData& skill, UnitController* unitView)
+{
+    InitBeam(
+        skill, unitView, "bantizan_attack", [this](Engine::GameObject& effect) { Parent(effect, 0.0F, 1.2F, 0.0F); },
+        nullptr);
 }
 
 void BartizanAttackController::Attack(const std::vector<TargetObject>& targets)
@@ -74,26 +87,15 @@ void BartizanAttackController::End()
 
 void DHJSAttackController::Init(SkillData& skill, UnitController* unitView)
 {
-    SkillControllerBase::Init(skill, unitView);
-    if (LaserBeamEffect* laser = m_laser.get()) {
-        laser->Target(nullptr);
-        return;
-    }
-    if (m_bLoading)
-        return;
-    m_bLoading = true;
-    LoadEffect(kBundle, "medicine_attack", [this](Engine::GameObject& effect) {
-        m_bLoading = false;
-        Parent(effect, 0.2F, 0.5F, 0.0F);
-        const BattleUnitObject* unit = Unit();
-        const float s = unit ? unit->m_fScale : 1.0F;
-        effect.transform().setLocalScale({s, s, s});
-        if (LaserBeamEffect* laser = FindInChildren<LaserBeamEffect>(effect)) {
-            m_laser = laser;
-            laser->Target(nullptr);
-            laser->AttackDistance = 999.0F;
-        }
-    });
+    InitBeam(
+        skill, unitView, "medicine_attack",
+        [this](Engine::GameObject& effect) {
+            Parent(effect, 0.2F, 0.5F, 0.0F);
+            const BattleUnitObject* unit = Unit();
+            const float s = unit ? unit->m_fScale : 1.0F;
+            effect.transform().setLocalScale({s, s, s});
+        },
+        [](LaserBeamEffect& laser) { laser.AttackDistance = 999.0F; });
 }
 
 void DHJSAttackController::Attack(const std::vector<TargetObject>& targets)

@@ -11,37 +11,47 @@
 
 #include "engine/Handle.h"
 
+#include <functional>
+
 namespace HotFix_Common {
 
 class LaserBeamEffect;
 
-class BartizanAttackController : public SkillControllerBase {
+// What both beams share: the beam, loaded once under the unit and aimed at
+// nothing until an attack aims it.
+class LaserBeamController : public SkillControllerBase {
+public:
+    [[nodiscard]] LaserBeamEffect* Laser() const noexcept { return m_laser.get(); }
+
+protected:
+    // The base's Init, then the beam's target cleared or, the first time,
+    // the template `name` loaded: `place` sets its object under the unit,
+    // `ready` (when given) readies the beam found in it.
+    void InitBeam(SkillData& skill, UnitController* unitView, const char* name,
+                  std::function<void(Engine::GameObject&)> place, std::function<void(LaserBeamEffect&)> ready);
+
+    Engine::Handle<LaserBeamEffect> m_laser;
+
+private:
+    bool m_bLoading = false;
+};
+
+class BartizanAttackController : public LaserBeamController {
 public:
     void Init(SkillData& skill, UnitController* unitView) override;
     void Attack(const std::vector<TargetObject>& targets) override;
     void End() override;
 
-    [[nodiscard]] LaserBeamEffect* Laser() const noexcept { return m_laser.get(); }
-
 private:
     // Aims the beam at `target` with the skill's reach plus the target's width.
     void OnInitCompleted(BattleUnitObject* target);
-
-    Engine::Handle<LaserBeamEffect> m_laser;
-    bool m_bLoading = false;
 };
 
-class DHJSAttackController : public SkillControllerBase {
+class DHJSAttackController : public LaserBeamController {
 public:
     void Init(SkillData& skill, UnitController* unitView) override;
     void Attack(const std::vector<TargetObject>& targets) override;
     void OnUpdate(float skillTime) override;
-
-    [[nodiscard]] LaserBeamEffect* Laser() const noexcept { return m_laser.get(); }
-
-private:
-    Engine::Handle<LaserBeamEffect> m_laser;
-    bool m_bLoading = false;
 };
 
 } // namespace HotFix_Common

@@ -89,6 +89,29 @@ Engine::Text* TextAt(Engine::GameObject& root, std::string_view path)
     return t ? t->gameObject().getComponent<Engine::Text>() : nullptr;
 }
 
+// The battle template `name` placed at the hit point with `text` on its label
+// at `labelPath`, then handed to `then`; one that arrives after the hit point
+// is gone is destroyed.
+template <class Then>
+void FloatAtHitPoint(Engine::Handle<Engine::Transform> hitPoint, const char* name, const char* labelPath,
+                     std::string text, Then then)
+{
+    ViewLoader()->Instantiate(ABManager::TemplateBattle, name,
+                              [hitPoint, labelPath, text = std::move(text), then](Engine::GameObject* made) {
+                                  if (!made)
+                                      return;
+                                  const Engine::Transform* at = hitPoint.get();
+                                  if (!at) {
+                                      made->destroy();
+                                      return;
+                                  }
+                                  made->transform().setPosition(at->position());
+                                  if (Engine::Text* label = TextAt(*made, labelPath))
+                                      label->setText(text);
+                                  then(*made);
+                              });
+}
+
 } // namespace
 
 // ---- Numbers and icons ------------------------------------------------------------------
@@ -174,22 +197,10 @@ void UnitControllerBase::ShowAttributeChange(std::int32_t effectId, const SkillE
     const std::string icon = AttributeIconOf(effectId, value);
     if (icon.empty())
         return;
-    const Engine::Handle<Engine::Transform> hitPoint = m_hitPoint;
-    const std::string text = AttributeTextOf(value);
-    ViewLoader()->Instantiate(
-        ABManager::TemplateBattle, "FloatImageText1", [hitPoint, text, icon](Engine::GameObject* made) {
-            if (!made)
-                return;
-            const Engine::Transform* at = hitPoint.get();
-            if (!at) {
-                made->destroy();
-                return;
-            }
-            made->transform().setPosition(at->position());
-            if (Engine::Text* label = TextAt(*made, "Canvas/Text"))
-                label->setText(text);
-            const Engine::Handle<Engine::GameObject> object(made);
-            SimpleLoader::LoadSpriteAsync(ABManager::ImagesBattle, icon, Engine::Handle<Engine::Object>(made),
+    FloatAtHitPoint(
+        m_hitPoint, "FloatImageText1", "Canvas/Text", AttributeTextOf(value), [icon](Engine::GameObject& made) {
+            const Engine::Handle<Engine::GameObject> object(&made);
+            SimpleLoader::LoadSpriteAsync(ABManager::ImagesBattle, icon, Engine::Handle<Engine::Object>(&made),
                                           [object](std::shared_ptr<Engine::Sprite> sprite) {
                                               Engine::GameObject* o = object.get();
                                               if (!o)
@@ -210,26 +221,13 @@ void UnitControllerBase::ShowDecEnergy(std::int32_t energy)
 {
     if (!IsUnitInRender() || energy == 0 || !m_hitPoint.get())
         return;
-    const Engine::Handle<Engine::Transform> hitPoint = m_hitPoint;
-    const std::string text = EnergyTextOf(energy);
-    ViewLoader()->Instantiate(ABManager::TemplateBattle, "FloatTextTMP", [hitPoint, text](Engine::GameObject* made) {
-        if (!made)
-            return;
-        const Engine::Transform* at = hitPoint.get();
-        if (!at) {
-            made->destroy();
-            return;
-        }
-        made->transform().setPosition(at->position());
-        if (Engine::Text* label = TextAt(*made, "Canvas/Text (TMP)"))
-            label->setText(text);
-        Jump(*made);
-        // The text never removes itself: it goes when its growth is over.
-        DestroyAfter(*made, 0.5F);
-    });
+    FloatAtHitPoint(m_hitPoint, "FloatTextTMP", "Canvas/Text (TMP)", EnergyTextOf(energy),
+                    [](Engine::GameObject& made) {
+                        Jump(made);
+                        // The text never removes itself: it goes when its growth is over.
+                        DestroyAfter(made, 0.5F);
+                    });
 }
-
-// ---- Hit skins ----------------------------------------------------------------------------
 
 void UnitControllerBase::PlaceHitObject(Engine::GameObject& object, Engine::Transform& at, bool parent, bool bottom)
 {

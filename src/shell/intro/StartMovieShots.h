@@ -6,6 +6,12 @@
 // standing). The steps run from the moment the script is first updated, so
 // a shot whose object is activated later starts later.
 //
+// The scene sets the fields as paths ("unit", "magic", "pig"): from the
+// shot's object down, each leading "../" one level up. A path is bound when
+// the shot is first updated, and again before each step while it is still
+// unbound (a skeleton that loads after the stage arrives is bound when it is
+// there); a path that names nothing skips its steps.
+//
 // Sections: StartMovie1Script; StartMovie2Script; StartMovie3Script;
 // StartMovie4Script.
 
@@ -14,11 +20,15 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
+#include <string>
 #include <string_view>
 
 namespace IntroDetail {
 // track 0 of `unit`: `name` once, then "stand" looping.
 void PlayThenStand(Engine::SkeletonAnimation* unit, std::string_view name);
+// The object at `path` from `from`'s object (see above); null for an
+// empty path or when a step is missing.
+Engine::GameObject* FindObject(const Engine::Component& from, std::string_view path);
 } // namespace IntroDetail
 
 // --- StartMovie1Script ------------------------------------------------------------
@@ -30,8 +40,16 @@ public:
     void AnimationStart();
     void PsStart();
 
+    void deserialize(const nlohmann::json& fields) override;
+
 protected:
     void start() override;
+
+private:
+    void Bind();
+
+    std::string m_unitPath;
+    std::string m_magicPath;
 };
 
 // --- StartMovie2Script ------------------------------------------------------------
@@ -43,8 +61,16 @@ public:
     void AnimationStart();
     void MagicStart();
 
+    void deserialize(const nlohmann::json& fields) override;
+
 protected:
     void start() override;
+
+private:
+    void Bind();
+
+    std::string m_unitPath;
+    std::string m_magicPath;
 };
 
 // --- StartMovie3Script ------------------------------------------------------------
@@ -56,8 +82,16 @@ public:
     void AnimationStart();
     void PigStart();
 
+    void deserialize(const nlohmann::json& fields) override;
+
 protected:
     void start() override;
+
+private:
+    void Bind();
+
+    std::string m_unitPath;
+    std::string m_pigPath;
 };
 
 // --- StartMovie4Script ------------------------------------------------------------

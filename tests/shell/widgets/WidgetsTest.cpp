@@ -33,6 +33,7 @@
 #include "shell/widgets/VisibleForPlatform.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
@@ -352,6 +353,29 @@ TEST_F(Widgets, PlatformObjectsAndSplashLogosWaitForTheSdkManager)
         frames(1);
         EXPECT_EQ(object->activeSelf(), c.visible);
     }
+    LocaleManager::CurrentLocale = oldLocale;
+}
+
+// A scene names the logos by their paths below the view; a path to no image is reported.
+TEST_F(Widgets, ASplashTakesItsLogosFromTheScene)
+{
+    const std::string oldLocale = LocaleManager::CurrentLocale;
+    LocaleManager::CurrentLocale = "es-es";
+    runtime().createObject("SDKManager")->addComponent<SDKManager>();
+    ASSERT_TRUE(runtime().templates().add("Splash", nlohmann::json::parse(R"({"name": "Splash",
+        "components": [{"type": "SplashLogoView",
+                        "fields": {"LogoList": ["Logos/logo-en-us", "Logos/logo-es-es", "Logos/none"]}}],
+        "children": [{"name": "Logos", "children": [
+            {"name": "logo-en-us", "components": [{"type": "Engine.Image"}]},
+            {"name": "logo-es-es", "active": false, "components": [{"type": "Engine.Image"}]}]}]})")));
+    Engine::GameObject* splash = runtime().templates().instantiate("Splash");
+    ASSERT_NE(splash, nullptr);
+    frames(1);
+    const auto* view = splash->getComponent<SplashLogoView>();
+    EXPECT_EQ(view->LogoList.size(), 2U);
+    EXPECT_EQ(log.count(Engine::LogLevel::Error, "Logos/none"), 1);
+    EXPECT_FALSE(splash->transform().find("Logos/logo-en-us")->gameObject().activeSelf());
+    EXPECT_TRUE(splash->transform().find("Logos/logo-es-es")->gameObject().activeSelf());
     LocaleManager::CurrentLocale = oldLocale;
 }
 
