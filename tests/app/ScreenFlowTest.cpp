@@ -54,8 +54,7 @@ protected:
     void SetUp() override
     {
         StartAppUI::ResetProcessState();
-        // The texts the client's start loads before its first screen.
-        ClientScreens::UseStoredLocale();
+        UseOwnSettings();
     }
     void MakeRuntime()
     {
@@ -69,6 +68,7 @@ protected:
         StopScreens();
         AudioManager::SetClipLoader({});
         StartAppUI::ResetProcessState();
+        DropOwnSettings();
     }
 
     // A frame of the screens, then the battle they asked for, as the windowed client runs them.
