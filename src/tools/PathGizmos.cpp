@@ -10,7 +10,7 @@ namespace HotFix_Common {
 
 void PathGizmos::DrawWithGizmos(const AStarPath& path, Engine::Gizmos& gizmos)
 {
-    const std::vector<LockStep::FixVector3>& points = path.lookPoints;
+    const auto& points = path.lookPoints;
     const Engine::Color before = gizmos.color();
     const Engine::Vector3 lift{0, 2, 0};
     for (std::size_t i = 0; i < points.size(); ++i) {

@@ -5,15 +5,22 @@
 // counts and searches, their placement search, the release test's filters)
 // reuses what it has; halos, their records on units, buffs, bullets, skills
 // and their nodes, the hit lists of hurt objects, the level effects of units
-// made and the computer players' treasure states come from recycled blocks,
-// taken from the heap in growing chunks; buffs hold their effect
-// values inline. What still allocates is what a frame makes or what grows:
-// the lists of a unit made (its skill and node lists, level effects, target
-// lists), paths, and the lists of halos (every cast of a halo skill raises
-// one more that lasts as long as its maker, so the halo list and the units'
-// halo lists keep growing). In a binary of its own because it replaces the
-// global operator new (tests/common/AllocationCounter.cpp) to count the
-// calls.
+// made, the computer players' treasure states, units themselves, lane path
+// copies and a unit's short lists (its skills, each skill's root nodes, its
+// pushes, contacts and route points) come from recycled blocks, taken from
+// the heap in growing chunks; buffs hold their effect values inline, skill
+// nodes read their row's effects in place and their actions share target
+// lists. A unit that dies stays readable
+// until the battle's end, so what a unit made mid-battle builds is not handed
+// on within the battle. What still allocates is what a frame makes or grows:
+// a new node's locked-target and pending-hit lists on its first cast, the
+// hit-effect buffers of hurt objects, the halo lists (every cast of a halo
+// skill raises one more that lasts as long as its maker, so the halo list
+// and the units' halo lists keep growing), the point list of a lane path
+// copy, drawn cards, the 3v3 waves' level-effect copies and the computer
+// players' respawn walks, and the battle's end (its result records). In a
+// binary of its own because it replaces the global operator new
+// (tests/common/AllocationCounter.cpp) to count the calls.
 
 #include "AllocationCounter.h"
 
@@ -45,10 +52,11 @@ struct Budget {
 // before halos, halo records and bullets were recycled, and 0.46 to 1.97
 // before the recycled blocks came in growing chunks and buffs, skills, nodes,
 // hit lists, level effects and the computer players' treasure states were
-// recycled too; what is left (0.23 to 1.37, in a process
-// of its own: the figures of a mode run after others are lower, its blocks
-// already there) is what its frames make or grow.
-constexpr Budget kBudgets[] = {{"1v1", 0.24}, {"2v2", 0.36}, {"3v3", 1.4}, {"3v3-treasure", 0.38}, {"td", 0.79}};
+// recycled too, 0.23 to 1.37 before units, lane path copies and a unit's
+// short lists were; what is left (0.18 to 0.65, in a process of its own: the
+// figures of a mode run after others are lower, its blocks already there) is
+// what its frames make or grow, listed above.
+constexpr Budget kBudgets[] = {{"1v1", 0.2}, {"2v2", 0.25}, {"3v3", 0.67}, {"3v3-treasure", 0.25}, {"td", 0.48}};
 
 void PrintTo(const Budget& b, std::ostream* os) { *os << b.mode; }
 

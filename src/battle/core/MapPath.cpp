@@ -1,6 +1,8 @@
 // sim-float: a marker's local position (engine floats) becomes a Fix64 point
 #include "battle/core/MapPath.h"
 
+#include "battle/detail/BlockPool.h"
+
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "services/util/EngineTools.h"
@@ -8,6 +10,12 @@
 #include <algorithm>
 
 namespace HotFix_Common {
+
+// Every unit on a lane gets its own copy: the copies take recycled blocks.
+std::shared_ptr<MapPath> MapPath::Clone() const
+{
+    return std::allocate_shared<MapPath>(detail::PoolAllocator<MapPath>(), *this);
+}
 
 MapPath::MapPath(const Engine::Transform* marker)
 {

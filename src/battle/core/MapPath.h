@@ -25,7 +25,7 @@ public:
     explicit MapPath(const Engine::Transform* marker);
 
     // Copies of every point and the same cursor (Clone and New are one).
-    [[nodiscard]] std::shared_ptr<MapPath> Clone() const { return std::make_shared<MapPath>(*this); }
+    [[nodiscard]] std::shared_ptr<MapPath> Clone() const;
     [[nodiscard]] std::shared_ptr<MapPath> New() const { return Clone(); }
     // The point at the cursor; the last point at or past the end;
     // FixVector3::Infinity ("no point") for a negative cursor or no points.

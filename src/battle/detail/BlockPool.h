@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace HotFix_Common::detail {
 
@@ -128,5 +129,76 @@ struct PoolAllocator {
         return true;
     }
 };
+
+// An allocator over BlockPool for the short lists every unit made mid-battle
+// brings (its skills, each skill's nodes, its pushes and contacts): lists of
+// up to 16 elements take blocks of room for 1, 2, 4, 8 or 16 of them (a list
+// growing gives its old block back), longer ones the heap.
+template <typename T>
+struct ListAllocator {
+    using value_type = T;
+    ListAllocator() noexcept = default;
+    template <typename U>
+    ListAllocator(const ListAllocator<U>&) noexcept
+    {}
+    [[nodiscard]] T* allocate(std::size_t n)
+    {
+        switch (Room(n)) {
+        case 1:
+            return static_cast<T*>(Pool<1>::Take());
+        case 2:
+            return static_cast<T*>(Pool<2>::Take());
+        case 4:
+            return static_cast<T*>(Pool<4>::Take());
+        case 8:
+            return static_cast<T*>(Pool<8>::Take());
+        case 16:
+            return static_cast<T*>(Pool<16>::Take());
+        default:
+            return std::allocator<T>().allocate(n);
+        }
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        switch (Room(n)) {
+        case 1:
+            Pool<1>::Give(p);
+            break;
+        case 2:
+            Pool<2>::Give(p);
+            break;
+        case 4:
+            Pool<4>::Give(p);
+            break;
+        case 8:
+            Pool<8>::Give(p);
+            break;
+        case 16:
+            Pool<16>::Give(p);
+            break;
+        default:
+            std::allocator<T>().deallocate(p, n);
+            break;
+        }
+    }
+    template <typename U>
+    bool operator==(const ListAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+
+private:
+    template <std::size_t Elements>
+    using Pool = BlockPool<Elements * sizeof(T), alignof(T)>;
+    // The elements a block for `n` has room for; 0 for the heap.
+    static constexpr std::size_t Room(std::size_t n) noexcept
+    {
+        return n <= 1 ? 1 : n <= 2 ? 2 : n <= 4 ? 4 : n <= 8 ? 8 : n <= 16 ? 16 : 0;
+    }
+};
+
+// A list whose buffer comes from ListAllocator.
+template <typename T>
+using PoolList = std::vector<T, ListAllocator<T>>;
 
 } // namespace HotFix_Common::detail

@@ -374,7 +374,7 @@ void HeroController::DrawGizmos()
     if (!unit || !unit->m_path)
         return;
     Engine::Gizmos& gizmos = gameObject().runtime().gizmos();
-    const std::vector<LockStep::FixVector3>& points = unit->m_path->lookPoints;
+    const auto& points = unit->m_path->lookPoints;
     constexpr int kSegments = 16;
     constexpr float kRadius = 0.5F;
     for (std::size_t i = 0; i < points.size(); ++i) {

@@ -1,5 +1,7 @@
 // The recycled blocks: chunks of growing size give distinct, aligned blocks,
-// and blocks given back are handed out again before the heap is asked.
+// and blocks given back are handed out again before the heap is asked; a
+// short list's buffer is such a block, of room for the next power of two of
+// elements up to 16.
 
 #include "battle/detail/BlockPool.h"
 
@@ -16,6 +18,7 @@ namespace {
 
 using HotFix_Common::detail::BlockPool;
 using HotFix_Common::detail::PooledObjects;
+using HotFix_Common::detail::PoolList;
 
 // Sizes no battle object has, so that each case has pools of its own.
 template <std::size_t Size, std::size_t Align>
@@ -88,6 +91,39 @@ TEST(BlockPool, PooledObjectsOfTheClassReuseBlocksAndDerivedOnesTakeTheHeap)
     derived.reset(); // freed by its own size: back to the heap
     second.reset();
     EXPECT_EQ(static_cast<void*>(std::make_unique<Pooled>().get()), block);
+}
+
+// An element size no battle list has, so that the case has pools of its own.
+struct Odd {
+    std::byte bytes[52];
+};
+
+TEST(ListAllocator, ShortListsShareBlocksByRoomAndLongOnesTakeTheHeap)
+{
+    struct Case {
+        std::size_t made;  // the length the first list is made at
+        std::size_t again; // a later list's, the first one gone
+        bool sameBuffer;
+    };
+    const Case cases[] = {
+        {3, 4, true},  // both have room for 4
+        {5, 8, true},  // both for 8
+        {9, 16, true}, // both for 16
+        {2, 3, false}, // room for 2, then for 4
+    };
+    for (const Case& c : cases) {
+        PoolList<Odd> first;
+        first.reserve(c.made);
+        const void* buffer = first.data();
+        first.assign(c.made, Odd{});
+        PoolList<Odd>().swap(first);
+        PoolList<Odd> second;
+        second.reserve(c.again);
+        EXPECT_EQ(second.data() == buffer, c.sameBuffer) << c.made << " then " << c.again;
+    }
+    PoolList<Odd> longList(40, Odd{});
+    longList.push_back(Odd{});
+    EXPECT_EQ(longList.size(), 41u) << "a long list grows on the heap";
 }
 
 } // namespace

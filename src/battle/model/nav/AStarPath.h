@@ -2,6 +2,8 @@
 // A route being followed by a unit: the points it heads for in turn. The unit
 // decides with its threshold distance when it has arrived.
 
+#include "battle/detail/BlockPool.h"
+
 #include "lockstep/Fix64.h"
 #include "lockstep/FixVector3.h"
 
@@ -23,7 +25,8 @@ public:
     void Assign(const std::vector<LockStep::FixVector3>& waypoints, const LockStep::FixVector3& endPos,
                 LockStep::Fix64 thresholdDistance);
 
-    std::vector<LockStep::FixVector3> lookPoints;
+    // Room for a few turns in a recycled block: every unit made walks one.
+    detail::PoolList<LockStep::FixVector3> lookPoints;
     std::int32_t finishLineIndex = -1; // index of the last look point
 };
 

@@ -9,6 +9,7 @@
 #include "battle/view/BattleViews.h"
 #include "battle/view/SkillController.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -89,6 +90,10 @@ SkillData::SkillData(SkillType type, BattleUnitObject* unit, std::shared_ptr<con
         }
     }
 
+    // The root list at its length at once: one allocation, not one per growth.
+    m_skillTargets.reserve(static_cast<std::size_t>(
+        std::count_if(row.m_skillTargets.begin(), row.m_skillTargets.end(),
+                      [](const SkillTargetBase& nodeRow) { return nodeRow.stParentId() == 0; })));
     for (const SkillTargetBase& nodeRow : row.m_skillTargets) {
         auto node =
             std::make_unique<SkillTargetData>(this, &nodeRow, findEntry(levelMap, nodeRow.stTargetId()), cardLevel);

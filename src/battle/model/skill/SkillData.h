@@ -7,6 +7,7 @@
 // logic frame. Only the calls to the skill's view controller leave the
 // simulation.
 
+#include "battle/detail/BlockPool.h"
 #include "battle/model/skill/SkillBase.h"
 #include "battle/model/skill/SkillTargetData.h"
 
@@ -80,7 +81,7 @@ public:
     [[nodiscard]] const SkillBase& basicData() const noexcept { return *m_basicData; }
     [[nodiscard]] LockStep::Fix64 AttackDistance() const noexcept { return m_fixAttackDistance; }
     void AttackDistance(LockStep::Fix64 d) noexcept { m_fixAttackDistance = d; }
-    [[nodiscard]] const std::vector<std::unique_ptr<SkillTargetData>>& SkillTargets() const noexcept
+    [[nodiscard]] const detail::PoolList<std::unique_ptr<SkillTargetData>>& SkillTargets() const noexcept
     {
         return m_skillTargets;
     }
@@ -107,8 +108,8 @@ public:
     bool m_bCompleted = false;
     SkillType skillType;
     std::shared_ptr<const SkillBase> m_basicData;
-    LockStep::Fix64 m_fixAttackDistance;                          // world units
-    std::vector<std::unique_ptr<SkillTargetData>> m_skillTargets; // root nodes, row order
+    LockStep::Fix64 m_fixAttackDistance;                               // world units
+    detail::PoolList<std::unique_ptr<SkillTargetData>> m_skillTargets; // root nodes, row order
     std::int32_t StartFrame = 0;
     LockStep::Fix64 m_fixAccumilatedTime;         // s of skill time since the last start
     LockStep::Fix64 m_fixTotalTime;               // s of skill time

@@ -25,6 +25,8 @@
 #include "services/util/EngineTools.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 
 namespace HotFix_Common {
 
@@ -169,24 +171,40 @@ void makeUnits(SkillTargetData& node, BattleUnitObject& caster, std::vector<Targ
     }
 }
 
-// Lends a node's kept target list to one action and takes it back, with its
-// capacity, when the action ends. An action of the same node started inside
-// it finds the list gone and grows one of its own, which the outer action's
-// list then replaces.
+// Lends one action its target list from a stack of lists shared by every
+// node, one per depth of actions started inside actions, and takes it back
+// with its capacity when the action ends. A new unit's first action so finds
+// a list already grown; only an action deeper than any before adds one.
 class LentTargets {
 public:
-    explicit LentTargets(std::vector<TargetObject>& home) noexcept : m_home(home), m_list(std::move(home))
-    {
-        m_list.clear();
-    }
-    ~LentTargets() { m_home = std::move(m_list); }
+    LentTargets() : m_list(Take()) {}
+    ~LentTargets() { Lists()[--Depth()] = std::move(m_list); }
     LentTargets(const LentTargets&) = delete;
     LentTargets& operator=(const LentTargets&) = delete;
 
     [[nodiscard]] std::vector<TargetObject>& list() noexcept { return m_list; }
 
 private:
-    std::vector<TargetObject>& m_home;
+    static std::vector<std::vector<TargetObject>>& Lists() noexcept
+    {
+        static std::vector<std::vector<TargetObject>> lists;
+        return lists;
+    }
+    static std::size_t& Depth() noexcept
+    {
+        static std::size_t depth = 0;
+        return depth;
+    }
+    static std::vector<TargetObject> Take()
+    {
+        std::vector<std::vector<TargetObject>>& lists = Lists();
+        if (Depth() == lists.size())
+            lists.emplace_back();
+        std::vector<TargetObject> list = std::move(lists[Depth()++]);
+        list.clear();
+        return list;
+    }
+
     std::vector<TargetObject> m_list;
 };
 
@@ -206,7 +224,7 @@ void SkillFix::doAction(SkillTargetData& node, const TargetObject* targetObject,
     }
     node.HurtIndex(node.HurtIndex() + 1);
 
-    LentTargets lent(node.ActionTargets());
+    LentTargets lent;
     std::vector<TargetObject>& targets = lent.list();
     if (targetObject && targetObject->m_target) {
         BattleUnitObject& unit = *targetObject->m_target;

@@ -83,8 +83,8 @@ SkillTargetData::SkillTargetData(SkillData* skill, const SkillTargetBase* skillT
         else if (skill->catalog() == SkillBase::kCatalogNormalAttack)
             m_bulletSkin.Combine(level.m_normalSkillBulletSkin.get());
     }
-    m_listEffects = skillTarget->stHitEffects();
-    m_listAttributes = skillTarget->hitAttributes();
+    m_listEffects = &skillTarget->stHitEffects();
+    m_listAttributes = &skillTarget->hitAttributes();
     if (!effects)
         return;
     for (const auto& [id, v] : *effects) {
@@ -103,12 +103,16 @@ SkillTargetData::SkillTargetData(SkillData* skill, const SkillTargetBase* skillT
             break;
         default: {
             // Ids 9 and 22 land here too: a node named by them gets a hit effect of that id.
-            const auto it = std::find_if(m_listEffects.begin(), m_listEffects.end(),
+            if (m_listEffects != &m_ownEffects) {
+                m_ownEffects = *m_listEffects;
+                m_listEffects = &m_ownEffects;
+            }
+            const auto it = std::find_if(m_ownEffects.begin(), m_ownEffects.end(),
                                          [id = id](const HitEffect& e) { return e.id() == id; });
-            if (it != m_listEffects.end())
+            if (it != m_ownEffects.end())
                 it->value(it->value() + Fix64(v));
             else
-                m_listEffects.emplace_back(id, Fix64(v));
+                m_ownEffects.emplace_back(id, Fix64(v));
             break;
         }
         }

@@ -88,9 +88,6 @@ public:
     void createHalo() noexcept {}
     // The side, armour mask and race the target queries read.
     [[nodiscard]] TargetFilter Filter() const noexcept;
-    // The list SkillFix::doAction fills with the targets of one action of
-    // this node, kept between actions so that a warm action allocates nothing.
-    [[nodiscard]] std::vector<TargetObject>& ActionTargets() noexcept { return m_listActionTargets; }
 
     // ---- Bullet cache --------------------------------------------------------
     // The first cached bullet that is killed and exactly of that class.
@@ -104,8 +101,8 @@ public:
     // ---- Getters -------------------------------------------------------------
     [[nodiscard]] SkillData* Skill() const noexcept { return m_skill; }
     [[nodiscard]] const SkillTargetBase& skillTargetBase() const noexcept { return *m_skillTargetBase; }
-    [[nodiscard]] const std::vector<HitEffect>& Effects() const noexcept { return m_listEffects; }
-    [[nodiscard]] const std::vector<HitEffect>& Attributes() const noexcept { return m_listAttributes; }
+    [[nodiscard]] const std::vector<HitEffect>& Effects() const noexcept { return *m_listEffects; }
+    [[nodiscard]] const std::vector<HitEffect>& Attributes() const noexcept { return *m_listAttributes; }
     [[nodiscard]] std::int32_t HurtIndex() const noexcept { return m_nHurtIndex; }
     void HurtIndex(std::int32_t value) noexcept { m_nHurtIndex = value; }
     [[nodiscard]] LockStep::Fix64 TargetDistance() const noexcept { return m_fixTargetDis; }
@@ -134,8 +131,11 @@ private:
 
     SkillData* m_skill;
     const SkillTargetBase* m_skillTargetBase; // shared row; lives as long as the unit table
-    std::vector<HitEffect> m_listEffects;
-    std::vector<HitEffect> m_listAttributes;
+    // The row's hit effects and attributes, read in place; a node whose card
+    // level changes its effects reads its own copy instead (m_ownEffects).
+    const std::vector<HitEffect>* m_listEffects;
+    const std::vector<HitEffect>* m_listAttributes;
+    std::vector<HitEffect> m_ownEffects;
     std::int32_t m_nHurtIndex = 0;
     std::vector<LockStep::Fix64> m_listHurt; // s of skill time, pending hits of the current run
     std::vector<std::unique_ptr<SkillTargetData>> m_listChildren;
@@ -145,8 +145,7 @@ private:
     LockStep::Fix64 m_fixAttackIdx; // s
     HotFix_Common::BulletSkin m_bulletSkin;
     std::vector<TargetObject> m_listLockedTargets;
-    std::vector<TargetObject> m_listCandidates;    // scratch of getTargets: the team manager's answer
-    std::vector<TargetObject> m_listActionTargets; // lent to each action of the node (ActionTargets)
+    std::vector<TargetObject> m_listCandidates; // scratch of getTargets: the team manager's answer
     // Set by the unit's view (none when headless); a handle, since the holder
     // goes with its view object and the node may outlive it.
     Engine::Handle<SkillTargetHitViewUtils> m_HitViewUtils;

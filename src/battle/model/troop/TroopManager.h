@@ -232,8 +232,8 @@ private:
     // The grid lists (bit per list) that can hold units of these teams: each
     // team's own list and the list of the others.
     [[nodiscard]] std::uint64_t GridListsOf(const std::vector<Troop*>& troops) const;
-    // GridListsOf the unit's enemy teams `enemies`, kept per team while the grid is live.
-    [[nodiscard]] std::uint64_t EnemyGridLists(const BattleUnitObject& unit, const std::vector<Troop*>& enemies) const;
+    // GridListsOf the enemy teams of `own`, the unit's team, kept per team while the grid is live.
+    [[nodiscard]] std::uint64_t EnemyGridLists(const BattleUnitObject& unit, Troop& own);
     // The node query through the grid: the plain scan's entries, sorted into its order.
     void AppendNodeIndexed(BattleUnitObject& unit, const std::vector<Troop*>& troops, const TargetFilter& node,
                            LockStep::Fix64 attackDistance, std::vector<TargetObject>& out) const;

@@ -27,6 +27,14 @@ Fix64 rowWidth(const BattleUnitObject& u)
     return u.m_unitBase ? Fix64::Max(u.m_unitBase->m_unitWidth, Fix64::Zero) : Fix64::Zero;
 }
 
+// A unit's scan rank: its team's place, its player's place in the team (each
+// 0xFFFF at most), then its place in the order units were ranked.
+std::int64_t scanRank(std::int64_t team, std::int64_t player, std::int64_t sequence)
+{
+    return (std::min<std::int64_t>(team, 0xFFFF) << 48) | (std::min<std::int64_t>(player, 0xFFFF) << 32) |
+        (sequence & 0xFFFFFFFF);
+}
+
 template <class List, class Item>
 std::size_t indexIn(const List& list, const Item* item)
 {
@@ -49,13 +57,26 @@ void TroopManager::BeginSpatialIndex()
     m_listIndexScratch.clear();
     m_fixWidestUnit = Fix64::Zero;
     m_nScanSequence = 0;
-    for (const Troop* troop : m_listTroopPtrs)
-        for (const auto& player : troop->m_listPlayer)
+    for (const Troop* troop : m_listTroopPtrs) {
+        // AssignScanRank's places, looked up once per team and player for
+        // the units listed under their own player and team.
+        const auto t = static_cast<std::int64_t>(indexIn(m_listTroopPtrs, troop));
+        const auto team = static_cast<std::int32_t>(std::min<std::int64_t>(t, UnitGrid::kMaxTeams));
+        for (const auto& player : troop->m_listPlayer) {
+            const auto p = static_cast<std::int64_t>(indexIn(troop->m_listPlayer, player.get()));
+            const bool own = player->m_troop == troop;
             for (const auto& unit : player->m_listUnits) {
                 m_listIndexScratch.push_back(unit.get());
                 m_fixWidestUnit = Fix64::Max(m_fixWidestUnit, rowWidth(*unit));
-                AssignScanRank(*unit);
+                if (own && unit->m_player == player.get()) {
+                    unit->m_nScanRank = scanRank(t, p, ++m_nScanSequence);
+                    unit->m_nGridTeam = team;
+                } else {
+                    AssignScanRank(*unit);
+                }
             }
+        }
+    }
     m_unitGrid.Rebuild(m_listIndexScratch, static_cast<std::int32_t>(m_listTroopPtrs.size()));
     m_listEnemyGridLists.clear();
     for (Troop* troop : m_listTroopPtrs)
@@ -111,12 +132,11 @@ void TroopManager::AssignScanRank(BattleUnitObject& unit)
     const Troop* troop = unit.m_player ? unit.m_player->m_troop : nullptr;
     const std::int64_t t = troop ? static_cast<std::int64_t>(indexIn(m_listTroopPtrs, troop)) : 0xFFFF;
     const std::int64_t p = troop ? static_cast<std::int64_t>(indexIn(troop->m_listPlayer, unit.m_player)) : 0xFFFF;
-    unit.m_nScanRank = (std::min<std::int64_t>(t, 0xFFFF) << 48) | (std::min<std::int64_t>(p, 0xFFFF) << 32) |
-        (++m_nScanSequence & 0xFFFFFFFF);
+    unit.m_nScanRank = scanRank(t, p, ++m_nScanSequence);
     unit.m_nGridTeam = static_cast<std::int32_t>(std::min<std::int64_t>(t, UnitGrid::kMaxTeams));
 }
 
-std::uint64_t TroopManager::EnemyGridLists(const BattleUnitObject& unit, const std::vector<Troop*>& enemies) const
+std::uint64_t TroopManager::EnemyGridLists(const BattleUnitObject& unit, Troop& own)
 {
     // An indexed unit's team place is that of the team it is in (a change of
     // sides inside the frame files it anew).
@@ -124,7 +144,7 @@ std::uint64_t TroopManager::EnemyGridLists(const BattleUnitObject& unit, const s
     if (unit.m_nGridCell != UnitGrid::kNotIndexed && t >= 0 &&
         static_cast<std::size_t>(t) < m_listEnemyGridLists.size() && t < m_unitGrid.OthersList())
         return m_listEnemyGridLists[static_cast<std::size_t>(t)];
-    return GridListsOf(enemies);
+    return GridListsOf(getEnemyTroop(own));
 }
 
 std::uint64_t TroopManager::GridListsOf(const std::vector<Troop*>& troops) const

@@ -52,6 +52,9 @@ constexpr std::int64_t kBoundedRaw = std::int64_t{1} << 30;
 // From this raw offset on, the rounding of the squares and of the root loses
 // less than two raw steps.
 constexpr std::int64_t kBoundFrom = 8192;
+// How much nearer than its last nearest enemy a unit's vision query first
+// looks: one unit, several frames of walking for both.
+constexpr std::int64_t kVisionGuessMarginRaw = 4096;
 
 // The bound below for the largest axis offset `largest`; also the bound for
 // every unit of a cell whose larger ground-axis gap it is (the bound grows
@@ -206,11 +209,20 @@ void ForEachInNodeReach(const FixVector3& from, const std::vector<Troop*>& troop
 
 // ---- Target queries ---------------------------------------------------------------
 
+namespace {
+
+[[noreturn]] void ThrowNoTeam(const BattleUnitObject& unit, const char* query)
+{
+    throw std::runtime_error(std::string("TroopManager::") + query + ": unit " + unit.m_strUniqueId +
+                             " belongs to no team");
+}
+
+} // namespace
+
 Troop& TroopManager::TeamOf(const BattleUnitObject& unit, const char* query) const
 {
-    if (!unit.m_player || !unit.m_player->m_troop)
-        throw std::runtime_error(std::string("TroopManager::") + query + ": unit " + unit.m_strUniqueId +
-                                 " belongs to no team");
+    if (!unit.m_player || !unit.m_player->m_troop) [[unlikely]]
+        ThrowNoTeam(unit, query);
     return *unit.m_player->m_troop;
 }
 
@@ -405,7 +417,15 @@ TargetObject TroopManager::getNearestTargetInVision(BattleUnitObject& unit, Fix6
 
 TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 range, std::int32_t cx, std::int32_t cz)
 {
-    const std::vector<Troop*>& enemies = getEnemyTroop(TeamOf(unit, "getNearestTargetInVision"));
+    Troop& own = TeamOf(unit, "getNearestTargetInVision");
+    // The enemy teams are looked up only for units whose team the grid's
+    // lists do not tell.
+    const std::vector<Troop*>* enemyTeams = nullptr;
+    const auto enemies = [&]() -> const std::vector<Troop*>& {
+        if (!enemyTeams)
+            enemyTeams = &getEnemyTroop(own);
+        return *enemyTeams;
+    };
     const TargetFilter* filter = unit.NormalAttackFilter();
     const bool seesAll = AntiStealth(unit);
     const FixVector3 from = unit.m_fixv3LogicPosition;
@@ -423,8 +443,11 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
     // or the best so far (the limit is not negative; every gap in the grid
     // is far below 2^40 raw, so the clamp refuses nothing more).
     std::int64_t gapLimit = 0;
+    // Before a best is found the walk may keep within `cap` (at most the
+    // range, not negative), below.
+    Fix64 cap = range;
     const auto newLimit = [&] {
-        const Fix64 limit = best.m_target ? Fix64::Min(range, best.m_distance) : range;
+        const Fix64 limit = best.m_target ? Fix64::Min(range, best.m_distance) : cap;
         gapLimit = std::max(std::min(limit.RawValue(), std::int64_t{1} << 40) + 2, kBoundFrom - 1);
         const std::int64_t l = limit.RawValue() + 1;
         refuseFrom = l >= 0 && l < (std::int64_t{1} << 31)
@@ -441,7 +464,7 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
     const auto accept = [&](BattleUnitObject& c, Fix64 s, bool checkTeam) {
         if (checkTeam) {
             const Troop* troop = c.m_player ? c.m_player->m_troop : nullptr;
-            if (!troop || std::find(enemies.begin(), enemies.end(), troop) == enemies.end())
+            if (!troop || std::find(enemies().begin(), enemies().end(), troop) == enemies().end())
                 return;
         }
         if (!Attackable(c) || (!seesAll && Invisible(c)))
@@ -461,47 +484,64 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
     }
     if (range < Fix64::Zero)
         return best;
+    // The first walk keeps within the unit's guess (the last answer's
+    // distance and a margin) when it is nearer than the range. What it
+    // leaves out, cells and units, lies farther than the cap, so a best
+    // within the cap is the answer; else the walk goes again to the range,
+    // keeping the best it found.
+    const Fix64 guess = unit.m_fixVisionGuess;
+    if (best.m_target == nullptr && guess >= Fix64::Zero && guess < range)
+        cap = guess;
     newLimit();
-    const std::uint64_t lists = EnemyGridLists(unit, enemies);
+    const std::uint64_t lists = EnemyGridLists(unit, own);
     const std::int64_t cell = m_unitGrid.CellSize().RawValue();
     // Only cells within this gap of the point can hold a unit whose bound is
     // within the range (CellLowerBound grows with the gap).
     const std::int64_t maxGap = std::max(std::min(range.RawValue(), std::int64_t{1} << 40) + 2, kBoundFrom - 1);
     const auto [xa, xb, za, zb] = m_unitGrid.Around(from, maxGap);
-    for (std::int32_t r = 0;; ++r) {
-        // Ring r lies more than (r - 1) cells away on some axis.
-        if (r >= 1 && static_cast<std::int64_t>(r - 1) * cell > gapLimit)
-            break;
-        if (cx - r < xa && cz - r < za && cx + r > xb && cz + r > zb)
-            break;
-        const std::int32_t x0 = cx - r;
-        const std::int32_t x1 = cx + r;
-        const auto visit = [&](std::int32_t x, std::int32_t z, std::int64_t rowGap) {
-            if ((m_unitGrid.Occupied(x, z) & lists) == 0 || std::max(m_unitGrid.ColumnGap(from, x), rowGap) > gapLimit)
-                return;
-            ForEachListed(m_unitGrid, x, z, lists, [&](const UnitGrid::Entry& e, bool others) {
-                // No per-unit bound before it: the squared test refuses the
-                // same units.
-                const Fix64 s = FixVector3::SqrMagnitude(from - e.position);
-                if (s.RawValue() < refuseFrom)
-                    accept(*e.unit, s, others);
-            });
-        };
-        for (std::int32_t z = std::max(cz - r, za); z <= std::min(cz + r, zb); ++z) {
-            const std::int64_t rowGap = m_unitGrid.RowGap(from, z);
-            if (rowGap > gapLimit)
-                continue;
-            if (z == cz - r || z == cz + r) {
-                for (std::int32_t x = std::max(x0, xa); x <= std::min(x1, xb); ++x)
-                    visit(x, z, rowGap);
-                continue;
+    for (;;) {
+        for (std::int32_t r = 0;; ++r) {
+            // Ring r lies more than (r - 1) cells away on some axis.
+            if (r >= 1 && static_cast<std::int64_t>(r - 1) * cell > gapLimit)
+                break;
+            if (cx - r < xa && cz - r < za && cx + r > xb && cz + r > zb)
+                break;
+            const std::int32_t x0 = cx - r;
+            const std::int32_t x1 = cx + r;
+            const auto visit = [&](std::int32_t x, std::int32_t z, std::int64_t rowGap) {
+                if ((m_unitGrid.Occupied(x, z) & lists) == 0 ||
+                    std::max(m_unitGrid.ColumnGap(from, x), rowGap) > gapLimit)
+                    return;
+                ForEachListed(m_unitGrid, x, z, lists, [&](const UnitGrid::Entry& e, bool others) {
+                    // No per-unit bound before it: the squared test refuses the
+                    // same units.
+                    const Fix64 s = FixVector3::SqrMagnitude(from - e.position);
+                    if (s.RawValue() < refuseFrom)
+                        accept(*e.unit, s, others);
+                });
+            };
+            for (std::int32_t z = std::max(cz - r, za); z <= std::min(cz + r, zb); ++z) {
+                const std::int64_t rowGap = m_unitGrid.RowGap(from, z);
+                if (rowGap > gapLimit)
+                    continue;
+                if (z == cz - r || z == cz + r) {
+                    for (std::int32_t x = std::max(x0, xa); x <= std::min(x1, xb); ++x)
+                        visit(x, z, rowGap);
+                    continue;
+                }
+                if (x0 >= xa)
+                    visit(x0, z, rowGap);
+                if (x1 <= xb)
+                    visit(x1, z, rowGap);
             }
-            if (x0 >= xa)
-                visit(x0, z, rowGap);
-            if (x1 <= xb)
-                visit(x1, z, rowGap);
         }
+        if (cap >= range || (best.m_target && best.m_distance <= cap))
+            break;
+        cap = range;
+        newLimit();
     }
+    unit.m_fixVisionGuess =
+        best.m_target ? best.m_distance + Fix64::FromRaw(kVisionGuessMarginRaw) : Fix64::FromRaw(-1);
     return best;
 }
 

@@ -81,13 +81,6 @@ void UnitGrid::Rebuild(const std::vector<BattleUnitObject*>& units, std::int32_t
         Insert(*u, CellIndexOf(u->m_fixv3LogicPosition));
 }
 
-std::int32_t UnitGrid::CellIndexOf(const FixVector3& p) const noexcept
-{
-    std::int32_t cx = 0;
-    std::int32_t cz = 0;
-    return CellOf(p, cx, cz) ? cz * m_nx + cx : kOverflow;
-}
-
 std::int32_t UnitGrid::ListFor(std::int32_t team) const noexcept
 {
     return team >= 0 && team < m_lists - 1 ? team : m_lists - 1;

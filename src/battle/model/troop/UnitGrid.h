@@ -160,7 +160,12 @@ private:
         const std::int64_t c = offset >> m_cellShift;
         return c >= n ? n - 1 : static_cast<std::int32_t>(c);
     }
-    [[nodiscard]] std::int32_t CellIndexOf(const LockStep::FixVector3& p) const noexcept;
+    [[nodiscard]] std::int32_t CellIndexOf(const LockStep::FixVector3& p) const noexcept
+    {
+        std::int32_t cx = 0;
+        std::int32_t cz = 0;
+        return CellOf(p, cx, cz) ? cz * m_nx + cx : kOverflow;
+    }
     [[nodiscard]] std::int32_t ListFor(std::int32_t team) const noexcept;
     [[nodiscard]] std::vector<Entry>& ListOf(std::int32_t cell, std::int32_t team) noexcept;
     void Insert(BattleUnitObject& unit, std::int32_t cell);

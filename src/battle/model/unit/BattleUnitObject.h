@@ -22,6 +22,7 @@
 //
 // Main thread, inside the logic frame; views read it between frames.
 
+#include "battle/detail/BlockPool.h"
 #include "battle/model/buff/Buff.h"
 #include "battle/model/buff/HaloOnUnit.h"
 #include "battle/model/nav/AStarPath.h"
@@ -316,7 +317,7 @@ public:
     // The effects units made by this unit get; none without a card-level effect.
     [[nodiscard]] std::shared_ptr<const CardLevelEffect> getMakeUnitEffects() const;
 
-    std::vector<std::unique_ptr<SkillData>> m_listSkills; // definition order
+    detail::PoolList<std::unique_ptr<SkillData>> m_listSkills; // definition order
     SkillData* m_normalAttack = nullptr;
     SkillData* m_currentSkill = nullptr;
     std::map<std::int32_t, SkillEffectData> m_dicEffects; // effect id -> stored effect
@@ -423,6 +424,9 @@ public:
     // The separation overlap test of the pair (`other` before this unit in
     // the weight list); the first pass runs it for every such pair.
     void AdjustPositionPair(BattleUnitObject& other);
+    // AdjustPositionPair for a pair past its box test, given this unit's body
+    // width and UnitWidthUtils::ScaledWidthBound of it.
+    void AdjustPositionBoxed(BattleUnitObject& other, LockStep::Fix64 ownWidth, LockStep::Fix64 ownBound);
     // Whether `other` takes part as the earlier unit of a pair at all.
     [[nodiscard]] bool SeparatesAsEarlier() const;
     // The first pass's own test: whether this unit looks for overlaps at all.
@@ -433,11 +437,11 @@ public:
     std::optional<AStarPath> m_path;
     // The look points of the last dropped path: the next path takes the list,
     // with its capacity, so a warm unit finds paths without allocating.
-    std::vector<LockStep::FixVector3> m_listSpareLookPoints;
+    detail::PoolList<LockStep::FixVector3> m_listSpareLookPoints;
     std::int32_t m_nPathIndex = 0; // the look point approached
     std::int32_t m_nContinuousAdjustMoveTimes = 0;
     CollisionState m_collisionState;
-    std::vector<AdjustMoveData> m_listAdjustMoveData; // this frame's pushes
+    detail::PoolList<AdjustMoveData> m_listAdjustMoveData; // this frame's pushes
 
     // ==== Targeting, attack and skill release ================================
     // BattleUnitObjectTarget.cpp (with canBeAttacked, doSkill, stopSkill,
@@ -483,6 +487,9 @@ public:
     std::int32_t m_nWeightIndex = -1;    // place in the weight list at the last separation pass
     std::int32_t m_nSeparationCell = -1; // its grid cell in that pass's snapshot, -1 when not in it
     std::int64_t m_nScanRank = 0;        // team, player, then list order while the unit grid is live
+    // A guess at how far its next nearest enemy in vision lies, from the last
+    // answer through the grid (below 0: none); only narrows the first walk.
+    LockStep::Fix64 m_fixVisionGuess = LockStep::Fix64::FromRaw(-1);
 
     // ==== Damage, healing and death bookkeeping ==============================
     // BattleUnitObjectHurt.cpp. Hit points move only through DoDecHp and

@@ -213,7 +213,7 @@ MoveResult BattleUnitObject::FollowPath(Fix64 thresholdDistance)
     const Fix64 s = getMoveSpeed();
     m_fixCurrentMoveSpeed = s;
     const Fix64 step = s * GameData::g_fixFrameLen;
-    const std::vector<FixVector3>& points = m_path->lookPoints;
+    const auto& points = m_path->lookPoints;
     const auto arrive = [this] {
         ClearPath();
         m_fixCurrentMoveSpeed = Fix64::Zero;
@@ -345,10 +345,14 @@ void BattleUnitObject::AdjustPositionPrepare(const std::vector<BattleUnitObject*
     m_listAdjustMoveData.clear();
     if (!SeparatesAsLater())
         return;
-    // The team manager's grid names the same pairs in the same order.
+    // The team manager's grid names the same pairs in the same order, each
+    // past the box test of AdjustPositionPair (on the same places and widths:
+    // the pass moves nobody).
     if (const std::vector<std::int32_t>* pairs = GameData::g_troopManager->SeparationCandidates(*this, list)) {
+        const Fix64 ownWidth = bodyWidth(*this);
+        const Fix64 ownBound = UnitWidthUtils::ScaledWidthBound(ownWidth);
         for (const std::int32_t j : *pairs)
-            AdjustPositionPair(*list[static_cast<std::size_t>(j)]);
+            AdjustPositionBoxed(*list[static_cast<std::size_t>(j)], ownWidth, ownBound);
         return;
     }
     for (BattleUnitObject* other : list) {
@@ -361,17 +365,23 @@ void BattleUnitObject::AdjustPositionPrepare(const std::vector<BattleUnitObject*
 
 void BattleUnitObject::AdjustPositionPair(BattleUnitObject& other)
 {
-    const Fix64 w = bodyWidth(other) + bodyWidth(*this);
+    const Fix64 ownWidth = bodyWidth(*this);
+    const Fix64 w = bodyWidth(other) + ownWidth;
     if (Fix64::Abs(other.m_fixv3LogicPosition.x - m_fixv3LogicPosition.x) > w ||
         Fix64::Abs(other.m_fixv3LogicPosition.z - m_fixv3LogicPosition.z) > w)
         return;
+    AdjustPositionBoxed(other, ownWidth, UnitWidthUtils::ScaledWidthBound(ownWidth));
+}
+
+void BattleUnitObject::AdjustPositionBoxed(BattleUnitObject& other, Fix64 ownWidth, Fix64 ownBound)
+{
     const Fix64 dx = m_fixv3LogicPosition.x - other.m_fixv3LogicPosition.x;
     const Fix64 dz = m_fixv3LogicPosition.z - other.m_fixv3LogicPosition.z;
     // The footprint factors are at most 1: a pair at least the two widths
     // apart never overlaps whatever the angle, so the arctangent is skipped,
     // and when the squared distance already tells so, also the root.
-    const Fix64 otherBound = UnitWidthUtils::ScaledWidthBound(bodyWidth(other));
-    const Fix64 ownBound = UnitWidthUtils::ScaledWidthBound(bodyWidth(*this));
+    const Fix64 otherWidth = bodyWidth(other);
+    const Fix64 otherBound = UnitWidthUtils::ScaledWidthBound(otherWidth);
     const bool bounded = otherBound != Fix64::MaxValue && ownBound != Fix64::MaxValue;
     if (bounded && Fix64::SqrtSurelyAtLeast(dx * dx + dz * dz, otherBound + ownBound))
         return;
@@ -381,8 +391,8 @@ void BattleUnitObject::AdjustPositionPair(BattleUnitObject& other)
     const LockStep::FixVector2 polar(distance,
                                      GameData::g_troopManager ? GameData::g_troopManager->m_polarAngles.Angle(dx, dz)
                                                               : UnitWidthUtils::PolarAngle(dx, dz));
-    const Fix64 need = bodyWidth(other) * UnitWidthUtils::WidthScale(polar, other.m_type) +
-        bodyWidth(*this) * UnitWidthUtils::WidthScale(polar, m_type);
+    const Fix64 need = otherWidth * UnitWidthUtils::WidthScale(polar, other.m_type) +
+        ownWidth * UnitWidthUtils::WidthScale(polar, m_type);
     if (distance >= need)
         return;
     const Fix64 overlap = need - distance;

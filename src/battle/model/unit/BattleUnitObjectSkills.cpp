@@ -58,6 +58,7 @@ void BattleUnitObject::InitSkills()
     m_currentSkill = nullptr;
     if (!m_unitBase)
         return;
+    m_listSkills.reserve(m_unitBase->m_unitSkills.size());
     for (const auto& row : m_unitBase->m_unitSkills) {
         const SkillType type = m_listSkills.empty() ? SkillType::Normal : SkillType::Skill;
         m_listSkills.push_back(

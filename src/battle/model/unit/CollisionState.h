@@ -4,6 +4,8 @@
 // the same neighbour on more than 10 of the last 21 frames pushes that
 // neighbour away instead of yielding again. Owned by its unit; main thread.
 
+#include "battle/detail/BlockPool.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -47,7 +49,7 @@ public:
 
     // In the order first met; an entry whose contacts have all left the
     // window goes to the next new neighbour.
-    std::vector<CollisionData> m_list;
+    detail::PoolList<CollisionData> m_list;
 };
 
 } // namespace HotFix_Common

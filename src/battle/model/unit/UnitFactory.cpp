@@ -1,5 +1,6 @@
 #include "battle/model/unit/UnitFactory.h"
 
+#include "battle/detail/BlockPool.h"
 #include "battle/model/unit/UnitArsenalTower.h"
 #include "battle/model/unit/UnitBase.h"
 #include "battle/model/unit/UnitBuilding.h"
@@ -13,8 +14,21 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace HotFix_Common {
+
+namespace {
+
+// Units come and go all battle long: each class's objects (with their shared
+// count) take recycled blocks of their size.
+template <typename T, typename... Args>
+std::shared_ptr<T> MakePooled(Args&&... args)
+{
+    return std::allocate_shared<T>(detail::PoolAllocator<T>(), std::forward<Args>(args)...);
+}
+
+} // namespace
 
 std::shared_ptr<BattleUnitObject> UnitFactory::make(const UnitCreateParams& ucp, Player* player,
                                                     std::shared_ptr<const CardLevelEffect> effect,
@@ -31,24 +45,24 @@ std::shared_ptr<BattleUnitObject> UnitFactory::make(const UnitCreateParams& ucp,
     case CardType::Soldier:
     case CardType::Hero:
         if (ucp.type == CardType::Hero)
-            unit = std::make_shared<UnitHero>(ucp, player, row, std::move(effect), std::move(cardLevel));
+            unit = MakePooled<UnitHero>(ucp, player, row, std::move(effect), std::move(cardLevel));
         else
-            unit = std::make_shared<UnitSoldier>(ucp, player, row, std::move(effect), std::move(cardLevel));
+            unit = MakePooled<UnitSoldier>(ucp, player, row, std::move(effect), std::move(cardLevel));
         break;
     case CardType::Building:
-        unit = std::make_shared<UnitBuilding>(ucp, player, row, std::move(effect), std::move(cardLevel));
+        unit = MakePooled<UnitBuilding>(ucp, player, row, std::move(effect), std::move(cardLevel));
         break;
     case CardType::Magic:
-        unit = std::make_shared<UnitMagic>(ucp, player, row, std::move(effect), std::move(cardLevel));
+        unit = MakePooled<UnitMagic>(ucp, player, row, std::move(effect), std::move(cardLevel));
         break;
     case CardType::Treasure:
-        unit = std::make_shared<UnitTreasure>(ucp, player, row, std::move(effect), std::move(cardLevel));
+        unit = MakePooled<UnitTreasure>(ucp, player, row, std::move(effect), std::move(cardLevel));
         break;
     case CardType::ArsenalTower:
-        unit = std::make_shared<UnitArsenalTower>(ucp, player, row, std::move(effect), std::move(cardLevel));
+        unit = MakePooled<UnitArsenalTower>(ucp, player, row, std::move(effect), std::move(cardLevel));
         break;
     case CardType::Crystal:
-        unit = std::make_shared<UnitCrystal>(ucp, player, row, std::move(effect), std::move(cardLevel));
+        unit = MakePooled<UnitCrystal>(ucp, player, row, std::move(effect), std::move(cardLevel));
         break;
     default:
         return nullptr;

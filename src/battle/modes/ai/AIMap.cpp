@@ -1,6 +1,7 @@
 #include "battle/modes/ai/AIMap.h"
 
 #include "battle/core/GameData.h"
+#include "battle/core/MapCast.h"
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/UnitTreasure.h"
@@ -83,7 +84,8 @@ AIMap& AIMap::Current()
 {
     // The defaults hold no state: one shared instance serves every battle.
     static AIMap defaults;
-    if (auto* map = dynamic_cast<AIMap*>(GameData::g_map.get()))
+    static MapCast<AIMap> current;
+    if (AIMap* map = current(GameData::g_map.get()))
         return *map;
     return defaults;
 }

@@ -4,6 +4,7 @@
 #include "battle/modes/maps/MapObject.h"
 
 #include "battle/core/GameData.h"
+#include "battle/core/MapCast.h"
 #include "battle/core/MapInfo.h"
 #include "battle/core/MapPath.h"
 #include "battle/core/MapRespawnList.h"
@@ -79,7 +80,13 @@ MapObject::~MapObject() = default;
 
 bool MapObject::Alive(const BattleUnitObject* unit) { return unit && !unit->bKilled(); }
 
-MapObject* MapObject::Current() noexcept { return dynamic_cast<MapObject*>(GameData::g_map.get()); }
+namespace {
+
+MapCast<MapObject> g_currentMap;
+
+} // namespace
+
+MapObject* MapObject::Current() noexcept { return g_currentMap(GameData::g_map.get()); }
 
 std::shared_ptr<MapObject> MapObject::SharedSelf() const
 {

@@ -568,7 +568,7 @@ TEST(AStarPath, ThresholdZeroAppendsTheEndPosition)
     EXPECT_EQ(exact.lookPoints[2], waypoints[2]) << "after the waypoints' own final point";
     EXPECT_EQ(exact.finishLineIndex, 3);
     const AStarPath near(waypoints, end, raw(4096));
-    EXPECT_EQ(near.lookPoints, waypoints);
+    EXPECT_EQ(std::vector<FixVector3>(near.lookPoints.begin(), near.lookPoints.end()), waypoints);
     EXPECT_EQ(near.finishLineIndex, 2);
 }
 

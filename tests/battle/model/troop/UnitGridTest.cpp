@@ -142,7 +142,9 @@ TEST(UnitGrid, EveryNearestEnemyInVisionIsThePlainScansAnswer)
 // The vision query's distance tests through the grid at their edges: the
 // range a raw step either side of a candidate's distance, candidates at the
 // same distance in other cells (the tie goes to the scan order) or a raw step
-// farther, and a range so long that the squared test refuses nothing.
+// farther, and a range so long that the squared test refuses nothing; each
+// with the seer's guess for the first walk none, zero, or a raw step either
+// side of a candidate's distance (the answer never depends on it).
 TEST(UnitGrid, NearestEnemyInVisionAtTheEdgesOfRangeAndTies)
 {
     World world;
@@ -174,22 +176,36 @@ TEST(UnitGrid, NearestEnemyInVisionAtTheEdgesOfRangeAndTies)
                                  Fix64::FromRaw(k));
     std::set<const BattleUnitObject*> answers;
     std::int32_t empty = 0;
-    for (BattleUnitObject* seer : seers)
+    std::int32_t guessedRight = 0;
+    for (BattleUnitObject* seer : seers) {
+        std::vector<Fix64> guesses{Fix64::FromRaw(-1), Fix64::Zero};
+        for (const auto& u : world.team2().m_listUnits)
+            for (const std::int64_t k : {-1, 0, 1})
+                guesses.push_back(FixVector3::Distance(seer->m_fixv3LogicPosition, u->m_fixv3LogicPosition) +
+                                  Fix64::FromRaw(k));
         for (const Fix64 range : ranges) {
-            SCOPED_TRACE(seer->m_strUniqueId + " range " + std::to_string(range.RawValue()));
-            const TargetObject indexed = tm.getNearestTargetInVision(*seer, range);
             tm.m_bSpatialIndex = false;
             const TargetObject scanned = tm.getNearestTargetInVision(*seer, range);
             tm.m_bSpatialIndex = true;
-            ASSERT_EQ(indexed.m_target, scanned.m_target);
-            ASSERT_EQ(indexed.m_distance, scanned.m_distance);
-            answers.insert(indexed.m_target);
-            empty += indexed.m_target ? 0 : 1;
+            for (const Fix64 guess : guesses) {
+                SCOPED_TRACE(seer->m_strUniqueId + " range " + std::to_string(range.RawValue()) + " guess " +
+                             std::to_string(guess.RawValue()));
+                seer->m_fixVisionGuess = guess;
+                const TargetObject indexed = tm.getNearestTargetInVision(*seer, range);
+                ASSERT_EQ(indexed.m_target, scanned.m_target);
+                ASSERT_EQ(indexed.m_distance, scanned.m_distance);
+                answers.insert(indexed.m_target);
+                empty += indexed.m_target ? 0 : 1;
+                guessedRight += indexed.m_target && guess >= Fix64::Zero && indexed.m_distance <= guess ? 1 : 0;
+            }
         }
+    }
     tm.EndSpatialIndex();
-    // Both seers found something, and nothing just short of the nearest.
+    // Both seers found something, and nothing just short of the nearest;
+    // many answers lay within the guess.
     EXPECT_GE(answers.size(), 3U);
     EXPECT_GT(empty, 0);
+    EXPECT_GT(guessedRight, 100);
 }
 
 // The grid's own account of its units (UnitGrid::Holds), which the end of
