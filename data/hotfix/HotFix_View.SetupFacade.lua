@@ -2,8 +2,10 @@
 -- chosen by a tab line of radio buttons. The language page chooses the
 -- locale of the screens' texts with a radio button per locale; the sound
 -- page sets the music and the sound effects volumes with a slider each.
--- Every choice goes to the settings file at once, so the screen shows it
--- again when it is opened next; the back button closes the screen.
+-- A locale goes to the settings file when it is chosen; a volume plays as
+-- its slider moves and goes to the file once, when the slider is let go (or
+-- the screen is left), so the screen shows each again when it is opened
+-- next; the back button closes the screen.
 local Parts = require("HotFix_View.ScreenParts")
 local SetupFacade = hotfix.class("HotFix_View.SetupFacade", "Facade")
 
@@ -58,8 +60,9 @@ function SetupFacade:BuildLanguagePage()
 end
 
 -- A volume row: its caption, the slider's track with the filled part and
--- the knob, and the value label SliderView keeps (0 to 100).
-function SetupFacade:VolumeRow(page, name, caption, y, value, change)
+-- the knob, and the value label SliderView keeps (0 to 100). `preview`
+-- hears every change, `store` the value the slider was let go at.
+function SetupFacade:VolumeRow(page, name, caption, y, value, preview, store)
     local label = Parts.label(page, name .. "Caption", caption, 26, 0, y, 0.28, y + 0.22, 0.85, 0.88, 0.96)
     local track, trackImage = Parts.area(page, name .. "Slider", "Image", 0.30, y + 0.07, 0.80, y + 0.15)
     trackImage:SetColor(0.20, 0.24, 0.40, 1)
@@ -78,9 +81,22 @@ function SetupFacade:VolumeRow(page, name, caption, y, value, change)
     view:AddValueChangedListener(function(v)
         fill:SetAnchors(0, 0, v, 1)
         knob:SetAnchors(v, 0.5, v, 0.5)
-        change(v)
+        self.unstored[name] = {value = v, store = store}
+        preview(v)
+    end)
+    slider:AddReleaseListener(function(v)
+        self:StoreVolume(name)
     end)
     return label
+end
+
+-- Stores a volume moved since it was last stored.
+function SetupFacade:StoreVolume(name)
+    local entry = self.unstored[name]
+    if entry then
+        self.unstored[name] = nil
+        entry.store(entry.value)
+    end
 end
 
 function SetupFacade:BuildSoundPage()
@@ -92,10 +108,15 @@ function SetupFacade:BuildSoundPage()
     end
     local music = self.audio and self.audio:MusicVolume() or 0.5
     local effects = self.audio and self.audio:EffectVolume() or 0.5
+    self.unstored = {}
     self.labels.music = self:VolumeRow(page, "Music", text("music"), 0.56, music, function(v)
+        if self.audio then self.audio:PreviewMusicVolume(v) end
+    end, function(v)
         if self.audio then self.audio:ChangeMusicVolume(v) end
     end)
     self.labels.effects = self:VolumeRow(page, "Effect", text("effects"), 0.18, effects, function(v)
+        if self.audio then self.audio:PreviewEffectVolume(v) end
+    end, function(v)
         if self.audio then self.audio:ChangeEffectVolume(v) end
     end)
     return page
@@ -132,6 +153,8 @@ end
 
 function SetupFacade:Close()
     if self.canvas then
+        self:StoreVolume("Music")
+        self:StoreVolume("Effect")
         local canvas = self.canvas
         self.canvas = nil
         -- The main screen is built again in the chosen locale's texts.

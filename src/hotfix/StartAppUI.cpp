@@ -15,8 +15,10 @@
 #include "mvc/Facade.h"
 #include "services/assets/ABManager.h"
 #include "services/assets/AssetbundleLoader.h"
+#include "services/assets/SimpleLoader.h"
 #include "services/media/DisplayQualitySetting.h"
 #include "services/sdk/SDKManager.h"
+#include "services/ui/UiRequestLoader.h"
 #include "services/update/VersionHelper.h"
 #include "services/util/EngineTools.h"
 #include "services/util/Loom.h"
@@ -86,6 +88,8 @@ void StartAppUI::ResetProcessState()
     appdomain.reset();
     bInited = false;
     s_versionMgr.reset();
+    UiRequestLoader::setSceneLoader({});
+    UiRequestLoader::setTemplateLoader({});
 }
 
 float StartAppUI::CanvasMatchFor(int width, int height) noexcept
@@ -111,6 +115,10 @@ void StartAppUI::awake()
     startRoutine(LoadHotFixAssembly());
     Loom::Initialize();
     DisplayQualitySetting::InitDisplayQuality();
+    // The overlays and additive screens the requests open come from the
+    // bundles from now on: the waiting overlay the manifest's arrival builds
+    // is the first of them.
+    SimpleLoader::InstallUiRequestLoaders();
     ABManager* manager = SingletonAutoComponent<ABManager>::getInstance();
     if (manager != nullptr)
         startRoutine(manager->InitManifest());

@@ -55,7 +55,8 @@ public:
     // boots; kept across ResetProcessState.
     using Registration = void (*)(LuaInterpreterDomain& domain);
     static void AddRegistration(std::string name, Registration registration);
-    // Tests only: forgets the domain, the registrations and the version state.
+    // Tests only: forgets the domain, the registrations and the version state,
+    // and gives the user-interface requests back their engine defaults.
     static void ResetProcessState();
 
     // --- the redirections (registered by HotFixRegistrations) -----------------------

@@ -44,9 +44,7 @@ protected:
     void SetUp() override
     {
         StartAppUI::ResetProcessState();
-        // The texts the client's start loads before its first screen; the
-        // expectations read the same tables.
-        ClientScreens::UseStoredLocale();
+        UseOwnSettings();
         StartScreens();
     }
     void TearDown() override
@@ -56,6 +54,7 @@ protected:
         StopScreens();
         AudioManager::SetClipLoader({});
         StartAppUI::ResetProcessState();
+        DropOwnSettings();
     }
 
     static std::string CardName(const char* id)

@@ -33,6 +33,7 @@
 #include "scene/preview/CardInfoBattleView.h"
 #include "services/locale/LocaleManager.h"
 #include "services/media/AudioManager.h"
+#include "services/ui/LoadingManager.h"
 #include "shell/hosts/ScreenHost.h"
 
 #include <gtest/gtest.h>
@@ -56,8 +57,7 @@ protected:
     void SetUp() override
     {
         StartAppUI::ResetProcessState();
-        // The texts the client's start loads before its first screen.
-        ClientScreens::UseStoredLocale();
+        UseOwnSettings();
     }
     void MakeRuntime()
     {
@@ -71,6 +71,7 @@ protected:
         StopScreens();
         AudioManager::SetClipLoader({});
         StartAppUI::ResetProcessState();
+        DropOwnSettings();
     }
 
     // A frame of the screens, then the battle they asked for, as the windowed client runs them.
@@ -185,6 +186,15 @@ TEST_F(ScreenFlowTest, TheStartAndLoginButtonsOpenTheMainScreenWithAButtonPerMod
 {
     Engine::LogCapture log;
     Boot();
+    // The waiting overlay comes from its bundle once the manifest is read
+    // (the bundle's read takes wall time: a generous bound).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (LoadingManager::Instance().canvas() == nullptr && std::chrono::steady_clock::now() < deadline)
+        Frame();
+    const Engine::GameObject* overlay = LoadingManager::Instance().canvas();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->name(), "ServerLinkCanvas");
+    EXPECT_EQ(log.count(Engine::LogLevel::Error, "template"), 0);
     EXPECT_EQ(LabelOf("StartButton"), Text("start"));
     Click("StartButton");
     EXPECT_EQ(m_runtime->findObject("StartScreen"), nullptr);

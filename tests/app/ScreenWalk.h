@@ -19,12 +19,16 @@
 #include "hotfix/BattleLauncher.h"
 #include "hotfix/StartAppUI.h"
 #include "runner/ScreenBattles.h"
+#include "services/config/DownloadConfig.h"
+#include "services/config/XMLManage.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -172,6 +176,35 @@ protected:
         return b != nullptr && b->interactable();
     }
 
+    // The settings file of a folder of the test's own, in English: the tests
+    // and tools of other processes change the shared file's choices (the
+    // locale among them) while a walk reads them. DropOwnSettings removes it.
+    void UseOwnSettings()
+    {
+        const std::string shared = DownloadConfig::downLoadPath;
+        m_settingsFolder = std::filesystem::temp_directory_path() /
+            ("client-walk-" + std::to_string(std::random_device{}()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_settingsFolder);
+        DownloadConfig::downLoadPath = m_settingsFolder.string();
+        XMLManage::ResetInstance();
+        ASSERT_TRUE(XMLManage::Instance().filePath().starts_with(m_settingsFolder.string()));
+        DownloadConfig::downLoadPath = shared;
+        ASSERT_TRUE(ClientScreens::UseLocale("en-us"));
+    }
+    void DropOwnSettings()
+    {
+        if (m_settingsFolder.empty())
+            return;
+        EXPECT_TRUE(XMLManage::Instance().filePath().starts_with(m_settingsFolder.string()));
+        XMLManage::ResetInstance();
+        ClientScreens::UseStoredLocale();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_settingsFolder, ignored);
+        m_settingsFolder.clear();
+    }
+
+    std::filesystem::path m_settingsFolder;
     std::shared_ptr<Engine::ManualClock> m_clock = std::make_shared<Engine::ManualClock>();
     std::shared_ptr<Engine::ScriptedInput> m_input = std::make_shared<Engine::ScriptedInput>();
     std::unique_ptr<Engine::Runtime> m_runtime;

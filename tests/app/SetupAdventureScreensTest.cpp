@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/ScriptedInput.h"
 #include "engine/ui/Image.h"
@@ -104,6 +105,17 @@ protected:
     }
     void Start() { StartScreens(); }
     void Stop() { StopScreens(); }
+    // The screen point at the fraction (fx, fy) of the object's rectangle.
+    void PointIn(const std::string& name, float fx, float fy, float& x, float& y) const
+    {
+        Engine::GameObject* target = m_runtime->findObject(name);
+        ASSERT_NE(target, nullptr) << name;
+        const auto* rect = target->getComponent<Engine::RectTransform>();
+        ASSERT_NE(rect, nullptr) << name;
+        const auto corners = rect->worldCorners();
+        x = corners[0].x + (corners[2].x - corners[0].x) * fx;
+        y = corners[0].y + (corners[2].y - corners[0].y) * fy;
+    }
     static std::string Text(const char* catalog, const char* id)
     {
         const std::optional<std::string> text = LocaleManager::GetStringById("system", catalog, id);
@@ -238,6 +250,60 @@ TEST_F(SetupAdventureScreens, AVolumeSetIsStoredAndShownAgainOnReopening)
         SCOPED_TRACE(row.slider);
         EXPECT_NEAR(SliderValue(row.slider), row.at, 0.01F);
         EXPECT_NEAR(std::stof(ValueShown(row.slider)), row.at * 100.0F, 1.01F);
+    }
+}
+
+// A drag plays at every step and writes the settings once: when the slider is
+// let go, or, when the client quits while it is held, as the client ends.
+TEST_F(SetupAdventureScreens, ADraggedVolumeIsStoredOnceWhenLetGoOrWhenTheClientQuits)
+{
+    const struct {
+        const char* name;
+        const char* slider;
+        const std::string& key;
+        bool quitMidDrag;
+    } cases[] = {{"music, let go", "MusicSlider", AudioManager::KeyMusicVolume, false},
+                 {"effects, let go", "EffectSlider", AudioManager::KeyEffectVolume, false},
+                 {"music, quit while held", "MusicSlider", AudioManager::KeyMusicVolume, true}};
+    const float steps[] = {0.1F, 0.3F, 0.6F, 0.9F};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("SetupButton", "SetupCanvas", "SetupUI");
+        Click("Tab_tab_sound");
+        const std::string stored = XMLManage::Instance().getVal(c.key);
+        for (std::size_t i = 0; i < std::size(steps); ++i) {
+            float x = 0.0F;
+            float y = 0.0F;
+            ASSERT_NO_FATAL_FAILURE(PointIn(c.slider, steps[i], 0.5F, x, y));
+            if (i == 0)
+                m_input->pointerDown(Engine::kMousePointerId, x, y);
+            else
+                m_input->pointerMove(Engine::kMousePointerId, x, y);
+            Frame();
+            EXPECT_NEAR(SliderValue(c.slider), steps[i], 0.01F) << i;
+            ASSERT_TRUE(AudioManager::Am);
+            const Engine::AudioSource* source =
+                c.key == AudioManager::KeyMusicVolume ? AudioManager::Am->MusicPlayer : AudioManager::Am->SoundPlayer;
+            ASSERT_NE(source, nullptr);
+            EXPECT_NEAR(source->volume(), steps[i], 0.01F) << "plays at step " << i;
+            EXPECT_EQ(XMLManage::Instance().getVal(c.key), stored) << "written at step " << i;
+        }
+        if (c.quitMidDrag) {
+            Stop();
+        } else {
+            float x = 0.0F;
+            float y = 0.0F;
+            ASSERT_NO_FATAL_FAILURE(PointIn(c.slider, 0.9F, 0.5F, x, y));
+            m_input->pointerUp(Engine::kMousePointerId, x, y);
+            Frame();
+        }
+        EXPECT_NEAR(XMLManage::Instance().getFloatValue(c.key, -1.0F), 0.9F, 0.01F);
+        // The next case starts from a new run with its own stored value.
+        XMLManage::Instance().Change(c.key, "0.5");
+        Stop();
+        StartAppUI::ResetProcessState();
+        Start();
+        m_input->pointerUp(Engine::kMousePointerId, 0.0F, 0.0F); // a pointer the last run kept held
     }
 }
 

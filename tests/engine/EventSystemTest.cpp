@@ -277,7 +277,9 @@ TEST_F(EventFixture, SliderFollowsPressAndDrag)
     auto* slider = panel("slider", 100, 0)->addComponent<Engine::Slider>(); // x from 100 to 200
     slider->setRange(0.0f, 10.0f);
     std::vector<float> heard;
+    std::vector<float> released;
     slider->addListener([&](float v) { heard.push_back(v); });
+    slider->addReleaseListener([&](float v) { released.push_back(v); });
     script->pointerDown(0, 125, 50);
     engine.step();
     EXPECT_FLOAT_EQ(slider->value(), 2.5f);
@@ -286,9 +288,20 @@ TEST_F(EventFixture, SliderFollowsPressAndDrag)
     EXPECT_FLOAT_EQ(slider->value(), 9.0f);
     script->pointerMove(0, 400, 50); // past the end: the maximum
     engine.step();
-    script->pointerUp(0, 400, 50);
+    EXPECT_TRUE(released.empty()) << "still held";
+    script->pointerUp(0, 400, 50); // released off the slider: still its release
     engine.step();
     EXPECT_EQ(heard, (std::vector<float>{2.5f, 9.0f, 10.0f}));
+    EXPECT_EQ(released, (std::vector<float>{10.0f}));
+
+    // A press without a drag is released once too; a removed listener hears nothing.
+    const int removed = slider->addReleaseListener([&](float) { released.push_back(-1.0f); });
+    slider->removeReleaseListener(removed);
+    script->pointerDown(0, 150, 50);
+    engine.step();
+    script->pointerUp(0, 150, 50);
+    engine.step();
+    EXPECT_EQ(released, (std::vector<float>{10.0f, 5.0f}));
 }
 
 // An additive screen brings its own event system beside the scene's; one

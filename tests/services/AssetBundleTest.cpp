@@ -55,6 +55,12 @@ TEST(AssetBundleTest, AssetsByNameInAnyCaseAndByKind)
     EXPECT_EQ(bundle->Find("raw")->kind, AssetKind::Binary);
     EXPECT_EQ(bundle->Find("missing"), nullptr);
     EXPECT_EQ(bundle->Find("button", AssetKind::Scene), nullptr);
+    // A name may carry the file's extension, which then tells the file.
+    EXPECT_EQ(bundle->Find("Button.json")->bytes, "{\"a\":1}");
+    EXPECT_EQ(bundle->Find("button.PNG", AssetKind::Texture)->bytes, "png");
+    EXPECT_EQ(bundle->Find("StartCanvas.template")->kind, AssetKind::ObjectTemplate);
+    EXPECT_EQ(bundle->Find("Button.png", AssetKind::Text), nullptr);
+    EXPECT_EQ(bundle->Find("raw.png"), nullptr);
     EXPECT_EQ(AssetBundle::AssetNameOf("Res/Json/basic_cards.json"), "basic_cards");
     EXPECT_EQ(AssetBundle::AssetNameOf("scenes/AlertScene.scene"), "AlertScene");
 }

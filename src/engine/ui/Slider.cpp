@@ -16,6 +16,14 @@ void Slider::onPointerDown(PointerEventData& data) { setFromPointer(data); }
 
 void Slider::onDrag(PointerEventData& data) { setFromPointer(data); }
 
+void Slider::onPointerUp(PointerEventData&)
+{
+    // Copied: a listener may add or remove listeners.
+    const auto listeners = m_releaseListeners;
+    for (const auto& [id, listener] : listeners)
+        listener(m_value);
+}
+
 void Slider::setFromPointer(const PointerEventData& data)
 {
     const RectTransform* rt = gameObject().getComponent<RectTransform>();
@@ -69,6 +77,18 @@ int Slider::addListener(Listener listener)
 void Slider::removeListener(int id)
 {
     std::erase_if(m_listeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+int Slider::addReleaseListener(Listener listener)
+{
+    const int id = m_nextListenerId++;
+    m_releaseListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Slider::removeReleaseListener(int id)
+{
+    std::erase_if(m_releaseListeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Slider::deserialize(const nlohmann::json& fields)

@@ -1,6 +1,7 @@
 #pragma once
 // A UI slider: a value between a minimum and a maximum, and the listeners
-// told of every change of value (by the user or by setValue).
+// told of every change of value (by the user or by setValue), and those told
+// when a press on it ends (with the value it was left at).
 // Template fields: "minValue", "maxValue", "value" (numbers).
 
 #include "engine/Component.h"
@@ -11,7 +12,7 @@
 
 namespace Engine {
 
-class Slider : public Component, public PointerDownHandler, public DragHandler {
+class Slider : public Component, public PointerDownHandler, public DragHandler, public PointerUpHandler {
 public:
     using Listener = std::function<void(float)>;
 
@@ -27,11 +28,16 @@ public:
     int addListener(Listener listener);
     void removeListener(int id);
     void removeAllListeners() { m_listeners.clear(); }
+    // Told once per press, when the pointer that pressed the slider is
+    // released (wherever it is then), after every change the press made.
+    int addReleaseListener(Listener listener);
+    void removeReleaseListener(int id);
 
     // A press or drag on its rectangle sets the value from the pointer's
     // horizontal place in it (left edge: minimum, right edge: maximum).
     void onPointerDown(PointerEventData& data) override;
     void onDrag(PointerEventData& data) override;
+    void onPointerUp(PointerEventData& data) override;
 
     void deserialize(const nlohmann::json& fields) override;
 
@@ -40,6 +46,7 @@ private:
     [[nodiscard]] float clamp(float value) const noexcept;
 
     std::vector<std::pair<int, Listener>> m_listeners;
+    std::vector<std::pair<int, Listener>> m_releaseListeners;
     float m_value = 0.0f;
     float m_min = 0.0f;
     float m_max = 1.0f;

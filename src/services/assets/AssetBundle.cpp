@@ -237,9 +237,16 @@ std::shared_ptr<const AssetBundle> AssetBundle::LoadFromMemory(std::string_view 
 
 const AssetBundle::Asset* AssetBundle::Find(std::string_view name, std::optional<AssetKind> kind) const
 {
-    for (const Asset& asset : m_assets)
-        if ((!kind || asset.kind == *kind) && equalsIgnoreCase(asset.name, name))
+    for (const Asset& asset : m_assets) {
+        if (kind && asset.kind != *kind)
+            continue;
+        // By its name, or by its file name with the extension ("bt_tips_1.png").
+        const std::size_t slash = asset.entryName.rfind('/');
+        const std::string_view file = slash == std::string::npos ? std::string_view(asset.entryName)
+                                                                 : std::string_view(asset.entryName).substr(slash + 1);
+        if (equalsIgnoreCase(asset.name, name) || equalsIgnoreCase(file, name))
             return &asset;
+    }
     return nullptr;
 }
 

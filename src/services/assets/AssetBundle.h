@@ -72,7 +72,8 @@ public:
     // The text between the last "/" and the last "." of `path`.
     [[nodiscard]] static std::string AssetNameOf(std::string_view path);
 
-    // The first asset named `name` (any case), of `kind` when one is given.
+    // The first asset named `name` (any case, with or without its file's
+    // extension), of `kind` when one is given.
     [[nodiscard]] const Asset* Find(std::string_view name, std::optional<AssetKind> kind = std::nullopt) const;
     [[nodiscard]] const std::vector<Asset>& assets() const noexcept { return m_assets; }
     // The file the bundle came from.

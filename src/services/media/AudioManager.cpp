@@ -103,7 +103,16 @@ void AudioManager::awake()
 
 void AudioManager::onDestroy()
 {
-    if (!m_duplicate && Am.get() == this)
+    if (m_duplicate)
+        return;
+    // A previewed volume not stored yet (the client quits mid-drag) is stored now.
+    if (m_unstoredMusicVolume && switchOnOrEmpty(KeyMusicSwitch))
+        XMLManage::Instance().Change(KeyMusicVolume, VolumeText(*m_unstoredMusicVolume));
+    if (m_unstoredEffectVolume && switchOnOrEmpty(KeyEffectSwitch))
+        XMLManage::Instance().Change(KeyEffectVolume, VolumeText(*m_unstoredEffectVolume));
+    m_unstoredMusicVolume.reset();
+    m_unstoredEffectVolume.reset();
+    if (Am.get() == this)
         Am = nullptr;
 }
 
@@ -204,6 +213,21 @@ void AudioManager::PlayVoice(const std::string& name)
 void AudioManager::ChangeMusicVolume(float volume)
 {
     volume = clampVolume(volume);
+    applyMusicVolume(volume);
+    m_unstoredMusicVolume.reset();
+    if (switchOnOrEmpty(KeyMusicSwitch))
+        XMLManage::Instance().Change(KeyMusicVolume, VolumeText(volume));
+}
+
+void AudioManager::PreviewMusicVolume(float volume)
+{
+    volume = clampVolume(volume);
+    applyMusicVolume(volume);
+    m_unstoredMusicVolume = volume;
+}
+
+void AudioManager::applyMusicVolume(float volume)
+{
     if (MusicPlayer != nullptr)
         MusicPlayer->setVolume(volume);
     if (volume <= 0.0f || switchOff(KeyMusicSwitch)) {
@@ -213,18 +237,29 @@ void AudioManager::ChangeMusicVolume(float volume)
         m_bBgmOn = true;
         PlayMusic(m_strMusicFileName, true);
     }
-    if (switchOnOrEmpty(KeyMusicSwitch))
-        XMLManage::Instance().Change(KeyMusicVolume, VolumeText(volume));
 }
 
 void AudioManager::ChangeEffectVolume(float volume)
 {
     volume = clampVolume(volume);
+    applyEffectVolume(volume);
+    m_unstoredEffectVolume.reset();
+    if (switchOnOrEmpty(KeyEffectSwitch))
+        XMLManage::Instance().Change(KeyEffectVolume, VolumeText(volume));
+}
+
+void AudioManager::PreviewEffectVolume(float volume)
+{
+    volume = clampVolume(volume);
+    applyEffectVolume(volume);
+    m_unstoredEffectVolume = volume;
+}
+
+void AudioManager::applyEffectVolume(float volume)
+{
     if (SoundPlayer != nullptr)
         SoundPlayer->setVolume(volume);
     m_bEffectOn = volume > 0.0f && !switchOff(KeyEffectSwitch);
-    if (switchOnOrEmpty(KeyEffectSwitch))
-        XMLManage::Instance().Change(KeyEffectVolume, VolumeText(volume));
 }
 
 void AudioManager::ChangeVoiceVolume(float volume)

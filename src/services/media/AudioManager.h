@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Engine {
@@ -72,6 +73,12 @@ public:
     void ChangeMusicVolume(float volume);
     void ChangeEffectVolume(float volume);
     void ChangeVoiceVolume(float volume);
+    // While a slider is dragged: plays at the volume as the Change above does,
+    // without writing the settings file at every step. The last such volume
+    // is stored by the next Change of its kind, or when the manager goes (the
+    // client quits mid-drag).
+    void PreviewMusicVolume(float volume);
+    void PreviewEffectVolume(float volume);
     static void MakeToast(const std::string& text);
 
     [[nodiscard]] bool BgmOn() const noexcept { return m_bBgmOn; }
@@ -100,6 +107,8 @@ private:
     [[nodiscard]] float now() const;
     void backKey();
     void expire();
+    void applyMusicVolume(float volume);
+    void applyEffectVolume(float volume);
 
     bool m_bBgmOn = false;
     bool m_bEffectOn = false;
@@ -109,4 +118,6 @@ private:
     std::map<std::string, float> m_listVoice;
     int m_nVoiceIndex = 0;
     bool m_duplicate = false;
+    std::optional<float> m_unstoredMusicVolume; // previewed, not yet stored
+    std::optional<float> m_unstoredEffectVolume;
 };

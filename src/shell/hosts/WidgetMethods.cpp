@@ -149,6 +149,17 @@ float numberAt(Args args, std::size_t index, const char* what)
     return static_cast<float>(value);
 }
 
+// A script's function as a value listener. A value that plainly is no
+// function is refused here, not at every call.
+std::function<void(float)> valueListenerAt(LuaInterpreterDomain& domain, Args args, const std::string& what)
+{
+    if (args.empty() || args[0].isNone() || args[0].asBool() || args[0].asInt() || args[0].asNumber() ||
+        args[0].asText() || args[0].asList() || args[0].asGameObject())
+        throw ScriptError(what + ": a function is expected");
+    return std::any_cast<std::function<void(float)>>(
+        domain.convertDelegate("Engine.Events.UnityAction<float>", args[0]));
+}
+
 // The volume as the settings hold it (its default when none is stored).
 ScriptValue storedVolume(const std::string& key, float defaultValue)
 {
@@ -272,13 +283,8 @@ void Register()
 
     NativeMethods::Add("SliderView", accepts<SliderView>,
                        {{"AddValueChangedListener", [](LuaInterpreterDomain& domain, Engine::Object& self, Args args) {
-                             // A value that plainly is no function is refused here, not at every change.
-                             if (args.empty() || args[0].isNone() || args[0].asBool() || args[0].asInt() ||
-                                 args[0].asNumber() || args[0].asText() || args[0].asList() || args[0].asGameObject())
-                                 throw ScriptError("SliderView:AddValueChangedListener: a function is expected");
-                             auto listener = std::any_cast<std::function<void(float)>>(
-                                 domain.convertDelegate("Engine.Events.UnityAction<float>", args[0]));
-                             as<SliderView>(self).AddValueChangedListener(std::move(listener));
+                             as<SliderView>(self).AddValueChangedListener(
+                                 valueListenerAt(domain, args, "SliderView:AddValueChangedListener"));
                              return ScriptValue();
                          }}});
 
@@ -288,11 +294,19 @@ void Register()
                              as<Engine::Slider>(self).setValue(numberAt(args, 0, "Slider:SetValue"));
                              return ScriptValue();
                          }},
-                        {"GetValue", [](auto&, Engine::Object& self, Args) {
+                        {"GetValue",
+                         [](auto&, Engine::Object& self, Args) {
                              return ScriptValue(static_cast<double>(as<Engine::Slider>(self).value()));
+                         }},
+                        // Told with the value when a press on the slider ends.
+                        {"AddReleaseListener", [](LuaInterpreterDomain& domain, Engine::Object& self, Args args) {
+                             as<Engine::Slider>(self).addReleaseListener(
+                                 valueListenerAt(domain, args, "Slider:AddReleaseListener"));
+                             return ScriptValue();
                          }}});
 
-    // The volumes: changing one plays at it and stores it in the settings.
+    // The volumes: changing one plays at it and stores it in the settings;
+    // previewing one plays at it and leaves the storing to the next change.
     NativeMethods::Add(
         "AudioManager", accepts<AudioManager>,
         {{"ChangeMusicVolume",
@@ -303,6 +317,16 @@ void Register()
          {"ChangeEffectVolume",
           [](auto&, Engine::Object& self, Args args) {
               as<AudioManager>(self).ChangeEffectVolume(numberAt(args, 0, "AudioManager:ChangeEffectVolume"));
+              return ScriptValue();
+          }},
+         {"PreviewMusicVolume",
+          [](auto&, Engine::Object& self, Args args) {
+              as<AudioManager>(self).PreviewMusicVolume(numberAt(args, 0, "AudioManager:PreviewMusicVolume"));
+              return ScriptValue();
+          }},
+         {"PreviewEffectVolume",
+          [](auto&, Engine::Object& self, Args args) {
+              as<AudioManager>(self).PreviewEffectVolume(numberAt(args, 0, "AudioManager:PreviewEffectVolume"));
               return ScriptValue();
           }},
          {"MusicVolume",

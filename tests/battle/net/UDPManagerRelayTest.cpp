@@ -16,6 +16,7 @@
 #include "services/testing/RecordingInterpreterDomain.h"
 #include "services/util/Loom.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -49,9 +50,16 @@ bool WaitFor(Done done)
 }
 
 // A monotonic clock the test moves by hand (read on the socket thread too), so
-// that a slow machine never looks like a silent server.
+// that a slow machine never looks like a silent server. While the server is
+// silent the socket's thread reads the time it fell silent at: a datagram that
+// was already on its way then, taken late by a busy socket thread, arrived
+// before the test moved the clock on and must not end the silence.
 struct ManualSeconds {
     std::atomic<double> now{100.0};
+    std::atomic<bool> silent{false};
+    std::atomic<double> silentSince{0.0};
+
+    [[nodiscard]] double arrival() const { return silent.load() ? silentSince.load() : now.load(); }
 };
 
 PlayerScore Score(std::int32_t playerId, std::int32_t win, std::int32_t race)
@@ -75,7 +83,7 @@ UDPManager::Clocks ClientClocks(ManualSeconds& seconds)
                                             .count();
                 return std::this_thread::get_id() == main ? ms : ms + 5;
             },
-            [&seconds] { return seconds.now.load(); }};
+            [&seconds, main] { return std::this_thread::get_id() == main ? seconds.now.load() : seconds.arrival(); }};
 }
 
 // One client: its manager, its local player with a hero, the frame records it took.
@@ -181,6 +189,19 @@ protected:
                            for (auto& c : clients)
                                c->Prepared();
                        });
+    }
+
+    // The relay stops or starts sending, and the datagrams' arrival clock with it.
+    void SetSilent(bool silent)
+    {
+        if (silent) {
+            seconds.silentSince.store(seconds.now.load());
+            seconds.silent.store(true);
+            relay->SetSilent(true);
+        } else {
+            relay->SetSilent(false);
+            seconds.silent.store(false);
+        }
     }
 
     // Ticks every client until each holds `frames` frame records.
@@ -333,7 +354,7 @@ TEST_F(UDPManagerRelayTest, AfterFourSecondsOfSilenceTheClientReconnectsAndGoesO
     a.net.OnUDPUpdate();
     EXPECT_FALSE(NetErrorViewRequest::bIsOn.load());
 
-    relay->SetSilent(true);
+    SetSilent(true);
     a.Tick();
     const std::size_t before = a.frames.size();
     const std::int32_t cachedBefore = a.net.CachedFrame();
@@ -361,7 +382,7 @@ TEST_F(UDPManagerRelayTest, AfterFourSecondsOfSilenceTheClientReconnectsAndGoesO
     EXPECT_EQ(relay->EndpointChanges(1001), 2);
     EXPECT_EQ(a.net.CachedFrame(), cachedAfter);
 
-    relay->SetSilent(false);
+    SetSilent(false);
     ASSERT_TRUE(RunUntil(before + 100));
     ExpectInOrderAndComplete(a, before + 100);
     a.net.OnUDPUpdate();
@@ -434,7 +455,7 @@ TEST_F(UDPManagerRelayTest, WithoutReachabilityOnlyTheErrorViewIsRequested)
     Client& a = AddClient(1001);
     ASSERT_TRUE(StartBattle());
     ASSERT_TRUE(RunUntil(5));
-    relay->SetSilent(true);
+    SetSilent(true);
     lan->Set(NetworkReachability::NotReachable);
     seconds.now.store(seconds.now.load() + 4.0);
     a.net.OnUDPUpdate();
