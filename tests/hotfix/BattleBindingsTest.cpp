@@ -91,6 +91,9 @@ end
 function P.Arrived() return P.arrived or "not yet" end
 function P.Reset() P.arrived = nil end
 function P.InstantiateWith(value) Engine.Instantiate("ui/start", "StartMovie", value) end
+function P.Keep(go) P.kept = go; P.keptImage = go:GetComponent("RawImage") end
+function P.DestroyKept() P.keptImage:Destroy(); P.kept:Destroy() end
+function P.KeptName() return P.kept:GetName() end
 function P.DrawInto(eye, image, w, h) eye:GetComponent("Camera"):DrawInto(image:GetComponent("RawImage"), w, h) end
 )";
 
@@ -374,6 +377,21 @@ TEST_F(BattleBindings, ACameraDrawsIntoARawImageOfTheSizeAsked)
         EXPECT_NE(errorOf("DrawInto", {eye, panel, w, h}).find("is not 1 to 4096 pixels each way"), std::string::npos);
         EXPECT_EQ(camera->targetTexture(), before);
     }
+}
+
+// A screen's clean-up may destroy what the runtime's teardown took already:
+// destroying a gone object or component does nothing, while any other use of
+// it is still the script's null reference.
+TEST_F(BattleBindings, DestroyingWhatIsGoneDoesNothing)
+{
+    Engine::GameObject* panel = runtime->createObject("Gone");
+    panel->addComponent<Engine::RectTransform>();
+    panel->addComponent<Engine::RawImage>();
+    call("Keep", {panel});
+    runtime->destroy(panel);
+    runtime->frame();
+    EXPECT_EQ(errorOf("DestroyKept", {}), "");
+    EXPECT_NE(errorOf("KeptName", {}).find("null reference"), std::string::npos);
 }
 
 } // namespace

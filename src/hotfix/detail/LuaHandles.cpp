@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 
 #include <new>
+#include <string_view>
 
 namespace HotfixDetail {
 
@@ -21,9 +22,18 @@ int handleGc(lua_State* L)
     return 0;
 }
 
+int destroyNothing(lua_State*) { return 0; }
+
 int handleIndex(lua_State* L)
 {
     return luaGuard(L, [L] {
+        // Destroying what is gone does nothing, as the engine's own destroy:
+        // a screen's clean-up may run after the runtime's teardown took its
+        // objects. Any other use of a gone object is a null reference.
+        if (isGoneHandle(L, 1) && lua_type(L, 2) == LUA_TSTRING && std::string_view(lua_tostring(L, 2)) == "Destroy") {
+            lua_pushcfunction(L, destroyNothing);
+            return 1;
+        }
         Engine::Object* object = handleAt(L, 1);
         if (object == nullptr)
             throw ScriptError("null reference: not an engine object");
@@ -86,6 +96,12 @@ void pushHandle(lua_State* L, Engine::Object* object)
 }
 
 bool isHandle(lua_State* L, int index) { return boxAt(L, index) != nullptr; }
+
+bool isGoneHandle(lua_State* L, int index)
+{
+    const HandleBox* box = boxAt(L, index);
+    return box != nullptr && box->handle.get() == nullptr;
+}
 
 Engine::Object* handleAt(lua_State* L, int index)
 {

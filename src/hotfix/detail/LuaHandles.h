@@ -23,6 +23,8 @@ struct HandleBox {
 void pushHandle(lua_State* L, Engine::Object* object);
 // True when the value at `index` is a handle (alive or not).
 [[nodiscard]] bool isHandle(lua_State* L, int index);
+// True when the value at `index` is a handle whose object is gone.
+[[nodiscard]] bool isGoneHandle(lua_State* L, int index);
 // The object of the handle at `index`: null when the value is no handle.
 // Raises ScriptError "null reference" when its object is gone.
 [[nodiscard]] Engine::Object* handleAt(lua_State* L, int index);
