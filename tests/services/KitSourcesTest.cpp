@@ -168,8 +168,9 @@ TEST(KitIcons, IntoNamesTheFoldersOfTheIcons)
         {"into ../up\n", "i.icons:1: \"../up\" is no folder of the kit's output"},
         {"into /abs\n", "is no folder of the kit's output"},
     };
-    for (const auto& [text, expected] : faults) {
-        SCOPED_TRACE(text);
+    for (const auto& [source, expected] : faults) {
+        SCOPED_TRACE(source);
+        const char* text = source; // a plain local: lambdas capture no structured binding before clang 16
         const std::string error = ErrorOf([&] { (void)Kit::IconsFromText(text, "i.icons", into); });
         EXPECT_NE(error.find(expected), std::string::npos) << error;
     }
