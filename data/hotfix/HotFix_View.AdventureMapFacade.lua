@@ -226,22 +226,12 @@ function AdventureMapFacade:OnUpdate()
 end
 
 function AdventureMapFacade:Close()
-    if self.stage then
-        self.stage:Destroy()
-        self.stage = nil
-    end
-    if self.canvas then
-        local canvas = self.canvas
-        self.canvas = nil
-        canvas:Destroy()
-    end
+    Parts.release(self, "stage")
+    Parts.release(self, "canvas")
 end
 
 function AdventureMapFacade:OnRemove()
-    if self.stage then
-        self.stage:Destroy()
-        self.stage = nil
-    end
+    Parts.release(self, "stage")
     self.canvas = nil
 end
 

@@ -127,9 +127,7 @@ function BattleLoadScreen:OnUpdate()
     -- Every seat is ready: the battle takes the screen, this one goes.
     self.asked = true
     BattleLoadScreen.started = Battle.Start(self.mode, self.stage)
-    local canvas = self.canvas
-    self.canvas = nil
-    canvas:Destroy()
+    Parts.release(self, "canvas")
 end
 
 function BattleLoadScreen:OnRemove()

@@ -81,11 +81,7 @@ end
 
 -- Back to the screen under this one: this screen's canvas goes.
 function BattleResultScreen:Close()
-    if self.canvas then
-        local canvas = self.canvas
-        self.canvas = nil
-        canvas:Destroy()
-    end
+    Parts.release(self, "canvas")
 end
 
 function BattleResultScreen:OnUpdate()

@@ -142,15 +142,8 @@ function CardInfoFacade:Close()
         self.host = nil
         self.preview = nil
     end
-    if self.map then
-        self.map:Destroy()
-        self.map = nil
-    end
-    if self.canvas then
-        local canvas = self.canvas
-        self.canvas = nil
-        canvas:Destroy()
-    end
+    Parts.release(self, "map")
+    Parts.release(self, "canvas")
 end
 
 function CardInfoFacade:OnRemove()

@@ -176,9 +176,7 @@ function LoginFacade:GoOn(online)
     self.state = "done"
     LoginFacade.playerName = self.name
     LoginFacade.online = online
-    local canvas = self.canvas
-    self.canvas = nil
-    canvas:Destroy()
+    Parts.release(self, "canvas")
     Parts.canvas("MainCanvas", 10):AddComponent("MainUI")
 end
 

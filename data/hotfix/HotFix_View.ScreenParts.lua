@@ -119,6 +119,16 @@ function ScreenParts.showPage(pages, tabs, index)
     end
 end
 
+-- Destroys the object held at `owner[key]`, if any, the field cleared
+-- first: the screen's own OnRemove, which that destroy runs, finds it gone.
+function ScreenParts.release(owner, key)
+    local object = owner[key]
+    owner[key] = nil
+    if object then
+        object:Destroy()
+    end
+end
+
 -- A new top-level canvas for a screen, fitted to the screen as the start
 -- canvas is (1280 by 720 points), drawn above the canvases of lower `order`.
 function ScreenParts.canvas(name, order)
