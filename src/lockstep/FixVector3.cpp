@@ -14,6 +14,11 @@ std::optional<std::array<FixVector3, 2>> FixVector3::CrossPointOf2Circles(FixVec
     if (d > r1 + r2 || d < Fix64::Abs(r1 - r2)) {
         return std::nullopt;
     }
+    // Circles on one centre share every point or none: there is no pair of
+    // crossings and no direction between the centres to take them from.
+    if (d2 == Fix64::Zero) {
+        return std::nullopt;
+    }
     const Fix64 a = Fix64::Atan2(dz, dx);
     // Cosine of the angle at c1 between the centre line and an intersection; a
     // zero divisor gives zero.

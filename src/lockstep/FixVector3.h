@@ -205,7 +205,7 @@ public:
         return Fix64::Abs(n) / len;
     }
     // The two intersections of the circles (c1, r1) and (c2, r2), both with
-    // y = 0; none when the circles do not meet.
+    // y = 0; none when the circles do not meet or share their centre.
     [[nodiscard]] static std::optional<std::array<FixVector3, 2>> CrossPointOf2Circles(FixVector3 c1, Fix64 r1,
                                                                                        FixVector3 c2, Fix64 r2);
 

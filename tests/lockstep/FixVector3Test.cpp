@@ -179,6 +179,11 @@ TEST(FixVector3Test, CrossPointOf2Circles)
 {
     EXPECT_FALSE(FixVector3::CrossPointOf2Circles(FixVector3::Zero, Fix64::One, FixVector3(3, 0, 0), Fix64::One));
     EXPECT_FALSE(FixVector3::CrossPointOf2Circles(FixVector3::Zero, Fix64(5), FixVector3(1, 0, 0), Fix64::One));
+    // One centre (heights differ, as they are not read): the same circle has
+    // no pair of crossings, a smaller one inside none.
+    EXPECT_FALSE(FixVector3::CrossPointOf2Circles(FixVector3(2, 0, 3), Fix64(4), FixVector3(2, 9, 3), Fix64(4)));
+    EXPECT_FALSE(FixVector3::CrossPointOf2Circles(FixVector3(2, 0, 3), Fix64(4), FixVector3(2, 0, 3), Fix64::One));
+    EXPECT_FALSE(FixVector3::CrossPointOf2Circles(FixVector3::Zero, Fix64::Zero, FixVector3::Zero, Fix64::Zero));
 
     // Radius 5 circles 8 apart meet at (4, +-3) exactly; the coarse table sine
     // puts the points within a fraction of a unit of that.
