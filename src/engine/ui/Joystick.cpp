@@ -40,7 +40,10 @@ void Joystick::onPointerDown(PointerEventData& data)
     Vector2 local;
     if (!rt || !rt->screenPointToLocal(data.position, data.pressEventCamera, local))
         return;
-    m_center = m_dynamic ? local : Vector2{};
+    // Set by component: gcc's -O3 takes a whole copy of a local filled through
+    // a reference for a dangling pointer and stops a -Werror build.
+    m_center.x = m_dynamic ? local.x : 0.0f;
+    m_center.y = m_dynamic ? local.y : 0.0f;
     m_dragging = true;
     showParts();
     moveTo(data);
