@@ -6,6 +6,12 @@
 
 namespace HotFix_Common {
 
+HaloManager::HaloManager()
+{
+    m_listHalos.reserve(kReservedHalos);
+    m_reachMemo.reserve(kReservedHalos);
+}
+
 void HaloManager::addHalo(std::shared_ptr<Halo> halo)
 {
     if (halo)

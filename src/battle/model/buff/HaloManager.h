@@ -7,6 +7,7 @@
 
 #include "lockstep/Fix64.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -16,7 +17,8 @@ class BattleUnitObject;
 
 class HaloManager {
 public:
-    HaloManager() = default;
+    // Room for kReservedHalos halos and as many memo entries up front.
+    HaloManager();
 
     // Appends a halo; it lives as long as the list keeps it.
     void addHalo(std::shared_ptr<Halo> halo);
@@ -35,6 +37,11 @@ public:
     std::vector<std::shared_ptr<Halo>> m_listHalos;
 
 private:
+    // Every cast of a halo skill raises one more halo that lasts as long as
+    // its maker, so the list grows all battle long: room made at the start
+    // keeps a battle's frames from growing it (the shipped battles' lists
+    // stay under 128).
+    static constexpr std::size_t kReservedHalos = 512;
     std::vector<Halo::ReachMemo> m_reachMemo; // ResetUnit's, kept for its storage
 };
 

@@ -322,14 +322,16 @@ public:
     SkillData* m_currentSkill = nullptr;
     std::map<std::int32_t, SkillEffectData> m_dicEffects; // effect id -> stored effect
     std::map<std::int32_t, LockStep::Fix64> m_dicAttributes;
-    std::vector<std::unique_ptr<Buff>> m_listBuff;       // in the order added
-    std::vector<std::unique_ptr<HaloOnUnit>> m_listHalo; // halos acting on this unit, as they reached it
-    std::vector<std::shared_ptr<Halo>> m_listMakeHalos;  // halos this unit raised
+    std::vector<std::unique_ptr<Buff>> m_listBuff; // in the order added
+    // The halo lists take recycled blocks: every cast of a halo skill raises
+    // one more halo, so they grow as the battle goes on.
+    detail::PoolList<std::unique_ptr<HaloOnUnit>> m_listHalo; // halos acting on this unit, as they reached it
+    detail::PoolList<std::shared_ptr<Halo>> m_listMakeHalos;  // halos this unit raised
     // Removed halo records kept for the next halo this unit takes, and the
     // list the records of ResetHalo are moved into while they are removed:
     // a moving unit drops and retakes its halos every frame.
-    std::vector<std::unique_ptr<HaloOnUnit>> m_spareHaloRecords;
-    std::vector<std::unique_ptr<HaloOnUnit>> m_haloRecordsLeaving;
+    detail::PoolList<std::unique_ptr<HaloOnUnit>> m_spareHaloRecords;
+    detail::PoolList<std::unique_ptr<HaloOnUnit>> m_haloRecordsLeaving;
     std::optional<BeatBackData> m_beatBackData;
     std::shared_ptr<MapPath> m_mapPath; // its lane route, or none
 

@@ -351,8 +351,9 @@ void BattleUnitObject::RemoveHaloRecords()
 {
     // Taken out of the list before each record goes: Remove may reach it. A
     // removal reached from inside another one uses a list of its own.
-    std::vector<std::unique_ptr<HaloOnUnit>> nested;
-    std::vector<std::unique_ptr<HaloOnUnit>>& leaving = m_haloRecordsLeaving.empty() ? m_haloRecordsLeaving : nested;
+    detail::PoolList<std::unique_ptr<HaloOnUnit>> nested;
+    detail::PoolList<std::unique_ptr<HaloOnUnit>>& leaving =
+        m_haloRecordsLeaving.empty() ? m_haloRecordsLeaving : nested;
     leaving.swap(m_listHalo);
     for (const auto& record : leaving)
         record->Remove();
@@ -361,6 +362,9 @@ void BattleUnitObject::RemoveHaloRecords()
         m_spareHaloRecords.push_back(std::move(record));
     }
     leaving.clear();
+    // The list keeps the larger buffer: the unit retakes its halos next.
+    if (m_listHalo.empty() && leaving.capacity() > m_listHalo.capacity())
+        leaving.swap(m_listHalo);
 }
 
 void BattleUnitObject::ResetHalo()
