@@ -557,8 +557,7 @@ std::shared_ptr<BattleUnitObject> TestMainScene::Make(HotFix_Common::Player& own
     ucp.UnitCreateType = HotFix_Common::UnitCreateType::Card;
     const std::shared_ptr<const HotFix_Common::CardLevel> level = withLevel ? GetCardLevel(cardId) : nullptr;
     try {
-        std::vector<std::shared_ptr<BattleUnitObject>> made =
-            owner.createUnit(ucp, 1, level ? level->m_levelEffect : nullptr, level, 0);
+        auto made = owner.createUnit(ucp, 1, level ? level->m_levelEffect : nullptr, level, 0);
         return made.empty() ? nullptr : made.front();
     } catch (const std::exception& e) {
         EngineTools::LogError(std::string("TestMainScene: card ") + std::to_string(cardId) + ": " + e.what());
@@ -712,7 +711,7 @@ void TestMainScene::OnBtnCreateAllBullet()
         m_unit2 = Make(*m_player2, kHelperCard, {}, false); // none; logs the missing card once
     } else {
         try {
-            std::vector<std::shared_ptr<BattleUnitObject>> made = m_player2->createUnit(ucp, 1, nullptr, nullptr, 0);
+            auto made = m_player2->createUnit(ucp, 1, nullptr, nullptr, 0);
             if (!made.empty())
                 m_unit2 = made.front();
         } catch (const std::exception& e) {

@@ -347,12 +347,12 @@ void Player::AddUnitToFogWar(BattleUnitObject& unit)
 
 void Player::RemoveUnitFromFogWar(BattleUnitObject& unit) { BattleViews::Fog().RemoveRevealer(unit); }
 
-std::vector<std::shared_ptr<BattleUnitObject>> Player::createUnit(UnitCreateParams& ucp, std::int32_t amount,
-                                                                  std::shared_ptr<const CardLevelEffect> effect,
-                                                                  std::shared_ptr<const CardLevel> cardLevel,
-                                                                  std::int32_t)
+detail::PoolList<std::shared_ptr<BattleUnitObject>> Player::createUnit(UnitCreateParams& ucp, std::int32_t amount,
+                                                                       std::shared_ptr<const CardLevelEffect> effect,
+                                                                       std::shared_ptr<const CardLevel> cardLevel,
+                                                                       std::int32_t)
 {
-    std::vector<std::shared_ptr<BattleUnitObject>> made;
+    detail::PoolList<std::shared_ptr<BattleUnitObject>> made;
     const FixVector3 start = ucp.position;
     Fix64 offset;
     for (std::int32_t i = 0; i < amount; ++i) {

@@ -16,6 +16,7 @@
 //
 // Main thread only; views read the fields between frames.
 
+#include "battle/detail/BlockPool.h"
 #include "battle/model/card/CEnergy.h"
 #include "battle/model/card/CardsInHand.h"
 #include "battle/model/unit/RaceType.h"
@@ -28,7 +29,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -134,10 +134,11 @@ public:
     void RemoveUnitFromFogWar(BattleUnitObject& unit);
     // `amount` units side by side along +x from ucp.position (ucp ends with
     // the last one's position); a Hero-type unit becomes the hero when there is none.
-    std::vector<std::shared_ptr<BattleUnitObject>> createUnit(UnitCreateParams& ucp, std::int32_t amount,
-                                                              std::shared_ptr<const CardLevelEffect> effect,
-                                                              std::shared_ptr<const CardLevel> cardLevel,
-                                                              std::int32_t delayIn);
+    // The list takes recycled blocks: units are made all battle long.
+    detail::PoolList<std::shared_ptr<BattleUnitObject>> createUnit(UnitCreateParams& ucp, std::int32_t amount,
+                                                                   std::shared_ptr<const CardLevelEffect> effect,
+                                                                   std::shared_ptr<const CardLevel> cardLevel,
+                                                                   std::int32_t delayIn);
     void AddBuilding(std::int32_t id, LockStep::FixVector3 pos);
     void RemoveImmediately();
     void RemoveAfterDieView();
@@ -304,7 +305,9 @@ public:
     std::array<float, 4> color{1.0F, 1.0F, 1.0F, 1.0F};     // developer drawing
     std::int32_t m_intEnergy = 0;
     std::string AIPlaceCardDebugText;
-    std::deque<PlaceCardData> m_queuePlaceCard;
+    // First in, first out; a list of a few entries that keeps its buffer (a
+    // deque takes and frees a block as its entries move through).
+    std::vector<PlaceCardData> m_queuePlaceCard;
     std::function<void()> OnRefreshPlaceCardsToAgainstList;
     std::vector<std::shared_ptr<CardData>> m_listNextRandomCard;
     std::unique_ptr<PlayerView> m_view; // scene side; the null view when headless

@@ -5,6 +5,7 @@
 #include "battle/core/GameData.h"
 #include "battle/core/IMapObject.h"
 #include "battle/core/PendingCommands.h"
+#include "battle/detail/BlockPool.h"
 #include "battle/model/ai/AIAgainstCard.h"
 #include "battle/model/ai/AICardRelationData.h"
 #include "battle/model/ai/AICardRelation_Card.h"
@@ -135,7 +136,7 @@ void Player::OnSyncLastLogicFrame(const Packet::GameOpToClient*)
     }
     if (!m_queuePlaceCard.empty()) {
         const PlaceCardData entry = std::move(m_queuePlaceCard.front());
-        m_queuePlaceCard.pop_front();
+        m_queuePlaceCard.erase(m_queuePlaceCard.begin());
         // The card must still be in the hand when it lands: one that left it
         // (placed by an earlier entry, changed back into the deck) places
         // nothing, but the landing ends the hold all the same.
@@ -348,7 +349,9 @@ std::shared_ptr<CardData> Player::addCardToDecks(std::int32_t cardId, std::int32
     if (!row)
         throw std::runtime_error("player " + std::to_string(m_nPlayerId) + ": card id " + std::to_string(cardId) +
                                  " is not in the card table");
-    auto card = std::make_shared<CardData>(m_nCardSlotIndex, std::move(row), level, 0);
+    // Cards are drawn all battle long: they take recycled blocks.
+    auto card =
+        std::allocate_shared<CardData>(detail::PoolAllocator<CardData>(), m_nCardSlotIndex, std::move(row), level, 0);
     if (!inCards)
         m_listDecks.push_back(card);
     else if (m_cardsInHands.AddToNormal(card))
@@ -491,7 +494,9 @@ void Player::AddRandomUnitToList()
         return;
     const auto level = static_cast<std::int32_t>(row->m_cardLevelList.size());
     // The slot counter does not advance: the next deck card shares this slot id.
-    auto card = std::make_shared<CardData>(m_nCardSlotIndex, std::move(row), level, 0);
+    // Cards are drawn all battle long: they take recycled blocks.
+    auto card =
+        std::allocate_shared<CardData>(detail::PoolAllocator<CardData>(), m_nCardSlotIndex, std::move(row), level, 0);
     m_listNextRandomCard.push_back(card);
     card->PreCreateUnit(*this);
 }

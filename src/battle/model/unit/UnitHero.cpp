@@ -197,7 +197,7 @@ void UnitHero::Move()
                      true);
     if (Predicts() && !m_queueRenderFrameData.empty()) {
         const RenderFrameData oldest = m_queueRenderFrameData.front();
-        m_queueRenderFrameData.pop_front();
+        m_queueRenderFrameData.erase(m_queueRenderFrameData.begin());
         if (oldest.speed != m_fixCurrentMoveSpeed || oldest.face != m_v3CurrentFaceDirection)
             Rollback(oldest.packetId);
     }
@@ -322,7 +322,7 @@ void UnitHero::OpenTreasure()
         return;
     // A copy: opening runs callbacks of the computer player. Made in a list
     // kept from call to call (a nested call finds it taken and makes its own).
-    std::vector<UnitTreasure*> boxes = std::move(m_listOpeningTreasure);
+    detail::PoolList<UnitTreasure*> boxes = std::move(m_listOpeningTreasure);
     boxes.assign(m_listNearbyTreasure.begin(), m_listNearbyTreasure.end());
     for (UnitTreasure* box : boxes) {
         if (box->m_bKilled)

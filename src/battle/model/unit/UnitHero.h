@@ -20,7 +20,6 @@
 #include "packet/Fwd.h"
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <span>
 #include <vector>
@@ -102,17 +101,19 @@ public:
     void RenderMoveSpeed(LockStep::Fix64 value);
 
     // ---- State ---------------------------------------------------------------
-    std::deque<RenderFrameData> m_queueRenderFrameData; // predicted, not yet simulated; oldest first
-    std::int32_t m_strength;                            // 0 to GameData::g_nMaxStrength
-    LockStep::Fix64 m_strengthNextRecovery;             // s toward the next recovery step
-    LockStep::Fix64 m_strengthNextDec;                  // s toward the next drain step
+    // A hero is made anew at every respawn: its lists take recycled blocks
+    // (a deque would take two blocks as it is made and more as it moves).
+    detail::PoolList<RenderFrameData> m_queueRenderFrameData; // predicted, not yet simulated; oldest first
+    std::int32_t m_strength;                                  // 0 to GameData::g_nMaxStrength
+    LockStep::Fix64 m_strengthNextRecovery;                   // s toward the next recovery step
+    LockStep::Fix64 m_strengthNextDec;                        // s toward the next drain step
     std::int32_t m_strength_render;
     LockStep::Fix64 m_strengthNextRecovery_render;
     LockStep::Fix64 m_strengthNextDec_render;
     std::int32_t m_nLastMovePacketId_render = 0;
-    std::vector<UnitTreasure*> m_listNearbyTreasure; // boxes within 1
+    detail::PoolList<UnitTreasure*> m_listNearbyTreasure; // boxes within 1
     // OpenTreasure's copy of the list above, its capacity kept for the next call.
-    std::vector<UnitTreasure*> m_listOpeningTreasure;
+    detail::PoolList<UnitTreasure*> m_listOpeningTreasure;
     // The nearest enemy in vision until the hero's next logic step; empty:
     // not asked since.
     std::optional<TargetObject> m_targetInVision;

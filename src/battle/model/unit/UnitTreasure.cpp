@@ -79,7 +79,7 @@ void UnitTreasure::Open(Player* player)
     }
     player->OnPickTreasure(this);
     // A copy: a callback may remove callbacks.
-    const std::vector<OnTreasureOpen> callbacks = OnTreasureOpenDelegate;
+    const detail::PoolList<OnTreasureOpen> callbacks = OnTreasureOpenDelegate;
     for (const OnTreasureOpen& callback : callbacks)
         if (callback)
             callback(*this, *player);

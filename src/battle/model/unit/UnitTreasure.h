@@ -48,7 +48,8 @@ public:
     std::int32_t m_useEnergy = 0;      // energy price of opening, from the map
     std::int32_t m_nOpenAddEnergy = 0; // creation parameter TreasureOpenAddEnergy
     // Callbacks of an opening; computer-player states add and remove their own.
-    std::vector<OnTreasureOpen> OnTreasureOpenDelegate;
+    // Boxes are made and opened all battle long: the lists take recycled blocks.
+    detail::PoolList<OnTreasureOpen> OnTreasureOpenDelegate;
 };
 
 } // namespace HotFix_Common

@@ -239,8 +239,7 @@ void AdMapDialogue::CreateUnit()
                                       std::to_string(DialogueId) + " has no card level " + std::to_string(entry.Level) +
                                       "; made without level effect");
         }
-        const std::vector<std::shared_ptr<BattleUnitObject>> made =
-            owner->createUnit(ucp, 1, level ? level->m_levelEffect : nullptr, level, 0);
+        const auto made = owner->createUnit(ucp, 1, level ? level->m_levelEffect : nullptr, level, 0);
         if (made.empty())
             continue;
         AdMapDialogueUnit& again = m_listDialogueUnit[i];

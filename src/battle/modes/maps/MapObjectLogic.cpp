@@ -134,7 +134,7 @@ void MapObject::RespawnTreasure(MapTreasure& treasure)
     }
     UnitCreateParams ucp(treasure.UnitId(), CardType::None);
     ucp.position = treasure.RespawnPosition();
-    const std::vector<std::shared_ptr<BattleUnitObject>> made = m_player->createUnit(ucp, 1, nullptr, nullptr, 0);
+    const auto made = m_player->createUnit(ucp, 1, nullptr, nullptr, 0);
     if (made.empty()) {
         EngineTools::LogError("MapObject: treasure unit " + std::to_string(treasure.UnitId()) + " was not made");
         // Try again at the next interval rather than every frame.
