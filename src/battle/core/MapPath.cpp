@@ -1,8 +1,6 @@
 // sim-float: a marker's local position (engine floats) becomes a Fix64 point
 #include "battle/core/MapPath.h"
 
-#include "battle/detail/BlockPool.h"
-
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "services/util/EngineTools.h"

@@ -2,6 +2,8 @@
 // A waypoint list with a cursor: the lane route a unit walks. A unit is always
 // handed a copy, so each unit walks its own cursor.
 
+#include "battle/detail/BlockPool.h"
+
 #include "lockstep/FixVector3.h"
 
 #include <cstdint>
@@ -18,7 +20,7 @@ namespace HotFix_Common {
 class MapPath {
 public:
     MapPath() = default;
-    explicit MapPath(std::vector<LockStep::FixVector3> points) : m_listPoint(std::move(points)) {}
+    explicit MapPath(const std::vector<LockStep::FixVector3>& points) : m_listPoint(points.begin(), points.end()) {}
     // The children named "1", "2", ... up to the marker's child count, each
     // local position x 4096 truncated toward zero. A missing name ends the
     // list with an error naming the marker; no marker gives an empty path.
@@ -37,10 +39,11 @@ public:
     // "pt: , <point>, <point>, index = <cursor>".
     [[nodiscard]] std::string ToString() const;
 
-    [[nodiscard]] const std::vector<LockStep::FixVector3>& ListPoint() const noexcept { return m_listPoint; }
+    [[nodiscard]] const detail::PoolList<LockStep::FixVector3>& ListPoint() const noexcept { return m_listPoint; }
 
-    std::vector<LockStep::FixVector3> m_listPoint; // in walking order
-    std::int32_t index = 0;                        // the point currently walked to
+    // Every unit on a lane walks a copy: the points take recycled blocks.
+    detail::PoolList<LockStep::FixVector3> m_listPoint; // in walking order
+    std::int32_t index = 0;                             // the point currently walked to
 };
 
 } // namespace HotFix_Common

@@ -72,7 +72,8 @@ TEST(MapPath, InvertReversesThePointsAndMirrorsTheCursorAtLeastOne)
         MapPath path = PathOf(4, c.cursor);
         path.Invert();
         EXPECT_EQ(path.index, c.expected);
-        EXPECT_EQ(path.m_listPoint, (std::vector<FixVector3>{At(3, 30), At(2, 20), At(1, 10), At(0, 0)}));
+        EXPECT_EQ(std::vector<FixVector3>(path.m_listPoint.begin(), path.m_listPoint.end()),
+                  (std::vector<FixVector3>{At(3, 30), At(2, 20), At(1, 10), At(0, 0)}));
     }
 }
 

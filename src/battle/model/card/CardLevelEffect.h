@@ -5,6 +5,7 @@
 // elements. Shared read-only once built; whoever extends one works on a copy
 // (Clone, Concat).
 
+#include "battle/detail/BlockPool.h"
 #include "battle/model/card/LevelEffect_Skill.h"
 #include "battle/model/card/LevelEffect_Unit.h"
 
@@ -33,8 +34,9 @@ public:
     [[nodiscard]] static std::shared_ptr<CardLevelEffect> Concat(const CardLevelEffect* effect1,
                                                                  const CardLevelEffect* effect2, std::int32_t depth);
 
-    std::vector<LevelEffect_Unit> m_effectSelf;
-    std::vector<LevelEffect_Skill> m_effectSkill;
+    // Every unit made copies its effects: the lists take recycled blocks.
+    detail::PoolList<LevelEffect_Unit> m_effectSelf;
+    detail::PoolList<LevelEffect_Skill> m_effectSkill;
     std::shared_ptr<CardLevelEffect> m_effectMakeUnit; // none, or the effect given to units made by these units
 };
 

@@ -1,6 +1,7 @@
 #include "battle/modes/maps/Map3V3.h"
 
 #include "battle/core/GameData.h"
+#include "battle/detail/BlockPool.h"
 #include "battle/model/card/CardBase.h"
 #include "battle/model/card/CardLevel.h"
 #include "battle/model/card/CardLevelEffect.h"
@@ -29,12 +30,21 @@
 #include "services/util/EngineTools.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace HotFix_Common {
 
 namespace {
 
 std::int32_t TroopOf(const Player& p) { return p.m_troop ? p.m_troop->m_troopId : 0; }
+
+// The computer players' orders are given anew at every respawn and treasure:
+// they take recycled blocks.
+template <typename T, typename... Args>
+std::shared_ptr<AIOperator> Order(Args&&... args)
+{
+    return std::allocate_shared<T>(detail::PoolAllocator<T>(), std::forward<Args>(args)...);
+}
 
 } // namespace
 
@@ -178,8 +188,12 @@ void Map3V3::LogicWaves()
                 for (const std::int32_t side : {1, 2}) {
                     UnitCreateParams ucp(entry.UnitId, CardType::Building);
                     ucp.position = getBasePosition(side);
-                    ucp.mapPath = (side == 1 ? m_listSoldierPath1 : m_listSoldierPath2)[lane].Clone();
-                    (void)(side == 1 ? player1 : player2)->createUnit(ucp, 1, effect->Clone(), level, 0);
+                    // The unit takes a copy of the lane path of its own, and
+                    // the units of one entry share its read-only effect.
+                    HotFix_Common::MapPath& path = (side == 1 ? m_listSoldierPath1 : m_listSoldierPath2)[lane];
+                    ucp.mapPath =
+                        std::shared_ptr<HotFix_Common::MapPath>(std::shared_ptr<HotFix_Common::MapPath>(), &path);
+                    (void)(side == 1 ? player1 : player2)->createUnit(ucp, 1, effect, level, 0);
                 }
             }
         }
@@ -209,7 +223,7 @@ void Map3V3::LogicTreasureOrders()
             if (ai->getUnitAmount() > 4)
                 continue;
             if (UnitTreasure* box = GetNearestTreasure(*ai))
-                ai->AddFirstOperator(std::make_shared<AIOperator::PickTreasure>(box));
+                ai->AddFirstOperator(Order<AIOperator::PickTreasure>(box));
         }
     }
 }
@@ -267,7 +281,7 @@ void Map3V3::MapAILogic()
         const std::int32_t r = LockStep::SRandom::Range(0, 2);
         auto* ai = dynamic_cast<PlayerAI*>(p.get());
         if (ai && static_cast<std::int32_t>(p->m_listUnits.size()) <= r + 1 && GetNearestTreasure(*p))
-            ai->AddFirstOperator(std::make_shared<AIOperator>());
+            ai->AddFirstOperator(Order<AIOperator>());
     }
 }
 
@@ -279,14 +293,14 @@ void Map3V3::SetPlayerAIOperator(Player& player)
     ai->LogAITrace("SetPlayerAIOperator clear");
     ai->ClearAIOperator();
     const std::int32_t troopId = TroopOf(player);
-    ai->AddOperator(std::make_shared<AIOperator::AttackUnit>(GetEnemyCrystal(troopId)));
+    ai->AddOperator(Order<AIOperator::AttackUnit>(GetEnemyCrystal(troopId)));
     const HotFix_Common::MapPath* route = GetRandomPath(troopId);
     if (!route)
         return;
     const auto& points = route->ListPoint();
     for (auto it = points.rbegin(); it != points.rend(); ++it) {
         ai->LogAITrace("AddFirstOperator");
-        ai->AddFirstOperator(std::make_shared<AIOperator::Move>(*it));
+        ai->AddFirstOperator(Order<AIOperator::Move>(*it));
     }
 }
 

@@ -117,7 +117,10 @@ void MapObject::CheckWaveUnits(const std::vector<MapRespawnList>& waves, const s
 void MapObject::Init(Engine::GameObject* level)
 {
     sceneObject = level;
-    m_listBases = HotFix_Common::MapPath(ModeMarkers::Find(level, "BaseList")).m_listPoint;
+    {
+        const HotFix_Common::MapPath points(ModeMarkers::Find(level, "BaseList"));
+        m_listBases.assign(points.m_listPoint.begin(), points.m_listPoint.end());
+    }
     if (const Engine::Transform* energy = ModeMarkers::Find(level, "cfg-Energy"))
         m_energyPosition = ModeMarkers::Position(*energy);
     m_mtCenterEnergyBox = std::make_shared<MapTreasure>(kCenterEnergyBoxId, m_energyPosition, kTreasureRespawnInterval);
@@ -134,7 +137,10 @@ void MapObject::AddTreasureTroop()
 void MapObject::OnBattleInited()
 {
     TroopManager& tm = *GameData::g_troopManager;
-    m_listTowers = HotFix_Common::MapPath(ModeMarkers::Find(sceneObject, "TowerList")).m_listPoint;
+    {
+        const HotFix_Common::MapPath points(ModeMarkers::Find(sceneObject, "TowerList"));
+        m_listTowers.assign(points.m_listPoint.begin(), points.m_listPoint.end());
+    }
     ai = tm.getAIPlayer(true);
     player = tm.getAIPlayer(false);
     // One-against-one against a computer player of a rule group: its deck

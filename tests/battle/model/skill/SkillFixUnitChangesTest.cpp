@@ -328,7 +328,8 @@ TEST_F(UnitChangesTest, Skill138ConvertsSoldiersOfEnergyTwoAtMost)
     EXPECT_EQ(two.m_player, &world.team1());
     EXPECT_EQ(three.m_player, &world.team2());
     EXPECT_TRUE(tower.m_listMakeUnits.empty());
-    EXPECT_EQ(two.m_mapPath->m_listPoint, (std::vector<FixVector3>{At(5, 0), At(1, 0)}));
+    EXPECT_EQ(std::vector<FixVector3>(two.m_mapPath->m_listPoint.begin(), two.m_mapPath->m_listPoint.end()),
+              (std::vector<FixVector3>{At(5, 0), At(1, 0)}));
     ASSERT_EQ(two.m_listBuff.size(), 1u);
     EXPECT_TRUE(three.m_listBuff.empty());
     // Without an effect 34 nothing happens.
