@@ -12,13 +12,17 @@
 // nodes read their row's effects in place and their actions share target
 // lists. A unit that dies stays readable
 // until the battle's end, so what a unit made mid-battle builds is not handed
-// on within the battle. What still allocates is what a frame makes or grows:
-// a new node's locked-target and pending-hit lists on its first cast, the
-// hit-effect buffers of hurt objects, the halo lists (every cast of a halo
-// skill raises one more that lasts as long as its maker, so the halo list
-// and the units' halo lists keep growing), the point list of a lane path
-// copy, drawn cards, the 3v3 waves' level-effect copies and the computer
-// players' respawn walks, and the battle's end (its result records). In a
+// on within the battle. Halo lists, lane points, drawn cards, wave effects
+// and a hero's and a box's lists take recycled blocks too, and the halo
+// list, the kept placements and the kept dead units have room made at the
+// start. What still allocates is what a frame makes or grows: a new node's
+// locked-target and pending-hit lists on its first cast, the hit-effect
+// buffers of hurt objects, a recycled-block pool's next chunk when a list
+// or an object count reaches a new high (every cast of a halo skill raises
+// one more halo that lasts as long as its maker, so units' halo lists keep
+// growing), the computer players' placement search lists at a new high and
+// their order queue's blocks, and the local player's command history. The
+// frame the battle ends in (its result records) is counted apart. In a
 // binary of its own because it replaces the global operator new
 // (tests/common/AllocationCounter.cpp) to count the calls.
 
@@ -53,10 +57,12 @@ struct Budget {
 // before the recycled blocks came in growing chunks and buffs, skills, nodes,
 // hit lists, level effects and the computer players' treasure states were
 // recycled too, 0.23 to 1.37 before units, lane path copies and a unit's
-// short lists were; what is left (0.18 to 0.65, in a process of its own: the
-// figures of a mode run after others are lower, its blocks already there) is
-// what its frames make or grow, listed above.
-constexpr Budget kBudgets[] = {{"1v1", 0.2}, {"2v2", 0.25}, {"3v3", 0.67}, {"3v3-treasure", 0.25}, {"td", 0.48}};
+// short lists were, 0.18 to 0.65 before halo lists, lane points, drawn
+// cards, wave effects, a hero's and a box's lists and the kept placements
+// and dead units were; what is left (0.09 to 0.36, in a process of its own:
+// the figures of a mode run after others are lower, its blocks already
+// there) is what its frames make or grow, listed above.
+constexpr Budget kBudgets[] = {{"1v1", 0.1}, {"2v2", 0.12}, {"3v3", 0.36}, {"3v3-treasure", 0.11}, {"td", 0.34}};
 
 void PrintTo(const Budget& b, std::ostream* os) { *os << b.mode; }
 
@@ -74,15 +80,24 @@ TEST_P(ShippedBattleAllocations, AWarmFrameAllocatesOnlyForWhatItMakes)
     std::uint64_t allocations = 0;
     std::int64_t frames = 0;
     std::int64_t quietFrames = 0;
+    bool endedBefore = false;
+    std::uint64_t endAllocations = 0;
     options.aroundStep = [&](bool after) {
         if (!after) {
             frameBefore = GameData::g_uGameLogicFrame;
+            endedBefore = GameData::g_bBattleEnd.load();
             allocationsBefore = TestCommon::AllocationCount();
             return;
         }
         if (GameData::g_uGameLogicFrame == frameBefore || frameBefore <= kWarmFrames)
             return;
         const std::uint64_t n = TestCommon::AllocationCount() - allocationsBefore;
+        // The frame the battle ends in builds its result records and the
+        // result message, once: counted apart.
+        if (!endedBefore && GameData::g_bBattleEnd.load()) {
+            endAllocations += n;
+            return;
+        }
         allocations += n;
         ++frames;
         quietFrames += n == 0 ? 1 : 0;
@@ -91,6 +106,7 @@ TEST_P(ShippedBattleAllocations, AWarmFrameAllocatesOnlyForWhatItMakes)
     std::ostringstream err;
     ASSERT_EQ(BattleRunner::RunBattle(options, out, err), BattleRunner::kExitOk) << err.str();
     ASSERT_GT(frames, 300) << "the battle runs well past its warm-up";
+    EXPECT_GT(endAllocations, 0u) << "the battle ended within the counted frames";
     const double perFrame = static_cast<double>(allocations) / static_cast<double>(frames);
     EXPECT_LE(perFrame, b.allocationsPerFrame)
         << allocations << " allocations in " << frames << " warm frames, " << quietFrames << " of them without any";

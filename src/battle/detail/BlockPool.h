@@ -130,56 +130,32 @@ struct PoolAllocator {
     }
 };
 
-// An allocator over BlockPool for the short lists every unit made mid-battle
-// brings (its skills, each skill's nodes, its pushes and contacts): lists of
-// up to 16 elements take blocks of room for 1, 2, 4, 8 or 16 of them (a list
-// growing gives its old block back), longer ones the heap.
+// An allocator over BlockPool for the lists every unit made mid-battle
+// brings (its skills, each skill's nodes, its pushes and contacts, its halo
+// records): lists of up to kLargestRoom elements take blocks of room for a
+// power of two of them (a list growing gives its old block back, which the
+// next list growing to that room takes), longer ones the heap. Halo lists
+// reach hundreds of records, as every cast of a halo skill raises one more.
 template <typename T>
 struct ListAllocator {
     using value_type = T;
+    static constexpr std::size_t kLargestRoom = 1024;
     ListAllocator() noexcept = default;
     template <typename U>
     ListAllocator(const ListAllocator<U>&) noexcept
     {}
     [[nodiscard]] T* allocate(std::size_t n)
     {
-        switch (Room(n)) {
-        case 1:
-            return static_cast<T*>(Pool<1>::Take());
-        case 2:
-            return static_cast<T*>(Pool<2>::Take());
-        case 4:
-            return static_cast<T*>(Pool<4>::Take());
-        case 8:
-            return static_cast<T*>(Pool<8>::Take());
-        case 16:
-            return static_cast<T*>(Pool<16>::Take());
-        default:
+        if (n > kLargestRoom)
             return std::allocator<T>().allocate(n);
-        }
+        return static_cast<T*>(Take<1>(n));
     }
     void deallocate(T* p, std::size_t n) noexcept
     {
-        switch (Room(n)) {
-        case 1:
-            Pool<1>::Give(p);
-            break;
-        case 2:
-            Pool<2>::Give(p);
-            break;
-        case 4:
-            Pool<4>::Give(p);
-            break;
-        case 8:
-            Pool<8>::Give(p);
-            break;
-        case 16:
-            Pool<16>::Give(p);
-            break;
-        default:
+        if (n > kLargestRoom)
             std::allocator<T>().deallocate(p, n);
-            break;
-        }
+        else
+            Give<1>(p, n);
     }
     template <typename U>
     bool operator==(const ListAllocator<U>&) const noexcept
@@ -190,10 +166,24 @@ struct ListAllocator {
 private:
     template <std::size_t Elements>
     using Pool = BlockPool<Elements * sizeof(T), alignof(T)>;
-    // The elements a block for `n` has room for; 0 for the heap.
-    static constexpr std::size_t Room(std::size_t n) noexcept
+    // The pool of the smallest room of at least `n` elements.
+    template <std::size_t Room>
+    [[nodiscard]] static void* Take(std::size_t n)
     {
-        return n <= 1 ? 1 : n <= 2 ? 2 : n <= 4 ? 4 : n <= 8 ? 8 : n <= 16 ? 16 : 0;
+        if constexpr (Room < kLargestRoom)
+            if (n > Room)
+                return Take<Room * 2>(n);
+        return Pool<Room>::Take();
+    }
+    template <std::size_t Room>
+    static void Give(void* p, std::size_t n) noexcept
+    {
+        if constexpr (Room < kLargestRoom)
+            if (n > Room) {
+                Give<Room * 2>(p, n);
+                return;
+            }
+        Pool<Room>::Give(p);
     }
 };
 

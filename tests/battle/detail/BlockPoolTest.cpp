@@ -98,7 +98,7 @@ struct Odd {
     std::byte bytes[52];
 };
 
-TEST(ListAllocator, ShortListsShareBlocksByRoomAndLongOnesTakeTheHeap)
+TEST(ListAllocator, ListsShareBlocksByRoomAndLongOnesTakeTheHeap)
 {
     struct Case {
         std::size_t made;  // the length the first list is made at
@@ -106,10 +106,14 @@ TEST(ListAllocator, ShortListsShareBlocksByRoomAndLongOnesTakeTheHeap)
         bool sameBuffer;
     };
     const Case cases[] = {
-        {3, 4, true},  // both have room for 4
-        {5, 8, true},  // both for 8
-        {9, 16, true}, // both for 16
-        {2, 3, false}, // room for 2, then for 4
+        {3, 4, true},        // both have room for 4
+        {5, 8, true},        // both for 8
+        {9, 16, true},       // both for 16
+        {2, 3, false},       // room for 2, then for 4
+        {17, 32, true},      // both for 32
+        {300, 512, true},    // both for 512
+        {600, 1024, true},   // both for the largest room
+        {1024, 1025, false}, // the largest room, then the heap
     };
     for (const Case& c : cases) {
         PoolList<Odd> first;
@@ -121,9 +125,9 @@ TEST(ListAllocator, ShortListsShareBlocksByRoomAndLongOnesTakeTheHeap)
         second.reserve(c.again);
         EXPECT_EQ(second.data() == buffer, c.sameBuffer) << c.made << " then " << c.again;
     }
-    PoolList<Odd> longList(40, Odd{});
+    PoolList<Odd> longList(2000, Odd{});
     longList.push_back(Odd{});
-    EXPECT_EQ(longList.size(), 41u) << "a long list grows on the heap";
+    EXPECT_EQ(longList.size(), 2001u) << "a long list grows on the heap";
 }
 
 } // namespace

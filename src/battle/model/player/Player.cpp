@@ -35,6 +35,8 @@ namespace {
 using LockStep::Fix64;
 using LockStep::FixVector3;
 
+constexpr std::size_t kPlacementsReserved = 256;
+
 // Coordinates within which every distance of the battle stays far from the
 // fixed-point limits, for battles whose map size is not set.
 constexpr std::int64_t kMaxCoordinate = 32768;
@@ -68,6 +70,10 @@ Player::Player(std::int32_t playerId, std::int32_t index)
       m_cardsInHands(*this), m_view(BattleViews::Players().Make(*this))
 {
     CLIENT_ASSERT(m_view, "a player view maker makes a view for every player");
+    // Placements are kept for the battle's length: room up front, so that
+    // placing a card does not grow the lists.
+    m_listPlacedCards.reserve(kPlacementsReserved);
+    m_listPlacedCardsToAgainst.reserve(kPlacementsReserved);
 }
 
 Player::~Player() = default;

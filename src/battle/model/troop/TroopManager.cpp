@@ -41,7 +41,10 @@ const Packet::GameOpToClient* firstOpOf(const Packet::SingleFramePacket& packet,
 
 } // namespace
 
-TroopManager::TroopManager() : m_haloManager(std::make_unique<HaloManager>()) {}
+// Dead units are kept until the battle's end: room for a battle's worth of
+// them up front (the shipped battles keep up to 256), so that deaths do not
+// grow the list.
+TroopManager::TroopManager() : m_haloManager(std::make_unique<HaloManager>()) { m_listRemovedUnits.reserve(1024); }
 
 TroopManager::~TroopManager() = default;
 

@@ -177,8 +177,9 @@ void Map3V3::LogicWaves()
     if (lanes && player1 && player2) {
         ++m_nWavesSpawned;
         for (const MapRespawnUnit& entry : wave->List) {
-            std::shared_ptr<const CardLevelEffect> effect =
-                wave->Effect ? wave->Effect->Clone() : std::make_shared<CardLevelEffect>();
+            std::shared_ptr<const CardLevelEffect> effect = wave->Effect
+                ? wave->Effect->Clone()
+                : std::allocate_shared<CardLevelEffect>(detail::PoolAllocator<CardLevelEffect>());
             std::shared_ptr<const CardLevel> level;
             if (entry.Level > 0)
                 if (const auto card = CardManager::Instance().getCardById(entry.UnitId))
