@@ -499,40 +499,59 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
     // within the range (CellLowerBound grows with the gap).
     const std::int64_t maxGap = std::max(std::min(range.RawValue(), std::int64_t{1} << 40) + 2, kBoundFrom - 1);
     const auto [xa, xb, za, zb] = m_unitGrid.Around(from, maxGap);
+    const std::int32_t othersList = m_unitGrid.OthersList();
+    const auto visit = [&](std::int32_t x, std::int32_t z) {
+        for (std::uint64_t m = m_unitGrid.Occupied(x, z) & lists; m != 0; m &= m - 1) {
+            const auto l = static_cast<std::int32_t>(std::countr_zero(m));
+            for (const UnitGrid::Entry& e : m_unitGrid.Cell(x, z, l)) {
+                // No per-unit bound before it: the squared test refuses the
+                // same units.
+                const Fix64 s = FixVector3::SqrMagnitude(from - e.position);
+                if (s.RawValue() < refuseFrom) [[unlikely]]
+                    accept(*e.unit, s, l == othersList);
+            }
+        }
+    };
+    // The gaps on x from the point to the columns either side of its own, and
+    // on z to the rows either side of its own; each further column or row
+    // lies a cell farther.
+    const std::int64_t leftGap = m_unitGrid.ColumnGap(from, cx - 1);
+    const std::int64_t rightGap = m_unitGrid.ColumnGap(from, cx + 1);
+    const std::int64_t lowGap = m_unitGrid.RowGap(from, cz - 1);
+    const std::int64_t highGap = m_unitGrid.RowGap(from, cz + 1);
+    // A row from the point's column outward on both sides, each side up to
+    // the first column whose gap (or the row's) passes the limit: every unit
+    // of the cells beyond lies farther on an axis.
+    const auto walkRow = [&](std::int32_t z, std::int64_t rowGap) {
+        visit(cx, z);
+        std::int64_t gap = leftGap;
+        for (std::int32_t x = cx - 1; x >= xa && std::max(gap, rowGap) <= gapLimit; --x, gap += cell)
+            visit(x, z);
+        gap = rightGap;
+        for (std::int32_t x = cx + 1; x <= xb && std::max(gap, rowGap) <= gapLimit; ++x, gap += cell)
+            visit(x, z);
+    };
     for (;;) {
-        for (std::int32_t r = 0;; ++r) {
-            // Ring r lies more than (r - 1) cells away on some axis.
-            if (r >= 1 && static_cast<std::int64_t>(r - 1) * cell > gapLimit)
+        // The point's row, then the nearer of the next rows below and above,
+        // each side up to the first row whose gap passes the limit (which
+        // only shrinks): the cells nearest the point come first, so that
+        // the best found early refuses most of the others.
+        walkRow(cz, 0);
+        std::int32_t low = cz - 1;
+        std::int32_t high = cz + 1;
+        std::int64_t lowAt = lowGap;
+        std::int64_t highAt = highGap;
+        for (;;) {
+            const bool down = low >= za && lowAt <= gapLimit;
+            const bool up = high <= zb && highAt <= gapLimit;
+            if (down && (!up || lowAt <= highAt)) {
+                walkRow(low--, lowAt);
+                lowAt += cell;
+            } else if (up) {
+                walkRow(high++, highAt);
+                highAt += cell;
+            } else {
                 break;
-            if (cx - r < xa && cz - r < za && cx + r > xb && cz + r > zb)
-                break;
-            const std::int32_t x0 = cx - r;
-            const std::int32_t x1 = cx + r;
-            const auto visit = [&](std::int32_t x, std::int32_t z, std::int64_t rowGap) {
-                if ((m_unitGrid.Occupied(x, z) & lists) == 0 ||
-                    std::max(m_unitGrid.ColumnGap(from, x), rowGap) > gapLimit)
-                    return;
-                ForEachListed(m_unitGrid, x, z, lists, [&](const UnitGrid::Entry& e, bool others) {
-                    // No per-unit bound before it: the squared test refuses the
-                    // same units.
-                    const Fix64 s = FixVector3::SqrMagnitude(from - e.position);
-                    if (s.RawValue() < refuseFrom)
-                        accept(*e.unit, s, others);
-                });
-            };
-            for (std::int32_t z = std::max(cz - r, za); z <= std::min(cz + r, zb); ++z) {
-                const std::int64_t rowGap = m_unitGrid.RowGap(from, z);
-                if (rowGap > gapLimit)
-                    continue;
-                if (z == cz - r || z == cz + r) {
-                    for (std::int32_t x = std::max(x0, xa); x <= std::min(x1, xb); ++x)
-                        visit(x, z, rowGap);
-                    continue;
-                }
-                if (x0 >= xa)
-                    visit(x0, z, rowGap);
-                if (x1 <= xb)
-                    visit(x1, z, rowGap);
             }
         }
         if (cap >= range || (best.m_target && best.m_distance <= cap))
