@@ -270,14 +270,18 @@ void TroopManager::AppendNodeIndexed(BattleUnitObject& unit, const std::vector<T
     for (BattleUnitObject* c : m_unitGrid.Overflow())
         consider(*c, c->m_fixv3LogicPosition, true);
     const std::uint64_t lists = GridListsOf(troops);
-    for (std::int32_t z = cells.z0; z <= cells.z1; ++z)
+    for (std::int32_t z = cells.z0; z <= cells.z1; ++z) {
+        const std::int64_t rowGap = m_unitGrid.RowGap(from, z);
+        const std::uint64_t* occupied = m_unitGrid.OccupiedRow(z);
         for (std::int32_t x = cells.x0; x <= cells.x1; ++x) {
-            // No rim of this cell's units can be in reach.
-            if (CellLowerBound(m_unitGrid.CellGap(from, x, z)) - m_fixWidestUnit > attackDistance)
+            // Nothing to take, or no rim of this cell's units can be in reach.
+            if ((occupied[x] & lists) == 0 ||
+                CellLowerBound(std::max(m_unitGrid.ColumnGap(from, x), rowGap)) - m_fixWidestUnit > attackDistance)
                 continue;
             ForEachListed(m_unitGrid, x, z, lists,
                           [&](const UnitGrid::Entry& e, bool others) { consider(*e.unit, e.position, others); });
         }
+    }
     // Ranks are unique, so the order is the plain scan's whatever the sort.
     std::sort(
         out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
@@ -602,15 +606,20 @@ TargetObject TroopManager::NearestInSkillRangeIndexed(BattleUnitObject& unit, st
         for (BattleUnitObject* c : m_unitGrid.Overflow())
             consider(*c, c->m_fixv3LogicPosition, true);
         const std::uint64_t lists = GridListsOf(troops);
-        for (std::int32_t z = cells.z0; z <= cells.z1; ++z)
+        for (std::int32_t z = cells.z0; z <= cells.z1; ++z) {
+            const std::int64_t rowGap = m_unitGrid.RowGap(from, z);
+            const std::uint64_t* occupied = m_unitGrid.OccupiedRow(z);
             for (std::int32_t x = cells.x0; x <= cells.x1; ++x) {
+                if ((occupied[x] & lists) == 0)
+                    continue;
                 // As the per-unit bound, for the widest unit of the cell.
-                const Fix64 bound = CellLowerBound(m_unitGrid.CellGap(from, x, z)) - m_fixWidestUnit;
+                const Fix64 bound = CellLowerBound(std::max(m_unitGrid.ColumnGap(from, x), rowGap)) - m_fixWidestUnit;
                 if (bound > attackDistance || (best.m_target && bound > best.m_distance))
                     continue;
                 ForEachListed(m_unitGrid, x, z, lists,
                               [&](const UnitGrid::Entry& e, bool others) { consider(*e.unit, e.position, others); });
             }
+        }
     };
     for (const TargetFilter& node : nodes) {
         if (node.m_stTarget == TargetType::Self) {
