@@ -52,9 +52,11 @@ constexpr std::int64_t kBoundedRaw = std::int64_t{1} << 30;
 // From this raw offset on, the rounding of the squares and of the root loses
 // less than two raw steps.
 constexpr std::int64_t kBoundFrom = 8192;
-// How much nearer than its last nearest enemy a unit's vision query first
-// looks: one unit, several frames of walking for both.
-constexpr std::int64_t kVisionGuessMarginRaw = 4096;
+// How much farther than its last nearest enemy a unit's vision query first
+// looks: an eighth of a unit, about a frame of walking. The narrower the
+// first walk the fewer cells and units it tests; when the nearest enemy has
+// drawn farther away than that, the second walk finds it.
+constexpr std::int64_t kVisionGuessMarginRaw = 512;
 
 // The bound below for the largest axis offset `largest`; also the bound for
 // every unit of a cell whose larger ground-axis gap it is (the bound grows
