@@ -20,8 +20,8 @@
 // buffers of hurt objects, a recycled-block pool's next chunk when a list
 // or an object count reaches a new high (every cast of a halo skill raises
 // one more halo that lasts as long as its maker, so units' halo lists keep
-// growing), the computer players' placement search lists at a new high and
-// their order queue's blocks, and the local player's command history. The
+// growing), the computer players' order queue's blocks and card choice's
+// counts at a new high, and the local player's command history. The
 // frame the battle ends in (its result records) is counted apart. In a
 // binary of its own because it replaces the global operator new
 // (tests/common/AllocationCounter.cpp) to count the calls.
@@ -59,10 +59,10 @@ struct Budget {
 // recycled too, 0.23 to 1.37 before units, lane path copies and a unit's
 // short lists were, 0.18 to 0.65 before halo lists, lane points, drawn
 // cards, wave effects, a hero's and a box's lists and the kept placements
-// and dead units were; what is left (0.09 to 0.36, in a process of its own:
+// and dead units were; what is left (0.08 to 0.36, in a process of its own:
 // the figures of a mode run after others are lower, its blocks already
 // there) is what its frames make or grow, listed above.
-constexpr Budget kBudgets[] = {{"1v1", 0.1}, {"2v2", 0.12}, {"3v3", 0.36}, {"3v3-treasure", 0.11}, {"td", 0.34}};
+constexpr Budget kBudgets[] = {{"1v1", 0.08}, {"2v2", 0.12}, {"3v3", 0.36}, {"3v3-treasure", 0.11}, {"td", 0.33}};
 
 void PrintTo(const Budget& b, std::ostream* os) { *os << b.mode; }
 

@@ -117,8 +117,19 @@ void Friends(TroopManager& tm, const Troop& troop, std::vector<Player*>& out)
 }
 
 // The lists of one placement search, their storage kept between searches
-// (main thread, inside the logic frame).
+// (main thread, inside the logic frame). Room made up front for more than a
+// shipped battle's searches take (up to 32 position nodes), so that no
+// search grows them in a battle's frames.
 struct YieldLists {
+    YieldLists()
+    {
+        for (std::vector<Player*>* players : {&side, &enemies, &friends})
+            players->reserve(16);
+        for (std::vector<BattleUnitObject*>* units : {&candidates, &gathered, &kept})
+            units->reserve(256);
+        nodes.reserve(1024);
+        extremes.reserve(1024);
+    }
     std::vector<Player*> side;
     std::vector<Player*> enemies;
     std::vector<Player*> friends;
