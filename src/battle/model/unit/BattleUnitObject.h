@@ -322,7 +322,7 @@ public:
     SkillData* m_currentSkill = nullptr;
     std::map<std::int32_t, SkillEffectData> m_dicEffects; // effect id -> stored effect
     std::map<std::int32_t, LockStep::Fix64> m_dicAttributes;
-    std::vector<std::unique_ptr<Buff>> m_listBuff;       // in the order added
+    detail::PoolList<std::unique_ptr<Buff>> m_listBuff;  // in the order added
     std::vector<std::unique_ptr<HaloOnUnit>> m_listHalo; // halos acting on this unit, as they reached it
     std::vector<std::shared_ptr<Halo>> m_listMakeHalos;  // halos this unit raised
     // Removed halo records kept for the next halo this unit takes, and the
@@ -369,7 +369,7 @@ public:
     // The first live buff with the overlay id, or none.
     [[nodiscard]] Buff* getBuffByOverlayId(std::int32_t overlayId) const;
 
-    std::vector<BulletObject*> m_listAttackMeBullet; // bullets flying at this unit
+    detail::PoolList<BulletObject*> m_listAttackMeBullet; // bullets flying at this unit
     std::vector<std::shared_ptr<AIAgainstCard>> m_againstCardDataList;
 
     // ==== Movement, paths and separation =====================================
