@@ -320,7 +320,11 @@ public:
     detail::PoolList<std::unique_ptr<SkillData>> m_listSkills; // definition order
     SkillData* m_normalAttack = nullptr;
     SkillData* m_currentSkill = nullptr;
-    std::map<std::int32_t, SkillEffectData> m_dicEffects; // effect id -> stored effect
+    // Effect id -> stored effect; its entries take recycled blocks, as the
+    // first effect of each id a unit stores comes with a hit.
+    std::map<std::int32_t, SkillEffectData, std::less<std::int32_t>,
+             detail::PoolAllocator<std::pair<const std::int32_t, SkillEffectData>>>
+        m_dicEffects;
     std::map<std::int32_t, LockStep::Fix64> m_dicAttributes;
     detail::PoolList<std::unique_ptr<Buff>> m_listBuff;  // in the order added
     std::vector<std::unique_ptr<HaloOnUnit>> m_listHalo; // halos acting on this unit, as they reached it
