@@ -7,22 +7,24 @@
 // and their nodes, the hit lists of hurt objects, the level effects of units
 // made, the computer players' treasure states, units themselves, lane path
 // copies and a unit's short lists (its skills, each skill's root nodes, its
-// pushes, contacts and route points) come from recycled blocks, taken from
-// the heap in growing chunks; buffs hold their effect values inline, skill
-// nodes read their row's effects in place and their actions share target
+// pushes, contacts and route points, its buffs, the bullets flying at it and
+// its stored effects with their contributors), a node's children, locked
+// targets, pending hits and bullets, a line shot's exclusions and the effect
+// lists of hurt objects come from recycled blocks, taken from the heap in
+// growing chunks; buffs hold their effect values inline, skill nodes read
+// their row's effects and bullet skin in place and their actions share target
 // lists. A unit that dies stays readable
 // until the battle's end, so what a unit made mid-battle builds is not handed
 // on within the battle. Halo lists, lane points, drawn cards, wave effects
 // and a hero's and a box's lists take recycled blocks too, and the halo
 // list, the kept placements and the kept dead units have room made at the
-// start. What still allocates is what a frame makes or grows: a new node's
-// locked-target and pending-hit lists on its first cast, the hit-effect
-// buffers of hurt objects, a recycled-block pool's next chunk when a list
-// or an object count reaches a new high (every cast of a halo skill raises
-// one more halo that lasts as long as its maker, so units' halo lists keep
-// growing), the computer players' order queue's blocks and card choice's
-// counts at a new high, and the local player's command history. The
-// frame the battle ends in (its result records) is counted apart. In a
+// start. What still allocates is what a frame makes or grows: a
+// recycled-block pool's next chunk when a list or an object count reaches a
+// new high (every cast of a halo skill raises one more halo that lasts as
+// long as its maker, so units' halo lists keep growing), the computer
+// players' order queue's blocks and card choice's counts at a new high, and
+// the local player's command history. The frame the battle ends in (its
+// result records) is counted apart. In a
 // binary of its own because it replaces the global operator new
 // (tests/common/AllocationCounter.cpp) to count the calls.
 
@@ -57,12 +59,13 @@ struct Budget {
 // before the recycled blocks came in growing chunks and buffs, skills, nodes,
 // hit lists, level effects and the computer players' treasure states were
 // recycled too, 0.23 to 1.37 before units, lane path copies and a unit's
-// short lists were, 0.18 to 0.65 before halo lists, lane points, drawn
-// cards, wave effects, a hero's and a box's lists and the kept placements
-// and dead units were; what is left (0.08 to 0.36, in a process of its own:
-// the figures of a mode run after others are lower, its blocks already
-// there) is what its frames make or grow, listed above.
-constexpr Budget kBudgets[] = {{"1v1", 0.08}, {"2v2", 0.12}, {"3v3", 0.36}, {"3v3-treasure", 0.11}, {"td", 0.33}};
+// short lists were, 0.18 to 0.65 before the lists of skill nodes, hurt
+// objects, buffs, bullets and stored effects and the halo lists, lane
+// points, drawn cards, wave effects, a hero's and a box's lists and the kept
+// placements and dead units were; what is left (0.02 to 0.12, in a process of
+// its own: the figures of a mode run after others are lower, its blocks
+// already there) is what its frames make or grow, listed above.
+constexpr Budget kBudgets[] = {{"1v1", 0.04}, {"2v2", 0.03}, {"3v3", 0.07}, {"3v3-treasure", 0.035}, {"td", 0.12}};
 
 void PrintTo(const Budget& b, std::ostream* os) { *os << b.mode; }
 
