@@ -15,6 +15,7 @@
 #include "battle/model/unit/UnitHero.h"
 
 #include "lockstep/QuaternionUtils.h"
+#include "lockstep/SeparationBound.h"
 #include "lockstep/UnitWidthUtils.h"
 
 #include <algorithm>
@@ -379,11 +380,15 @@ void BattleUnitObject::AdjustPositionBoxed(BattleUnitObject& other, Fix64 ownWid
     const Fix64 dz = m_fixv3LogicPosition.z - other.m_fixv3LogicPosition.z;
     // The footprint factors are at most 1: a pair at least the two widths
     // apart never overlaps whatever the angle, so the arctangent is skipped,
-    // and when the squared distance already tells so, also the root.
+    // and when the squared distance already tells so, also the root. The
+    // factors the ratio of the offset allows refuse most of the rest so.
     const Fix64 otherWidth = bodyWidth(other);
     const Fix64 otherBound = UnitWidthUtils::ScaledWidthBound(otherWidth);
     const bool bounded = otherBound != Fix64::MaxValue && ownBound != Fix64::MaxValue;
-    if (bounded && Fix64::SqrtSurelyAtLeast(dx * dx + dz * dz, otherBound + ownBound))
+    const Fix64 squared = dx * dx + dz * dz;
+    if (bounded && Fix64::SqrtSurelyAtLeast(squared, otherBound + ownBound))
+        return;
+    if (LockStep::SeparationBound::SurelyApart(dx, dz, squared, otherWidth, other.m_type, ownWidth, m_type))
         return;
     const Fix64 distance = UnitWidthUtils::PolarDistance(dx, dz);
     if (bounded && distance >= otherBound + ownBound)
