@@ -99,6 +99,20 @@ public:
         };
         return Fix64::SqrtSurelyAtLeast(squared, scaled(widthA, a) + scaled(widthB, b));
     }
+
+    // The separation pass's refusals before the root: the squared distance
+    // against the summed width bounds (factors are at most 1), then
+    // SurelyApart. True only for a pair the full test finds apart.
+    [[nodiscard]] static bool Refuses(Fix64 dx, Fix64 dz, Fix64 widthA, CardType a, Fix64 widthB, CardType b) noexcept
+    {
+        const Fix64 boundA = UnitWidthUtils::ScaledWidthBound(widthA);
+        const Fix64 boundB = UnitWidthUtils::ScaledWidthBound(widthB);
+        const Fix64 squared = dx * dx + dz * dz;
+        if (boundA != Fix64::MaxValue && boundB != Fix64::MaxValue &&
+            Fix64::SqrtSurelyAtLeast(squared, boundA + boundB))
+            return true;
+        return SurelyApart(dx, dz, squared, widthA, a, widthB, b);
+    }
 };
 
 } // namespace LockStep

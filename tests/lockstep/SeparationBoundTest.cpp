@@ -114,7 +114,7 @@ TEST(SeparationBoundTest, RefusesOnlyPairsTheFullTestFindsApart)
         const Fix64 widthB = Fix64::FromRaw(p.widthB);
         const std::int64_t reach = std::max<std::int64_t>(p.widthA + p.widthB, 2);
         std::int64_t apart = 0;
-        std::int64_t refused = 0;
+        std::int64_t refusedInside = 0;
         std::int64_t wrong = 0;
         for (std::int64_t x = -reach; x <= reach; x += p.stride)
             for (std::int64_t z = -reach; z <= reach; z += p.stride) {
@@ -122,20 +122,24 @@ TEST(SeparationBoundTest, RefusesOnlyPairsTheFullTestFindsApart)
                 const Fix64 dz = Fix64::FromRaw(z);
                 const bool full = FullTestApart(dx, dz, widthA, p.a, widthB, p.b);
                 const bool quick = SeparationBound::SurelyApart(dx, dz, dx * dx + dz * dz, widthA, p.a, widthB, p.b);
-                if (quick && !full && ++wrong <= 5)
+                const bool refused = SeparationBound::Refuses(dx, dz, widthA, p.a, widthB, p.b);
+                if ((quick || refused) && !full && ++wrong <= 5)
                     ADD_FAILURE() << "refused an overlapping pair at " << x << ", " << z;
+                // Refuses adds the summed widths' bound to SurelyApart.
+                if (quick && !refused && ++wrong <= 5)
+                    ADD_FAILURE() << "Refuses kept a pair SurelyApart refused at " << x << ", " << z;
                 // Inside the circle of the summed widths: what the plain
                 // distance bound leaves to the full test.
                 if (full && x * x + z * z < reach * reach) {
                     ++apart;
-                    refused += quick ? 1 : 0;
+                    refusedInside += quick ? 1 : 0;
                 }
             }
         EXPECT_EQ(wrong, 0);
         if (p.widthA < 0) {
-            EXPECT_EQ(refused, 0);
+            EXPECT_EQ(refusedInside, 0);
         } else if (p.widthA > 0 && p.widthB > 0 && apart > 0) {
-            EXPECT_GT(refused * 10, apart * 9) << refused << " of " << apart;
+            EXPECT_GT(refusedInside * 10, apart * 9) << refusedInside << " of " << apart;
         }
     }
 }

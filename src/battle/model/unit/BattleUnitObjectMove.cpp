@@ -347,8 +347,8 @@ void BattleUnitObject::AdjustPositionPrepare(const std::vector<BattleUnitObject*
     if (!SeparatesAsLater())
         return;
     // The team manager's grid names the same pairs in the same order, each
-    // past the box test of AdjustPositionPair (on the same places and widths:
-    // the pass moves nobody).
+    // past the box test of AdjustPositionPair, less those SeparationBound
+    // refuses (on the same places, widths and kinds: the pass moves nobody).
     if (const std::vector<std::int32_t>* pairs = GameData::g_troopManager->SeparationCandidates(*this, list)) {
         const Fix64 ownWidth = bodyWidth(*this);
         const Fix64 ownBound = UnitWidthUtils::ScaledWidthBound(ownWidth);
@@ -380,16 +380,13 @@ void BattleUnitObject::AdjustPositionBoxed(BattleUnitObject& other, Fix64 ownWid
     const Fix64 dz = m_fixv3LogicPosition.z - other.m_fixv3LogicPosition.z;
     // The footprint factors are at most 1: a pair at least the two widths
     // apart never overlaps whatever the angle, so the arctangent is skipped,
-    // and when the squared distance already tells so, also the root. The
-    // factors the ratio of the offset allows refuse most of the rest so.
+    // and when the squared distance already tells so (against the widths or
+    // the factors the offset's ratio allows), also the root.
     const Fix64 otherWidth = bodyWidth(other);
+    if (LockStep::SeparationBound::Refuses(dx, dz, otherWidth, other.m_type, ownWidth, m_type))
+        return;
     const Fix64 otherBound = UnitWidthUtils::ScaledWidthBound(otherWidth);
     const bool bounded = otherBound != Fix64::MaxValue && ownBound != Fix64::MaxValue;
-    const Fix64 squared = dx * dx + dz * dz;
-    if (bounded && Fix64::SqrtSurelyAtLeast(squared, otherBound + ownBound))
-        return;
-    if (LockStep::SeparationBound::SurelyApart(dx, dz, squared, otherWidth, other.m_type, ownWidth, m_type))
-        return;
     const Fix64 distance = UnitWidthUtils::PolarDistance(dx, dz);
     if (bounded && distance >= otherBound + ownBound)
         return;
