@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 namespace LockStep {
 
@@ -36,9 +37,15 @@ public:
     // The bucket of offset (dx, dz), or -1 for none.
     [[nodiscard]] static constexpr std::int64_t Bucket(Fix64 dx, Fix64 dz) noexcept
     {
-        const std::int64_t x = dx.RawValue() < 0 ? -dx.RawValue() : dx.RawValue();
-        const std::int64_t z = dz.RawValue() < 0 ? -dz.RawValue() : dz.RawValue();
-        if (x == 0 || x >= kOffsetLimit || z >= kOffsetLimit)
+        // Magnitudes taken unsigned: the most negative raw has no negation.
+        const auto magnitude = [](Fix64 v) {
+            const auto u = static_cast<std::uint64_t>(v.RawValue());
+            return v.RawValue() < 0 ? 0 - u : u;
+        };
+        const std::uint64_t x = magnitude(dx);
+        const std::uint64_t z = magnitude(dz);
+        constexpr auto kLimit = static_cast<std::uint64_t>(kOffsetLimit);
+        if (x == 0 || x >= kLimit || z >= kLimit)
             return -1;
         // floor(q / 64) is floor((|dz| << 6) / |dx|); below 2^31 both ways.
         const auto step =

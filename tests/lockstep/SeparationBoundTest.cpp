@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace LockStep {
@@ -63,6 +65,8 @@ TEST(SeparationBoundTest, BucketIsTheRatioOfTheArctangent)
         {0, 0, -1},
         {SeparationBound::kOffsetLimit, 1, -1},
         {1, -SeparationBound::kOffsetLimit, -1},
+        {std::numeric_limits<std::int64_t>::min(), 1, -1},
+        {1, std::numeric_limits<std::int64_t>::min(), -1},
         {SeparationBound::kOffsetLimit - 1, SeparationBound::kOffsetLimit - 1, 64},
     };
     for (const Case& c : cases)
