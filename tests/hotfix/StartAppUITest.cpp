@@ -19,6 +19,7 @@
 #include "services/update/VersionHelper.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <array>
 #include <chrono>
@@ -314,6 +315,48 @@ TEST_F(StartAppUITest, TheShippedAssemblyBoots)
     EXPECT_NE(m_runtime->findObject("SkipHint"), nullptr);
     for (const char* type : {"HotFix_View.SDKManagerFacade", "HotFix_Common.Boundary"})
         EXPECT_NE(StartAppUI::appdomain->findType(type), nullptr) << type;
+}
+
+// A stage or splash that never comes (here the bundles are not there at
+// all) is waited for on wall time, not on frames: ten seconds of frames on
+// the stepped clock keep the intro waiting; once ten seconds of wall time
+// have gone the screen goes on with one error line, to the splash and then
+// to the start screen. The script's wall clock is moved ahead for the test.
+TEST_F(StartAppUITest, AnIntroAndSplashThatNeverComeAreGoneWithoutAfterTenSecondsOfWallTime)
+{
+    packaged(readFile(fs::path(CLIENT_STREAMING_ASSETS_DIR) / "hotfix/HotFix_Common.dll"));
+    Engine::LogCapture log;
+    ASSERT_EQ(boot().state(), StartAppUI::State::Running);
+    lua_State* L = StartAppUI::appdomain->state();
+    ASSERT_EQ(luaL_dostring(L,
+                            "local wall = os.time; local ahead = 0\n"
+                            "os.time = function() return wall() + ahead end\n"
+                            "function TestMoveWallClock(s) ahead = ahead + s end"),
+              LUA_OK)
+        << lua_tostring(L, -1);
+    const auto moveWallClock = [&](int seconds) {
+        lua_getglobal(L, "TestMoveWallClock");
+        lua_pushinteger(L, seconds);
+        ASSERT_EQ(lua_pcall(L, 1, 0, 0), LUA_OK) << lua_tostring(L, -1);
+    };
+    for (int n = 0; n < 11 * 60; ++n)
+        frame();
+    EXPECT_NE(m_runtime->findObject("IntroSkip"), nullptr) << "stepped time is not wall time";
+    EXPECT_EQ(log.count(Engine::LogLevel::Error, "StartAppFacade"), 0);
+
+    moveWallClock(11);
+    frame();
+    EXPECT_EQ(log.count(Engine::LogLevel::Error, "the intro did not come within 10 s"), 1);
+    EXPECT_EQ(m_runtime->findObject("IntroSkip"), nullptr);
+    EXPECT_EQ(m_runtime->findObject("StartButton"), nullptr) << "the splash is waited for in its turn";
+    frame();
+    EXPECT_EQ(log.count(Engine::LogLevel::Error, "the splash did not come"), 0);
+
+    moveWallClock(11);
+    frame();
+    EXPECT_EQ(log.count(Engine::LogLevel::Error, "the splash did not come within 10 s"), 1);
+    EXPECT_NE(m_runtime->findObject("StartButton"), nullptr);
+    EXPECT_EQ(log.count(Engine::LogLevel::Error, "StartAppFacade"), 2);
 }
 
 // What the client calls by name at a battle's end and on a player card: the
