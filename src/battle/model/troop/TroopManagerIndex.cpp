@@ -245,10 +245,13 @@ const std::vector<std::int32_t>* TroopManager::SeparationCandidates(const Battle
     // BattleUnitObject::AdjustPositionPair and is not refused by the first
     // tests of AdjustPositionBoxed (a refused pair has no effect), told from
     // the snapshot's places, widths and kinds.
+    // The three box conditions are taken together, one branch for all: which
+    // of them fails is hard to predict.
     const auto pairWith = [&](const SeparationEntry& e) {
         const Fix64 w = e.width + ownWidth;
-        if (e.weight < self && Fix64::Abs(e.x - p.x) <= w && Fix64::Abs(e.z - p.z) <= w &&
-            !LockStep::SeparationBound::Refuses(p.x - e.x, p.z - e.z, e.width, e.type, ownWidth, u.m_type))
+        const bool boxed = static_cast<int>(e.weight < self) & static_cast<int>(Fix64::Abs(e.x - p.x) <= w) &
+            static_cast<int>(Fix64::Abs(e.z - p.z) <= w);
+        if (boxed && !LockStep::SeparationBound::Refuses(p.x - e.x, p.z - e.z, e.width, e.type, ownWidth, u.m_type))
             m_listPairScratch.push_back(e.weight);
     };
     for (const SeparationEntry& e : m_listSeparationOutside)
