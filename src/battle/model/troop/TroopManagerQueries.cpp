@@ -52,9 +52,11 @@ constexpr std::int64_t kBoundedRaw = std::int64_t{1} << 30;
 // From this raw offset on, the rounding of the squares and of the root loses
 // less than two raw steps.
 constexpr std::int64_t kBoundFrom = 8192;
-// How much nearer than its last nearest enemy a unit's vision query first
-// looks: one unit, several frames of walking for both.
-constexpr std::int64_t kVisionGuessMarginRaw = 4096;
+// How much farther than its last nearest enemy a unit's vision query first
+// looks: an eighth of a unit, about a frame of walking. The narrower the
+// first walk the fewer cells and units it tests; when the nearest enemy has
+// drawn farther away than that, the second walk finds it.
+constexpr std::int64_t kVisionGuessMarginRaw = 512;
 
 // The bound below for the largest axis offset `largest`; also the bound for
 // every unit of a cell whose larger ground-axis gap it is (the bound grows
@@ -270,14 +272,18 @@ void TroopManager::AppendNodeIndexed(BattleUnitObject& unit, const std::vector<T
     for (BattleUnitObject* c : m_unitGrid.Overflow())
         consider(*c, c->m_fixv3LogicPosition, true);
     const std::uint64_t lists = GridListsOf(troops);
-    for (std::int32_t z = cells.z0; z <= cells.z1; ++z)
+    for (std::int32_t z = cells.z0; z <= cells.z1; ++z) {
+        const std::int64_t rowGap = m_unitGrid.RowGap(from, z);
+        const std::uint64_t* occupied = m_unitGrid.OccupiedRow(z);
         for (std::int32_t x = cells.x0; x <= cells.x1; ++x) {
-            // No rim of this cell's units can be in reach.
-            if (CellLowerBound(m_unitGrid.CellGap(from, x, z)) - m_fixWidestUnit > attackDistance)
+            // Nothing to take, or no rim of this cell's units can be in reach.
+            if ((occupied[x] & lists) == 0 ||
+                CellLowerBound(std::max(m_unitGrid.ColumnGap(from, x), rowGap)) - m_fixWidestUnit > attackDistance)
                 continue;
             ForEachListed(m_unitGrid, x, z, lists,
                           [&](const UnitGrid::Entry& e, bool others) { consider(*e.unit, e.position, others); });
         }
+    }
     // Ranks are unique, so the order is the plain scan's whatever the sort.
     std::sort(
         out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
@@ -437,7 +443,7 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
     // (otherwise nothing is refused); `refuseFrom` is that threshold, kept
     // up to date as the best changes.
     std::int64_t refuseFrom = 0;
-    // The same for the cells of the walk below: a cell (or a ring) all of
+    // The same for the cells of the walk below: a cell (or a row) all of
     // whose units lie at least `gap` away on an axis holds no winner when
     // gap > gapLimit, for then CellLowerBound(gap) is farther than the range
     // or the best so far (the limit is not negative; every gap in the grid
@@ -446,14 +452,33 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
     // Before a best is found the walk may keep within `cap` (at most the
     // range, not negative), below.
     Fix64 cap = range;
-    const auto newLimit = [&] {
-        const Fix64 limit = best.m_target ? Fix64::Min(range, best.m_distance) : cap;
+    // Only cells within this gap of the point can hold a unit whose bound is
+    // within the range (CellLowerBound grows with the gap).
+    const std::int64_t maxGap = std::max(std::min(range.RawValue(), std::int64_t{1} << 40) + 2, kBoundFrom - 1);
+    const auto [xa, xb, za, zb] = m_unitGrid.Around(from, maxGap);
+    // The gaps on x from the point to the columns either side of its own, and
+    // on z to the rows either side of its own; each further column or row
+    // lies a cell farther.
+    const std::int64_t cell = m_unitGrid.CellSize().RawValue();
+    const std::int32_t shift = m_unitGrid.CellShift();
+    const std::int64_t leftGap = m_unitGrid.ColumnGap(from, cx - 1);
+    const std::int64_t rightGap = m_unitGrid.ColumnGap(from, cx + 1);
+    // The columns from x0 to x1 are those whose gap is within gapLimit as it
+    // stood at `boundsAt`: every unit of the cells beyond lies farther on x.
+    std::int32_t x0 = cx;
+    std::int32_t x1 = cx;
+    std::int64_t boundsAt = -1;
+    const auto columnsWithin = [&](std::int64_t gap) -> std::int64_t {
+        return gap > gapLimit ? 0 : ((gapLimit - gap) >> shift) + 1;
+    };
+    const auto limitTo = [&](Fix64 limit) {
         gapLimit = std::max(std::min(limit.RawValue(), std::int64_t{1} << 40) + 2, kBoundFrom - 1);
         const std::int64_t l = limit.RawValue() + 1;
         refuseFrom = l >= 0 && l < (std::int64_t{1} << 31)
             ? (l * l + ((std::int64_t{1} << Fix64::FRACTIONAL_PLACES) - 1)) >> Fix64::FRACTIONAL_PLACES
             : std::numeric_limits<std::int64_t>::max();
     };
+    const auto newLimit = [&] { limitTo(best.m_target ? Fix64::Min(range, best.m_distance) : cap); };
     // The plain scan's tests; its first-found rule among equal distances
     // becomes the scan-order comparison, since cells hold units in no order
     // (so neither the order of the cells nor that inside them matters).
@@ -473,7 +498,7 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
             return;
         const Fix64 distance = Fix64::Sqrt(s);
         if (distance <= range && TakeIfNearer(best, c, distance, [&] { return ScansBefore(c, *best.m_target); }))
-            newLimit();
+            limitTo(distance);
     };
     for (BattleUnitObject* c : m_unitGrid.Overflow()) {
         const FixVector3& at = c->m_fixv3LogicPosition;
@@ -494,45 +519,47 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
         cap = guess;
     newLimit();
     const std::uint64_t lists = EnemyGridLists(unit, own);
-    const std::int64_t cell = m_unitGrid.CellSize().RawValue();
-    // Only cells within this gap of the point can hold a unit whose bound is
-    // within the range (CellLowerBound grows with the gap).
-    const std::int64_t maxGap = std::max(std::min(range.RawValue(), std::int64_t{1} << 40) + 2, kBoundFrom - 1);
-    const auto [xa, xb, za, zb] = m_unitGrid.Around(from, maxGap);
+    const std::int32_t othersList = m_unitGrid.OthersList();
+    const std::int64_t lowGap = m_unitGrid.RowGap(from, cz - 1);
+    const std::int64_t highGap = m_unitGrid.RowGap(from, cz + 1);
     for (;;) {
-        for (std::int32_t r = 0;; ++r) {
-            // Ring r lies more than (r - 1) cells away on some axis.
-            if (r >= 1 && static_cast<std::int64_t>(r - 1) * cell > gapLimit)
-                break;
-            if (cx - r < xa && cz - r < za && cx + r > xb && cz + r > zb)
-                break;
-            const std::int32_t x0 = cx - r;
-            const std::int32_t x1 = cx + r;
-            const auto visit = [&](std::int32_t x, std::int32_t z, std::int64_t rowGap) {
-                if ((m_unitGrid.Occupied(x, z) & lists) == 0 ||
-                    std::max(m_unitGrid.ColumnGap(from, x), rowGap) > gapLimit)
-                    return;
-                ForEachListed(m_unitGrid, x, z, lists, [&](const UnitGrid::Entry& e, bool others) {
-                    // No per-unit bound before it: the squared test refuses the
-                    // same units.
-                    const Fix64 s = FixVector3::SqrMagnitude(from - e.position);
-                    if (s.RawValue() < refuseFrom)
-                        accept(*e.unit, s, others);
-                });
-            };
-            for (std::int32_t z = std::max(cz - r, za); z <= std::min(cz + r, zb); ++z) {
-                const std::int64_t rowGap = m_unitGrid.RowGap(from, z);
-                if (rowGap > gapLimit)
-                    continue;
-                if (z == cz - r || z == cz + r) {
-                    for (std::int32_t x = std::max(x0, xa); x <= std::min(x1, xb); ++x)
-                        visit(x, z, rowGap);
-                    continue;
+        // The point's row, then the nearer of the next rows below and above,
+        // each side up to the first row whose gap passes the limit (which
+        // only shrinks), each row over the columns within it as the row
+        // starts: the cells nearest the point come first, so that the best
+        // found early refuses most of the others.
+        std::int32_t low = cz - 1;
+        std::int32_t high = cz + 1;
+        std::int64_t lowAt = lowGap;
+        std::int64_t highAt = highGap;
+        for (std::int32_t z = cz;;) {
+            if (boundsAt != gapLimit) {
+                boundsAt = gapLimit;
+                x0 = static_cast<std::int32_t>(std::max<std::int64_t>(xa, cx - columnsWithin(leftGap)));
+                x1 = static_cast<std::int32_t>(std::min<std::int64_t>(xb, cx + columnsWithin(rightGap)));
+            }
+            const std::uint64_t* occupied = m_unitGrid.OccupiedRow(z);
+            for (std::int32_t x = x0, last = x1; x <= last; ++x)
+                for (std::uint64_t m = occupied[x] & lists; m != 0; m &= m - 1) {
+                    const auto l = static_cast<std::int32_t>(std::countr_zero(m));
+                    for (const UnitGrid::Entry& e : m_unitGrid.Cell(x, z, l)) {
+                        // No per-unit bound before it: the squared test
+                        // refuses the same units.
+                        const Fix64 s = FixVector3::SqrMagnitude(from - e.position);
+                        if (s.RawValue() < refuseFrom) [[unlikely]]
+                            accept(*e.unit, s, l == othersList);
+                    }
                 }
-                if (x0 >= xa)
-                    visit(x0, z, rowGap);
-                if (x1 <= xb)
-                    visit(x1, z, rowGap);
+            const bool down = low >= za && lowAt <= gapLimit;
+            const bool up = high <= zb && highAt <= gapLimit;
+            if (down && (!up || lowAt <= highAt)) {
+                z = low--;
+                lowAt += cell;
+            } else if (up) {
+                z = high++;
+                highAt += cell;
+            } else {
+                break;
             }
         }
         if (cap >= range || (best.m_target && best.m_distance <= cap))
@@ -581,15 +608,20 @@ TargetObject TroopManager::NearestInSkillRangeIndexed(BattleUnitObject& unit, st
         for (BattleUnitObject* c : m_unitGrid.Overflow())
             consider(*c, c->m_fixv3LogicPosition, true);
         const std::uint64_t lists = GridListsOf(troops);
-        for (std::int32_t z = cells.z0; z <= cells.z1; ++z)
+        for (std::int32_t z = cells.z0; z <= cells.z1; ++z) {
+            const std::int64_t rowGap = m_unitGrid.RowGap(from, z);
+            const std::uint64_t* occupied = m_unitGrid.OccupiedRow(z);
             for (std::int32_t x = cells.x0; x <= cells.x1; ++x) {
+                if ((occupied[x] & lists) == 0)
+                    continue;
                 // As the per-unit bound, for the widest unit of the cell.
-                const Fix64 bound = CellLowerBound(m_unitGrid.CellGap(from, x, z)) - m_fixWidestUnit;
+                const Fix64 bound = CellLowerBound(std::max(m_unitGrid.ColumnGap(from, x), rowGap)) - m_fixWidestUnit;
                 if (bound > attackDistance || (best.m_target && bound > best.m_distance))
                     continue;
                 ForEachListed(m_unitGrid, x, z, lists,
                               [&](const UnitGrid::Entry& e, bool others) { consider(*e.unit, e.position, others); });
             }
+        }
     };
     for (const TargetFilter& node : nodes) {
         if (node.m_stTarget == TargetType::Self) {

@@ -102,6 +102,11 @@ public:
     {
         return m_occupied[static_cast<std::size_t>(cz * m_nx + cx)];
     }
+    // The occupied bits of row z, one per column (Occupied(x, z) at x).
+    [[nodiscard]] const std::uint64_t* OccupiedRow(std::int32_t z) const noexcept
+    {
+        return m_occupied.data() + static_cast<std::size_t>(z * m_nx);
+    }
     // Lists per cell: one per indexed team, then the list of the others.
     [[nodiscard]] std::int32_t Lists() const noexcept { return m_lists; }
     [[nodiscard]] std::int32_t OthersList() const noexcept { return m_lists - 1; }
@@ -141,6 +146,8 @@ public:
     [[nodiscard]] std::int32_t Width() const noexcept { return m_nx; }
     [[nodiscard]] std::int32_t Height() const noexcept { return m_nz; }
     [[nodiscard]] LockStep::Fix64 CellSize() const noexcept { return LockStep::Fix64::FromRaw(m_cellRaw); }
+    // CellSize's raw value is 1 << CellShift().
+    [[nodiscard]] std::int32_t CellShift() const noexcept { return m_cellShift; }
     [[nodiscard]] bool Built() const noexcept { return m_nx > 0; }
 
     static constexpr std::int32_t kMaxCells = 64 * 64;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace MovingBattle {
@@ -206,6 +207,69 @@ TEST(UnitGrid, NearestEnemyInVisionAtTheEdgesOfRangeAndTies)
     EXPECT_GE(answers.size(), 3U);
     EXPECT_GT(empty, 0);
     EXPECT_GT(guessedRight, 100);
+}
+
+// The vision query's walk stops at the first row or column whose gap passes
+// the best so far (or the range or guess): a lone enemy on the seer's row or
+// column, a raw step either side of the near side of the cell one or two off
+// (its distance then its axis gap), from seers at the low and high sides of
+// a cell and inside it; each range and guess a raw step either side of that
+// distance, compared with the plain scan. The grid is laid from the lowest
+// unit less 8 units in 4-unit cells, so the anchor fixes its sides.
+TEST(UnitGrid, NearestEnemyInVisionAtTheSidesOfTheNeighbouringCells)
+{
+    constexpr std::int64_t kCell = 4 * 4096;
+    constexpr std::int64_t kCellLow = -20 * 4096 - 8 * 4096 + 7 * kCell; // the low side of cell (7, 7)
+    std::int32_t compared = 0;
+    std::int32_t found = 0;
+    std::int32_t missed = 0;
+    for (const std::int64_t at : {std::int64_t{0}, std::int64_t{3}, kCell / 2 + 3, kCell - 1})
+        for (const auto& [dx, dz] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}})
+            for (const std::int64_t off : {std::int64_t{1}, std::int64_t{2}})
+                for (const std::int64_t step : {std::int64_t{-1}, std::int64_t{0}, std::int64_t{1}}) {
+                    World world;
+                    TroopManager& tm = *GameData::g_troopManager;
+                    world.unit(world.team1(), FixVector3(Fix64(-20), Fix64::Zero, Fix64(-20)), NamedUnit("anchor"));
+                    const std::int64_t seerAt = kCellLow + at;
+                    BattleUnitObject& seer = world.unit(
+                        world.team1(), FixVector3(Fix64::FromRaw(seerAt), Fix64::Zero, Fix64::FromRaw(seerAt)),
+                        NamedUnit("seer"));
+                    // The near side of the cell `off` cells away on the axis.
+                    const std::int64_t side =
+                        (dx + dz < 0 ? kCellLow - (off - 1) * kCell - 1 : kCellLow + off * kCell) + step;
+                    const std::int64_t x = dx != 0 ? side : seerAt;
+                    const std::int64_t z = dz != 0 ? side : seerAt;
+                    const BattleUnitObject& target = world.unit(
+                        world.team2(), FixVector3(Fix64::FromRaw(x), Fix64::Zero, Fix64::FromRaw(z)), NamedUnit("e"));
+                    tm.BeginSpatialIndex();
+                    const Fix64 d = FixVector3::Distance(seer.m_fixv3LogicPosition, target.m_fixv3LogicPosition);
+                    std::vector<Fix64> edges{Fix64::FromRaw(-1), Fix64::Zero};
+                    for (const std::int64_t k : {-3, -2, -1, 0, 1, 2, 3})
+                        edges.push_back(d + Fix64::FromRaw(k));
+                    for (const Fix64 range : edges) {
+                        if (range < Fix64::Zero)
+                            continue;
+                        tm.m_bSpatialIndex = false;
+                        const TargetObject scanned = tm.getNearestTargetInVision(seer, range);
+                        tm.m_bSpatialIndex = true;
+                        for (const Fix64 guess : edges) {
+                            SCOPED_TRACE("seer at " + std::to_string(at) + " enemy " + std::to_string(x) + ", " +
+                                         std::to_string(z) + " range " + std::to_string(range.RawValue()) + " guess " +
+                                         std::to_string(guess.RawValue()));
+                            seer.m_fixVisionGuess = guess;
+                            const TargetObject indexed = tm.getNearestTargetInVision(seer, range);
+                            ASSERT_EQ(indexed.m_target, scanned.m_target);
+                            ASSERT_EQ(indexed.m_distance, scanned.m_distance);
+                            ++compared;
+                            found += indexed.m_target ? 1 : 0;
+                            missed += indexed.m_target ? 0 : 1;
+                        }
+                    }
+                    tm.EndSpatialIndex();
+                }
+    EXPECT_GT(compared, 5000);
+    EXPECT_GT(found, compared / 2);
+    EXPECT_GT(missed, 0);
 }
 
 // The grid's own account of its units (UnitGrid::Holds), which the end of
