@@ -7,15 +7,17 @@
 // and their nodes, the hit lists of hurt objects, the level effects of units
 // made, the computer players' treasure states, units themselves, lane path
 // copies and a unit's short lists (its skills, each skill's root nodes, its
-// pushes, contacts and route points) come from recycled blocks, taken from
-// the heap in growing chunks; buffs hold their effect values inline, skill
-// nodes read their row's effects in place and their actions share target
+// pushes, contacts and route points, its buffs, the bullets flying at it and
+// its stored effects with their contributors), a node's children, locked
+// targets, pending hits and bullets, a line shot's exclusions and the effect
+// lists of hurt objects come from recycled blocks, taken from the heap in
+// growing chunks; buffs hold their effect values inline, skill nodes read
+// their row's effects and bullet skin in place and their actions share target
 // lists. A unit that dies stays readable
 // until the battle's end, so what a unit made mid-battle builds is not handed
 // on within the battle. What still allocates is what a frame makes or grows:
-// a new node's locked-target and pending-hit lists on its first cast, the
-// hit-effect buffers of hurt objects, the halo lists (every cast of a halo
-// skill raises one more that lasts as long as its maker, so the halo list
+// the halo lists (every cast of a halo skill raises one more that lasts as
+// long as its maker, so the halo list
 // and the units' halo lists keep growing), the point list of a lane path
 // copy, drawn cards, the 3v3 waves' level-effect copies and the computer
 // players' respawn walks, and the battle's end (its result records). In a
@@ -53,10 +55,12 @@ struct Budget {
 // before the recycled blocks came in growing chunks and buffs, skills, nodes,
 // hit lists, level effects and the computer players' treasure states were
 // recycled too, 0.23 to 1.37 before units, lane path copies and a unit's
-// short lists were; what is left (0.18 to 0.65, in a process of its own: the
-// figures of a mode run after others are lower, its blocks already there) is
-// what its frames make or grow, listed above.
-constexpr Budget kBudgets[] = {{"1v1", 0.2}, {"2v2", 0.25}, {"3v3", 0.67}, {"3v3-treasure", 0.25}, {"td", 0.48}};
+// short lists were, 0.18 to 0.65 before the lists of skill nodes, hurt
+// objects, buffs, bullets and stored effects were; what is left (0.14 to
+// 0.37, in a process of its own: the figures of a mode run after others are
+// lower, its blocks already there) is what its frames make or grow, listed
+// above.
+constexpr Budget kBudgets[] = {{"1v1", 0.15}, {"2v2", 0.15}, {"3v3", 0.38}, {"3v3-treasure", 0.17}, {"td", 0.27}};
 
 void PrintTo(const Budget& b, std::ostream* os) { *os << b.mode; }
 

@@ -30,6 +30,7 @@
 
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -166,7 +167,7 @@ public:
     }
 
     // A node's targets as unit names, in order.
-    static std::vector<std::string> Names(const std::vector<TargetObject>& targets)
+    static std::vector<std::string> Names(std::span<const TargetObject> targets)
     {
         std::vector<std::string> names;
         for (const TargetObject& t : targets)

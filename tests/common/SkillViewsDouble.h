@@ -15,6 +15,7 @@
 #include "battle/view/UnitController.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ public:
         m_calls.push_back(std::string("OnStart ") + (target ? target->m_strUniqueId : "none"));
     }
     void OnUpdate(float) override { ++updates; }
-    void Attack(const std::vector<HotFix_Common::TargetObject>& targets) override
+    void Attack(std::span<const HotFix_Common::TargetObject> targets) override
     {
         std::string line = "Attack";
         for (const auto& t : targets)

@@ -300,7 +300,8 @@ TEST_F(LaserControllerTest, TheTowersBeamFollowsEachAttackedUnitWithinItsReach)
     ASSERT_NE(laser, nullptr);
     EXPECT_FALSE(laser->gameObject().activeSelf()) << "hidden until the first attack";
     EXPECT_FLOAT_EQ(laser->gameObject().transform().parent()->localPosition().y, 1.2F);
-    tower->Attack({HotFix_Common::TargetObject(enemy, SkillTest::Fix64(3))});
+    const HotFix_Common::TargetObject targets[] = {HotFix_Common::TargetObject(enemy, SkillTest::Fix64(3))};
+    tower->Attack(targets);
     EXPECT_EQ(laser->Maker(), unit);
     EXPECT_EQ(laser->Target(), enemy);
     EXPECT_TRUE(laser->gameObject().activeSelf());
@@ -309,7 +310,7 @@ TEST_F(LaserControllerTest, TheTowersBeamFollowsEachAttackedUnitWithinItsReach)
     tower->End();
     EXPECT_FALSE(laser->gameObject().activeSelf());
     // A pooled view bound again: the target cleared, nothing loaded twice.
-    tower->Attack({HotFix_Common::TargetObject(enemy, SkillTest::Fix64(3))});
+    tower->Attack(targets);
     tower->Init(*unit->m_normalAttack, nullptr);
     EXPECT_EQ(laser->Target(), nullptr);
     EXPECT_EQ(requests.size(), 1U);
@@ -324,8 +325,9 @@ TEST_F(LaserControllerTest, TheHealersBeamLetsGoOnceTheSkillTimePassesSixTenths)
     // A killed first entry is passed over; no maker is set.
     BattleUnitObject dead;
     dead.m_bKilled = true;
-    healer->Attack({HotFix_Common::TargetObject(&dead, SkillTest::Fix64(1)),
-                    HotFix_Common::TargetObject(enemy, SkillTest::Fix64(3))});
+    const HotFix_Common::TargetObject targets[] = {HotFix_Common::TargetObject(&dead, SkillTest::Fix64(1)),
+                                                   HotFix_Common::TargetObject(enemy, SkillTest::Fix64(3))};
+    healer->Attack(targets);
     EXPECT_EQ(laser->Target(), enemy);
     EXPECT_EQ(laser->Maker(), nullptr);
     const struct {

@@ -351,7 +351,8 @@ TEST_F(SkillControllerTest, OriginShowsItsBurstOnHeroesAndSoldiersOnly)
         t.type = c.type;
         BattleUnitObject& target = world.unit(world.team2(), At(3, 0), t);
         origin->Init(*unit->m_normalAttack, &view); // hidden again, nothing loaded
-        origin->Attack({TargetObject(&target, Fix64::One)});
+        const TargetObject targets[] = {TargetObject(&target, Fix64::One)};
+        origin->Attack(targets);
         EXPECT_EQ(burst->activeSelf(), c.shown);
     }
     EXPECT_EQ(requests.size(), 1U);

@@ -5,7 +5,7 @@
 // and never reads it back; a skill without a controller (headless battles,
 // units without views) runs the same.
 
-#include <vector>
+#include <span>
 
 namespace HotFix_Common {
 
@@ -25,7 +25,7 @@ public:
     // Every logic frame of a run, with the skill time in seconds (a view value).
     virtual void OnUpdate(float skillTime) = 0;
     // The last root node fired this frame; the targets of the first node that fired.
-    virtual void Attack(const std::vector<TargetObject>& targets) = 0;
+    virtual void Attack(std::span<const TargetObject> targets) = 0;
     // The run ended.
     virtual void Stop() = 0;
     // The unit is removed: the controller lets go of its effects.

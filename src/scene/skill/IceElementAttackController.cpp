@@ -60,7 +60,7 @@ void IceElementAttackController::state_Event(Engine::TrackEntry&, const Engine::
     }
 }
 
-void IceElementAttackController::Attack(const std::vector<TargetObject>& targets)
+void IceElementAttackController::Attack(std::span<const TargetObject> targets)
 {
     SkillControllerBase::Attack(targets);
     Unsubscribe();

@@ -20,7 +20,7 @@ namespace HotFix_Common {
 class IceElementAttackController : public SkillControllerBase {
 public:
     void OnStart(BattleUnitObject* target) override;
-    void Attack(const std::vector<TargetObject>& targets) override;
+    void Attack(std::span<const TargetObject> targets) override;
     // Also lets go of the unit's events: an interrupted run's listener
     // would trap the next "attack1" of another skill in the loop.
     void Stop() override;

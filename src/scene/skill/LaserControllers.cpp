@@ -56,7 +56,7 @@ void BartizanAttackController::Init(SkillData& skill, UnitController* unitView)
         nullptr);
 }
 
-void BartizanAttackController::Attack(const std::vector<TargetObject>& targets)
+void BartizanAttackController::Attack(std::span<const TargetObject> targets)
 {
     SkillControllerBase::Attack(targets);
     if (!targets.empty())
@@ -98,7 +98,7 @@ void DHJSAttackController::Init(SkillData& skill, UnitController* unitView)
         [](LaserBeamEffect& laser) { laser.AttackDistance = 999.0F; });
 }
 
-void DHJSAttackController::Attack(const std::vector<TargetObject>& targets)
+void DHJSAttackController::Attack(std::span<const TargetObject> targets)
 {
     SkillControllerBase::Attack(targets);
     LaserBeamEffect* laser = m_laser.get();

@@ -39,7 +39,7 @@ private:
 class BartizanAttackController : public LaserBeamController {
 public:
     void Init(SkillData& skill, UnitController* unitView) override;
-    void Attack(const std::vector<TargetObject>& targets) override;
+    void Attack(std::span<const TargetObject> targets) override;
     void End() override;
 
 private:
@@ -50,7 +50,7 @@ private:
 class DHJSAttackController : public LaserBeamController {
 public:
     void Init(SkillData& skill, UnitController* unitView) override;
-    void Attack(const std::vector<TargetObject>& targets) override;
+    void Attack(std::span<const TargetObject> targets) override;
     void OnUpdate(float skillTime) override;
 };
 

@@ -239,6 +239,6 @@ void SkillControllerBase::Stop()
         view->FSMControlSetState(static_cast<std::int32_t>(StateType::IDLE), true);
 }
 
-void SkillControllerBase::Attack(const std::vector<TargetObject>&) {}
+void SkillControllerBase::Attack(std::span<const TargetObject>) {}
 
 } // namespace HotFix_Common

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace Engine {
@@ -41,7 +42,7 @@ public:
     void OnStart(BattleUnitObject* startTarget) override;
     void Init(SkillData& skill, UnitController* unitView) override;
     void Stop() override;
-    void Attack(const std::vector<TargetObject>& targets) override;
+    void Attack(std::span<const TargetObject> targets) override;
     void End() override { Stop(); }
     void OnUpdate(float skillTime) override;
 

@@ -86,7 +86,7 @@ void DemonSkillController::OnStart(BattleUnitObject* target)
         transform().lookAt(view->position());
 }
 
-void DemonSkillController::Attack(const std::vector<TargetObject>& targets)
+void DemonSkillController::Attack(std::span<const TargetObject> targets)
 {
     SkillControllerBase::Attack(targets);
     if (m_animationPlay.get())
@@ -109,7 +109,7 @@ void TemplarSkillController::OnStart(BattleUnitObject* target)
         play->Play(AttackSpeed());
 }
 
-void TitanAttackController::Attack(const std::vector<TargetObject>& targets)
+void TitanAttackController::Attack(std::span<const TargetObject> targets)
 {
     SkillControllerBase::Attack(targets);
     if (!m_animationPlay.get())
@@ -120,7 +120,7 @@ void TitanAttackController::Attack(const std::vector<TargetObject>& targets)
             transform().lookAt(view->position());
 }
 
-void TitanSkillController::Attack(const std::vector<TargetObject>& targets)
+void TitanSkillController::Attack(std::span<const TargetObject> targets)
 {
     SkillControllerBase::Attack(targets);
     if (m_animationPlay.get())
@@ -162,7 +162,7 @@ void OriginAttackController::Init(SkillData& skill, UnitController* unitView)
     });
 }
 
-void OriginAttackController::Attack(const std::vector<TargetObject>& targets)
+void OriginAttackController::Attack(std::span<const TargetObject> targets)
 {
     SkillControllerBase::Attack(targets);
     if (targets.empty() || !targets.front().m_target)
@@ -195,7 +195,7 @@ void DDLHAttackController::OnStart(BattleUnitObject* target)
         script->SkillStart();
 }
 
-void DDLHAttackController::Attack(const std::vector<TargetObject>& targets)
+void DDLHAttackController::Attack(std::span<const TargetObject> targets)
 {
     SkillControllerBase::Attack(targets);
     if (DDLHScript* script = GetScript())

@@ -45,7 +45,7 @@ class DemonSkillController : public PlayerEffectController {
 public:
     DemonSkillController() : PlayerEffectController(ABManager::TemplateMagic, "DemonSkill0", true) {}
     void OnStart(BattleUnitObject* target) override;
-    void Attack(const std::vector<TargetObject>& targets) override;
+    void Attack(std::span<const TargetObject> targets) override;
 };
 
 class DoomAttackController : public PlayerEffectController {
@@ -63,13 +63,13 @@ public:
 class TitanAttackController : public PlayerEffectController {
 public:
     TitanAttackController() : PlayerEffectController(ABManager::TemplateMagic, "titan_attack", false) {}
-    void Attack(const std::vector<TargetObject>& targets) override;
+    void Attack(std::span<const TargetObject> targets) override;
 };
 
 class TitanSkillController : public PlayerEffectController {
 public:
     TitanSkillController() : PlayerEffectController(ABManager::TemplateMagic, "TitanSkill0", true) {}
-    void Attack(const std::vector<TargetObject>& targets) override;
+    void Attack(std::span<const TargetObject> targets) override;
 };
 
 // "sdt", sized at each start rather than on arrival.
@@ -133,7 +133,7 @@ private:
 class OriginAttackController : public SkillControllerBase {
 public:
     void Init(SkillData& skill, UnitController* unitView) override;
-    void Attack(const std::vector<TargetObject>& targets) override;
+    void Attack(std::span<const TargetObject> targets) override;
 
 private:
     Engine::Handle<Engine::GameObject> m_effect;
@@ -144,7 +144,7 @@ private:
 class DDLHAttackController : public SkillControllerBase {
 public:
     void OnStart(BattleUnitObject* target) override;
-    void Attack(const std::vector<TargetObject>& targets) override;
+    void Attack(std::span<const TargetObject> targets) override;
     // Hides the script's particles; not the base (the state stays).
     void End() override;
 

@@ -140,7 +140,7 @@ void WolfAttackController::state_Event(Engine::TrackEntry&, const Engine::Skelet
     }
 }
 
-void WolfAttackController::Attack(const std::vector<TargetObject>&)
+void WolfAttackController::Attack(std::span<const TargetObject>)
 {
     m_bAttacked = true;
     Unsubscribe();

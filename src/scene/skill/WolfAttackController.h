@@ -36,7 +36,7 @@ public:
     void Init(SkillData& skill, UnitController* unitView) override;
     void OnStart(BattleUnitObject* target) override;
     // Not the base: the tail of the transformation; `targets` may be empty.
-    void Attack(const std::vector<TargetObject>& targets) override;
+    void Attack(std::span<const TargetObject> targets) override;
     void OnUpdate(float skillTime) override;
 
     // "blue" for the local player's side (team 1 in a replay), else "red".

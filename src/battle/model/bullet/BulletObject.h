@@ -94,7 +94,7 @@ protected:
     BattleUnitObject* m_maker = nullptr;
     TargetObject m_target;
     LockStep::FixVector3 m_targetPosition;
-    const BulletSkin* m_bulletSkin = nullptr; // the node's own copy
+    const BulletSkin* m_bulletSkin = nullptr; // the node's skin
     LockStep::Fix64 m_fixSpeed;               // world units per s
     std::optional<HurtObject> m_hurtObject;   // none for the hero's shot without target
     LockStep::FixVector3 m_fixDirection;

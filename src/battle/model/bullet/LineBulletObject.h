@@ -4,6 +4,7 @@
 // enough, ending there; otherwise it ends at the end of its range. It never
 // splits. Owned and listed like a single bullet.
 
+#include "battle/detail/BlockPool.h"
 #include "battle/model/bullet/BulletObject.h"
 
 #include <span>
@@ -23,14 +24,16 @@ public:
     void OnEnd(BattleUnitObject* target) override;
     [[nodiscard]] bool CanShowAnimation() const override;
 
-    [[nodiscard]] const std::vector<BattleUnitObject*>& Exclusions() const noexcept { return m_listExclude; }
+    [[nodiscard]] std::span<BattleUnitObject* const> Exclusions() const noexcept { return m_listExclude; }
 
 private:
     // A step that hit nothing moves the bound view's scene object to the
     // bullet's x and z (its own height kept).
     void FollowWithView();
 
-    std::vector<BattleUnitObject*> m_listExclude; // never hit by this flight
+    // Never hit by this flight; recycled blocks (detail::PoolList), as a new
+    // node's first split shots fill it.
+    detail::PoolList<BattleUnitObject*> m_listExclude;
 };
 
 } // namespace HotFix_Common

@@ -24,16 +24,18 @@ using LockStep::FixVector3;
 
 HurtObject::HurtObject() = default;
 
-const std::vector<HitEffect>& HurtObject::listEffect() const noexcept
+std::span<const HitEffect> HurtObject::listEffect() const noexcept
 {
-    static const std::vector<HitEffect> none;
-    return m_listEffect ? *m_listEffect : none;
+    if (!m_listEffect)
+        return {};
+    return *m_listEffect;
 }
 
 void HurtObject::AddEffect(const HitEffect& effect)
 {
     if (!m_listEffect)
-        m_listEffect = std::allocate_shared<std::vector<HitEffect>>(detail::PoolAllocator<std::vector<HitEffect>>());
+        m_listEffect =
+            std::allocate_shared<detail::PoolList<HitEffect>>(detail::PoolAllocator<detail::PoolList<HitEffect>>());
     m_listEffect->push_back(effect);
 }
 

@@ -7,6 +7,7 @@
 // A value type: copy and move copy every field. Copy() is the hurt object's
 // own copy rule (no splash, no buff removal) that splashes hand out.
 
+#include "battle/detail/BlockPool.h"
 #include "battle/model/skill/HitEffect.h"
 
 #include "lockstep/Fix64.h"
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -57,7 +59,7 @@ public:
     void Audio(std::optional<std::string> v) { m_strAudio = std::move(v); }
     [[nodiscard]] bool CanRemoveDebuff() const noexcept { return m_bCanRemoveDebuff; }
     void CanRemoveDebuff(bool v) noexcept { m_bCanRemoveDebuff = v; }
-    [[nodiscard]] const std::vector<HitEffect>& listEffect() const noexcept;
+    [[nodiscard]] std::span<const HitEffect> listEffect() const noexcept;
     // Appends to the list this hurt object shares with its copies made after
     // the first effect (the builder adds every effect before any copy).
     void AddEffect(const HitEffect& effect);
@@ -72,7 +74,8 @@ private:
     // Shared with every copy; nothing changes it once the hurt object is built.
     // Made by the first AddEffect: most hits carry no effect, and a hit is
     // built every time a skill lands, so an empty list costs no allocation.
-    std::shared_ptr<std::vector<HitEffect>> m_listEffect;
+    // The record and its buffer take recycled blocks (detail::BlockPool).
+    std::shared_ptr<detail::PoolList<HitEffect>> m_listEffect;
     std::optional<std::string> m_strAudio;
     bool m_bCanRemoveDebuff = false;
 };

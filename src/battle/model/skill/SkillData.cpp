@@ -20,7 +20,7 @@ using LockStep::Fix64;
 namespace {
 
 // The card level's summed values per node id, each in first-named order.
-using LevelMap = std::vector<std::pair<std::int32_t, SkillTargetData::LevelEffects>>;
+using LevelMap = detail::PoolList<std::pair<std::int32_t, SkillTargetData::LevelEffects>>;
 
 SkillTargetData::LevelEffects& entryFor(LevelMap& map, std::int32_t nodeId)
 {

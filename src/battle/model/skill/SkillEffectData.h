@@ -5,6 +5,8 @@
 // shows the effect. The unit's effect store keeps one per effect id and
 // updates Value; this class only records contributors.
 
+#include "battle/detail/BlockPool.h"
+
 #include "lockstep/Fix64.h"
 
 #include <vector>
@@ -37,7 +39,8 @@ public:
     void Clear();
 
     LockStep::Fix64 Value;
-    std::vector<SkillTargetWrap> SkillTargets;
+    // Recycled blocks: a unit's first effect of an id comes with a hit.
+    detail::PoolList<SkillTargetWrap> SkillTargets;
     BuffView* View = nullptr; // set by the battle scene; none when headless
 };
 

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
 #include <utility>
 
 namespace HotFix_Common {
@@ -239,7 +240,8 @@ void SkillFix::doAction(SkillTargetData& node, const TargetObject* targetObject,
             return;
         targets.push_back(*targetObject);
     } else {
-        targets = node.ListLockedTargets();
+        const std::span<const TargetObject> locked = node.ListLockedTargets();
+        targets.assign(locked.begin(), locked.end());
         const bool firesBullets = row.stBulletSpeed() > Fix64::Zero;
         if (targets.empty()) {
             node.getTargets(targets);

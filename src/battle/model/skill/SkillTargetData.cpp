@@ -74,14 +74,20 @@ SkillTargetData::SkillTargetData(SkillData* skill, const SkillTargetBase* skillT
                                  const CardLevel* cardLevel)
     : m_skill(skill), m_skillTargetBase(skillTarget), m_fixTargetDis(skillTarget->stTargetDistance()),
       m_fixDuration(skillTarget->stDuration()), m_fixInterval(skillTarget->stInterval()),
-      m_fixAttackIdx(skillTarget->stAttackIndex()), m_bulletSkin(skillTarget->BulletSkin())
+      m_fixAttackIdx(skillTarget->stAttackIndex()), m_bulletSkin(&skillTarget->BulletSkin())
 {
     if (cardLevel && cardLevel->m_levelBulletSkin) {
         const CardLevelBulletSkin& level = *cardLevel->m_levelBulletSkin;
+        const Level_BulletSkin* changes = nullptr;
         if (skill->catalog() == SkillBase::kCatalogMainSkill)
-            m_bulletSkin.Combine(level.m_mainSkillBulletSkin.get());
+            changes = level.m_mainSkillBulletSkin.get();
         else if (skill->catalog() == SkillBase::kCatalogNormalAttack)
-            m_bulletSkin.Combine(level.m_normalSkillBulletSkin.get());
+            changes = level.m_normalSkillBulletSkin.get();
+        if (changes) {
+            m_ownBulletSkin = *m_bulletSkin;
+            m_ownBulletSkin->Combine(changes);
+            m_bulletSkin = &*m_ownBulletSkin;
+        }
     }
     m_listEffects = &skillTarget->stHitEffects();
     m_listAttributes = &skillTarget->hitAttributes();
@@ -211,7 +217,12 @@ TargetFilter SkillTargetData::Filter() const noexcept
     return f;
 }
 
-void SkillTargetData::getTargets(std::vector<TargetObject>& out)
+void SkillTargetData::getTargets(std::vector<TargetObject>& out) { selectTargets(out); }
+
+void SkillTargetData::getTargets(detail::PoolList<TargetObject>& out) { selectTargets(out); }
+
+template <typename List>
+void SkillTargetData::selectTargets(List& out)
 {
     out.clear();
     BattleUnitObject& unit = caster();
@@ -316,7 +327,7 @@ void SkillTargetData::getTargets(std::vector<TargetObject>& out)
     }
     case TargetPosType::Circle:
     default:
-        out = candidates;
+        out.assign(candidates.begin(), candidates.end());
         break;
     }
 

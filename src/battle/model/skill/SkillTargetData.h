@@ -8,6 +8,7 @@
 // of reusable bullets. Owned by its SkillData (children by their parent);
 // main thread, inside the logic frame.
 
+#include "battle/detail/BlockPool.h"
 #include "battle/model/bullet/BulletSkin.h"
 #include "battle/model/skill/HitEffect.h"
 #include "battle/model/skill/TargetObject.h"
@@ -19,6 +20,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -37,8 +40,9 @@ class SkillTargetHitViewUtils;
 class SkillTargetData {
 public:
     // Effect id -> summed card-level value for one node, in the order the
-    // level's rows first named each id.
-    using LevelEffects = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    // level's rows first named each id. Recycled blocks: every skill of a
+    // unit made with a card level gathers them.
+    using LevelEffects = detail::PoolList<std::pair<std::int32_t, std::int32_t>>;
 
     // `effects` and `cardLevel` may be none.
     SkillTargetData(SkillData* skill, const SkillTargetBase* skillTarget, const LevelEffects* effects,
@@ -73,6 +77,7 @@ public:
     // Fills a caller-owned list (cleared first), as the team queries do: with
     // warm capacities a query allocates nothing.
     void getTargets(std::vector<TargetObject>& out);
+    void getTargets(detail::PoolList<TargetObject>& out);
     // Line, Fan, Circle: the node's own distance; other shapes the skill's.
     [[nodiscard]] LockStep::Fix64 AttackDistance() const noexcept;
     [[nodiscard]] bool checkTargetArmor(std::int32_t armor) const noexcept;
@@ -109,15 +114,12 @@ public:
     [[nodiscard]] LockStep::Fix64 Duration() const noexcept { return m_fixDuration; }
     [[nodiscard]] LockStep::Fix64 Interval() const noexcept { return m_fixInterval; }
     [[nodiscard]] LockStep::Fix64 AttackIndex() const noexcept { return m_fixAttackIdx; }
-    [[nodiscard]] const HotFix_Common::BulletSkin& BulletSkin() const noexcept { return m_bulletSkin; }
-    [[nodiscard]] const std::vector<TargetObject>& ListLockedTargets() const noexcept { return m_listLockedTargets; }
-    [[nodiscard]] const std::vector<LockStep::Fix64>& PendingHurtTimes() const noexcept { return m_listHurt; }
-    [[nodiscard]] const std::vector<std::unique_ptr<SkillTargetData>>& Children() const noexcept
-    {
-        return m_listChildren;
-    }
+    [[nodiscard]] const HotFix_Common::BulletSkin& BulletSkin() const noexcept { return *m_bulletSkin; }
+    [[nodiscard]] std::span<const TargetObject> ListLockedTargets() const noexcept { return m_listLockedTargets; }
+    [[nodiscard]] std::span<const LockStep::Fix64> PendingHurtTimes() const noexcept { return m_listHurt; }
+    [[nodiscard]] std::span<const std::unique_ptr<SkillTargetData>> Children() const noexcept { return m_listChildren; }
     // The bullets this node fired, finished ones included, in creation order.
-    [[nodiscard]] const std::vector<std::shared_ptr<BulletObject>>& CacheBullets() const noexcept
+    [[nodiscard]] std::span<const std::shared_ptr<BulletObject>> CacheBullets() const noexcept
     {
         return m_cacheBullets;
     }
@@ -126,6 +128,8 @@ public:
     void HitViewUtils(Engine::Handle<SkillTargetHitViewUtils> utils) noexcept { m_HitViewUtils = std::move(utils); }
 
 private:
+    template <typename List>
+    void selectTargets(List& out);
     // The caster: the skill's unit.
     [[nodiscard]] BattleUnitObject& caster() const noexcept;
 
@@ -137,21 +141,28 @@ private:
     const std::vector<HitEffect>* m_listAttributes;
     std::vector<HitEffect> m_ownEffects;
     std::int32_t m_nHurtIndex = 0;
-    std::vector<LockStep::Fix64> m_listHurt; // s of skill time, pending hits of the current run
-    std::vector<std::unique_ptr<SkillTargetData>> m_listChildren;
+    // s of skill time, pending hits of the current run. This list, the
+    // children, the locked targets and the bullet cache take recycled blocks
+    // (detail::PoolList): every unit made mid-battle brings new nodes, and
+    // their first cast fills them.
+    detail::PoolList<LockStep::Fix64> m_listHurt;
+    detail::PoolList<std::unique_ptr<SkillTargetData>> m_listChildren;
     LockStep::Fix64 m_fixTargetDis; // world units
     LockStep::Fix64 m_fixDuration;  // s
     LockStep::Fix64 m_fixInterval;  // s
     LockStep::Fix64 m_fixAttackIdx; // s
-    HotFix_Common::BulletSkin m_bulletSkin;
-    std::vector<TargetObject> m_listLockedTargets;
+    // The row's bullet skin, read in place; a node whose card level changes
+    // it reads its own copy instead (m_ownBulletSkin).
+    const HotFix_Common::BulletSkin* m_bulletSkin;
+    std::optional<HotFix_Common::BulletSkin> m_ownBulletSkin;
+    detail::PoolList<TargetObject> m_listLockedTargets;
     std::vector<TargetObject> m_listCandidates; // scratch of getTargets: the team manager's answer
     // Set by the unit's view (none when headless); a handle, since the holder
     // goes with its view object and the node may outlive it.
     Engine::Handle<SkillTargetHitViewUtils> m_HitViewUtils;
     // Bullets this node fired and may reuse. Shared: a killed bullet that the
     // bullet list drops stays alive here until it is reused or released.
-    std::vector<std::shared_ptr<BulletObject>> m_cacheBullets;
+    detail::PoolList<std::shared_ptr<BulletObject>> m_cacheBullets;
 };
 
 } // namespace HotFix_Common

@@ -320,9 +320,13 @@ public:
     detail::PoolList<std::unique_ptr<SkillData>> m_listSkills; // definition order
     SkillData* m_normalAttack = nullptr;
     SkillData* m_currentSkill = nullptr;
-    std::map<std::int32_t, SkillEffectData> m_dicEffects; // effect id -> stored effect
+    // Effect id -> stored effect; its entries take recycled blocks, as the
+    // first effect of each id a unit stores comes with a hit.
+    std::map<std::int32_t, SkillEffectData, std::less<std::int32_t>,
+             detail::PoolAllocator<std::pair<const std::int32_t, SkillEffectData>>>
+        m_dicEffects;
     std::map<std::int32_t, LockStep::Fix64> m_dicAttributes;
-    std::vector<std::unique_ptr<Buff>> m_listBuff;       // in the order added
+    detail::PoolList<std::unique_ptr<Buff>> m_listBuff;  // in the order added
     std::vector<std::unique_ptr<HaloOnUnit>> m_listHalo; // halos acting on this unit, as they reached it
     std::vector<std::shared_ptr<Halo>> m_listMakeHalos;  // halos this unit raised
     // Removed halo records kept for the next halo this unit takes, and the
@@ -369,7 +373,7 @@ public:
     // The first live buff with the overlay id, or none.
     [[nodiscard]] Buff* getBuffByOverlayId(std::int32_t overlayId) const;
 
-    std::vector<BulletObject*> m_listAttackMeBullet; // bullets flying at this unit
+    detail::PoolList<BulletObject*> m_listAttackMeBullet; // bullets flying at this unit
     std::vector<std::shared_ptr<AIAgainstCard>> m_againstCardDataList;
 
     // ==== Movement, paths and separation =====================================

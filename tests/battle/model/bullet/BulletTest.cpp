@@ -193,7 +193,9 @@ TEST_F(BulletTest, AngleHitSplitsFanOutInTheSamePassWithTheirShareOfTheDamage)
         EXPECT_TRUE(b->Splited());
         EXPECT_EQ(b->FlyTime(), GameData::g_fixFrameLen);
         EXPECT_EQ(b->GetHurtObject()->Damage(), Fix64(-10));
-        EXPECT_EQ(static_cast<const LineBulletObject&>(*b).Exclusions(), (std::vector<BattleUnitObject*>{&t}));
+        const auto exclusions = static_cast<const LineBulletObject&>(*b).Exclusions();
+        EXPECT_EQ(std::vector<BattleUnitObject*>(exclusions.begin(), exclusions.end()),
+                  (std::vector<BattleUnitObject*>{&t}));
     }
     // The landing bullet's direction turned by each angle.
     const FixVector3 landing = (At(1, 0) - At(0, 0)).GetNormalized();
@@ -222,7 +224,8 @@ TEST_F(BulletTest, NearestHitSplitsAimAtOtherEnemiesThenFanTheRest)
         SCOPED_TRACE(i);
         const auto& line = static_cast<const LineBulletObject&>(*BulletFactory::g_listBullets[i]);
         EXPECT_EQ(typeid(line), typeid(LineBulletObject));
-        EXPECT_EQ(line.Exclusions(), (std::vector<BattleUnitObject*>{&t, &other}));
+        EXPECT_EQ(std::vector<BattleUnitObject*>(line.Exclusions().begin(), line.Exclusions().end()),
+                  (std::vector<BattleUnitObject*>{&t, &other}));
         // The leftover angles, negated: -20 and -30 degrees.
         EXPECT_EQ(line.Direction(), QuaternionUtils::AngleAxisByUp(Fix64(-10 * static_cast<int>(i + 1))) * landing);
     }

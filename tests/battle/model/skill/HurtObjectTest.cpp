@@ -137,7 +137,8 @@ TEST_F(HurtObjectTest, CopiesShareTheEffectsButNeitherSplashNorRemoveBuffs)
     EXPECT_EQ(copy.Explode(), Fix64::Zero);
     EXPECT_FALSE(copy.CanRemoveDebuff());
     EXPECT_TRUE(h.CanRemoveDebuff());
-    EXPECT_EQ(&copy.listEffect(), &h.listEffect());
+    ASSERT_FALSE(h.listEffect().empty());
+    EXPECT_EQ(copy.listEffect().data(), h.listEffect().data()) << "one list, shared";
     EXPECT_EQ(copy.Damage(), h.Damage());
     EXPECT_EQ(copy.Target(), &t);
     EXPECT_EQ(h.ToString(),

@@ -114,7 +114,8 @@ TEST_F(SkillFixTest, TheHurtObjectCarriesTheOtherEffectsMakerAndSplash)
     EXPECT_EQ(h.hurtType(), 6);
     EXPECT_EQ(h.Explode(), Fix64(2)) << "a Single node splashes by its explode radius";
     EXPECT_TRUE(h.CanRemoveDebuff());
-    EXPECT_EQ(h.listEffect(), (std::vector<HitEffect>{{15, Fix64(20)}, {44, Fix64(1)}}));
+    EXPECT_EQ(std::vector<HitEffect>(h.listEffect().begin(), h.listEffect().end()),
+              (std::vector<HitEffect>{{15, Fix64(20)}, {44, Fix64(1)}}));
     // A buff node's hurt objects have no maker; other shapes no splash.
     BattleUnitObject& b = caster(51, {{0, 2}, {10, 4}, {12, 150}}, {}, At(0, 30));
     const HurtObject hb = SkillFix::makeHurtObject(node(b), &effects, nullptr);
