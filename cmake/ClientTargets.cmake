@@ -10,6 +10,18 @@ target_compile_options(client_options INTERFACE
   -ffp-contract=off
   -fno-fast-math
   $<$<BOOL:${CLIENT_WERROR}>:-Werror>)
+# gcc 12 at -O3 misfires its object-size warnings inside its own string and
+# algorithm headers (overlapping or oversized copies that cannot happen),
+# takes a local filled through a reference for a dangling pointer and the
+# members of brace-built tables for uninitialised: in a Release build of that
+# compiler they stay warnings, not errors. The -O2 presets build clean with
+# them as errors.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  set(gcc12_misfires restrict stringop-overread stringop-overflow array-bounds dangling-pointer
+    maybe-uninitialized)
+  list(TRANSFORM gcc12_misfires PREPEND "-Wno-error=")
+  target_compile_options(client_options INTERFACE "$<$<CONFIG:Release>:${gcc12_misfires}>")
+endif()
 target_include_directories(client_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(client_options INTERFACE
   CLIENT_VERSION="${PROJECT_VERSION}"
