@@ -27,6 +27,7 @@
 #include "battle/model/troop/UnitGrid.h"
 #include "battle/view/RenderFraction.h"
 
+#include "lockstep/CardType.h"
 #include "lockstep/Fix64.h"
 #include "lockstep/FixVector3.h"
 #include "lockstep/PolarAngleMemo.h"
@@ -251,6 +252,7 @@ private:
         LockStep::Fix64 z;
         LockStep::Fix64 width; // body width
         std::int32_t weight;   // place in the weight list
+        CardType type;
     };
     void SnapshotSeparation(const std::vector<BattleUnitObject*>& list);
     bool m_bSeparationIndexed = false;     // the snapshot is fresh for this pass

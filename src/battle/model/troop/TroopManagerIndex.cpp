@@ -9,6 +9,8 @@
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/UnitBase.h"
 
+#include "lockstep/SeparationBound.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -208,7 +210,7 @@ void TroopManager::SnapshotSeparation(const std::vector<BattleUnitObject*>& list
             ++inside;
         } else {
             m_listSeparationOutside.push_back(SeparationEntry{u.m_fixv3LogicPosition.x, u.m_fixv3LogicPosition.z,
-                                                              bodyWidth(u), static_cast<std::int32_t>(j)});
+                                                              bodyWidth(u), static_cast<std::int32_t>(j), u.m_type});
         }
     }
     for (std::size_t c = 1; c <= cells; ++c)
@@ -222,7 +224,7 @@ void TroopManager::SnapshotSeparation(const std::vector<BattleUnitObject*>& list
             continue;
         std::int32_t& at = m_listSeparationFill[static_cast<std::size_t>(u.m_nSeparationCell)];
         m_listSeparationEntries[static_cast<std::size_t>(at++)] = SeparationEntry{
-            u.m_fixv3LogicPosition.x, u.m_fixv3LogicPosition.z, bodyWidth(u), static_cast<std::int32_t>(j)};
+            u.m_fixv3LogicPosition.x, u.m_fixv3LogicPosition.z, bodyWidth(u), static_cast<std::int32_t>(j), u.m_type};
     }
     m_nSeparationListSize = list.size();
     m_bSeparationIndexed = true;
@@ -240,10 +242,16 @@ const std::vector<std::int32_t>* TroopManager::SeparationCandidates(const Battle
     const Fix64 ownWidth = bodyWidth(u);
     m_listPairScratch.clear();
     // The earlier units before u whose pair passes the box test of
-    // BattleUnitObject::AdjustPositionPair (a refused pair has no effect).
+    // BattleUnitObject::AdjustPositionPair and is not refused by the first
+    // tests of AdjustPositionBoxed (a refused pair has no effect), told from
+    // the snapshot's places, widths and kinds.
+    // The three box conditions are taken together, one branch for all: which
+    // of them fails is hard to predict.
     const auto pairWith = [&](const SeparationEntry& e) {
         const Fix64 w = e.width + ownWidth;
-        if (e.weight < self && Fix64::Abs(e.x - p.x) <= w && Fix64::Abs(e.z - p.z) <= w)
+        const bool boxed = static_cast<int>(e.weight < self) & static_cast<int>(Fix64::Abs(e.x - p.x) <= w) &
+            static_cast<int>(Fix64::Abs(e.z - p.z) <= w);
+        if (boxed && !LockStep::SeparationBound::Refuses(p.x - e.x, p.z - e.z, e.width, e.type, ownWidth, u.m_type))
             m_listPairScratch.push_back(e.weight);
     };
     for (const SeparationEntry& e : m_listSeparationOutside)

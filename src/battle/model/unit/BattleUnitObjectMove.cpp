@@ -15,6 +15,7 @@
 #include "battle/model/unit/UnitHero.h"
 
 #include "lockstep/QuaternionUtils.h"
+#include "lockstep/SeparationBound.h"
 #include "lockstep/UnitWidthUtils.h"
 
 #include <algorithm>
@@ -346,8 +347,8 @@ void BattleUnitObject::AdjustPositionPrepare(const std::vector<BattleUnitObject*
     if (!SeparatesAsLater())
         return;
     // The team manager's grid names the same pairs in the same order, each
-    // past the box test of AdjustPositionPair (on the same places and widths:
-    // the pass moves nobody).
+    // past the box test of AdjustPositionPair, less those SeparationBound
+    // refuses (on the same places, widths and kinds: the pass moves nobody).
     if (const std::vector<std::int32_t>* pairs = GameData::g_troopManager->SeparationCandidates(*this, list)) {
         const Fix64 ownWidth = bodyWidth(*this);
         const Fix64 ownBound = UnitWidthUtils::ScaledWidthBound(ownWidth);
@@ -379,12 +380,13 @@ void BattleUnitObject::AdjustPositionBoxed(BattleUnitObject& other, Fix64 ownWid
     const Fix64 dz = m_fixv3LogicPosition.z - other.m_fixv3LogicPosition.z;
     // The footprint factors are at most 1: a pair at least the two widths
     // apart never overlaps whatever the angle, so the arctangent is skipped,
-    // and when the squared distance already tells so, also the root.
+    // and when the squared distance already tells so (against the widths or
+    // the factors the offset's ratio allows), also the root.
     const Fix64 otherWidth = bodyWidth(other);
+    if (LockStep::SeparationBound::Refuses(dx, dz, otherWidth, other.m_type, ownWidth, m_type))
+        return;
     const Fix64 otherBound = UnitWidthUtils::ScaledWidthBound(otherWidth);
     const bool bounded = otherBound != Fix64::MaxValue && ownBound != Fix64::MaxValue;
-    if (bounded && Fix64::SqrtSurelyAtLeast(dx * dx + dz * dz, otherBound + ownBound))
-        return;
     const Fix64 distance = UnitWidthUtils::PolarDistance(dx, dz);
     if (bounded && distance >= otherBound + ownBound)
         return;
