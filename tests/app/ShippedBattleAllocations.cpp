@@ -22,8 +22,9 @@
 // recycled-block pool's next chunk when a list or an object count reaches a
 // new high (every cast of a halo skill raises one more halo that lasts as
 // long as its maker, so units' halo lists keep growing), the computer
-// players' order queue's blocks and card choice's counts at a new high, and
-// the local player's command history. The frame the battle ends in (its
+// players' card choice's counts at a new high, and the local player's
+// command history; the computer players' order, state and deferred-command
+// queues take their pieces from recycled blocks. The frame the battle ends in (its
 // result records) is counted apart. In a
 // binary of its own because it replaces the global operator new
 // (tests/common/AllocationCounter.cpp) to count the calls.
@@ -64,8 +65,9 @@ struct Budget {
 // points, drawn cards, wave effects, a hero's and a box's lists and the kept
 // placements and dead units were; what is left (0.02 to 0.12, in a process of
 // its own: the figures of a mode run after others are lower, its blocks
-// already there) is what its frames make or grow, listed above.
-constexpr Budget kBudgets[] = {{"1v1", 0.04}, {"2v2", 0.03}, {"3v3", 0.07}, {"3v3-treasure", 0.035}, {"td", 0.12}};
+// already there) is what its frames make or grow, listed above; 3v3 went
+// from 0.07 to 0.054 when the computer players' queues took recycled pieces.
+constexpr Budget kBudgets[] = {{"1v1", 0.04}, {"2v2", 0.03}, {"3v3", 0.055}, {"3v3-treasure", 0.035}, {"td", 0.12}};
 
 void PrintTo(const Budget& b, std::ostream* os) { *os << b.mode; }
 

@@ -11,6 +11,7 @@
 // thread only.
 
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <new>
 #include <vector>
@@ -190,5 +191,11 @@ private:
 // A list whose buffer comes from ListAllocator.
 template <typename T>
 using PoolList = std::vector<T, ListAllocator<T>>;
+
+// A queue whose pieces come from ListAllocator: entries moving through it
+// (pushed at the back, taken from the front) give back the pieces they
+// leave, which the next pushes take again instead of the heap.
+template <typename T>
+using PoolQueue = std::deque<T, ListAllocator<T>>;
 
 } // namespace HotFix_Common::detail

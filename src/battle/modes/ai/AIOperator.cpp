@@ -61,7 +61,7 @@ std::string_view AIOperatorTypeName(AIOperatorType type) noexcept
     return "None";
 }
 
-std::vector<AIOrderPoint> TraceOrders(const std::deque<std::shared_ptr<AIOperator>>& orders)
+std::vector<AIOrderPoint> TraceOrders(const AIOperatorQueue& orders)
 {
     std::vector<AIOrderPoint> trace;
     trace.reserve(orders.size());

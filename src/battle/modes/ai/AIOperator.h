@@ -4,11 +4,12 @@
 // player's list, and the exclusion list of units the computer players' attack
 // logic skips for a while. Main thread, inside the logic frame.
 
+#include "battle/detail/BlockPool.h"
+
 #include "lockstep/Fix64.h"
 #include "lockstep/FixVector3.h"
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -118,8 +119,10 @@ struct AIOrderPoint {
     LockStep::FixVector3 point = LockStep::FixVector3::Infinity;
     bool drawn = false;
 };
+// A computer player's orders, front first; orders move through it every frame.
+using AIOperatorQueue = detail::PoolQueue<std::shared_ptr<AIOperator>>;
 // The orders front first.
-[[nodiscard]] std::vector<AIOrderPoint> TraceOrders(const std::deque<std::shared_ptr<AIOperator>>& orders);
+[[nodiscard]] std::vector<AIOrderPoint> TraceOrders(const AIOperatorQueue& orders);
 
 // A unit the attack logic skips until logic frame `Frame`.
 struct AIExcludeUnit {

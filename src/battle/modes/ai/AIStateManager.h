@@ -7,11 +7,11 @@
 // runs once per logic frame from PlayerAI::logicAI. Owned by its computer
 // player; main thread, inside the logic frame.
 
+#include "battle/detail/BlockPool.h"
 #include "battle/modes/ai/AIState.h"
 
 #include "lockstep/Fix64.h"
 
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -66,7 +66,7 @@ public:
     // The treasure box beyond distance builder of the mode; none: no forced pick.
     AIStateBuilder* m_forcePickTreasureBuilder = nullptr;
     // Waiting states, front first; no rule adds to it (follow-ups use next).
-    std::deque<std::shared_ptr<AIState>> m_listAiState;
+    detail::PoolQueue<std::shared_ptr<AIState>> m_listAiState;
 
 private:
     [[nodiscard]] bool HeroLocked() const;

@@ -31,7 +31,6 @@
 #include "lockstep/FixVector3.h"
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -224,10 +223,7 @@ public:
     // ---- Properties ------------------------------------------------------------------
     [[nodiscard]] BattleUnitObject* ProtectTarget() const noexcept { return m_protectTarget; }
     void ProtectTarget(BattleUnitObject* unit) noexcept { m_protectTarget = unit; }
-    [[nodiscard]] const std::deque<std::shared_ptr<AIOperator>>& AiOperatorList() const noexcept
-    {
-        return m_listOperator;
-    }
+    [[nodiscard]] const AIOperatorQueue& AiOperatorList() const noexcept { return m_listOperator; }
     [[nodiscard]] LockStep::Fix64 AiTime() const noexcept { return m_fixAiTime; }
     [[nodiscard]] LockStep::Fix64 CheckUnitLongestTime() const noexcept { return m_fixCheckUnitLongestTime; }
     void CheckUnitLongestTime(LockStep::Fix64 t) noexcept { m_fixCheckUnitLongestTime = t; }
@@ -249,7 +245,7 @@ public:
     BattleUnitObject* m_lockTarget = nullptr;
     BattleUnitObject* m_protectTarget = nullptr;
     LockStep::Fix64 m_fixNextPlaceCard; // logic time before which the card pass waits
-    std::deque<std::shared_ptr<AIOperator>> m_listOperator;
+    AIOperatorQueue m_listOperator;
     LockStep::Fix64 m_fixAiTime;               // s between decisions
     LockStep::Fix64 m_fixCheckUnitLongestTime; // logic time of the next longest-standing check
     std::int32_t m_nAiType = 0;
@@ -264,7 +260,7 @@ public:
     std::shared_ptr<AIAgainstCard> m_lockedAgainstCard;
     std::shared_ptr<AICardRelationData> m_aICardRelationData;
     AIPlaceCardResult m_aiPlaceAgainstCardState = AIPlaceCardResult::Unknown;
-    std::deque<DeferredCommand> m_deferredCommands;
+    detail::PoolQueue<DeferredCommand> m_deferredCommands;
     AINextPlaceCardType m_aiNextPlaceCardType = AINextPlaceCardType::None;
 
 protected:
