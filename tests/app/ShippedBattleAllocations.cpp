@@ -66,8 +66,10 @@ struct Budget {
 // placements and dead units were; what is left (0.02 to 0.12, in a process of
 // its own: the figures of a mode run after others are lower, its blocks
 // already there) is what its frames make or grow, listed above; 3v3 went
-// from 0.07 to 0.054 when the computer players' queues took recycled pieces.
-constexpr Budget kBudgets[] = {{"1v1", 0.04}, {"2v2", 0.03}, {"3v3", 0.055}, {"3v3-treasure", 0.035}, {"td", 0.12}};
+// from 0.07 to 0.054 when the computer players' queues took recycled pieces,
+// 1v1 from 0.035 to 0.027 and td from 0.117 to 0.107 when the placement
+// search's lists were made with the table instead of at its first search.
+constexpr Budget kBudgets[] = {{"1v1", 0.03}, {"2v2", 0.03}, {"3v3", 0.055}, {"3v3-treasure", 0.035}, {"td", 0.11}};
 
 void PrintTo(const Budget& b, std::ostream* os) { *os << b.mode; }
 

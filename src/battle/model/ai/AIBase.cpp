@@ -62,6 +62,11 @@ bool AITargetBase::checkTargetArmor(std::int32_t armor) const noexcept
     return m_nTargetArmor == 0 || (armor & ~m_nTargetArmor) == 0;
 }
 
+namespace {
+struct YieldLists;
+YieldLists& Lists();
+} // namespace
+
 AIBase::AIBase(const std::string& text)
 {
     const nlohmann::json cells = TableCells::parseArrayText(text, "placement row");
@@ -89,6 +94,9 @@ AIBase::AIBase(const std::string& text)
         }
         return 0;
     });
+    // The placement search's lists are made with the table, not at the first
+    // search in a battle's frames.
+    static_cast<void>(Lists());
 }
 
 namespace {
