@@ -242,9 +242,10 @@ const std::vector<std::int32_t>* TroopManager::SeparationCandidates(const Battle
     const Fix64 ownWidth = bodyWidth(u);
     m_listPairScratch.clear();
     // The earlier units before u whose pair passes the box test of
-    // BattleUnitObject::AdjustPositionPair and is not refused by the first
-    // tests of AdjustPositionBoxed (a refused pair has no effect), told from
-    // the snapshot's places, widths and kinds.
+    // BattleUnitObject::AdjustPositionPair and is not refused by its
+    // SeparationBound test (a refused pair has no effect), told from the
+    // snapshot's places, widths and kinds; AdjustPositionBoxed takes them
+    // from there.
     // The three box conditions are taken together, one branch for all: which
     // of them fails is hard to predict.
     const auto pairWith = [&](const SeparationEntry& e) {

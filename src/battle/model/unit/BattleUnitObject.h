@@ -430,8 +430,9 @@ public:
     // The separation overlap test of the pair (`other` before this unit in
     // the weight list); the first pass runs it for every such pair.
     void AdjustPositionPair(BattleUnitObject& other);
-    // AdjustPositionPair for a pair past its box test, given this unit's body
-    // width and UnitWidthUtils::ScaledWidthBound of it.
+    // AdjustPositionPair for a pair past its box test and not refused by
+    // SeparationBound, given this unit's body width and
+    // UnitWidthUtils::ScaledWidthBound of it.
     void AdjustPositionBoxed(BattleUnitObject& other, LockStep::Fix64 ownWidth, LockStep::Fix64 ownBound);
     // Whether `other` takes part as the earlier unit of a pair at all.
     [[nodiscard]] bool SeparatesAsEarlier() const;

@@ -347,8 +347,9 @@ void BattleUnitObject::AdjustPositionPrepare(const std::vector<BattleUnitObject*
     if (!SeparatesAsLater())
         return;
     // The team manager's grid names the same pairs in the same order, each
-    // past the box test of AdjustPositionPair, less those SeparationBound
-    // refuses (on the same places, widths and kinds: the pass moves nobody).
+    // past the box test of AdjustPositionPair and not refused by
+    // SeparationBound (on the same places, widths and kinds: the pass moves
+    // nobody).
     if (const std::vector<std::int32_t>* pairs = GameData::g_troopManager->SeparationCandidates(*this, list)) {
         const Fix64 ownWidth = bodyWidth(*this);
         const Fix64 ownBound = UnitWidthUtils::ScaledWidthBound(ownWidth);
@@ -367,9 +368,17 @@ void BattleUnitObject::AdjustPositionPrepare(const std::vector<BattleUnitObject*
 void BattleUnitObject::AdjustPositionPair(BattleUnitObject& other)
 {
     const Fix64 ownWidth = bodyWidth(*this);
-    const Fix64 w = bodyWidth(other) + ownWidth;
+    const Fix64 otherWidth = bodyWidth(other);
+    const Fix64 w = otherWidth + ownWidth;
     if (Fix64::Abs(other.m_fixv3LogicPosition.x - m_fixv3LogicPosition.x) > w ||
         Fix64::Abs(other.m_fixv3LogicPosition.z - m_fixv3LogicPosition.z) > w)
+        return;
+    // The footprint factors are at most 1: a pair the squared distance
+    // already tells apart (against the widths or the factors the offset's
+    // ratio allows) never overlaps, so the root and the arctangent are skipped.
+    if (LockStep::SeparationBound::Refuses(m_fixv3LogicPosition.x - other.m_fixv3LogicPosition.x,
+                                           m_fixv3LogicPosition.z - other.m_fixv3LogicPosition.z, otherWidth,
+                                           other.m_type, ownWidth, m_type))
         return;
     AdjustPositionBoxed(other, ownWidth, UnitWidthUtils::ScaledWidthBound(ownWidth));
 }
@@ -379,12 +388,8 @@ void BattleUnitObject::AdjustPositionBoxed(BattleUnitObject& other, Fix64 ownWid
     const Fix64 dx = m_fixv3LogicPosition.x - other.m_fixv3LogicPosition.x;
     const Fix64 dz = m_fixv3LogicPosition.z - other.m_fixv3LogicPosition.z;
     // The footprint factors are at most 1: a pair at least the two widths
-    // apart never overlaps whatever the angle, so the arctangent is skipped,
-    // and when the squared distance already tells so (against the widths or
-    // the factors the offset's ratio allows), also the root.
+    // apart never overlaps whatever the angle, so the arctangent is skipped.
     const Fix64 otherWidth = bodyWidth(other);
-    if (LockStep::SeparationBound::Refuses(dx, dz, otherWidth, other.m_type, ownWidth, m_type))
-        return;
     const Fix64 otherBound = UnitWidthUtils::ScaledWidthBound(otherWidth);
     const bool bounded = otherBound != Fix64::MaxValue && ownBound != Fix64::MaxValue;
     const Fix64 distance = UnitWidthUtils::PolarDistance(dx, dz);
