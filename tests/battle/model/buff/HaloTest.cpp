@@ -322,6 +322,28 @@ TEST_F(HaloTest, HalosOfOneNodeRowShareTheAnswerOfTheirRange)
     }
 }
 
+// A unit whose halos are reset takes them again into the buffer its record
+// list had: the reset hands the list's records out and keeps its room, so a
+// unit reset every frame does not grow its list anew each time.
+TEST_F(HaloTest, AResetUnitRetakesItsHalosIntoTheBufferItHad)
+{
+    // Overlay ids of their own, so that each halo holds beside the others.
+    maker(AtX(0), 0, 5);
+    maker(AtX(2048), 0, 6);
+    maker(AtX(6144), 0, 7);
+    BattleUnitObject& a = unit("a", AtX(4096));
+    pass();
+    ASSERT_EQ(a.m_listHalo.size(), 3u);
+    for (int reset = 0; reset < 3; ++reset) {
+        SCOPED_TRACE(reset);
+        const void* buffer = a.m_listHalo.data();
+        a.ResetHalo();
+        pass();
+        ASSERT_EQ(a.m_listHalo.size(), 3u);
+        EXPECT_EQ(a.m_listHalo.data(), buffer);
+    }
+}
+
 TEST_F(HaloTest, AMovingMakerFlagsItsHaloForTheNextPass)
 {
     BattleUnitObject& m = maker(AtX(0));
