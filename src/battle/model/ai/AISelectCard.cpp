@@ -17,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <span>
+
 namespace HotFix_Common {
 
 using detail::TableCellError;
@@ -28,7 +30,7 @@ using LockStep::SRandom;
 std::map<std::string, std::size_t> AISelectCard::m_dictSlots;
 std::deque<AISelectCard::CachedResult> AISelectCard::m_listCached;
 std::uint64_t AISelectCard::m_nWalk = 1;
-std::vector<BattleUnitObject*> AISelectCard::m_listGathered;
+detail::PoolList<BattleUnitObject*> AISelectCard::m_listGathered;
 
 namespace {
 
@@ -179,6 +181,8 @@ std::size_t AISelectCard::AISelectCondition::CacheSlot(AISelectSide side, AIIncl
         return m_slots[s][t];
     const std::string key = SideName(side) + "_" + std::to_string(t) + m_strKey;
     const std::size_t slot = m_dictSlots.emplace(key, m_dictSlots.size()).first->second;
+    if (slot >= m_listCached.size())
+        m_listCached.resize(slot + 1);
     if (remembered)
         m_slots[s][t] = slot;
     return slot;
@@ -276,7 +280,7 @@ void AISelectCard::AISelectCondition::fillSelectRangeResult(TroopManager& troopM
         });
         return;
     }
-    const auto count = [&](const std::vector<std::shared_ptr<CardData>>& cards) {
+    const auto count = [&](std::span<const std::shared_ptr<CardData>> cards) {
         for (const auto& card : cards) {
             if (!card || !card->m_cardBase)
                 continue;
@@ -314,10 +318,7 @@ const AISelectCard::AISelectRangeResult& AISelectCard::GetSelectRangeResult(cons
                                                                             Player& player, AISelectSide side,
                                                                             AIIncludeType type)
 {
-    const std::size_t slot = condition.CacheSlot(side, type);
-    if (slot >= m_listCached.size())
-        m_listCached.resize(slot + 1);
-    CachedResult& cached = m_listCached[slot];
+    CachedResult& cached = m_listCached[condition.CacheSlot(side, type)];
     if (cached.walk != m_nWalk) {
         condition.fillSelectRangeResult(*GameData::g_troopManager, player, side, type, cached.result);
         cached.walk = m_nWalk;
@@ -358,12 +359,23 @@ AISelectCard::AISelectCard(const std::string& text)
     Energy = row.integer(9);
     RaceType = row.integer(10);
     Desc = row.read(11, [](const nlohmann::json& c) { return TableCells::text(c); });
+    // The slots Check asks for.
+    for (const AISelectCondition& condition : aISelectConditions) {
+        if (condition.aISelectRange == AISelectRange::None)
+            continue;
+        if (condition.Side == AISelectSide::All) {
+            (void)condition.CacheSlot(AISelectSide::Friend, condition.Type);
+            (void)condition.CacheSlot(AISelectSide::Enemy, condition.Type);
+        } else {
+            (void)condition.CacheSlot(condition.Side, condition.Type);
+        }
+    }
 }
 
 bool AISelectCard::Check(Player& player)
 {
     TargetPosition = FixVector3::Infinity;
-    std::vector<BattleUnitObject*>& gathered = m_listGathered;
+    detail::PoolList<BattleUnitObject*>& gathered = m_listGathered;
     gathered.clear();
     for (const AISelectCondition& condition : aISelectConditions) {
         if (condition.aISelectRange == AISelectRange::None)

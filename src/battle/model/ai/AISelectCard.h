@@ -5,6 +5,7 @@
 // every computer player; TargetPosition is the one scratch field, rewritten
 // at every evaluation (main thread only).
 
+#include "battle/detail/BlockPool.h"
 #include "battle/model/ai/AIEnums.h"
 
 #include "lockstep/Fix64.h"
@@ -38,12 +39,13 @@ public:
 class AISelectCard {
 public:
     // What one condition counted: summed weights, summed weighted energies
-    // and, for unit ranges, the counted units in order.
+    // and, for unit ranges, the counted units in order (in recycled blocks:
+    // a count reaching more units than ever before takes no heap memory).
     class AISelectRangeResult {
     public:
         LockStep::Fix64 Number;
         LockStep::Fix64 Point;
-        std::vector<BattleUnitObject*> Targets;
+        detail::PoolList<BattleUnitObject*> Targets;
         // "number = <Number>, point = <Point>".
         [[nodiscard]] std::string ToString() const;
     };
@@ -72,7 +74,7 @@ public:
         [[nodiscard]] const std::string& Key() const noexcept { return m_strKey; }
         // The cache slot of this condition's count for `side` and `type`:
         // equal keys share one slot. Looked up once per side and type, then
-        // remembered.
+        // remembered; a new slot gets its place in the cache at once.
         [[nodiscard]] std::size_t CacheSlot(AISelectSide side, AIIncludeType type) const;
         [[nodiscard]] std::string ToString() const;
 
@@ -98,8 +100,10 @@ public:
             {kNoSlot, kNoSlot, kNoSlot}, {kNoSlot, kNoSlot, kNoSlot}, {kNoSlot, kNoSlot, kNoSlot}};
     };
 
-    // Builds the row from its JSON text (one element of the table). Throws
-    // TableCellError naming the column (and the condition) for a malformed row.
+    // Builds the row from its JSON text (one element of the table), with the
+    // cache slots its conditions are counted in (so that the first walk that
+    // counts them makes no key). Throws TableCellError naming the column (and
+    // the condition) for a malformed row.
     explicit AISelectCard(const std::string& text);
 
     // The row's conditions all hold for `player`, tested in order (the first
@@ -145,7 +149,7 @@ private:
     static std::deque<CachedResult> m_listCached;
     static std::uint64_t m_nWalk;
     // The units gathered by one Check, its storage kept between calls.
-    static std::vector<BattleUnitObject*> m_listGathered;
+    static detail::PoolList<BattleUnitObject*> m_listGathered;
 };
 
 } // namespace HotFix_Common

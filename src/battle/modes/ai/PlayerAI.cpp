@@ -22,6 +22,7 @@
 #include "services/util/EngineTools.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace HotFix_Common {
 
@@ -33,6 +34,8 @@ namespace {
 constexpr std::int32_t kDefaultHold = 15;  // frames, for a hold bound of 0
 constexpr std::int32_t kMaxHold = 1 << 20; // frames; keeps min + ran within 32 bits
 const Fix64 kProtectThreshold = Fix64(3);
+// Characters of a card pass's trace at most: a frame number, "-" and its marks.
+constexpr std::size_t kTraceRoom = 32;
 
 } // namespace
 
@@ -77,6 +80,10 @@ PlayerAI::PlayerAI(std::int32_t playerId, std::int32_t index, const Packet::Play
     }
     m_fixPlaceCardSizeUnit = GameData::g_fixPlaceCardSizeUnit + Fix64::ZeroPointFive;
     m_fixPlaceCardSizeMagic = GameData::g_fixPlaceCardSizeMagic + Fix64::ZeroPointFive;
+    // A card pass's trace is a frame number and at most a dozen marks: room
+    // for the longest, so that a pass going further than any before does not
+    // grow it.
+    AIPlaceCardDebugText.reserve(kTraceRoom);
 }
 
 PlayerAI::~PlayerAI() = default;

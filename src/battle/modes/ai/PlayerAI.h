@@ -19,6 +19,7 @@
 //
 // Main thread, inside the logic frame.
 
+#include "battle/detail/BlockPool.h"
 #include "battle/model/ai/AISelectCard.h"
 #include "battle/model/card/CardDataIndex.h"
 #include "battle/model/player/Player.h"
@@ -281,9 +282,11 @@ private:
     [[nodiscard]] bool HeroHeld() const;
 
     std::shared_ptr<AIStateMoveTo> m_orderWalk;
-    // The candidates of one card search, emptied after it, their storage kept.
-    std::vector<std::shared_ptr<CardData>> m_listCardCandidates;
-    std::vector<CardDataIndex> m_listDeckCandidates;
+    // The candidates of one card search, emptied after it, their storage kept
+    // (in recycled blocks: a search with more candidates than ever before
+    // takes no heap memory).
+    detail::PoolList<std::shared_ptr<CardData>> m_listCardCandidates;
+    detail::PoolList<CardDataIndex> m_listDeckCandidates;
 };
 
 } // namespace HotFix_Common

@@ -49,8 +49,8 @@ bool Passes(const CardBase& row, std::int32_t catalog, std::int32_t sort, const 
 // The candidate the order list selects (the first order id some candidate
 // carries picks the first such candidate), else one drawn at random; none
 // and no draw without candidates, no draw for one.
-template <class T, class Id>
-std::optional<std::size_t> Pick(const std::vector<T>& candidates, const std::vector<std::int32_t>* orders, Id id)
+template <class List, class Id>
+std::optional<std::size_t> Pick(const List& candidates, const std::vector<std::int32_t>* orders, Id id)
 {
     if (candidates.empty())
         return std::nullopt;
@@ -190,7 +190,7 @@ void PlayerAI::placeCardAI(Packet::GameOpToClient& op)
     if (m_cardsInHands.m_listAllCard.empty() || now < m_fixNextPlaceCard)
         return;
     // 2.
-    AIPlaceCardDebugText = std::to_string(GameData::g_uGameLogicFrame) + "-";
+    AIPlaceCardDebugText.assign(std::to_string(GameData::g_uGameLogicFrame)).append("-");
     if (m_aiSateManager && AIState::IsExactly(m_aiSateManager->CurrentAiState(), AIStateManager::kTreasureBotPurify))
         return;
     // 3. Counter and relation cards.
@@ -356,7 +356,7 @@ std::shared_ptr<CardData> PlayerAI::AIGetCardFromNormal(std::int32_t catalog, st
                                                         const std::vector<std::int32_t>* cardIds,
                                                         const std::vector<std::int32_t>* orders)
 {
-    std::vector<std::shared_ptr<CardData>>& candidates = m_listCardCandidates;
+    detail::PoolList<std::shared_ptr<CardData>>& candidates = m_listCardCandidates;
     candidates.clear();
     for (const auto& card : m_cardsInHands.m_listNormalCard) {
         if (!card)
@@ -377,7 +377,7 @@ std::optional<CardDataIndex> PlayerAI::AIGetCardFromDecks(std::int32_t catalog, 
                                                           const std::vector<std::int32_t>* cardIds,
                                                           const std::vector<std::int32_t>* orders)
 {
-    std::vector<CardDataIndex>& candidates = m_listDeckCandidates;
+    detail::PoolList<CardDataIndex>& candidates = m_listDeckCandidates;
     candidates.clear();
     for (std::size_t i = 0; i < m_listDecks.size(); ++i) {
         const auto& card = m_listDecks[i];

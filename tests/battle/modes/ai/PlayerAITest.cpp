@@ -178,6 +178,28 @@ TEST_F(PlayerAITest, TheCardPassWaitsOrStopsWhereTheRulesSay)
     }
 }
 
+TEST_F(PlayerAITest, EachCardPassWritesItsTraceAfresh)
+{
+    Rules(Rule("[101]"));
+    PlayerAI& p = MakeAI(2001, 1, {101, 102, 103, 104}, 10);
+    FillHands();
+    GameData::g_fixGameLogicTime = Fix64(10);
+    const auto pass = [&](std::int32_t frame) {
+        GameData::g_uGameLogicFrame = frame;
+        p.m_fixNextPlaceCard = Fix64::Zero;
+        p.m_bHandleCard = false;
+        Packet::GameOpToClient op;
+        p.placeCardAI(op);
+        return p.AIPlaceCardDebugText;
+    };
+    EXPECT_EQ(pass(1234567), "1234567-23456789ABD#");
+    // A shorter pass in a frame of fewer digits leaves nothing of the longer one.
+    p.Energy(0);
+    EXPECT_EQ(pass(8), "8-23456");
+    GameData::g_troopManager->Clear();
+    GameData::g_fixGameLogicTime = Fix64::Zero;
+}
+
 // A map of 24 by 16 cells of one unit centred on the origin (it ends at
 // z = 8), with a rock of 2 by 2 cells at x -6 to -4, z 3 to 5 (rows[0] is
 // the low-z edge), and the computer hero at (-5, 0, 0).
