@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -60,7 +61,7 @@ void AddFrame(StateHasher& h)
 
 // ---- Players -----------------------------------------------------------------------
 
-void AddCards(StateHasher& h, const std::vector<std::shared_ptr<CardData>>& cards)
+void AddCards(StateHasher& h, std::span<const std::shared_ptr<CardData>> cards)
 {
     h.add32(static_cast<std::int32_t>(cards.size()));
     for (const auto& c : cards) {

@@ -19,7 +19,8 @@ bool SlotsStay()
     return GameData::g_map && GameData::g_map->playerCardRemoveType == PlayerCardRemoveType::SetCardNull;
 }
 
-void Erase(std::vector<std::shared_ptr<CardData>>& list, const CardData& card)
+template <class List>
+void Erase(List& list, const CardData& card)
 {
     const auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &card; });
     if (it != list.end())

@@ -6,6 +6,8 @@
 // current map's mode when it runs (no map: the gap closes). The hand owns
 // nothing: the cards belong to the player.
 
+#include "battle/detail/BlockPool.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -49,8 +51,11 @@ public:
     [[nodiscard]] bool Contains(const CardData& cardData) const;
 
     std::vector<std::shared_ptr<CardData>> m_listNormalCard;
-    std::vector<std::shared_ptr<CardData>> m_listMagicCard;
-    std::vector<std::shared_ptr<CardData>> m_listAllCard;
+    // Magic cards come in all battle long: these two lists take recycled
+    // blocks, so that a hand holding more of them than ever before takes no
+    // heap memory.
+    detail::PoolList<std::shared_ptr<CardData>> m_listMagicCard;
+    detail::PoolList<std::shared_ptr<CardData>> m_listAllCard;
 
 private:
     Player& m_player;

@@ -274,7 +274,9 @@ public:
     std::int32_t m_nBase = 0;
     std::shared_ptr<UnitHero> m_hero;
     CardsInHand m_cardsInHands;
-    std::vector<std::shared_ptr<CardData>> m_listDecks; // draw order, front first
+    // Draw order, front first; cards join it all battle long (skills make
+    // them), so it takes recycled blocks.
+    detail::PoolList<std::shared_ptr<CardData>> m_listDecks;
     std::vector<std::int32_t> m_listPlacedCards;
     std::vector<std::shared_ptr<AIAgainstCard>> m_listPlacedCardsToAgainst;
     std::vector<std::shared_ptr<CardData>> m_listInitedDecks;       // the current cycle of the draw order
@@ -306,8 +308,9 @@ public:
     std::int32_t m_intEnergy = 0;
     std::string AIPlaceCardDebugText;
     // First in, first out; a list of a few entries that keeps its buffer (a
-    // deque takes and frees a block as its entries move through).
-    std::vector<PlaceCardData> m_queuePlaceCard;
+    // deque takes and frees a block as its entries move through), in
+    // recycled blocks.
+    detail::PoolList<PlaceCardData> m_queuePlaceCard;
     std::function<void()> OnRefreshPlaceCardsToAgainstList;
     std::vector<std::shared_ptr<CardData>> m_listNextRandomCard;
     std::unique_ptr<PlayerView> m_view; // scene side; the null view when headless

@@ -404,6 +404,8 @@ void Player::OnMapInited()
             m_listLockedInitedDecks.push_back(card);
         }
     }
+    // Each draw cycle copies the draw order in: room for it up front.
+    m_listInitedDecks.reserve(m_listLockedInitedDecks.size());
 }
 
 void Player::MoveCardToTop(const CardDataIndex& changedCardData)

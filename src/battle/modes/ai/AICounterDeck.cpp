@@ -17,7 +17,7 @@ namespace HotFix_Common {
 
 namespace {
 
-using Deck = std::vector<std::shared_ptr<CardData>>;
+using Deck = decltype(Player::m_listDecks);
 
 void ToFront(Deck& deck, std::size_t at)
 {

@@ -15,6 +15,12 @@ protected:
     std::int32_t slot = 0;
 };
 
+// The hand's every-card list, in order.
+std::vector<std::shared_ptr<CardData>> AllCards(const CardsInHand& hand)
+{
+    return {hand.m_listAllCard.begin(), hand.m_listAllCard.end()};
+}
+
 TEST_F(CardsInHandTest, ClosingTheGapAndFixedSlots)
 {
     for (const auto mode : {PlayerCardRemoveType::DeleteFromList, PlayerCardRemoveType::SetCardNull}) {
@@ -35,7 +41,7 @@ TEST_F(CardsInHandTest, ClosingTheGapAndFixedSlots)
         EXPECT_NE(a->battleUnitObject, nullptr); // made ahead
         hand.Remove(*b);
         EXPECT_EQ(hand.GetNormalCardCount(), 2);
-        EXPECT_EQ(hand.m_listAllCard, (std::vector<std::shared_ptr<CardData>>{a, c}));
+        EXPECT_EQ(AllCards(hand), (std::vector<std::shared_ptr<CardData>>{a, c}));
         const auto d = Card(104);
         EXPECT_TRUE(hand.AddToNormal(d));
         const std::vector<std::shared_ptr<CardData>> expected = slots
@@ -48,7 +54,7 @@ TEST_F(CardsInHandTest, ClosingTheGapAndFixedSlots)
         hand.m_listAllCard.push_back(b);
         hand.ClearNormalCards();
         EXPECT_EQ(hand.GetNormalCardCount(), 0);
-        EXPECT_EQ(hand.m_listAllCard, (std::vector<std::shared_ptr<CardData>>{b})); // magic cards stay
+        EXPECT_EQ(AllCards(hand), (std::vector<std::shared_ptr<CardData>>{b})); // magic cards stay
         hand.Clear();
         EXPECT_TRUE(hand.m_listAllCard.empty());
         EXPECT_EQ(hand.m_listNormalCard.size(), slots ? 4u : 0u);
@@ -92,7 +98,7 @@ TEST_F(CardsInHandTest, ChangeRemoveAtMagicAndRelationsInBothModes)
         const auto m = Card(104);
         hand.AddToMagic(m);
         EXPECT_NE(m->battleUnitObject, nullptr);
-        EXPECT_EQ(hand.m_listAllCard, (Cards{a, b, c, m}));
+        EXPECT_EQ(AllCards(hand), (Cards{a, b, c, m}));
         EXPECT_EQ(hand.GetNormalCardCount(), 3); // magic cards are not normal cards
 
         // Changing slot 0: the new card takes the old one's place everywhere.
@@ -102,17 +108,17 @@ TEST_F(CardsInHandTest, ChangeRemoveAtMagicAndRelationsInBothModes)
         EXPECT_EQ(a->m_fInListTime, LockStep::Fix64::Zero);
         EXPECT_EQ(n->m_fInListTime, LockStep::Fix64(5));
         EXPECT_NE(n->battleUnitObject, nullptr);
-        EXPECT_EQ(hand.m_listAllCard, (Cards{n, b, c, m}));
+        EXPECT_EQ(AllCards(hand), (Cards{n, b, c, m}));
         EXPECT_EQ(hand.ChangeCardInNormal(-1, Card(301)), nullptr);
         EXPECT_EQ(hand.ChangeCardInNormal(static_cast<std::int32_t>(hand.m_listNormalCard.size()), Card(301)), nullptr);
-        EXPECT_EQ(hand.m_listAllCard, (Cards{n, b, c, m}));
+        EXPECT_EQ(AllCards(hand), (Cards{n, b, c, m}));
 
         // Removal by index, and an index outside the list changing nothing.
         hand.RemoveAtFromNormal(1);
         hand.RemoveAtFromNormal(9);
         hand.RemoveAtFromNormal(-1);
         EXPECT_EQ(hand.m_listNormalCard, slots ? (Cards{n, nullptr, c, nullptr}) : (Cards{n, c}));
-        EXPECT_EQ(hand.m_listAllCard, (Cards{n, c, m}));
+        EXPECT_EQ(AllCards(hand), (Cards{n, c, m}));
         hand.RemoveFromNormal(*c);
         EXPECT_EQ(hand.m_listNormalCard, slots ? (Cards{n, nullptr, nullptr, nullptr}) : (Cards{n}));
         EXPECT_EQ(hand.GetNormalCardCount(), 1);
@@ -128,7 +134,7 @@ TEST_F(CardsInHandTest, ChangeRemoveAtMagicAndRelationsInBothModes)
         EXPECT_FALSE(hand.RemoveRelationCardData(unit));
         hand.Remove(*m);
         EXPECT_TRUE(hand.m_listMagicCard.empty());
-        EXPECT_EQ(hand.m_listAllCard, (Cards{n}));
+        EXPECT_EQ(AllCards(hand), (Cards{n}));
     }
 }
 

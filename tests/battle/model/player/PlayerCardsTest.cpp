@@ -8,6 +8,8 @@
 #include "battle/model/unit/UnitArsenalTower.h"
 #include "battle/model/unit/UnitHero.h"
 
+#include <span>
+
 namespace BattleTest {
 namespace {
 
@@ -25,7 +27,7 @@ protected:
         return p;
     }
     std::vector<Packet::GameOpToClient> Ops(Packet::GameOpToClient op) { return {op}; }
-    static std::vector<std::int32_t> Ids(const std::vector<std::shared_ptr<CardData>>& cards)
+    static std::vector<std::int32_t> Ids(std::span<const std::shared_ptr<CardData>> cards)
     {
         std::vector<std::int32_t> ids;
         for (const auto& c : cards)

@@ -190,7 +190,7 @@ TEST_F(AICounterCardsTest, ChangeChancesAndTheCounterStepOutsideOneAgainstOne)
     EXPECT_TRUE(ai.AICheckChangeCardsTimes()) << "two enemies";
     ai.m_nChangeCardTimes = 0;
     ASSERT_FALSE(ai.m_listDecks.empty());
-    const std::vector<std::shared_ptr<CardData>> deck = ai.m_listDecks;
+    const auto deck = ai.m_listDecks;
     EXPECT_TRUE(ai.ChangeAgainstCard(nullptr));
     EXPECT_EQ(ai.m_listDecks, deck);
     EXPECT_EQ(ai.m_nChangeCardTimes, 0) << "two enemies: nothing changes";

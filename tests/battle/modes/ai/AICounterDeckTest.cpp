@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <vector>
 
 namespace {
@@ -19,7 +20,7 @@ using namespace HotFix_Common;
 using namespace AITest;
 using LockStep::SRandom;
 
-std::vector<std::int32_t> Ids(const std::vector<std::shared_ptr<CardData>>& deck)
+std::vector<std::int32_t> Ids(std::span<const std::shared_ptr<CardData>> deck)
 {
     std::vector<std::int32_t> ids;
     for (const auto& c : deck)

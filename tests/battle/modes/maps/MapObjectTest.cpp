@@ -626,10 +626,12 @@ TEST_F(MapObjectTest, TheScoreCountsCardsLeftAndLiveHeroHitPointsOfBothSides)
     Player& a = Make(Entry(1001, 1, 1, {101, 102}));
     Player& b = Make(Entry(2001, 2, 1, {101}));
     a.m_cardsInHands.m_listNormalCard.resize(1);
-    a.m_cardsInHands.m_listAllCard = a.m_cardsInHands.m_listNormalCard;
+    a.m_cardsInHands.m_listAllCard.assign(a.m_cardsInHands.m_listNormalCard.begin(),
+                                          a.m_cardsInHands.m_listNormalCard.end());
     a.m_listDecks.resize(1);
     b.m_cardsInHands.m_listNormalCard.resize(1);
-    b.m_cardsInHands.m_listAllCard = b.m_cardsInHands.m_listNormalCard;
+    b.m_cardsInHands.m_listAllCard.assign(b.m_cardsInHands.m_listNormalCard.begin(),
+                                          b.m_cardsInHands.m_listNormalCard.end());
     b.m_listDecks.clear();
     const std::int32_t cards = a.m_cardsInHands.GetNormalCardCount() + b.m_cardsInHands.GetNormalCardCount() +
         a.getDecksCount() + b.getDecksCount();
