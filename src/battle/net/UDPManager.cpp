@@ -158,6 +158,8 @@ void UDPManager::Init(std::int32_t playerId, const Packet::GameInitPacket* gameI
         m_listDelay.clear();
     }
     m_listCachedLocalRenderCommand.clear();
+    if (playerId != 0)
+        m_listCachedLocalRenderCommand.reserve(kLocalRecordsReserved);
     m_localFrameFiller = nullptr;
     PlacedCard.reset();
     PacketId = 0;

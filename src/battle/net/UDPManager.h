@@ -58,6 +58,13 @@ public:
     static constexpr std::size_t kMaxWaitingRecords = 4;
     // Records copied into one GamePacketToServer at most.
     static constexpr int kMaxRecordsPerPacket = 24;
+    // Local operation records a battle makes at most: one per frame length
+    // (273/4096 s) for an hour, the longest the lockstep loop's float clock
+    // counts frames exactly. Room for them is made when a battle with a local
+    // player is set up, so that the battle's record history never grows its
+    // buffer as it runs (a longer battle still grows it). About 4 MB of
+    // address space, whose pages are touched only as records come.
+    static constexpr std::size_t kLocalRecordsReserved = 3600 * 4096 / 273 + 1;
     // Delay samples kept: between these bounds, inclusive (ms).
     static constexpr std::int64_t kMinDelaySample = 1;
     static constexpr std::int64_t kMaxDelaySample = 459;

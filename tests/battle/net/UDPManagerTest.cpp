@@ -421,6 +421,35 @@ TEST_F(UDPManagerTest, ReplayOfHundredFramesQueuesNinetyNine)
     EXPECT_EQ(after->ops_size(), 0);
 }
 
+TEST_F(UDPManagerTest, TheLocalRecordHistoryKeepsEveryRecordInPlaceForTheBattle)
+{
+    // Records read by index (packet id - 1) stay where they are while a battle
+    // of thousands of send ticks runs: the history never moves its buffer.
+    const std::vector<Packet::GameOpToServer>& history = net.CachedLocalRenderCommand();
+    const Packet::GameOpToServer* const buffer = history.data();
+    ASSERT_NE(buffer, nullptr) << "room made when the battle was set up";
+    constexpr int kRecords = 3000;
+    for (int i = 0; i < kRecords; ++i) {
+        player.SetJoystick(i % 2 == 0 ? 1.0F : 0.0F, 0.0F);
+        net.AddCommand();
+        ASSERT_TRUE(net.PopFirstPacket()); // the local frame takes the waiting record
+    }
+    ASSERT_EQ(history.size(), static_cast<std::size_t>(kRecords));
+    EXPECT_EQ(history.data(), buffer);
+    for (int i = 0; i < kRecords; ++i) {
+        ASSERT_EQ(history[static_cast<std::size_t>(i)].packetid(), i + 1);
+        ASSERT_EQ(history[static_cast<std::size_t>(i)].x(), i % 2 == 0 ? 100 : 0);
+    }
+    // The next battle starts empty in the same room; a replay makes none.
+    net.Init(1001, nullptr, nullptr);
+    EXPECT_TRUE(history.empty());
+    EXPECT_EQ(history.data(), buffer);
+    UDPManager replay;
+    Packet::GameInitPacket recorded = StartPacketWithFrames(1, 3, 1002);
+    replay.Init(0, &recorded, nullptr);
+    EXPECT_EQ(replay.CachedLocalRenderCommand().capacity(), 0u);
+}
+
 TEST_F(UDPManagerTest, InitResetsTheBattleButKeepsTheLocalPlayer)
 {
     net.AddCommand();
