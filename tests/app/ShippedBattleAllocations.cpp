@@ -21,10 +21,12 @@
 // start. What still allocates is what a frame makes or grows: a
 // recycled-block pool's next chunk when a list or an object count reaches a
 // new high (every cast of a halo skill raises one more halo that lasts as
-// long as its maker, so units' halo lists keep growing), the computer
-// players' card choice's counts at a new high, and the local player's
-// command history; the computer players' order, state and deferred-command
-// queues take their pieces from recycled blocks. The frame the battle ends in (its
+// long as its maker, so units' halo lists keep growing); the computer
+// players' order, state and deferred-command queues take their pieces from
+// recycled blocks, their card choice's counts and candidates, a player's
+// deck, hand lists and placement queue take recycled blocks too, and the
+// local player's command history has room for the battle from its set-up.
+// The frame the battle ends in (its
 // result records) is counted apart. In a
 // binary of its own because it replaces the global operator new
 // (tests/common/AllocationCounter.cpp) to count the calls.
