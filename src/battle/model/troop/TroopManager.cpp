@@ -43,8 +43,23 @@ const Packet::GameOpToClient* firstOpOf(const Packet::SingleFramePacket& packet,
 
 // Dead units are kept until the battle's end: room for a battle's worth of
 // them up front (the shipped battles keep up to 256), so that deaths do not
-// grow the list.
-TroopManager::TroopManager() : m_haloManager(std::make_unique<HaloManager>()) { m_listRemovedUnits.reserve(1024); }
+// grow the list. The lists of the world step that follow the number of units
+// (the weight list, the grid's and the separation pass's) get room for as
+// many living units, and those that follow the grid's cells or the teams room
+// for the most there can be, so that a battle whose units grow in number
+// does not grow them in its frames.
+TroopManager::TroopManager() : m_haloManager(std::make_unique<HaloManager>())
+{
+    constexpr std::size_t kUnits = 1024;
+    m_listRemovedUnits.reserve(kUnits);
+    m_listUnitsOrderByWeight.reserve(kUnits);
+    m_listIndexScratch.reserve(kUnits);
+    m_listSeparationEntries.reserve(kUnits);
+    m_listPairScratch.reserve(kUnits);
+    m_listSeparationStart.reserve(static_cast<std::size_t>(UnitGrid::kMaxCells) + 1);
+    m_listSeparationFill.reserve(static_cast<std::size_t>(UnitGrid::kMaxCells));
+    m_listEnemyGridLists.reserve(static_cast<std::size_t>(UnitGrid::kMaxTeams) + 1);
+}
 
 TroopManager::~TroopManager() = default;
 
