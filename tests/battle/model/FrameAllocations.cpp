@@ -7,12 +7,18 @@
 
 #include "AllocationCounter.h"
 #include "MovingBattle.h"
+#include "PathfindingTestGrid.h"
+
+#include "battle/model/nav/PathRequestManager.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace MovingBattle {
 namespace {
@@ -89,6 +95,32 @@ TEST(FrameAllocations, AWarmedUpFrameOfTheMovingBattleAllocatesNothingButWhereAL
             << total << " allocations in " << allocating << " frames:" << frames.str();
         EXPECT_GT(battle.Living(), c.units / 2) << "the battle is still running";
     }
+}
+
+// The search keeps room for the longest route its grid allows: after a
+// short route, the longest one (along every row of a winding corridor)
+// grows none of its lists.
+TEST(FrameAllocations, ARouteLongerThanAnyBeforeAllocatesNothing)
+{
+    using HotFix_Common::Pathfinding;
+    using HotFix_Common::PathRequestManager;
+    const std::vector<std::string> rows = {".........", "########.", ".........", ".########",
+                                           ".........", "########.", "........."};
+    const std::unique_ptr<HotFix_Common::Terrain> terrain = PathTest::makeTerrain(rows);
+    PathRequestManager facade;
+    facade.SetPathfinding(std::make_unique<Pathfinding>(*terrain));
+    const auto at = [&](int x, int y) { return terrain->NodeFormXY(x, y)->worldPosition; };
+
+    ASSERT_NE(PathRequestManager::RequestPathPoints(at(0, 0), at(2, 0)), nullptr);
+    const std::uint64_t before = AllocationCount();
+    const std::vector<LockStep::FixVector3>* route = PathRequestManager::RequestPathPoints(at(0, 0), at(0, 6));
+    EXPECT_EQ(AllocationCount() - before, 0U);
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(route->back(), at(0, 6));
+    // Along the four rows (cutting the corners diagonally), so it turned at
+    // each end of the rows between.
+    EXPECT_GE(terrain->m_path.size(), 30U);
+    EXPECT_GE(route->size(), 8U);
 }
 
 } // namespace
