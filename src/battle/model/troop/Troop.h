@@ -74,7 +74,8 @@ public:
     std::int32_t m_nTotalDieTimes = 0;
     std::int32_t m_nTotalKillUnitEnergy = 0;
     std::int32_t m_nTotalDestroyTowerTimes = 0;
-    // Caches of the team manager, built on first request.
+    // Caches of the team manager, built on first request (the friendly-team
+    // list, which holds this team alone, with the team).
     std::optional<std::vector<Troop*>> FriendTroops;
     std::optional<std::vector<Troop*>> EnemyTroops;
     std::optional<std::vector<Player*>> EnemyPlayersHaveTreasure;
