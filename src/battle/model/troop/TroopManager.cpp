@@ -220,12 +220,12 @@ const std::vector<Troop*>& TroopManager::getFriendTroop(Troop& troop)
     return *troop.FriendTroops;
 }
 
-const std::vector<Player*>& TroopManager::getEnemyPlayer(Troop& troop, bool hasTreasureTroop)
+const detail::PoolList<Player*>& TroopManager::getEnemyPlayer(Troop& troop, bool hasTreasureTroop)
 {
-    std::optional<std::vector<Player*>>& cache =
+    std::optional<detail::PoolList<Player*>>& cache =
         hasTreasureTroop ? troop.EnemyPlayersHaveTreasure : troop.EnemyPlayersNoTreasure;
     if (!cache) {
-        std::vector<Player*> list;
+        detail::PoolList<Player*> list;
         for (Troop* other : m_listTroopPtrs) {
             if (other == &troop || (!hasTreasureTroop && other->m_troopId == TreasureTroopId))
                 continue;
@@ -334,7 +334,7 @@ void TroopManager::InitView(TroopViewBinder& binder)
         if (watched)
             binder.ShowPlayer("LocalPlayerInfo", *watched);
     }
-    const std::vector<Player*>* enemies =
+    const detail::PoolList<Player*>* enemies =
         watched && watched->m_troop ? &getEnemyPlayer(*watched->m_troop, false) : nullptr;
     if (GameData::g_bReplayMode && enemies && !enemies->empty())
         binder.ShowPlayer("ReplayPlayerInfoLeft", *enemies->front());
