@@ -240,7 +240,7 @@ TEST_F(TestBench, PrevAndNextStopAtTheEnds)
 TEST_F(TestBench, EveryListedUnitStandsInARow)
 {
     TestMainScene& bench = Open();
-    const std::vector<std::shared_ptr<BattleUnitObject>> earlier = bench.m_player2->m_listUnits;
+    const auto earlier = bench.m_player2->m_listUnits;
     bench.OnBtnCreateAllUnit();
     for (const auto& unit : earlier)
         EXPECT_TRUE(unit->m_bKilled);

@@ -513,7 +513,7 @@ void TestMainScene::OnBtnChangePlayer()
     HotFix_Common::Player* from = m_player2->m_listUnits.empty() ? m_player1 : m_player2;
     HotFix_Common::Player* to = from == m_player1 ? m_player2 : m_player1;
     // From the last to the first: each hand-over takes the unit out of the list.
-    const std::vector<std::shared_ptr<BattleUnitObject>> units = from->m_listUnits;
+    const auto units = from->m_listUnits;
     for (auto it = units.rbegin(); it != units.rend(); ++it)
         (*it)->SetPlayer(to, false, false);
 }

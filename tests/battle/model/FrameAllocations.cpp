@@ -1,22 +1,28 @@
 // A warmed-up logic frame of the seeded moving battle (tests/common/
 // MovingBattle.h) allocates nothing of its own: path searches, target lists,
-// skill actions, hits and separation reuse lists that keep their capacity, so
-// only a list outgrowing every earlier frame allocates. In a binary of its
+// skill actions, hits and separation reuse lists that keep their capacity or
+// take recycled blocks, and the lists that follow the number of units or the
+// grid's extent have room from the start, so that not even a list outgrowing
+// every earlier frame allocates. In a binary of its
 // own because it replaces the global operator new (tests/common/
 // AllocationCounter.cpp) to count the calls.
 
 #include "AllocationCounter.h"
 #include "MovingBattle.h"
+#include "PathfindingTestGrid.h"
 
 #include "battle/detail/BlockPool.h"
+#include "battle/model/nav/PathRequestManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace MovingBattle {
@@ -91,14 +97,11 @@ constexpr Case kCases[] = {
 // crowd, and the frame's lists reach the sizes the battle asks of them.
 constexpr int kWarmUpFrames = 400;
 constexpr int kCountedFrames = 200;
-// A warm frame still allocates when a list meets a size it never had: a unit
-// pushed among more neighbours at once than ever before, a cell list or the
-// grid's extent outgrowing every earlier frame, a unit removed. That comes in
-// a few frames; anything a frame allocates by itself (a search's waypoints,
-// a hit's effect list, a target list) comes in every one of them.
-constexpr int kMostAllocatingFrames = kCountedFrames / 10;
 
-TEST(FrameAllocations, AWarmedUpFrameOfTheMovingBattleAllocatesNothingButWhereAListOutgrowsItsPast)
+// Not even where a list meets a size it never had: a unit pushed among more
+// neighbours at once than ever before, a cell list, the grid's extent or a
+// route outgrowing every earlier frame.
+TEST(FrameAllocations, AWarmedUpFrameOfTheMovingBattleAllocatesNothing)
 {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -125,10 +128,35 @@ TEST(FrameAllocations, AWarmedUpFrameOfTheMovingBattleAllocatesNothingButWhereAL
             ++allocating;
             total += n;
         }
-        EXPECT_LE(allocating, kMostAllocatingFrames)
-            << total << " allocations in " << allocating << " frames:" << frames.str();
+        EXPECT_EQ(allocating, 0) << total << " allocations in " << allocating << " frames:" << frames.str();
         EXPECT_GT(battle.Living(), c.units / 2) << "the battle is still running";
     }
+}
+
+// The search keeps room for the longest route its grid allows: after a
+// short route, the longest one (along every row of a winding corridor)
+// grows none of its lists.
+TEST(FrameAllocations, ARouteLongerThanAnyBeforeAllocatesNothing)
+{
+    using HotFix_Common::Pathfinding;
+    using HotFix_Common::PathRequestManager;
+    const std::vector<std::string> rows = {".........", "########.", ".........", ".########",
+                                           ".........", "########.", "........."};
+    const std::unique_ptr<HotFix_Common::Terrain> terrain = PathTest::makeTerrain(rows);
+    PathRequestManager facade;
+    facade.SetPathfinding(std::make_unique<Pathfinding>(*terrain));
+    const auto at = [&](int x, int y) { return terrain->NodeFormXY(x, y)->worldPosition; };
+
+    ASSERT_NE(PathRequestManager::RequestPathPoints(at(0, 0), at(2, 0)), nullptr);
+    const std::uint64_t before = AllocationCount();
+    const std::vector<LockStep::FixVector3>* route = PathRequestManager::RequestPathPoints(at(0, 0), at(0, 6));
+    EXPECT_EQ(AllocationCount() - before, 0U);
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(route->back(), at(0, 6));
+    // Along the four rows (cutting the corners diagonally), so it turned at
+    // each end of the rows between.
+    EXPECT_GE(terrain->m_path.size(), 30U);
+    EXPECT_GE(route->size(), 8U);
 }
 
 } // namespace

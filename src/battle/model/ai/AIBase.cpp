@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <span>
 
 namespace HotFix_Common {
 
@@ -104,7 +105,7 @@ namespace {
 using CardTypes = std::initializer_list<CardType>;
 
 // Units of `side` within `reach` + their width of each node's point, per node.
-void Count(std::vector<AITargetPositionNode>& nodes, const std::vector<Player*>& side, CardTypes types, Fix64 reach)
+void Count(std::vector<AITargetPositionNode>& nodes, std::span<Player* const> side, CardTypes types, Fix64 reach)
 {
     for (Player* p : side)
         for (const auto& u : p->m_listUnits) {
@@ -225,9 +226,10 @@ std::optional<AITargetPositionNode> Yield(const AITargetBase& rule, Player& play
     Troop& troop = *player.m_troop;
     YieldLists& lists = Lists();
     std::vector<Player*>& side = lists.side;
-    if (rule.m_nTarget == 2)
-        side = tm.getEnemyPlayer(troop, false);
-    else if (rule.m_nTarget == 1)
+    if (rule.m_nTarget == 2) {
+        const auto& enemies = tm.getEnemyPlayer(troop, false);
+        side.assign(enemies.begin(), enemies.end());
+    } else if (rule.m_nTarget == 1)
         Friends(tm, troop, side);
     else if (rule.m_nTarget == 0)
         side = tm.getAllPlayer();
@@ -329,7 +331,7 @@ std::optional<AITargetPositionNode> Yield(const AITargetBase& rule, Player& play
     const auto draw = [](const std::vector<AITargetPositionNode>& from) {
         return from[static_cast<std::size_t>(LockStep::SRandom::Range(0, static_cast<std::int32_t>(from.size())))];
     };
-    const std::vector<Player*>& enemies = tm.getEnemyPlayer(troop, false);
+    const auto& enemies = tm.getEnemyPlayer(troop, false);
     std::vector<Player*>& friends = lists.friends;
     Friends(tm, troop, friends);
     const CardTypes all = {CardType::Soldier, CardType::Building, CardType::Hero, CardType::ArsenalTower};

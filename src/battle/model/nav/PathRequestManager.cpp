@@ -1,6 +1,7 @@
 #include "battle/model/nav/PathRequestManager.h"
 
 #include "battle/detail/LogOnce.h"
+#include "battle/model/nav/Terrain.h"
 
 #include "services/util/EngineTools.h"
 
@@ -93,6 +94,11 @@ const std::vector<FixVector3>* PathRequestManager::RequestPathPoints(const FixVe
         return nullptr;
     }
     std::vector<FixVector3>& waypoints = instance->m_waypoints;
+    // Room for the longest answer the grid allows (a waypoint per cell of a
+    // route and its end point), so that a longer route than any before does
+    // not grow the list.
+    if (const auto most = static_cast<std::size_t>(search->Grid().MaxSize()) + 1; waypoints.capacity() < most)
+        waypoints.reserve(most);
     return search->FindPath(pathStart, pathEnd, waypoints) ? &waypoints : nullptr;
 }
 

@@ -38,6 +38,10 @@ void Pathfinding::PrepareOpenSet()
             openSet->Forget();
         openSet.emplace(grid.MaxSize());
         m_gridVersion = grid.GridVersion();
+        // A route visits each cell once at most: with this room no later
+        // search grows the route or the grid's copy of it.
+        m_route.reserve(static_cast<std::size_t>(grid.MaxSize()));
+        grid.m_path.reserve(static_cast<std::size_t>(grid.MaxSize()));
         return;
     }
     openSet->Clear();

@@ -282,7 +282,9 @@ public:
     std::vector<std::shared_ptr<CardData>> m_listInitedDecks;       // the current cycle of the draw order
     std::vector<std::shared_ptr<CardData>> m_listLockedInitedDecks; // the draw order
     std::int32_t m_nCardSlotIndex = 1;
-    std::vector<std::shared_ptr<BattleUnitObject>> m_listUnits; // creation order, hero included
+    // Creation order, hero included; takes recycled blocks, as units made
+    // mid-battle grow it.
+    detail::PoolList<std::shared_ptr<BattleUnitObject>> m_listUnits;
     bool m_bLocal = false;
     std::unique_ptr<Packet::GameOpToClient> m_lastOpt; // the operation of the last frame, if it had one
     bool m_bVipMonthCard = false;

@@ -95,8 +95,7 @@ void HurtObject::start()
         const FixVector3 p = m_target->m_fixv3LogicPosition;
         // Snapshots: a hit may kill a unit whose death makes units, which
         // joins them to the lists walked here; units made meanwhile are not hit.
-        const std::vector<Player*> players =
-            GameData::g_troopManager->getEnemyPlayer(*m_maker->m_player->m_troop, true);
+        const auto players = GameData::g_troopManager->getEnemyPlayer(*m_maker->m_player->m_troop, true);
         for (Player* player : players) {
             std::vector<BattleUnitObject*> units;
             units.reserve(player->m_listUnits.size());

@@ -32,6 +32,15 @@ using LockStep::FixVector3;
 
 namespace {
 
+// The candidates list the nodes of a battle share (see selectTargets), with
+// room for a battle's worth of units from the start, so that neither the
+// first cast nor a crowd larger than any before grows it in a frame.
+std::vector<TargetObject> s_sharedCandidates = [] {
+    std::vector<TargetObject> list;
+    list.reserve(1024);
+    return list;
+}();
+
 std::int32_t armorOf(const BattleUnitObject& unit) noexcept
 {
     return unit.m_unitBase ? unit.m_unitBase->m_unitArmor : 0;
@@ -241,7 +250,6 @@ void SkillTargetData::selectTargets(List& out)
     // of a battle ask one at a time and share one list, so a new unit's
     // first cast grows none; a query reached from inside one (none is today)
     // would use the node's own.
-    static std::vector<TargetObject> s_sharedCandidates;
     static bool s_sharedInUse = false;
     const bool shared = !s_sharedInUse;
     std::vector<TargetObject>& candidates = shared ? s_sharedCandidates : m_listCandidates;

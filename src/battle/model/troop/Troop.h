@@ -5,6 +5,7 @@
 // the battle), and its kill, death and tower totals. Owned by the team
 // manager; owns its players. Main thread.
 
+#include "battle/detail/BlockPool.h"
 #include "battle/view/RenderFraction.h"
 
 #include "lockstep/Fix64.h"
@@ -74,11 +75,13 @@ public:
     std::int32_t m_nTotalDieTimes = 0;
     std::int32_t m_nTotalKillUnitEnergy = 0;
     std::int32_t m_nTotalDestroyTowerTimes = 0;
-    // Caches of the team manager, built on first request.
+    // Caches of the team manager, built on first request (the friendly-team
+    // list, which holds this team alone, with the team).
     std::optional<std::vector<Troop*>> FriendTroops;
     std::optional<std::vector<Troop*>> EnemyTroops;
-    std::optional<std::vector<Player*>> EnemyPlayersHaveTreasure;
-    std::optional<std::vector<Player*>> EnemyPlayersNoTreasure;
+    // Recycled blocks: the first request for a team may come mid-battle.
+    std::optional<detail::PoolList<Player*>> EnemyPlayersHaveTreasure;
+    std::optional<detail::PoolList<Player*>> EnemyPlayersNoTreasure;
 };
 
 } // namespace HotFix_Common

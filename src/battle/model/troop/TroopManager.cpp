@@ -43,8 +43,23 @@ const Packet::GameOpToClient* firstOpOf(const Packet::SingleFramePacket& packet,
 
 // Dead units are kept until the battle's end: room for a battle's worth of
 // them up front (the shipped battles keep up to 256), so that deaths do not
-// grow the list.
-TroopManager::TroopManager() : m_haloManager(std::make_unique<HaloManager>()) { m_listRemovedUnits.reserve(1024); }
+// grow the list. The lists of the world step that follow the number of units
+// (the weight list, the grid's and the separation pass's) get room for as
+// many living units, and those that follow the grid's cells or the teams room
+// for the most there can be, so that a battle whose units grow in number
+// does not grow them in its frames.
+TroopManager::TroopManager() : m_haloManager(std::make_unique<HaloManager>())
+{
+    constexpr std::size_t kUnits = 1024;
+    m_listRemovedUnits.reserve(kUnits);
+    m_listUnitsOrderByWeight.reserve(kUnits);
+    m_listIndexScratch.reserve(kUnits);
+    m_listSeparationEntries.reserve(kUnits);
+    m_listPairScratch.reserve(kUnits);
+    m_listSeparationStart.reserve(static_cast<std::size_t>(UnitGrid::kMaxCells) + 1);
+    m_listSeparationFill.reserve(static_cast<std::size_t>(UnitGrid::kMaxCells));
+    m_listEnemyGridLists.reserve(static_cast<std::size_t>(UnitGrid::kMaxTeams) + 1);
+}
 
 TroopManager::~TroopManager() = default;
 
@@ -205,12 +220,12 @@ const std::vector<Troop*>& TroopManager::getFriendTroop(Troop& troop)
     return *troop.FriendTroops;
 }
 
-const std::vector<Player*>& TroopManager::getEnemyPlayer(Troop& troop, bool hasTreasureTroop)
+const detail::PoolList<Player*>& TroopManager::getEnemyPlayer(Troop& troop, bool hasTreasureTroop)
 {
-    std::optional<std::vector<Player*>>& cache =
+    std::optional<detail::PoolList<Player*>>& cache =
         hasTreasureTroop ? troop.EnemyPlayersHaveTreasure : troop.EnemyPlayersNoTreasure;
     if (!cache) {
-        std::vector<Player*> list;
+        detail::PoolList<Player*> list;
         for (Troop* other : m_listTroopPtrs) {
             if (other == &troop || (!hasTreasureTroop && other->m_troopId == TreasureTroopId))
                 continue;
@@ -319,7 +334,7 @@ void TroopManager::InitView(TroopViewBinder& binder)
         if (watched)
             binder.ShowPlayer("LocalPlayerInfo", *watched);
     }
-    const std::vector<Player*>* enemies =
+    const detail::PoolList<Player*>* enemies =
         watched && watched->m_troop ? &getEnemyPlayer(*watched->m_troop, false) : nullptr;
     if (GameData::g_bReplayMode && enemies && !enemies->empty())
         binder.ShowPlayer("ReplayPlayerInfoLeft", *enemies->front());

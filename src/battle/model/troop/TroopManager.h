@@ -21,6 +21,7 @@
 //
 // Main thread only.
 
+#include "battle/detail/BlockPool.h"
 #include "battle/model/skill/TargetObject.h"
 #include "battle/model/skill/TargetType.h"
 #include "battle/model/troop/TargetFilter.h"
@@ -85,7 +86,7 @@ public:
     const std::vector<Troop*>& getEnemyTroop(Troop& troop);
     const std::vector<Troop*>& getFriendTroop(Troop& troop);
     // Cached: the players of every other team, with or without the treasure team's.
-    const std::vector<Player*>& getEnemyPlayer(Troop& troop, bool hasTreasureTroop);
+    const detail::PoolList<Player*>& getEnemyPlayer(Troop& troop, bool hasTreasureTroop);
     [[nodiscard]] const std::vector<std::unique_ptr<Player>>& getFriendPlayer(const Troop& troop) const;
     // Every player in team order (cached until ClearCache).
     const std::vector<Player*>& getAllPlayer();

@@ -26,7 +26,7 @@ void UnitGrid::Clear()
     for (std::int32_t cell = 0; cell < m_nx * m_nz; ++cell) {
         std::uint64_t& occupied = m_occupied[static_cast<std::size_t>(cell)];
         for (std::uint64_t m = occupied; m != 0; m &= m - 1) {
-            std::vector<Entry>& list = m_cells[static_cast<std::size_t>(cell * m_lists + std::countr_zero(m))];
+            detail::PoolList<Entry>& list = m_cells[static_cast<std::size_t>(cell * m_lists + std::countr_zero(m))];
             for (const Entry& e : list)
                 e.unit->m_nGridCell = kNotIndexed;
             list.clear();
@@ -69,6 +69,12 @@ void UnitGrid::Rebuild(const std::vector<BattleUnitObject*>& units, std::int32_t
     m_cellRaw = std::int64_t{1} << m_cellShift;
     m_nx = static_cast<std::int32_t>((spanX >> m_cellShift) + 1);
     m_nz = static_cast<std::int32_t>((spanZ >> m_cellShift) + 1);
+    // Room for the most cells at once: a grid that widens as the units
+    // spread then only adds lists.
+    if (const auto most = static_cast<std::size_t>(kMaxCells * m_lists); m_cells.capacity() < most)
+        m_cells.reserve(most);
+    if (m_occupied.capacity() < static_cast<std::size_t>(kMaxCells))
+        m_occupied.reserve(static_cast<std::size_t>(kMaxCells));
     if (const auto lists = static_cast<std::size_t>(m_nx * m_nz * m_lists); m_cells.size() < lists) {
         const std::size_t made = m_cells.size();
         m_cells.resize(lists);
@@ -86,7 +92,7 @@ std::int32_t UnitGrid::ListFor(std::int32_t team) const noexcept
     return team >= 0 && team < m_lists - 1 ? team : m_lists - 1;
 }
 
-std::vector<UnitGrid::Entry>& UnitGrid::ListOf(std::int32_t cell, std::int32_t team) noexcept
+detail::PoolList<UnitGrid::Entry>& UnitGrid::ListOf(std::int32_t cell, std::int32_t team) noexcept
 {
     return m_cells[static_cast<std::size_t>(cell * m_lists + ListFor(team))];
 }
@@ -98,7 +104,7 @@ void UnitGrid::Insert(BattleUnitObject& unit, std::int32_t cell)
         m_overflow.push_back(&unit);
         return;
     }
-    std::vector<Entry>& list = ListOf(cell, unit.m_nGridTeam);
+    detail::PoolList<Entry>& list = ListOf(cell, unit.m_nGridTeam);
     unit.m_nGridEntry = static_cast<std::int32_t>(list.size());
     list.push_back(Entry{unit.m_fixv3LogicPosition, &unit});
     m_occupied[static_cast<std::size_t>(cell)] |= std::uint64_t{1} << ListFor(unit.m_nGridTeam);
@@ -113,7 +119,7 @@ void UnitGrid::Erase(BattleUnitObject& unit)
             m_overflow.pop_back();
         }
     } else {
-        std::vector<Entry>& list = ListOf(unit.m_nGridCell, unit.m_nGridTeam);
+        detail::PoolList<Entry>& list = ListOf(unit.m_nGridCell, unit.m_nGridTeam);
         const auto at = static_cast<std::size_t>(unit.m_nGridEntry);
         list[at] = list.back();
         list[at].unit->m_nGridEntry = static_cast<std::int32_t>(at);
@@ -154,7 +160,7 @@ bool UnitGrid::Holds(const BattleUnitObject& unit) const
         return false;
     if (cell == kOverflow)
         return std::find(m_overflow.begin(), m_overflow.end(), &unit) != m_overflow.end();
-    const std::vector<Entry>& list = m_cells[static_cast<std::size_t>(cell * m_lists + ListFor(unit.m_nGridTeam))];
+    const detail::PoolList<Entry>& list = m_cells[static_cast<std::size_t>(cell * m_lists + ListFor(unit.m_nGridTeam))];
     const std::int32_t at = unit.m_nGridEntry;
     return at >= 0 && static_cast<std::size_t>(at) < list.size() && list[static_cast<std::size_t>(at)].unit == &unit;
 }
@@ -164,7 +170,7 @@ bool UnitGrid::HoldsOnly(std::size_t units) const
     std::size_t held = 0;
     const auto lists = static_cast<std::size_t>(m_nx * m_nz * m_lists);
     for (std::size_t i = 0; i < m_cells.size(); ++i) {
-        const std::vector<Entry>& list = m_cells[i];
+        const detail::PoolList<Entry>& list = m_cells[i];
         // Lists past the grid's cells are left empty by Clear.
         if (i >= lists) {
             if (!list.empty())

@@ -13,9 +13,13 @@
 // distance tests that refuse most candidates read the cell's own memory and
 // not the unit.
 //
-// Cells keep their capacity between rebuilds, so a running battle allocates
-// nothing once the cells have grown to their working sizes. Owned by the
-// TroopManager; main thread, inside the logic frame.
+// Cells keep their capacity between rebuilds, and their lists take recycled
+// blocks, so a running battle allocates nothing once the cells have grown to
+// their working sizes; room for the most cells the grid can have is made at
+// its first rebuild. Owned by the TroopManager; main thread, inside the logic
+// frame.
+
+#include "battle/detail/BlockPool.h"
 
 #include "lockstep/Fix64.h"
 #include "lockstep/FixVector3.h"
@@ -174,7 +178,7 @@ private:
         return CellOf(p, cx, cz) ? cz * m_nx + cx : kOverflow;
     }
     [[nodiscard]] std::int32_t ListFor(std::int32_t team) const noexcept;
-    [[nodiscard]] std::vector<Entry>& ListOf(std::int32_t cell, std::int32_t team) noexcept;
+    [[nodiscard]] detail::PoolList<Entry>& ListOf(std::int32_t cell, std::int32_t team) noexcept;
     void Insert(BattleUnitObject& unit, std::int32_t cell);
     void Erase(BattleUnitObject& unit);
 
@@ -186,7 +190,7 @@ private:
     std::int32_t m_nz = 0;
     std::int32_t m_lists = 1;
     // Row-major by z, then x, then list; may hold more than nx * nz * lists.
-    std::vector<std::vector<Entry>> m_cells;
+    std::vector<detail::PoolList<Entry>> m_cells;
     std::vector<std::uint64_t> m_occupied; // per cell, as Occupied
     std::vector<BattleUnitObject*> m_overflow;
 };

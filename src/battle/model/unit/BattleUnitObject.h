@@ -329,7 +329,11 @@ public:
     std::map<std::int32_t, SkillEffectData, std::less<std::int32_t>,
              detail::PoolAllocator<std::pair<const std::int32_t, SkillEffectData>>>
         m_dicEffects;
-    std::map<std::int32_t, LockStep::Fix64> m_dicAttributes;
+    // Attribute id -> value, from the card-level effects: recycled blocks, as
+    // a unit made mid-battle (a respawned hero) fills its own.
+    std::map<std::int32_t, LockStep::Fix64, std::less<std::int32_t>,
+             detail::PoolAllocator<std::pair<const std::int32_t, LockStep::Fix64>>>
+        m_dicAttributes;
     detail::PoolList<std::unique_ptr<Buff>> m_listBuff; // in the order added
     // The halo lists take recycled blocks: every cast of a halo skill raises
     // one more halo, so they grow as the battle goes on.

@@ -234,7 +234,7 @@ void UnitSoldier::doAttackOrMove(Fix64)
     if (m_bMoveToEmenyHero) {
         UnitHero* enemyHero = nullptr;
         if (m_player && m_player->m_troop) {
-            const std::vector<Player*>& enemies = GameData::g_troopManager->getEnemyPlayer(*m_player->m_troop, true);
+            const auto& enemies = GameData::g_troopManager->getEnemyPlayer(*m_player->m_troop, true);
             if (!enemies.empty())
                 enemyHero = enemies.front()->m_hero.get();
         }

@@ -277,7 +277,7 @@ private:
     [[nodiscard]] std::shared_ptr<AIStateMoveTo> OrderWalk(BattleUnitObject* target, LockStep::FixVector3 point,
                                                            LockStep::Fix64 threshold, bool forceMove, bool canCancel);
     // The troop manager's list of the enemy players, kept for the battle.
-    [[nodiscard]] const std::vector<Player*>& CounterEnemies() const;
+    [[nodiscard]] const detail::PoolList<Player*>& CounterEnemies() const;
     // The hero is held by a listed enemy unit.
     [[nodiscard]] bool HeroHeld() const;
 

@@ -40,9 +40,9 @@ bool RoomSingle() { return GameData::g_GameType.load() == Packet::ROOM_SINGLE; }
 
 } // namespace
 
-const std::vector<Player*>& PlayerAI::CounterEnemies() const
+const detail::PoolList<Player*>& PlayerAI::CounterEnemies() const
 {
-    static const std::vector<Player*> none;
+    static const detail::PoolList<Player*> none;
     if (!m_troop)
         return none;
     return GameData::g_troopManager->getEnemyPlayer(*m_troop, false);
@@ -296,7 +296,7 @@ AIPlaceCardResult PlayerAI::AIPlaceCard(const std::shared_ptr<CardData>& card, P
 
 bool PlayerAI::AICheckChangeCardsTimes() const
 {
-    const std::vector<Player*>& enemies = CounterEnemies();
+    const auto& enemies = CounterEnemies();
     if (enemies.size() != 1)
         return true;
     if (!m_deferredCommands.empty())
@@ -322,7 +322,7 @@ bool PlayerAI::ChangeAgainstCard(const std::shared_ptr<CardData>& cardData)
         }
     }
     // 3.
-    const std::vector<Player*>& enemies = CounterEnemies();
+    const auto& enemies = CounterEnemies();
     if (enemies.size() != 1)
         return true;
     // 4. The enemy's pairings: its units' first records, then its hand's and its deck's cards.

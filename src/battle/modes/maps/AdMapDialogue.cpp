@@ -37,7 +37,7 @@ void ForEachUnit(F&& f)
 {
     for (Player* p : GameData::g_troopManager->getAllPlayer()) {
         // A copy: a callback may change the list.
-        const std::vector<std::shared_ptr<BattleUnitObject>> units = p->m_listUnits;
+        const auto units = p->m_listUnits;
         for (const auto& unit : units)
             f(*unit);
     }

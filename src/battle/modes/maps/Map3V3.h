@@ -7,6 +7,7 @@
 // set-up after the players exist and its per-frame rules do not run here.
 
 #include "battle/core/MapPath.h"
+#include "battle/detail/BlockPool.h"
 #include "battle/modes/maps/MapObject.h"
 
 #include <cstdint>
@@ -79,7 +80,9 @@ public:
     std::vector<HotFix_Common::MapPath> m_listSoldierPath1, m_listSoldierPath2;
     Player* player1 = nullptr; // crystal owners (owned by their teams)
     Player* player2 = nullptr;
-    std::vector<std::shared_ptr<UnitTreasure>> m_listTreasureUnit; // every box made; dead ones stay
+    // Every box made, dead ones staying: recycled blocks, as a hero that dies
+    // mid-battle leaves one more.
+    detail::PoolList<std::shared_ptr<UnitTreasure>> m_listTreasureUnit;
 
 private:
     void CreateCrystalAndTowers(std::int32_t troopId);

@@ -249,7 +249,7 @@ void MapObject::OnPlayerChangedCard(Player& changer)
     // against the human's placed cards.
     if (changer.m_bAiOpen || GameData::g_GameType.load() != Packet::ROOM_SINGLE || !changer.m_troop)
         return;
-    const std::vector<Player*>& enemies = GameData::g_troopManager->getEnemyPlayer(*changer.m_troop, false);
+    const auto& enemies = GameData::g_troopManager->getEnemyPlayer(*changer.m_troop, false);
     if (enemies.size() != 1)
         return;
     if (auto* computer = dynamic_cast<PlayerAI*>(enemies.front()))

@@ -204,8 +204,8 @@ TEST_F(TroopManagerTest, TeamsCachesAndEnd)
     EXPECT_EQ(tm.GetEnemyTroop(t1), &t2);
     EXPECT_EQ(tm.getEnemyTroop(t1), (std::vector<Troop*>{&Team(0), &t2}));
     EXPECT_EQ(tm.getFriendTroop(t1), (std::vector<Troop*>{&t1}));
-    EXPECT_EQ(tm.getEnemyPlayer(t1, true), (std::vector<Player*>{&treasure, &b}));
-    EXPECT_EQ(tm.getEnemyPlayer(t1, false), (std::vector<Player*>{&b}));
+    EXPECT_EQ(tm.getEnemyPlayer(t1, true), (HotFix_Common::detail::PoolList<Player*>{&treasure, &b}));
+    EXPECT_EQ(tm.getEnemyPlayer(t1, false), (HotFix_Common::detail::PoolList<Player*>{&b}));
     EXPECT_EQ(tm.getAIPlayer(false), &a); // the treasure player (id 0) is skipped
     EXPECT_EQ(tm.getAllPlayer().size(), 3u);
     // A player added later is missing from the caches built before, except
