@@ -18,12 +18,12 @@
 // on within the battle. Halo lists, lane points, drawn cards, wave effects
 // and a hero's and a box's lists take recycled blocks too, and the halo
 // list, the kept placements and the kept dead units have room made at the
-// start. What still allocates is what a frame makes or grows: a
-// recycled-block pool's next chunk when a list or an object count reaches a
-// new high (every cast of a halo skill raises one more halo that lasts as
-// long as its maker, so units' halo lists keep growing), the computer
-// players' card choice's counts at a new high, and the local player's
-// command history; the computer players' order, state and deferred-command
+// start. The pools cut their chunks from one region taken at the battle's
+// start, so a list or an object count reaching a new high (every cast of a
+// halo skill raises one more halo that lasts as long as its maker, so units'
+// halo lists keep growing) does not call the heap. What still allocates is
+// what a frame grows on the heap itself: the computer players' card choice's
+// counts at a new high, and the local player's command history; the computer players' order, state and deferred-command
 // queues take their pieces from recycled blocks. The frame the battle ends in (its
 // result records) is counted apart. In a
 // binary of its own because it replaces the global operator new
@@ -68,8 +68,10 @@ struct Budget {
 // already there) is what its frames make or grow, listed above; 3v3 went
 // from 0.07 to 0.054 when the computer players' queues took recycled pieces,
 // 1v1 from 0.035 to 0.027 and td from 0.117 to 0.107 when the placement
-// search's lists were made with the table instead of at its first search.
-constexpr Budget kBudgets[] = {{"1v1", 0.03}, {"2v2", 0.03}, {"3v3", 0.055}, {"3v3-treasure", 0.035}, {"td", 0.11}};
+// search's lists were made with the table instead of at its first search,
+// and 1v1 0.019, 2v2 0.014, 3v3 0.036, 3v3-treasure 0.023 and td 0.082 when
+// the pools' chunks came from one region.
+constexpr Budget kBudgets[] = {{"1v1", 0.02}, {"2v2", 0.015}, {"3v3", 0.04}, {"3v3-treasure", 0.025}, {"td", 0.085}};
 
 void PrintTo(const Budget& b, std::ostream* os) { *os << b.mode; }
 

@@ -149,7 +149,7 @@ protected:
         std::vector<HotFix_Common::TargetObject> list;
         list.emplace_back(caster, enemy);
         HotFix_Common::BulletFactory::CreateBullet(
-            node, caster, list, HotFix_Common::SkillFix::makeHurtObject(node, &node.Effects(), nullptr));
+            node, caster, list, HotFix_Common::SkillFix::makeHurtObject(node, node.Effects(), nullptr));
     }
     static void Pass()
     {

@@ -3,20 +3,87 @@
 // their records on units, buffs, bullets): blocks of one size go onto a free
 // list when their object is destroyed and are handed out again before the
 // heap is asked, so a battle whose numbers hold steady stops allocating for
-// them. The heap is asked for chunks of blocks, twice as many each time up to
-// a bound, so that a battle whose numbers keep growing (every cast of a halo
-// skill raises one more halo) asks it rarely. Chunks are kept until the
-// program ends, each reachable from the list of chunks. Addresses never reach
-// the logic (nothing orders by pointer), so reuse changes no result. Logic
-// thread only.
+// them. A pool takes chunks of blocks, twice as many each time up to a bound,
+// and cuts them from a region shared by every pool (ChunkRegion), so that a
+// battle whose numbers keep growing (every cast of a halo skill raises one
+// more halo) does not call the heap as a pool reaches a new high. Chunks and
+// regions are kept until the program ends, each reachable from a list.
+// Addresses never reach the logic (nothing orders by pointer), so reuse
+// changes no result. Logic thread only.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <new>
 #include <vector>
 
 namespace HotFix_Common::detail {
+
+// The memory pool chunks are cut from: regions of kRegionBytes taken from the
+// heap one at a time, each cut front to back. A shipped battle's pools hold
+// about a megabyte at its end, so the first region, taken with the battle's
+// first pooled object, serves the whole battle; the pages of a region the
+// pools have not reached yet are never touched. A cut larger than a quarter
+// of a region takes a heap block of its own. Regions and those blocks are
+// kept until the program ends, each reachable from a list. Logic thread only.
+class ChunkRegion {
+public:
+    static constexpr std::size_t kRegionBytes = std::size_t{4} << 20;
+    static constexpr std::size_t kLargestCut = kRegionBytes / 4;
+
+    // `bytes` at an address that is a multiple of `align` (a power of two).
+    [[nodiscard]] static void* Take(std::size_t bytes, std::size_t align)
+    {
+        State& s = Current();
+        if (bytes > kLargestCut)
+            return Apart(s, bytes, align);
+        std::uintptr_t at = AlignUp(s.next, align);
+        if (!s.next || at + bytes > reinterpret_cast<std::uintptr_t>(s.end)) {
+            auto* region = static_cast<std::byte*>(Linked(s.regions, kRegionBytes));
+            s.next = region + sizeof(Link);
+            s.end = region + kRegionBytes;
+            at = AlignUp(s.next, align);
+        }
+        s.next = reinterpret_cast<std::byte*>(at + bytes);
+        return reinterpret_cast<void*>(at);
+    }
+
+private:
+    // The first bytes of a region or a block apart link it to the one before.
+    struct Link {
+        Link* before;
+    };
+    struct State {
+        std::byte* next = nullptr;
+        std::byte* end = nullptr;
+        Link* regions = nullptr;
+        Link* apart = nullptr;
+    };
+    static constexpr std::size_t kHeapAlign = 64;
+    static std::uintptr_t AlignUp(const std::byte* p, std::size_t align) noexcept
+    {
+        return (reinterpret_cast<std::uintptr_t>(p) + (align - 1)) & ~std::uintptr_t{align - 1};
+    }
+    static void* Linked(Link*& list, std::size_t bytes)
+    {
+        auto* link = static_cast<Link*>(::operator new (bytes, std::align_val_t{kHeapAlign}));
+        link->before = list;
+        list = link;
+        return link;
+    }
+    static void* Apart(State& s, std::size_t bytes, std::size_t align)
+    {
+        const std::size_t head = align > kHeapAlign ? align : kHeapAlign;
+        auto* block = static_cast<std::byte*>(Linked(s.apart, bytes + head + align));
+        return reinterpret_cast<void*>(AlignUp(block + head, align));
+    }
+    static State& Current() noexcept
+    {
+        static State state;
+        return state;
+    }
+};
 
 template <std::size_t Size, std::size_t Align>
 class BlockPool {
@@ -43,44 +110,35 @@ private:
         Node* next;
     };
     static constexpr std::size_t RoundUp(std::size_t n) noexcept { return (n + Align - 1) / Align * Align; }
-    // Each block keeps the alignment of the one before it; the first block of
-    // a chunk holds the link to the chunk before.
+    // Each block keeps the alignment of the one before it.
     static constexpr std::size_t Block = RoundUp(Size < sizeof(Node) ? sizeof(Node) : Size);
     static constexpr std::size_t kFirstChunk = 8;
-    static constexpr std::size_t kLargestChunk = 256;
+    // At most 256 blocks a chunk, and no more than a region's largest cut
+    // holds (one block at least): large list rooms come a few at a time.
+    static constexpr std::size_t kLargestChunk = Block * 256 <= ChunkRegion::kLargestCut
+        ? 256
+        : (ChunkRegion::kLargestCut / Block > 0 ? ChunkRegion::kLargestCut / Block : 1);
 
-    // A new chunk: its first block links the chunks, its second is handed
-    // out, the rest go onto the free list.
+    // A new chunk: its first block is handed out, the rest go onto the free
+    // list.
     [[nodiscard]] static void* Refill()
     {
         std::size_t& blocks = NextChunk();
         const std::size_t n = blocks;
         blocks = n * 2 < kLargestChunk ? n * 2 : kLargestChunk;
-        std::byte* chunk = nullptr;
-        if constexpr (Align > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
-            chunk = static_cast<std::byte*>(::operator new ((n + 1) * Block, std::align_val_t{Align}));
-        else
-            chunk = static_cast<std::byte*>(::operator new((n + 1) * Block));
-        Node* link = reinterpret_cast<Node*>(chunk);
-        link->next = Chunks();
-        Chunks() = link;
-        for (std::size_t i = n; i >= 2; --i)
+        auto* chunk = static_cast<std::byte*>(ChunkRegion::Take(n * Block, Align));
+        for (std::size_t i = n - 1; i >= 1; --i)
             Give(chunk + i * Block);
-        return chunk + Block;
+        return chunk;
     }
     static Node*& Head() noexcept
     {
         static Node* head = nullptr;
         return head;
     }
-    static Node*& Chunks() noexcept
-    {
-        static Node* chunks = nullptr;
-        return chunks;
-    }
     static std::size_t& NextChunk() noexcept
     {
-        static std::size_t blocks = kFirstChunk;
+        static std::size_t blocks = kFirstChunk < kLargestChunk ? kFirstChunk : kLargestChunk;
         return blocks;
     }
 };

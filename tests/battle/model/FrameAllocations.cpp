@@ -8,11 +8,16 @@
 #include "AllocationCounter.h"
 #include "MovingBattle.h"
 
+#include "battle/detail/BlockPool.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <sstream>
+#include <vector>
 
 namespace MovingBattle {
 namespace {
@@ -35,6 +40,41 @@ TEST(FrameAllocations, TheCounterCountsEveryFormOfNew)
     ::operator delete[](array);
     ::operator delete(plain);
     EXPECT_EQ(AllocationCount() - before, 4U) << "deletes are not counted";
+}
+
+// Element sizes no battle list has, so that each pool below is new here.
+template <std::size_t N>
+struct Bytes {
+    std::byte b[N];
+};
+
+// Each new pool takes 1,000 blocks, eight growing chunks of them.
+template <std::size_t... N>
+std::vector<void*> TakeFromNewPools()
+{
+    std::vector<void*> taken;
+    taken.reserve(sizeof...(N) * 1000);
+    (
+        [&] {
+            for (int i = 0; i < 1000; ++i)
+                taken.push_back(HotFix_Common::detail::BlockPool<sizeof(Bytes<N>), 8>::Take());
+        }(),
+        ...);
+    return taken;
+}
+
+TEST(FrameAllocations, PoolsCutTheirChunksFromOneRegionNotTheHeap)
+{
+    // Room for every chunk below is in the current region or the next: the
+    // heap is called for a region at most, not for each of the 40 chunks.
+    const std::uint64_t before = AllocationCount();
+    const std::vector<void*> taken = TakeFromNewPools<13, 21, 29, 37, 45>();
+    EXPECT_LE(AllocationCount() - before, 1U + 1U) << "the list of blocks taken and one region";
+    std::vector<std::uintptr_t> at;
+    for (void* p : taken)
+        at.push_back(reinterpret_cast<std::uintptr_t>(p));
+    std::sort(at.begin(), at.end());
+    EXPECT_EQ(std::adjacent_find(at.begin(), at.end()), at.end()) << "every block distinct";
 }
 
 struct Case {

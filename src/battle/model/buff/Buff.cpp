@@ -44,7 +44,8 @@ Buff::Buff(SkillTargetData* skillTarget, BattleUnitObject* target) : m_skillTarg
     m_fixTotalTime = m_skillTarget->Duration();
     if (m_fixInterval > Fix64::Zero)
         m_fixIntervalNext = m_fixInterval;
-    std::vector<HitEffect> hurt;
+    // Recycled blocks: every buff made sorts its node's effects.
+    detail::PoolList<HitEffect> hurt;
     for (const HitEffect& e : m_skillTarget->Effects()) {
         if (IsHurtId(e.id())) {
             hurt.push_back(e);
@@ -54,7 +55,7 @@ Buff::Buff(SkillTargetData* skillTarget, BattleUnitObject* target) : m_skillTarg
         if (e.id() == EffectId::kGrantStatus && m_target)
             m_target->setStatus(StatusOf(e.value()), 1);
     }
-    m_hurtObject = m_skillTarget->makeHurtObject(&hurt, m_target);
+    m_hurtObject = m_skillTarget->makeHurtObject(hurt, m_target);
     if (m_fixInterval == Fix64::Zero)
         eventOnInterval();
 }

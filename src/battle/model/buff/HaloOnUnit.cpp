@@ -76,10 +76,9 @@ void HaloOnUnit::SetView(BuffView* view)
         m_view->AddRefrence(*this);
 }
 
-const std::vector<HitEffect>& HaloOnUnit::GetEffects() const
+std::span<const HitEffect> HaloOnUnit::GetEffects() const
 {
-    static const std::vector<HitEffect> kNone;
-    return m_halo->m_skillTarget ? m_halo->m_skillTarget->Effects() : kNone;
+    return m_halo->m_skillTarget ? m_halo->m_skillTarget->Effects() : std::span<const HitEffect>();
 }
 
 } // namespace HotFix_Common

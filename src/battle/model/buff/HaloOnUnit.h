@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace HotFix_Common {
@@ -42,7 +43,7 @@ public:
     // binding that no longer exists.
     void SetView(BuffView* view);
     // The halo node's effect list.
-    [[nodiscard]] const std::vector<HitEffect>& GetEffects() const;
+    [[nodiscard]] std::span<const HitEffect> GetEffects() const;
 
     [[nodiscard]] Halo& halo() const noexcept { return *m_halo; }
     [[nodiscard]] BuffView* View() const noexcept { return m_view; }

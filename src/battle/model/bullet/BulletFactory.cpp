@@ -20,13 +20,14 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <vector>
 
 namespace HotFix_Common {
 
 using LockStep::Fix64;
 using LockStep::FixVector3;
 
-std::vector<std::shared_ptr<BulletObject>> BulletFactory::g_listBullets;
+detail::PoolList<std::shared_ptr<BulletObject>> BulletFactory::g_listBullets;
 
 namespace {
 
@@ -115,7 +116,7 @@ void BulletFactory::Clear()
 }
 
 void BulletFactory::CreateBullet(SkillTargetData& skillTarget, BattleUnitObject* maker,
-                                 const std::vector<TargetObject>& list, const HurtObject& hurtObject)
+                                 std::span<const TargetObject> list, const HurtObject& hurtObject)
 {
     if (!maker)
         return;

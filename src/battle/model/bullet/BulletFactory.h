@@ -5,11 +5,13 @@
 // whose node was destroyed still takes its last step. The battle globals make
 // the one instance (it has no state).
 
+#include "battle/detail/BlockPool.h"
+
 #include "lockstep/Fix64.h"
 #include "lockstep/FixVector3.h"
 
 #include <memory>
-#include <vector>
+#include <span>
 
 namespace HotFix_Common {
 
@@ -34,8 +36,8 @@ public:
     // Fires the node's bullets: a SPLIT skin fans one line bullet per split
     // angle toward the first target; otherwise one single bullet per live
     // target; with no target a hero fires one harmless line bullet ahead.
-    static void CreateBullet(SkillTargetData& skillTarget, BattleUnitObject* maker,
-                             const std::vector<TargetObject>& list, const HurtObject& hurtObject);
+    static void CreateBullet(SkillTargetData& skillTarget, BattleUnitObject* maker, std::span<const TargetObject> list,
+                             const HurtObject& hurtObject);
     // A landing bullet's split into line bullets at the skin's hit-split angles.
     static void CreateHitSplitBullet(SkillTargetData& skillTargetData, LockStep::FixVector3 position,
                                      LockStep::FixVector3 direction, LockStep::Fix64 speed, BattleUnitObject* maker,
@@ -52,7 +54,8 @@ public:
     static BulletObject& SingleBullet(SkillTargetData& node);
     static LineBulletObject& LineBullet(SkillTargetData& node);
 
-    static std::vector<std::shared_ptr<BulletObject>> g_listBullets;
+    // Recycled blocks: the list grows whenever more bullets fly than ever.
+    static detail::PoolList<std::shared_ptr<BulletObject>> g_listBullets;
 };
 
 } // namespace HotFix_Common

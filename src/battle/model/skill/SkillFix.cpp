@@ -1,6 +1,7 @@
 #include "battle/model/skill/SkillFix.h"
 
 #include "battle/core/GameData.h"
+#include "battle/detail/BlockPool.h"
 #include "battle/model/ai/AIAgainstCard.h"
 #include "battle/model/bullet/BulletFactory.h"
 #include "battle/model/card/CardBase.h"
@@ -45,7 +46,7 @@ CardType unitTypeOf(const BattleUnitObject& u) noexcept
 }
 
 // Keeps, in order, the locked targets of a soldier's normal attack still within reach.
-void keepInReach(const SkillTargetData& node, const BattleUnitObject& caster, std::vector<TargetObject>& locked)
+void keepInReach(const SkillTargetData& node, const BattleUnitObject& caster, detail::PoolList<TargetObject>& locked)
 {
     const SkillTargetBase& row = node.skillTargetBase();
     const Fix64 extra =
@@ -84,7 +85,7 @@ void energyEffect(const HitEffect& effect, BattleUnitObject& caster, Player* rep
         replaceMaker->addEnergy(amount, true);
 }
 
-void makeUnits(SkillTargetData& node, BattleUnitObject& caster, std::vector<TargetObject>& targets,
+void makeUnits(SkillTargetData& node, BattleUnitObject& caster, detail::PoolList<TargetObject>& targets,
                Player* replaceMaker)
 {
     const std::int32_t skillId = node.Skill()->skillId();
@@ -175,7 +176,9 @@ void makeUnits(SkillTargetData& node, BattleUnitObject& caster, std::vector<Targ
 // Lends one action its target list from a stack of lists shared by every
 // node, one per depth of actions started inside actions, and takes it back
 // with its capacity when the action ends. A new unit's first action so finds
-// a list already grown; only an action deeper than any before adds one.
+// a list already grown; only an action deeper than any before adds one. The
+// lists and the stack take recycled blocks, so a list growing past its
+// largest or a new depth gives the old block back instead of asking the heap.
 class LentTargets {
 public:
     LentTargets() : m_list(Take()) {}
@@ -183,12 +186,12 @@ public:
     LentTargets(const LentTargets&) = delete;
     LentTargets& operator=(const LentTargets&) = delete;
 
-    [[nodiscard]] std::vector<TargetObject>& list() noexcept { return m_list; }
+    [[nodiscard]] detail::PoolList<TargetObject>& list() noexcept { return m_list; }
 
 private:
-    static std::vector<std::vector<TargetObject>>& Lists() noexcept
+    static detail::PoolList<detail::PoolList<TargetObject>>& Lists() noexcept
     {
-        static std::vector<std::vector<TargetObject>> lists;
+        static detail::PoolList<detail::PoolList<TargetObject>> lists;
         return lists;
     }
     static std::size_t& Depth() noexcept
@@ -196,17 +199,17 @@ private:
         static std::size_t depth = 0;
         return depth;
     }
-    static std::vector<TargetObject> Take()
+    static detail::PoolList<TargetObject> Take()
     {
-        std::vector<std::vector<TargetObject>>& lists = Lists();
+        detail::PoolList<detail::PoolList<TargetObject>>& lists = Lists();
         if (Depth() == lists.size())
             lists.emplace_back();
-        std::vector<TargetObject> list = std::move(lists[Depth()++]);
+        detail::PoolList<TargetObject> list = std::move(lists[Depth()++]);
         list.clear();
         return list;
     }
 
-    std::vector<TargetObject> m_list;
+    detail::PoolList<TargetObject> m_list;
 };
 
 } // namespace
@@ -226,7 +229,7 @@ void SkillFix::doAction(SkillTargetData& node, const TargetObject* targetObject,
     node.HurtIndex(node.HurtIndex() + 1);
 
     LentTargets lent;
-    std::vector<TargetObject>& targets = lent.list();
+    detail::PoolList<TargetObject>& targets = lent.list();
     if (targetObject && targetObject->m_target) {
         BattleUnitObject& unit = *targetObject->m_target;
         const std::int32_t armor = armorOf(unit);
@@ -258,7 +261,7 @@ void SkillFix::doAction(SkillTargetData& node, const TargetObject* targetObject,
     caster.OnSkillDoAction(*node.Skill(), static_cast<std::int32_t>(targets.size()));
 
     if (row.stBulletSpeed() > Fix64::Zero) {
-        BulletFactory::CreateBullet(node, &caster, targets, makeHurtObject(node, &node.Effects(), nullptr));
+        BulletFactory::CreateBullet(node, &caster, targets, makeHurtObject(node, node.Effects(), nullptr));
         return;
     }
 
@@ -277,7 +280,7 @@ void SkillFix::doAction(SkillTargetData& node, const TargetObject* targetObject,
         } else if (node.Skill()->skillId() == SkillId::kConvertSoldiers) {
             Conversion(node, targets);
         } else {
-            const std::vector<HitEffect>& effects = node.Effects();
+            const std::span<const HitEffect> effects = node.Effects();
             for (std::size_t t = 0; t < targets.size(); ++t) {
                 BattleUnitObject* unit = targets[t].m_target;
                 if (!unit)
@@ -289,7 +292,7 @@ void SkillFix::doAction(SkillTargetData& node, const TargetObject* targetObject,
                     const std::int32_t id = effect.id();
                     if (isAmountId(id)) {
                         // The effects after it ride inside the hurt object.
-                        makeHurtObject(node, &effects, unit).start();
+                        makeHurtObject(node, effects, unit).start();
                         break;
                     }
                     switch (id) {
@@ -330,8 +333,7 @@ void SkillFix::doAction(SkillTargetData& node, const TargetObject* targetObject,
     }
 }
 
-HurtObject SkillFix::makeHurtObject(SkillTargetData& node, const std::vector<HitEffect>* effects,
-                                    BattleUnitObject* target)
+HurtObject SkillFix::makeHurtObject(SkillTargetData& node, std::span<const HitEffect> effects, BattleUnitObject* target)
 {
     BattleUnitObject& caster = *node.Skill()->m_unit;
     const SkillTargetBase& row = node.skillTargetBase();
@@ -342,29 +344,27 @@ HurtObject SkillFix::makeHurtObject(SkillTargetData& node, const std::vector<Hit
     h.hurtType(row.stHurtType());
 
     Fix64 damage;
-    if (effects) {
-        for (const HitEffect& e : *effects) {
-            switch (e.id()) {
-            case EffectId::kFlatHurt:
-            case EffectId::kFlatHurt2:
-                damage += e.value();
-                break;
-            case EffectId::kDefinitionHpPercent:
-                if (target) {
-                    const std::int32_t hp = target->m_unitBase ? target->m_unitBase->m_unitHp : 0;
-                    damage += Fix64::Floor(Fix64(static_cast<std::int32_t>(e.value())) * hp / 100);
-                }
-                break;
-            case EffectId::kCurrentHpPercent:
-                if (target)
-                    damage += Fix64::Floor(Fix64(static_cast<std::int32_t>(e.value())) * target->m_fixHp / 100);
-                break;
-            default:
-                h.AddEffect(e);
-                if (e.id() == EffectId::kRemoveDebuff)
-                    h.CanRemoveDebuff(true);
-                break;
+    for (const HitEffect& e : effects) {
+        switch (e.id()) {
+        case EffectId::kFlatHurt:
+        case EffectId::kFlatHurt2:
+            damage += e.value();
+            break;
+        case EffectId::kDefinitionHpPercent:
+            if (target) {
+                const std::int32_t hp = target->m_unitBase ? target->m_unitBase->m_unitHp : 0;
+                damage += Fix64::Floor(Fix64(static_cast<std::int32_t>(e.value())) * hp / 100);
             }
+            break;
+        case EffectId::kCurrentHpPercent:
+            if (target)
+                damage += Fix64::Floor(Fix64(static_cast<std::int32_t>(e.value())) * target->m_fixHp / 100);
+            break;
+        default:
+            h.AddEffect(e);
+            if (e.id() == EffectId::kRemoveDebuff)
+                h.CanRemoveDebuff(true);
+            break;
         }
     }
 

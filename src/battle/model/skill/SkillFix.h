@@ -23,6 +23,7 @@
 #include "battle/model/skill/HitEffect.h"
 #include "battle/model/skill/HurtObject.h"
 
+#include <span>
 #include <vector>
 
 namespace HotFix_Common {
@@ -39,9 +40,9 @@ public:
     // `targetObject` aims at a unit, or none (the node selects); `replaceMaker`
     // is the player the action runs for, or none.
     static void doAction(SkillTargetData& node, const TargetObject* targetObject, Player* replaceMaker);
-    // A new hurt object of the node from `effects` (none allowed) for `target`
+    // A new hurt object of the node from `effects` (may be empty) for `target`
     // (none allowed: a bullet's hurt object gets its target on arrival).
-    [[nodiscard]] static HurtObject makeHurtObject(SkillTargetData& node, const std::vector<HitEffect>* effects,
+    [[nodiscard]] static HurtObject makeHurtObject(SkillTargetData& node, std::span<const HitEffect> effects,
                                                    BattleUnitObject* target);
 
     // ---- Unit-changing effects (SkillFixUnitChanges.cpp) -------------------
@@ -52,7 +53,7 @@ public:
     // Effect 31.
     static void ChangeSide(SkillTargetData& node, BattleUnitObject& target);
     // Skill 138 in place of the per-target walk.
-    static void Conversion(SkillTargetData& node, const std::vector<TargetObject>& targets);
+    static void Conversion(SkillTargetData& node, std::span<const TargetObject> targets);
 };
 
 } // namespace HotFix_Common

@@ -230,7 +230,7 @@ void SkillFix::ChangeSide(SkillTargetData& node, BattleUnitObject& target)
     }
 }
 
-void SkillFix::Conversion(SkillTargetData& node, const std::vector<TargetObject>& targets)
+void SkillFix::Conversion(SkillTargetData& node, std::span<const TargetObject> targets)
 {
     bool marked = false;
     for (const HitEffect& e : node.Effects())

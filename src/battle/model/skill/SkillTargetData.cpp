@@ -89,10 +89,11 @@ SkillTargetData::SkillTargetData(SkillData* skill, const SkillTargetBase* skillT
             m_bulletSkin = &*m_ownBulletSkin;
         }
     }
-    m_listEffects = &skillTarget->stHitEffects();
-    m_listAttributes = &skillTarget->hitAttributes();
+    m_listEffects = skillTarget->stHitEffects();
+    m_listAttributes = skillTarget->hitAttributes();
     if (!effects)
         return;
+    bool ownEffects = false;
     for (const auto& [id, v] : *effects) {
         switch (id) {
         case SkillLevelEffectId::kTargetDistance:
@@ -109,9 +110,9 @@ SkillTargetData::SkillTargetData(SkillData* skill, const SkillTargetBase* skillT
             break;
         default: {
             // Ids 9 and 22 land here too: a node named by them gets a hit effect of that id.
-            if (m_listEffects != &m_ownEffects) {
-                m_ownEffects = *m_listEffects;
-                m_listEffects = &m_ownEffects;
+            if (!ownEffects) {
+                m_ownEffects.assign(m_listEffects.begin(), m_listEffects.end());
+                ownEffects = true;
             }
             const auto it = std::find_if(m_ownEffects.begin(), m_ownEffects.end(),
                                          [id = id](const HitEffect& e) { return e.id() == id; });
@@ -123,6 +124,8 @@ SkillTargetData::SkillTargetData(SkillData* skill, const SkillTargetBase* skillT
         }
         }
     }
+    if (ownEffects)
+        m_listEffects = m_ownEffects;
 }
 
 SkillTargetData::~SkillTargetData() = default;
@@ -417,7 +420,7 @@ void SkillTargetData::doAction(const TargetObject* targetObject, Player* replace
     SkillFix::doAction(*this, targetObject, replaceMaker);
 }
 
-HurtObject SkillTargetData::makeHurtObject(const std::vector<HitEffect>* effects, BattleUnitObject* target)
+HurtObject SkillTargetData::makeHurtObject(std::span<const HitEffect> effects, BattleUnitObject* target)
 {
     return SkillFix::makeHurtObject(*this, effects, target);
 }

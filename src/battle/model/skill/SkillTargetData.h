@@ -89,7 +89,7 @@ public:
     void DoChildAction(const TargetObject* target, SkillTargetData& parentTargetData);
     // Straight to SkillFix with this node.
     void doAction(const TargetObject* targetObject, Player* replaceMaker);
-    [[nodiscard]] HurtObject makeHurtObject(const std::vector<HitEffect>* effects, BattleUnitObject* target);
+    [[nodiscard]] HurtObject makeHurtObject(std::span<const HitEffect> effects, BattleUnitObject* target);
     void createHalo() noexcept {}
     // The side, armour mask and race the target queries read.
     [[nodiscard]] TargetFilter Filter() const noexcept;
@@ -106,8 +106,8 @@ public:
     // ---- Getters -------------------------------------------------------------
     [[nodiscard]] SkillData* Skill() const noexcept { return m_skill; }
     [[nodiscard]] const SkillTargetBase& skillTargetBase() const noexcept { return *m_skillTargetBase; }
-    [[nodiscard]] const std::vector<HitEffect>& Effects() const noexcept { return *m_listEffects; }
-    [[nodiscard]] const std::vector<HitEffect>& Attributes() const noexcept { return *m_listAttributes; }
+    [[nodiscard]] std::span<const HitEffect> Effects() const noexcept { return m_listEffects; }
+    [[nodiscard]] std::span<const HitEffect> Attributes() const noexcept { return m_listAttributes; }
     [[nodiscard]] std::int32_t HurtIndex() const noexcept { return m_nHurtIndex; }
     void HurtIndex(std::int32_t value) noexcept { m_nHurtIndex = value; }
     [[nodiscard]] LockStep::Fix64 TargetDistance() const noexcept { return m_fixTargetDis; }
@@ -136,10 +136,11 @@ private:
     SkillData* m_skill;
     const SkillTargetBase* m_skillTargetBase; // shared row; lives as long as the unit table
     // The row's hit effects and attributes, read in place; a node whose card
-    // level changes its effects reads its own copy instead (m_ownEffects).
-    const std::vector<HitEffect>* m_listEffects;
-    const std::vector<HitEffect>* m_listAttributes;
-    std::vector<HitEffect> m_ownEffects;
+    // level changes its effects reads its own copy instead (m_ownEffects),
+    // which takes recycled blocks: every unit made with such a level makes it.
+    std::span<const HitEffect> m_listEffects;
+    std::span<const HitEffect> m_listAttributes;
+    detail::PoolList<HitEffect> m_ownEffects;
     std::int32_t m_nHurtIndex = 0;
     // s of skill time, pending hits of the current run. This list, the
     // children, the locked targets and the bullet cache take recycled blocks

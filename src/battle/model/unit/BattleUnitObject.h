@@ -45,6 +45,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -199,8 +200,11 @@ public:
     LockStep::Fix64 m_fixActuallyDuration; // s in battle
     LockStep::Fix64 m_fixDuration;         // s; the skill clock
     // Status -> counter; written only by setStatus, which keeps the counters
-    // of the small ids also in m_arrStatus for the tests of every frame.
-    std::map<std::int32_t, std::int32_t> m_dicStatus;
+    // of the small ids also in m_arrStatus for the tests of every frame. Its
+    // entries take recycled blocks: every buff that grants a status may add one.
+    std::map<std::int32_t, std::int32_t, std::less<std::int32_t>,
+             detail::PoolAllocator<std::pair<const std::int32_t, std::int32_t>>>
+        m_dicStatus;
     static constexpr std::int32_t kQuickStatuses = 16;
     std::array<std::int32_t, kQuickStatuses> m_arrStatus{}; // counters of ids 0..15, 0 when absent
     LockStep::Fix64 m_fixAttackDistance;

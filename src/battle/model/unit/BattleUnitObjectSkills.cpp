@@ -379,8 +379,9 @@ std::shared_ptr<const CardLevelEffect> BattleUnitObject::getMakeUnitEffects() co
 {
     if (!m_cardLevelEffect)
         return nullptr;
-    auto effect = m_cardLevelEffect->m_effectMakeUnit ? m_cardLevelEffect->m_effectMakeUnit->Clone()
-                                                      : std::make_shared<CardLevelEffect>();
+    auto effect = m_cardLevelEffect->m_effectMakeUnit
+        ? m_cardLevelEffect->m_effectMakeUnit->Clone()
+        : std::allocate_shared<CardLevelEffect>(detail::PoolAllocator<CardLevelEffect>());
     for (const auto& onUnit : m_listHalo) {
         const Halo* halo = &onUnit->halo();
         if (!halo->m_skillTarget || halo->m_skillTarget->skillTargetBase().ID() == kHaloNotInheritedNodeId)

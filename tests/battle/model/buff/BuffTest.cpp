@@ -113,7 +113,7 @@ TEST_F(BuffTest, AbsorbsHitsUntilUsedUp)
     BattleUnitObject& v = carrier({{5, Effects({{25, 1}})}});
     v.addBuff(node(v));
     std::vector<HitEffect> hit{{1, Fix64(-30)}};
-    HurtObject h = SkillFix::makeHurtObject(node(v), &hit, &v);
+    HurtObject h = SkillFix::makeHurtObject(node(v), hit, &v);
     v.doHurt(h);
     EXPECT_EQ(v.m_fixHp, Fix64(100));
     v.doHurt(h);

@@ -47,7 +47,7 @@ protected:
         std::vector<TargetObject> list;
         for (BattleUnitObject* t : targets)
             list.emplace_back(&c, t);
-        BulletFactory::CreateBullet(node(c), &c, list, SkillFix::makeHurtObject(node(c), &node(c).Effects(), nullptr));
+        BulletFactory::CreateBullet(node(c), &c, list, SkillFix::makeHurtObject(node(c), node(c).Effects(), nullptr));
     }
     static void pass() { GameData::g_bulletFactory->updateLogic(GameData::g_fixFrameLen); }
     static std::size_t lines()

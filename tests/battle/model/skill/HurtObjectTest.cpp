@@ -40,7 +40,7 @@ protected:
     HurtObject hit(BattleUnitObject& c, BattleUnitObject& target, int damage)
     {
         const std::vector<HitEffect> effects{{1, Fix64(damage)}};
-        return SkillFix::makeHurtObject(*c.m_normalAttack->getMainTarget(), &effects, &target);
+        return SkillFix::makeHurtObject(*c.m_normalAttack->getMainTarget(), effects, &target);
     }
 
     World world;
@@ -132,7 +132,7 @@ TEST_F(HurtObjectTest, CopiesShareTheEffectsButNeitherSplashNorRemoveBuffs)
     BattleUnitObject& c = caster(150);
     BattleUnitObject& t = unitOf(world.team2(), "t", At(5, 0));
     std::vector<HitEffect> effects{{1, Fix64(-10)}, {44, Fix64(1)}, {11, Fix64(2)}};
-    const HurtObject h = SkillFix::makeHurtObject(*c.m_normalAttack->getMainTarget(), &effects, &t);
+    const HurtObject h = SkillFix::makeHurtObject(*c.m_normalAttack->getMainTarget(), effects, &t);
     const HurtObject copy = HurtObject::Copy(h);
     EXPECT_EQ(copy.Explode(), Fix64::Zero);
     EXPECT_FALSE(copy.CanRemoveDebuff());
@@ -193,7 +193,7 @@ TEST_F(HurtObjectTest, TheRemoveDebuffFlagEndsRemovableBuffsFirst)
     t.addBuff(*c.m_listSkills[1]->GetSkillTargetDataById(2));
     EXPECT_EQ(t.GetBuffEffectValue(3), Fix64(12));
     std::vector<HitEffect> effects{{1, Fix64(-10)}, {44, Fix64(1)}};
-    HurtObject h = SkillFix::makeHurtObject(*c.m_normalAttack->getMainTarget(), &effects, &t);
+    HurtObject h = SkillFix::makeHurtObject(*c.m_normalAttack->getMainTarget(), effects, &t);
     t.setStatus(Status::Invincible, 1);
     h.start(); // the intake removes the buffs even when the hit stops there
     EXPECT_EQ(t.GetBuffEffectValue(3), Fix64(7));

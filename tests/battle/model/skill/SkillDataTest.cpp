@@ -269,7 +269,8 @@ TEST_F(SkillDataTest, CardLevelChangesApplyByCatalogAndNode)
     EXPECT_EQ(node.Interval(), Fix64(2) + Fix64::ZeroPointFive);
     // Effect 1 gains -15 in whole seconds; 40 and 9 are new effects, in the
     // order the level first named them; the row of catalog 2 is not applied.
-    EXPECT_EQ(node.Effects(), (std::vector<HitEffect>{{1, Fix64(-35)}, {40, Fix64(7)}, {9, Fix64(1)}}));
+    EXPECT_EQ(std::vector<HitEffect>(node.Effects().begin(), node.Effects().end()),
+              (std::vector<HitEffect>{{1, Fix64(-35)}, {40, Fix64(7)}, {9, Fix64(1)}}));
     // The row itself is unchanged.
     EXPECT_EQ(node.skillTargetBase().stHitEffects(), (std::vector<HitEffect>{{1, Fix64(-20)}}));
 }

@@ -100,7 +100,7 @@ TEST_F(SkillFixTest, HurtAmountsWithTheCastersBuffsAndOwnEffects)
         std::vector<HitEffect> effects;
         for (const auto& [id, v] : c.effects)
             effects.emplace_back(id, Fix64(v));
-        const HurtObject h = SkillFix::makeHurtObject(*caster.m_normalAttack->getMainTarget(), &effects, &t);
+        const HurtObject h = SkillFix::makeHurtObject(*caster.m_normalAttack->getMainTarget(), effects, &t);
         EXPECT_EQ(h.Damage().RawValue(), c.raw);
     }
 }
@@ -109,7 +109,7 @@ TEST_F(SkillFixTest, TheHurtObjectCarriesTheOtherEffectsMakerAndSplash)
 {
     BattleUnitObject& c = caster(50, {{12, 150}, {23, 6}});
     std::vector<HitEffect> effects{{15, Fix64(20)}, {1, Fix64(-5)}, {44, Fix64(1)}};
-    const HurtObject h = SkillFix::makeHurtObject(node(c), &effects, nullptr);
+    const HurtObject h = SkillFix::makeHurtObject(node(c), effects, nullptr);
     EXPECT_EQ(h.Maker(), &c);
     EXPECT_EQ(h.hurtType(), 6);
     EXPECT_EQ(h.Explode(), Fix64(2)) << "a Single node splashes by its explode radius";
@@ -118,7 +118,7 @@ TEST_F(SkillFixTest, TheHurtObjectCarriesTheOtherEffectsMakerAndSplash)
               (std::vector<HitEffect>{{15, Fix64(20)}, {44, Fix64(1)}}));
     // A buff node's hurt objects have no maker; other shapes no splash.
     BattleUnitObject& b = caster(51, {{0, 2}, {10, 4}, {12, 150}}, {}, At(0, 30));
-    const HurtObject hb = SkillFix::makeHurtObject(node(b), &effects, nullptr);
+    const HurtObject hb = SkillFix::makeHurtObject(node(b), effects, nullptr);
     EXPECT_EQ(hb.Maker(), nullptr);
     EXPECT_EQ(hb.Explode(), Fix64::Zero);
 }

@@ -1,0 +1,104 @@
+// What a skill's action makes again and again once a battle is warm takes
+// recycled blocks and allocates nothing: a node's copy of its effects when a
+// card level changes them, a buff's hurt effects, a unit's first count of a
+// status, the effects handed to the units a unit makes. Each case does its
+// work once, so that the pools hold what it gives back, and counts the calls
+// of the global operator new while it does it again. In a binary of its own
+// because it replaces the global operator new (tests/common/
+// AllocationCounter.cpp) to count the calls.
+
+#include "AllocationCounter.h"
+#include "SkillTestWorld.h"
+
+#include "battle/model/buff/Buff.h"
+#include "battle/model/card/CardLevelEffect.h"
+#include "battle/model/skill/HitEffect.h"
+#include "battle/model/unit/Status.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace SkillTest {
+namespace {
+
+using SkillRows::Effects;
+using SkillRows::Node;
+using SkillRows::Skill;
+using TestCommon::AllocationCount;
+
+// A buff node: catalog 2 (buff), targets self, effects `effects`, lasting 1 s.
+json BuffNode(json effects) { return Node({{0, 2}, {5, std::move(effects)}, {18, 1.0}, {20, 1}, {22, 3}}); }
+
+TEST(SkillAllocations, ASkillWhoseCardLevelChangesItsNodeEffectsIsMadeAgainWithoutAllocating)
+{
+    World world;
+    // Node 1 gains effect 40 and effect 1 grows: the node reads its own copy.
+    const CardLevelEffect level(R"([[], [[1, 1, 40, 7], [1, 1, 1, -5]], []])");
+    UnitSetup setup = NamedUnit("u");
+    setup.skills = {Skill(7, json::array({Node({{5, Effects({{1, -20}})}, {20, 1}})}))};
+    BattleUnitObject& u = world.unit(world.team1(), At(0, 0), setup);
+    const auto make = [&] {
+        return std::make_unique<SkillData>(SkillType::Normal, &u, u.m_normalAttack->m_basicData, &level, nullptr);
+    };
+    make().reset();
+    const std::uint64_t before = AllocationCount();
+    const std::unique_ptr<SkillData> skill = make();
+    EXPECT_EQ(AllocationCount() - before, 0U);
+    const SkillTargetData& node = *skill->getMainTarget();
+    EXPECT_EQ(std::vector<HitEffect>(node.Effects().begin(), node.Effects().end()),
+              (std::vector<HitEffect>{{1, Fix64(-25)}, {40, Fix64(7)}}));
+}
+
+TEST(SkillAllocations, ABuffWithHurtEffectsAndAStatusIsMadeAgainWithoutAllocating)
+{
+    World world;
+    UnitSetup setup = NamedUnit("u");
+    // Effect 1 hurts at each interval; 99 grants status 7; 3 is stored.
+    setup.skills = {Skill(80, json::array({BuffNode(Effects({{1, -1}, {99, 7}, {3, 5}}))}))};
+    BattleUnitObject& u = world.unit(world.team1(), At(0, 0), setup);
+    SkillTargetData& node = *u.m_normalAttack->getMainTarget();
+    const auto buffFor = [&] { return std::make_unique<Buff>(&node, &u); };
+    buffFor()->Stop();
+    const std::uint64_t before = AllocationCount();
+    const std::unique_ptr<Buff> buff = buffFor();
+    EXPECT_EQ(AllocationCount() - before, 0U);
+    EXPECT_TRUE(u.checkStatus(Status::Invisible));
+    EXPECT_EQ(buff->GetEffectValue(3), Fix64(5));
+    ASSERT_EQ(buff->GetHurtObject().listEffect().size(), 0U) << "the hurt effect is the damage, not a rider";
+    buff->Stop();
+    EXPECT_FALSE(u.checkStatus(Status::Invisible));
+}
+
+TEST(SkillAllocations, AUnitCountingAStatusForTheFirstTimeTakesARecycledEntry)
+{
+    // Statuses past the quick ones live only in the unit's map.
+    constexpr auto kFarStatus = static_cast<Status>(40);
+    {
+        World world;
+        world.unit(world.team1(), At(0, 0)).setStatus(kFarStatus, 1);
+    }
+    World world;
+    BattleUnitObject& u = world.unit(world.team1(), At(0, 0));
+    const std::uint64_t before = AllocationCount();
+    u.setStatus(kFarStatus, 1);
+    EXPECT_EQ(AllocationCount() - before, 0U);
+    EXPECT_TRUE(u.checkStatus(kFarStatus));
+}
+
+TEST(SkillAllocations, TheEffectsHandedToMadeUnitsAreMadeAgainWithoutAllocating)
+{
+    World world;
+    BattleUnitObject& u = world.unit(world.team1(), At(0, 0));
+    u.m_cardLevelEffect = std::make_shared<CardLevelEffect>();
+    u.getMakeUnitEffects().reset();
+    const std::uint64_t before = AllocationCount();
+    const std::shared_ptr<const CardLevelEffect> effects = u.getMakeUnitEffects();
+    EXPECT_EQ(AllocationCount() - before, 0U);
+    ASSERT_NE(effects, nullptr);
+    EXPECT_TRUE(effects->m_effectSelf.empty());
+}
+
+} // namespace
+} // namespace SkillTest
