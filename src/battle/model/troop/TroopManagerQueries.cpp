@@ -394,7 +394,7 @@ TargetObject TroopManager::getNearestTargetInVision(BattleUnitObject& unit, Fix6
     const Fix64 range = vision == Fix64::Zero ? unit.m_fixVisionDistance : vision;
     if (m_bIndexLive && m_bSpatialIndex)
         if (std::int32_t cx = 0, cz = 0; m_unitGrid.CellOf(unit.m_fixv3LogicPosition, cx, cz))
-            return NearestInVisionIndexed(unit, range, cx, cz);
+            return NearestInVisionIndexed(unit, range, cz);
     const TargetFilter* filter = unit.NormalAttackFilter();
     const bool seesAll = AntiStealth(unit);
     const FixVector3 from = unit.m_fixv3LogicPosition;
@@ -421,7 +421,7 @@ TargetObject TroopManager::getNearestTargetInVision(BattleUnitObject& unit, Fix6
     return best;
 }
 
-TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 range, std::int32_t cx, std::int32_t cz)
+TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 range, std::int32_t cz)
 {
     Troop& own = TeamOf(unit, "getNearestTargetInVision");
     // The enemy teams are looked up only for units whose team the grid's
@@ -452,25 +452,6 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
     // Before a best is found the walk may keep within `cap` (at most the
     // range, not negative), below.
     Fix64 cap = range;
-    // Only cells within this gap of the point can hold a unit whose bound is
-    // within the range (CellLowerBound grows with the gap).
-    const std::int64_t maxGap = std::max(std::min(range.RawValue(), std::int64_t{1} << 40) + 2, kBoundFrom - 1);
-    const auto [xa, xb, za, zb] = m_unitGrid.Around(from, maxGap);
-    // The gaps on x from the point to the columns either side of its own, and
-    // on z to the rows either side of its own; each further column or row
-    // lies a cell farther.
-    const std::int64_t cell = m_unitGrid.CellSize().RawValue();
-    const std::int32_t shift = m_unitGrid.CellShift();
-    const std::int64_t leftGap = m_unitGrid.ColumnGap(from, cx - 1);
-    const std::int64_t rightGap = m_unitGrid.ColumnGap(from, cx + 1);
-    // The columns from x0 to x1 are those whose gap is within gapLimit as it
-    // stood at `boundsAt`: every unit of the cells beyond lies farther on x.
-    std::int32_t x0 = cx;
-    std::int32_t x1 = cx;
-    std::int64_t boundsAt = -1;
-    const auto columnsWithin = [&](std::int64_t gap) -> std::int64_t {
-        return gap > gapLimit ? 0 : ((gapLimit - gap) >> shift) + 1;
-    };
     const auto limitTo = [&](Fix64 limit) {
         gapLimit = std::max(std::min(limit.RawValue(), std::int64_t{1} << 40) + 2, kBoundFrom - 1);
         const std::int64_t l = limit.RawValue() + 1;
@@ -520,47 +501,44 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
     newLimit();
     const std::uint64_t lists = EnemyGridLists(unit, own);
     const std::int32_t othersList = m_unitGrid.OthersList();
-    const std::int64_t lowGap = m_unitGrid.RowGap(from, cz - 1);
-    const std::int64_t highGap = m_unitGrid.RowGap(from, cz + 1);
+    const std::int64_t fx = from.x.RawValue();
+    const std::int64_t fz = from.z.RawValue();
+    // The enemy lists of row z's columns x0 to x1. No per-unit bound before
+    // the squared test: it refuses the same units.
+    const auto scanRow = [&](std::int32_t z, std::int32_t x0, std::int32_t x1) {
+        const std::uint64_t* occupied = m_unitGrid.OccupiedRow(z);
+        for (std::int32_t x = x0; x <= x1; ++x)
+            for (std::uint64_t m = occupied[x] & lists; m != 0; m &= m - 1) {
+                const auto l = static_cast<std::int32_t>(std::countr_zero(m));
+                for (const UnitGrid::Entry& e : m_unitGrid.Cell(x, z, l)) {
+                    const Fix64 s = FixVector3::SqrMagnitude(from - e.position);
+                    if (s.RawValue() < refuseFrom) [[unlikely]]
+                        accept(*e.unit, s, l == othersList);
+                }
+            }
+    };
     for (;;) {
-        // The point's row, then the nearer of the next rows below and above,
-        // each side up to the first row whose gap passes the limit (which
-        // only shrinks), each row over the columns within it as the row
-        // starts: the cells nearest the point come first, so that the best
-        // found early refuses most of the others.
-        std::int32_t low = cz - 1;
-        std::int32_t high = cz + 1;
-        std::int64_t lowAt = lowGap;
-        std::int64_t highAt = highGap;
-        for (std::int32_t z = cz;;) {
+        // Only the columns and rows within gapLimit of the point can hold a
+        // winner. The point's own row first, so that the best found early
+        // refuses most of the others, then the others in order, the bounds
+        // narrowed whenever the limit has shrunk.
+        std::int64_t boundsAt = gapLimit;
+        std::int32_t x0 = m_unitGrid.ColumnAt(fx - gapLimit);
+        std::int32_t x1 = m_unitGrid.ColumnAt(fx + gapLimit);
+        scanRow(cz, x0, x1);
+        std::int32_t z1 = m_unitGrid.RowAt(fz + gapLimit);
+        for (std::int32_t z = m_unitGrid.RowAt(fz - gapLimit); z <= z1; ++z) {
             if (boundsAt != gapLimit) {
                 boundsAt = gapLimit;
-                x0 = static_cast<std::int32_t>(std::max<std::int64_t>(xa, cx - columnsWithin(leftGap)));
-                x1 = static_cast<std::int32_t>(std::min<std::int64_t>(xb, cx + columnsWithin(rightGap)));
+                x0 = m_unitGrid.ColumnAt(fx - gapLimit);
+                x1 = m_unitGrid.ColumnAt(fx + gapLimit);
+                z1 = m_unitGrid.RowAt(fz + gapLimit);
+                z = std::max(z, m_unitGrid.RowAt(fz - gapLimit));
+                if (z > z1)
+                    break;
             }
-            const std::uint64_t* occupied = m_unitGrid.OccupiedRow(z);
-            for (std::int32_t x = x0, last = x1; x <= last; ++x)
-                for (std::uint64_t m = occupied[x] & lists; m != 0; m &= m - 1) {
-                    const auto l = static_cast<std::int32_t>(std::countr_zero(m));
-                    for (const UnitGrid::Entry& e : m_unitGrid.Cell(x, z, l)) {
-                        // No per-unit bound before it: the squared test
-                        // refuses the same units.
-                        const Fix64 s = FixVector3::SqrMagnitude(from - e.position);
-                        if (s.RawValue() < refuseFrom) [[unlikely]]
-                            accept(*e.unit, s, l == othersList);
-                    }
-                }
-            const bool down = low >= za && lowAt <= gapLimit;
-            const bool up = high <= zb && highAt <= gapLimit;
-            if (down && (!up || lowAt <= highAt)) {
-                z = low--;
-                lowAt += cell;
-            } else if (up) {
-                z = high++;
-                highAt += cell;
-            } else {
-                break;
-            }
+            if (z != cz)
+                scanRow(z, x0, x1);
         }
         if (cap >= range || (best.m_target && best.m_distance <= cap))
             break;
