@@ -176,11 +176,13 @@ void Shipped(benchmark::State& state, bool grid)
         Clock::time_point start;
         std::int32_t frameBefore = 0;
         std::uint64_t allocationsBefore = 0;
+        bool endedBefore = false;
         double seconds = 0.0;
         replay.aroundStep = [&](bool after) {
             if (!after) {
                 HotFix_Common::GameData::g_troopManager->m_bSpatialIndex = grid;
                 frameBefore = HotFix_Common::GameData::g_uGameLogicFrame;
+                endedBefore = HotFix_Common::GameData::g_bBattleEnd.load();
                 allocationsBefore = TestCommon::AllocationCount();
                 start = Clock::now();
                 return;
@@ -188,7 +190,9 @@ void Shipped(benchmark::State& state, bool grid)
             seconds += std::chrono::duration<double>(Clock::now() - start).count();
             const std::int32_t ran = HotFix_Common::GameData::g_uGameLogicFrame - frameBefore;
             frames += ran;
-            if (ran > 0 && frameBefore > kWarmFrames) {
+            // The frame the battle ends in (its result records) is left out.
+            const bool ending = !endedBefore && HotFix_Common::GameData::g_bBattleEnd.load();
+            if (ran > 0 && frameBefore > kWarmFrames && !ending) {
                 warmFrames += ran;
                 warmAllocations += TestCommon::AllocationCount() - allocationsBefore;
             }
