@@ -71,9 +71,9 @@ std::string BulletSkin::ToString() const
     std::snprintf(offset, sizeof offset, "(%.1f, %.1f)", static_cast<double>(m_offset.x),
                   static_cast<double>(m_offset.y));
     const std::string hurt = m_hitSplitHurt == LockStep::Fix64::NegativeInfinity ? "NaN" : m_hitSplitHurt.ToString();
-    return std::string("bullet[type: ") + TypeName(m_type) + ", skin: " + m_skin.value_or("") +
-        ", png: " + (m_bPng ? "True" : "False") + ", hit: " + m_hit.value_or("") + ", offset: " + offset +
-        ", split: " + ListText(m_split) + ", hitSplit: " + ListText(m_hitSplit) + ", splitHurt: " + hurt +
+    return std::string("bullet[type: ") + TypeName(m_type) + ", skin: " + m_skin.get().value_or("") +
+        ", png: " + (m_bPng ? "True" : "False") + ", hit: " + m_hit.get().value_or("") + ", offset: " + offset +
+        ", split: " + ListText(m_split.get()) + ", hitSplit: " + ListText(m_hitSplit.get()) + ", splitHurt: " + hurt +
         ", splitType: " + SplitTypeName(m_hitSplitType) + "]";
 }
 
@@ -84,11 +84,11 @@ BulletSkin::BulletSkin(std::string_view text)
     const json o = TableCells::parseObjectText(text, "bullet skin");
     if (!o.contains("skin"))
         throw TableCellError("bullet skin has no \"skin\"");
-    m_skin = TableCells::text(o["skin"]);
+    m_skin = detail::SharedPiece<std::string>(TableCells::text(o["skin"]));
     if (o.contains("png"))
         m_bPng = TableCells::boolean(o["png"], "bullet skin \"png\"");
     if (o.contains("hit"))
-        m_hit = TableCells::text(o["hit"]);
+        m_hit = detail::SharedPiece<std::string>(TableCells::text(o["hit"]));
     if (o.contains("offset")) {
         const json offset = TableCells::parseArray(o["offset"], "bullet skin \"offset\"");
         const float ratio = static_cast<float>(GameData::g_nDistanceRatio);
@@ -97,14 +97,14 @@ BulletSkin::BulletSkin(std::string_view text)
     }
     if (o.contains("split")) {
         m_type = BulletType::SPLIT;
-        m_split = integers(o["split"], "bullet skin \"split\"");
+        m_split = detail::SharedPiece(integers(o["split"], "bullet skin \"split\""));
     }
     m_hitSplitHurt = LockStep::Fix64::One;
     if (!o.contains("hit_split")) {
-        m_hitSplit.emplace();
+        m_hitSplit = detail::SharedPiece(std::vector<std::int32_t>{});
         return;
     }
-    m_hitSplit = integers(o["hit_split"], "bullet skin \"hit_split\"");
+    m_hitSplit = detail::SharedPiece(integers(o["hit_split"], "bullet skin \"hit_split\""));
     if (o.contains("hit_split_hurt"))
         m_hitSplitHurt = LockStep::Fix64(
             static_cast<float>(TableCells::integer(o["hit_split_hurt"], "bullet skin \"hit_split_hurt\"")) / 100.0f);
@@ -120,7 +120,7 @@ void BulletSkin::Combine(const Level_BulletSkin* level)
         return;
     if (level->m_type != 0)
         m_type = static_cast<BulletType>(level->m_type);
-    if (level->m_skin && !level->m_skin->empty())
+    if (level->m_skin && !level->m_skin.get()->empty())
         m_skin = level->m_skin;
     if (level->m_split)
         m_split = level->m_split;

@@ -2,9 +2,12 @@
 // sim-float: unit-table numbers read as floats before they become Fix64, view values of hit skins, controllers, sounds
 // The look of a skill-target node's bullets, from the node row's bullet-skin
 // cell: the view's name and offset, the split angles of a fanned shot and the
-// split on landing. The row owns one read-only copy; each node instance takes
-// its own copy and lets the unit's card level change it (Combine). The offset
+// split on landing. The row owns one read-only copy; a node instance whose
+// unit's card level changes it takes its own copy (Combine), which shares the
+// names and lists of the row and the level instead of copying them. The offset
 // is a view value (floats of the table); the rest is read by the bullets.
+
+#include "battle/detail/SharedPiece.h"
 
 #include "lockstep/Fix64.h"
 
@@ -38,15 +41,15 @@ public:
 
     // Replaces each field that the level skin sets; nothing for none.
     void Combine(const Level_BulletSkin* level);
-    [[nodiscard]] bool IsNull() const noexcept { return !m_skin || m_skin->empty(); }
+    [[nodiscard]] bool IsNull() const noexcept { return !m_skin || m_skin.get()->empty(); }
 
     [[nodiscard]] BulletType Type() const noexcept { return m_type; }
-    [[nodiscard]] const std::optional<std::string>& Skin() const noexcept { return m_skin; }
+    [[nodiscard]] const std::optional<std::string>& Skin() const noexcept { return m_skin.get(); }
     [[nodiscard]] bool Png() const noexcept { return m_bPng; }
-    [[nodiscard]] const std::optional<std::string>& Hit() const noexcept { return m_hit; }
+    [[nodiscard]] const std::optional<std::string>& Hit() const noexcept { return m_hit.get(); }
     [[nodiscard]] Offset GetOffset() const noexcept { return m_offset; }
-    [[nodiscard]] const std::optional<std::vector<std::int32_t>>& Split() const noexcept { return m_split; }
-    [[nodiscard]] const std::optional<std::vector<std::int32_t>>& HitSplit() const noexcept { return m_hitSplit; }
+    [[nodiscard]] const std::optional<std::vector<std::int32_t>>& Split() const noexcept { return m_split.get(); }
+    [[nodiscard]] const std::optional<std::vector<std::int32_t>>& HitSplit() const noexcept { return m_hitSplit.get(); }
     [[nodiscard]] LockStep::Fix64 HitSplitHurt() const noexcept { return m_hitSplitHurt; }
     [[nodiscard]] BulletSplitType HitSplitType() const noexcept { return m_hitSplitType; }
     // For logs: "bullet[type: SPLIT, skin: arrow, png: False, hit: , offset:
@@ -57,12 +60,12 @@ public:
 
 private:
     BulletType m_type = BulletType::None;
-    std::optional<std::string> m_skin;
+    detail::SharedPiece<std::string> m_skin;
     bool m_bPng = false;
-    std::optional<std::string> m_hit;
+    detail::SharedPiece<std::string> m_hit;
     Offset m_offset;
-    std::optional<std::vector<std::int32_t>> m_split;
-    std::optional<std::vector<std::int32_t>> m_hitSplit;
+    detail::SharedPiece<std::vector<std::int32_t>> m_split;
+    detail::SharedPiece<std::vector<std::int32_t>> m_hitSplit;
     LockStep::Fix64 m_hitSplitHurt;
     BulletSplitType m_hitSplitType = BulletSplitType::None;
 };

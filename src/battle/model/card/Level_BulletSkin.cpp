@@ -31,14 +31,14 @@ Level_BulletSkin::Level_BulletSkin(std::string_view text)
     const nlohmann::json object =
         TableCells::parseObject(TableCells::at(entry, 1, "level bullet skin"), "level bullet skin");
     if (object.contains("skin"))
-        m_skin = TableCells::text(object["skin"]);
+        m_skin = detail::SharedPiece<std::string>(TableCells::text(object["skin"]));
     if (object.contains("split")) {
         m_type = 3;
-        m_split = IntList(object["split"], "level bullet skin split");
+        m_split = detail::SharedPiece(IntList(object["split"], "level bullet skin split"));
     }
     if (!object.contains("hit_split"))
         return;
-    m_hitSplit = IntList(object["hit_split"], "level bullet skin hit_split");
+    m_hitSplit = detail::SharedPiece(IntList(object["hit_split"], "level bullet skin hit_split"));
     if (object.contains("hit_split_hurt")) {
         // A percentage turned into a factor in single precision, as every
         // client converts it.
@@ -55,7 +55,7 @@ void Level_BulletSkin::Concat(const Level_BulletSkin* bullet)
         return;
     if (m_type == 0)
         m_type = bullet->m_type;
-    if (!m_skin || m_skin->empty())
+    if (!m_skin || m_skin.get()->empty())
         m_skin = bullet->m_skin;
     if (!m_split)
         m_split = bullet->m_split;

@@ -203,7 +203,7 @@ TEST(CardBase, LevelsAreCumulativeAndLookedUpByNumber)
     // Level 3 sets only the hit split and keeps level 2's skin.
     const auto& skin = card.getLevelEffect(3)->m_levelBulletSkin->m_normalSkillBulletSkin;
     ASSERT_TRUE(skin);
-    EXPECT_EQ(skin->m_skin.value_or(""), "b2");
+    EXPECT_EQ(skin->m_skin.get().value_or(""), "b2");
     EXPECT_EQ(skin->m_hitSplitHurt, LockStep::Fix64::FromRaw(2048));
     EXPECT_EQ(card.m_sVoice, "v");
 }

@@ -11,6 +11,8 @@
 #include "SkillTestWorld.h"
 
 #include "battle/model/buff/Buff.h"
+#include "battle/model/bullet/BulletSkin.h"
+#include "battle/model/card/CardLevel.h"
 #include "battle/model/card/CardLevelEffect.h"
 #include "battle/model/skill/HitEffect.h"
 #include "battle/model/unit/Status.h"
@@ -49,6 +51,33 @@ TEST(SkillAllocations, ASkillWhoseCardLevelChangesItsNodeEffectsIsMadeAgainWitho
     const SkillTargetData& node = *skill->getMainTarget();
     EXPECT_EQ(std::vector<HitEffect>(node.Effects().begin(), node.Effects().end()),
               (std::vector<HitEffect>{{1, Fix64(-25)}, {40, Fix64(7)}}));
+}
+
+TEST(SkillAllocations, ASkillWhoseCardLevelChangesItsBulletSkinIsMadeAgainWithoutAllocating)
+{
+    World world;
+    // The row's skin, its name past a short string's room and its angles,
+    // and a level that fans the normal attack's shot and names another skin.
+    const CardLevel level(nullptr, 2, "", R"([[1, {"skin": "a_level_skin_with_a_long_name", "split": [-10, 0, 10]}]])",
+                          1);
+    UnitSetup setup = NamedUnit("u");
+    setup.skills = {Skill(
+        7, json::array({Node({{9, R"({"skin": "the_rows_own_long_skin_name", "hit_split": [-30, 30]})"}, {20, 1}})}))};
+    BattleUnitObject& u = world.unit(world.team1(), At(0, 0), setup);
+    const auto make = [&] {
+        return std::make_unique<SkillData>(SkillType::Normal, &u, u.m_normalAttack->m_basicData, nullptr, &level);
+    };
+    make().reset();
+    const std::uint64_t before = AllocationCount();
+    const std::unique_ptr<SkillData> skill = make();
+    EXPECT_EQ(AllocationCount() - before, 0U);
+    const BulletSkin& skin = skill->getMainTarget()->BulletSkin();
+    EXPECT_EQ(skin.Skin(), "a_level_skin_with_a_long_name");
+    EXPECT_EQ(skin.Type(), BulletSkin::BulletType::SPLIT);
+    EXPECT_EQ(skin.Split(), (std::vector<std::int32_t>{-10, 0, 10}));
+    EXPECT_EQ(skin.HitSplit(), (std::vector<std::int32_t>{-30, 30})) << "the row's own angles kept";
+    EXPECT_EQ(u.m_normalAttack->m_basicData->getMainTarget()->BulletSkin().Skin(), "the_rows_own_long_skin_name")
+        << "the row's skin unchanged";
 }
 
 TEST(SkillAllocations, ABuffWithHurtEffectsAndAStatusIsMadeAgainWithoutAllocating)
