@@ -234,12 +234,15 @@ bool Player::IsInsideMap(Fix64 x, Fix64 y) noexcept
 
 void Player::SetLastLogicOpt(const Packet::GameOpToClient* op)
 {
-    if (!op)
-        m_lastOpt.reset();
-    else if (m_lastOpt)
+    // A frame without an operation keeps the record aside for the next one.
+    if (!op) {
+        if (m_lastOpt)
+            m_spareOpt = std::move(m_lastOpt);
+    } else {
+        if (!m_lastOpt)
+            m_lastOpt = m_spareOpt ? std::move(m_spareOpt) : std::make_unique<Packet::GameOpToClient>();
         *m_lastOpt = *op;
-    else
-        m_lastOpt = std::make_unique<Packet::GameOpToClient>(*op);
+    }
     if (m_hero)
         m_hero->SetLogicLastDirection(op);
 }

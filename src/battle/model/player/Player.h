@@ -286,7 +286,8 @@ public:
     // mid-battle grow it.
     detail::PoolList<std::shared_ptr<BattleUnitObject>> m_listUnits;
     bool m_bLocal = false;
-    std::unique_ptr<Packet::GameOpToClient> m_lastOpt; // the operation of the last frame, if it had one
+    std::unique_ptr<Packet::GameOpToClient> m_lastOpt;  // the operation of the last frame, if it had one
+    std::unique_ptr<Packet::GameOpToClient> m_spareOpt; // m_lastOpt's record while a frame has none
     bool m_bVipMonthCard = false;
     bool m_bIsGetEnergy = false;
     std::int32_t m_nKillTimes = 0;

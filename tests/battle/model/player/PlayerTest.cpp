@@ -334,6 +334,31 @@ TEST_F(PlayerTest, AMovingOperationSteersTheHeroAndAStillOneStopsIt)
     EXPECT_EQ(hero->m_fixCurrentMoveSpeed, speed);
 }
 
+TEST_F(PlayerTest, AFrameWithoutAnOperationClearsTheLastOneAndTheNextReusesItsRecord)
+{
+    Player& p = Make(Entry(1003, 1, 1, {}));
+    Packet::GameOpToClient first;
+    first.set_playerid(1003);
+    first.set_x(100);
+    first.set_cardid(7);
+    p.SetLastLogicOpt(&first);
+    ASSERT_TRUE(p.m_lastOpt);
+    const Packet::GameOpToClient* const record = p.m_lastOpt.get();
+    p.SetLastLogicOpt(nullptr);
+    EXPECT_FALSE(p.m_lastOpt) << "no operation this frame";
+    // Were the record freed, this would take its block.
+    const auto elsewhere = std::make_unique<Packet::GameOpToClient>();
+    Packet::GameOpToClient second;
+    second.set_playerid(1003);
+    second.set_y(-50);
+    p.SetLastLogicOpt(&second);
+    ASSERT_TRUE(p.m_lastOpt);
+    EXPECT_EQ(p.m_lastOpt.get(), record) << "the record kept aside is taken again";
+    EXPECT_EQ(p.m_lastOpt->x(), 0) << "nothing of the first operation is left";
+    EXPECT_EQ(p.m_lastOpt->cardid(), 0);
+    EXPECT_EQ(p.m_lastOpt->y(), -50);
+}
+
 TEST_F(PlayerTest, AUnitChangingSidesIsNotKeptAmongTheRemovedUnits)
 {
     Player& a = Make(Entry(1003, 1, 1, {}));
