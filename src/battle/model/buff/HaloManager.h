@@ -39,9 +39,9 @@ public:
 private:
     // Every cast of a halo skill raises one more halo that lasts as long as
     // its maker, so the list grows all battle long: room made at the start
-    // keeps a battle's frames from growing it (the shipped battles hold up
-    // to about 200 at once).
-    static constexpr std::size_t kReservedHalos = 512;
+    // keeps a battle's frames from growing it (the shipped seed-1 battles hold
+    // up to about 200 at once, some long 2v2 battles more than 512).
+    static constexpr std::size_t kReservedHalos = 2048;
     std::vector<Halo::ReachMemo> m_reachMemo; // ResetUnit's, kept for its storage
 };
 
