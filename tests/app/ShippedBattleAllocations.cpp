@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -35,17 +36,27 @@ constexpr std::int32_t kWarmFrames = 300;
 // Each mode's battle allocated 5 to 16 times per warm frame before its frame
 // machinery kept its lists, 0.02 to 0.12 before the pools' chunks came from
 // one region and the card choice, cards, command history, grid, world step
-// lists and skill lists kept or recycled theirs.
-constexpr const char* kModes[] = {"1v1", "2v2", "3v3", "3v3-treasure", "td"};
+// lists and skill lists kept or recycled theirs. Besides each mode's seed-1
+// battle, three longer battles of other seeds: a node whose card level
+// changes its bullet skin (1v1, seed 2), a player's frames without an
+// operation (3v3, seed 13), more than 512 halos raised (2v2, seed 33).
+struct Battle {
+    const char* mode;
+    std::uint32_t seed;
+};
+constexpr Battle kBattles[] = {{"1v1", 1}, {"2v2", 1}, {"3v3", 1},  {"3v3-treasure", 1},
+                               {"td", 1},  {"1v1", 2}, {"3v3", 13}, {"2v2", 33}};
 
-class ShippedBattleAllocations : public ::testing::TestWithParam<const char*> {};
+void PrintTo(const Battle& b, std::ostream* os) { *os << b.mode << " seed " << b.seed; }
+
+class ShippedBattleAllocations : public ::testing::TestWithParam<Battle> {};
 
 TEST_P(ShippedBattleAllocations, AWarmFrameAllocatesNothing)
 {
     BattleRunner::Options options;
-    options.seed = 1;
+    options.seed = GetParam().seed;
     options.quiet = true;
-    options.mode = GetParam();
+    options.mode = GetParam().mode;
     std::int32_t frameBefore = 0;
     std::uint64_t allocationsBefore = 0;
     std::uint64_t allocations = 0;
@@ -86,13 +97,14 @@ TEST_P(ShippedBattleAllocations, AWarmFrameAllocatesNothing)
                                << " warm frames:" << where;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryMode, ShippedBattleAllocations, ::testing::ValuesIn(kModes),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
+INSTANTIATE_TEST_SUITE_P(EveryMode, ShippedBattleAllocations, ::testing::ValuesIn(kBattles),
+                         [](const ::testing::TestParamInfo<Battle>& info) {
+                             std::string name = info.param.mode;
                              for (char& c : name)
                                  if (c == '-')
                                      c = '_';
-                             return "Mode_" + name;
+                             return "Mode_" + name +
+                                 (info.param.seed == 1 ? "" : "_Seed_" + std::to_string(info.param.seed));
                          });
 
 } // namespace
