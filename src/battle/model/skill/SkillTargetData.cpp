@@ -32,7 +32,7 @@ using LockStep::FixVector3;
 
 namespace {
 
-// The candidates list the nodes of a battle share (see selectTargets), with
+// The candidates list the nodes of a battle share (see getTargets), with
 // room for a battle's worth of units from the start, so that neither the
 // first cast nor a crowd larger than any before grows it in a frame.
 std::vector<TargetObject> s_sharedCandidates = [] {
@@ -229,12 +229,7 @@ TargetFilter SkillTargetData::Filter() const noexcept
     return f;
 }
 
-void SkillTargetData::getTargets(std::vector<TargetObject>& out) { selectTargets(out); }
-
-void SkillTargetData::getTargets(detail::PoolList<TargetObject>& out) { selectTargets(out); }
-
-template <typename List>
-void SkillTargetData::selectTargets(List& out)
+void SkillTargetData::getTargets(detail::PoolList<TargetObject>& out)
 {
     out.clear();
     BattleUnitObject& unit = caster();

@@ -76,7 +76,6 @@ public:
     // its armour and race, cut to its shape, then the effective filters.
     // Fills a caller-owned list (cleared first), as the team queries do: with
     // warm capacities a query allocates nothing.
-    void getTargets(std::vector<TargetObject>& out);
     void getTargets(detail::PoolList<TargetObject>& out);
     // Line, Fan, Circle: the node's own distance; other shapes the skill's.
     [[nodiscard]] LockStep::Fix64 AttackDistance() const noexcept;
@@ -128,8 +127,6 @@ public:
     void HitViewUtils(Engine::Handle<SkillTargetHitViewUtils> utils) noexcept { m_HitViewUtils = std::move(utils); }
 
 private:
-    template <typename List>
-    void selectTargets(List& out);
     // The caster: the skill's unit.
     [[nodiscard]] BattleUnitObject& caster() const noexcept;
 

@@ -5,6 +5,7 @@
 #include "SkillTestWorld.h"
 #include "SkillViewsDouble.h"
 
+#include "battle/detail/BlockPool.h"
 #include "battle/model/bullet/LineBulletObject.h"
 #include "engine/Log.h"
 
@@ -19,9 +20,9 @@ using SkillRows::Skill;
 constexpr int kMarker = 11; // an additive effect id the tests store to see who was hit
 
 // The node's targets now, in a list of their own.
-std::vector<TargetObject> TargetsOf(SkillTargetData& node)
+HotFix_Common::detail::PoolList<TargetObject> TargetsOf(SkillTargetData& node)
 {
-    std::vector<TargetObject> out;
+    HotFix_Common::detail::PoolList<TargetObject> out;
     node.getTargets(out);
     return out;
 }
@@ -184,7 +185,7 @@ TEST_F(SkillTargetDataTest, AQueryRefillsTheCallersListInItsOwnRoom)
     enemy("y", At(3, 0));
     enemy("out of reach", At(20, 0));
     SkillTargetData& node = *c.m_normalAttack->getMainTarget();
-    std::vector<TargetObject> out(5, TargetObject(nullptr, Fix64(7))); // stale entries
+    HotFix_Common::detail::PoolList<TargetObject> out(5, TargetObject(nullptr, Fix64(7))); // stale entries
     out.reserve(16);
     const TargetObject* room = out.data();
     for (int run = 1; run <= 2; ++run) {
