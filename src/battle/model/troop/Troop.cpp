@@ -20,12 +20,9 @@ std::int32_t Plus(std::int32_t a, std::int32_t b)
 
 } // namespace
 
-// The friendly-team list holds this team alone whenever it is asked for:
-// made here, so that no frame makes it.
-Troop::Troop(std::int32_t troopId) : m_troopId(troopId), m_bTreasure(troopId == TroopManager::TreasureTroopId)
-{
-    FriendTroops = std::vector<Troop*>{this};
-}
+Troop::Troop(std::int32_t troopId)
+    : m_troopId(troopId), m_bTreasure(troopId == TroopManager::TreasureTroopId), FriendTroops{this}
+{}
 
 Troop::~Troop() = default;
 

@@ -75,9 +75,10 @@ public:
     std::int32_t m_nTotalDieTimes = 0;
     std::int32_t m_nTotalKillUnitEnergy = 0;
     std::int32_t m_nTotalDestroyTowerTimes = 0;
-    // Caches of the team manager, built on first request (the friendly-team
-    // list, which holds this team alone, with the team).
-    std::optional<std::vector<Troop*>> FriendTroops;
+    // The friendly-team list: this team alone, made with it so that no frame
+    // makes it.
+    std::vector<Troop*> FriendTroops;
+    // Caches of the team manager, built on first request.
     std::optional<std::vector<Troop*>> EnemyTroops;
     // Recycled blocks: the first request for a team may come mid-battle.
     std::optional<detail::PoolList<Player*>> EnemyPlayersHaveTreasure;

@@ -213,12 +213,7 @@ const std::vector<Troop*>& TroopManager::getEnemyTroop(Troop& troop)
     return *troop.EnemyTroops;
 }
 
-const std::vector<Troop*>& TroopManager::getFriendTroop(Troop& troop)
-{
-    if (!troop.FriendTroops)
-        troop.FriendTroops = std::vector<Troop*>{&troop};
-    return *troop.FriendTroops;
-}
+const std::vector<Troop*>& TroopManager::getFriendTroop(Troop& troop) { return troop.FriendTroops; }
 
 const detail::PoolList<Player*>& TroopManager::getEnemyPlayer(Troop& troop, bool hasTreasureTroop)
 {
