@@ -145,7 +145,7 @@ public:
     // `excludeList` and, unless `anti_stealth`, invisible units.
     void getTargetsInRange(BattleUnitObject& unit, Troop& troop, LockStep::FixVector3 position, TargetType targetType,
                            LockStep::Fix64 attackDistance, std::int32_t armor, std::int32_t race, bool anti_stealth,
-                           std::span<BattleUnitObject* const> excludeList, std::vector<TargetObject>& out);
+                           std::span<BattleUnitObject* const> excludeList, detail::PoolList<TargetObject>& out);
     // The nearest attackable, visible enemy of `troop` (centre distance).
     [[nodiscard]] TargetObject getNearestTarget(Troop& troop, LockStep::FixVector3 position,
                                                 std::span<BattleUnitObject* const> excludeList);

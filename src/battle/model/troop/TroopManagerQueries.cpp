@@ -346,7 +346,8 @@ TargetObject TroopManager::getNearestTargetInSkillRange(BattleUnitObject& unit, 
 
 void TroopManager::getTargetsInRange(BattleUnitObject& unit, Troop& troop, FixVector3 position, TargetType targetType,
                                      Fix64 attackDistance, std::int32_t armor, std::int32_t race, bool anti_stealth,
-                                     std::span<BattleUnitObject* const> excludeList, std::vector<TargetObject>& out)
+                                     std::span<BattleUnitObject* const> excludeList,
+                                     detail::PoolList<TargetObject>& out)
 {
     out.clear();
     if (targetType == TargetType::Self) {
