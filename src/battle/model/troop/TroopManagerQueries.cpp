@@ -540,13 +540,10 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
         const std::int32_t x1 = m_unitGrid.ColumnAt(fx + reach);
         const std::int32_t z0 = m_unitGrid.RowAt(fz - reach);
         const std::int32_t z1 = m_unitGrid.RowAt(fz + reach);
-        // The own row first (z0 - 1 stands for it), so that a best found
-        // early refuses more of the others; then every cell that holds an
-        // enemy list and is not refused by its two gaps together.
-        for (std::int32_t k = z0 - 1; k <= z1; ++k) {
-            const std::int32_t z = k < z0 ? cz : k;
-            if (k == cz)
-                continue;
+        // Every cell that holds an enemy list and is not refused by its two
+        // gaps together. The limit starts near the last answer's distance,
+        // so the order of the rows matters little.
+        for (std::int32_t z = z0; z <= z1; ++z) {
             const std::int64_t rowPart = floorSquare(bandGap(z, cz, gapDown, gapUp));
             if (rowPart >= refuseFrom)
                 continue;
