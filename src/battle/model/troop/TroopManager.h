@@ -226,8 +226,11 @@ private:
 
     // Whether `a` comes before `b` in team, player and unit list order.
     [[nodiscard]] bool ScansBefore(const BattleUnitObject& a, const BattleUnitObject& b) const;
-    // cz: the row of the unit's cell.
-    [[nodiscard]] TargetObject NearestInVisionIndexed(BattleUnitObject& unit, LockStep::Fix64 range, std::int32_t cz);
+    // The plain scan of getNearestTargetInVision, for `range` already chosen.
+    [[nodiscard]] TargetObject NearestInVisionScanned(BattleUnitObject& unit, LockStep::Fix64 range);
+    // cx, cz: the column and row of the unit's cell.
+    [[nodiscard]] TargetObject NearestInVisionIndexed(BattleUnitObject& unit, LockStep::Fix64 range, std::int32_t cx,
+                                                      std::int32_t cz);
     // Also files the unit under its team's place in m_listTroopPtrs.
     void AssignScanRank(BattleUnitObject& unit);
     // The grid lists (bit per list) that can hold units of these teams: each
