@@ -36,11 +36,14 @@ void UnitGrid::Clear()
     for (BattleUnitObject* u : m_overflow)
         u->m_nGridCell = kNotIndexed;
     m_overflow.clear();
+    m_bEmpty = true;
 }
 
 void UnitGrid::Rebuild(const std::vector<BattleUnitObject*>& units, std::int32_t teams)
 {
-    Clear();
+    // The frame's end has emptied it already, as a rule.
+    if (!m_bEmpty)
+        Clear();
     m_lists = std::clamp(teams, 0, kMaxTeams) + 1;
     std::int64_t minX = 0;
     std::int64_t maxX = 0;
@@ -99,6 +102,7 @@ detail::PoolList<UnitGrid::Entry>& UnitGrid::ListOf(std::int32_t cell, std::int3
 
 void UnitGrid::Insert(BattleUnitObject& unit, std::int32_t cell)
 {
+    m_bEmpty = false;
     unit.m_nGridCell = cell;
     if (cell == kOverflow) {
         m_overflow.push_back(&unit);

@@ -193,6 +193,7 @@ private:
     std::vector<detail::PoolList<Entry>> m_cells;
     std::vector<std::uint64_t> m_occupied; // per cell, as Occupied
     std::vector<BattleUnitObject*> m_overflow;
+    bool m_bEmpty = true; // nothing inserted since the last Clear
 };
 
 } // namespace HotFix_Common
