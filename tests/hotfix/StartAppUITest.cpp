@@ -121,6 +121,14 @@ protected:
         static_cast<Engine::ManualClock&>(m_runtime->clock()).advance(1.0 / 60.0);
         m_runtime->frame();
     }
+    // What a start logged, for the message of a start that did not run.
+    static std::string logged(const Engine::LogCapture& log)
+    {
+        std::string text;
+        for (const auto& line : log.lines())
+            text += "\n  " + line.text;
+        return text;
+    }
     static std::string facadeText(const StartAppUI& start)
     {
         auto object = std::dynamic_pointer_cast<LuaObject>(start.facade());
@@ -155,7 +163,7 @@ TEST_F(StartAppUITest, PackagedCopyWithoutVersionListBootsAndDrivesTheEntryFacad
     Engine::LogCapture log;
     StartAppUI& start = boot(1776, 1000);
     StartAppUI::SetInfoLog({});
-    ASSERT_EQ(start.state(), StartAppUI::State::Running);
+    ASSERT_EQ(start.state(), StartAppUI::State::Running) << logged(log);
     EXPECT_EQ(m_scaler->matchWidthOrHeight(), 1.0f);
     const std::string url = streaming().string() + "/hotfix/HotFix_Common.dll";
     ASSERT_EQ(info.size(), 2u);
@@ -180,7 +188,7 @@ TEST_F(StartAppUITest, DownloadedCopyWithItsDigestIsLoadedFromPersistentData)
     downloaded(copy, VersionHelper::GetMd5OfBytes(copy));
     Engine::LogCapture log;
     StartAppUI& start = boot(1775, 1000);
-    ASSERT_EQ(start.state(), StartAppUI::State::Running);
+    ASSERT_EQ(start.state(), StartAppUI::State::Running) << logged(log);
     EXPECT_EQ(m_scaler->matchWidthOrHeight(), 0.0f);
     EXPECT_EQ(log.count(Engine::LogLevel::Print, "url: file://" + persistent().string() + "/hotfix/HotFix_Common.dll"),
               1);
@@ -195,7 +203,7 @@ TEST_F(StartAppUITest, DownloadedCopyWithAnotherDigestIsNeverRunThePackagedCopyI
                std::string(32, '0'));
     Engine::LogCapture log;
     StartAppUI& start = boot();
-    ASSERT_EQ(start.state(), StartAppUI::State::Running);
+    ASSERT_EQ(start.state(), StartAppUI::State::Running) << logged(log);
     EXPECT_EQ(log.count(Engine::LogLevel::Error, "hotfix/HotFix_Common.dll"), 1);
     EXPECT_EQ(log.count(Engine::LogLevel::Error, "tampered code ran"), 0);
     EXPECT_EQ(facadeText(start).rfind("packaged ", 0), 0u) << facadeText(start);
@@ -308,7 +316,7 @@ TEST_F(StartAppUITest, TheShippedAssemblyBoots)
     packaged(readFile(fs::path(CLIENT_STREAMING_ASSETS_DIR) / "hotfix/HotFix_Common.dll"));
     Engine::LogCapture log;
     StartAppUI& start = boot();
-    ASSERT_EQ(start.state(), StartAppUI::State::Running);
+    ASSERT_EQ(start.state(), StartAppUI::State::Running) << logged(log);
     EXPECT_EQ(log.count(Engine::LogLevel::Error, "LoadAssembly"), 0);
     // The intro's click catcher and hint, which the entry facade shows first.
     EXPECT_NE(m_runtime->findObject("IntroSkip"), nullptr);
