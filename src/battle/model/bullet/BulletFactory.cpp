@@ -18,7 +18,6 @@
 #include "lockstep/QuaternionUtils.h"
 
 #include <algorithm>
-#include <array>
 #include <span>
 #include <vector>
 
@@ -162,21 +161,9 @@ void BulletFactory::CreateHitSplitBullet(SkillTargetData& skillTargetData, FixVe
     const FixVector3 start(position.x, position.y + kSplitLift, position.z);
     BattleUnitObject* const excluded[1] = {excludeUnit};
     const std::span<BattleUnitObject* const> exclude(excluded, excludeUnit ? 1 : 0);
-    // Copied: a restarted bullet of this node may be the one reading the
-    // skin. A few angles are copied without allocating.
-    const std::vector<std::int32_t>& given = *skin.HitSplit();
-    constexpr std::size_t kFew = 16;
-    std::array<std::int32_t, kFew> few{};
-    std::vector<std::int32_t> many;
-    std::span<const std::int32_t> angles;
-    if (given.size() <= kFew) {
-        std::copy(given.begin(), given.end(), few.begin());
-        angles = std::span<const std::int32_t>(few.data(), given.size());
-    } else {
-        many = given;
-        angles = many;
-    }
-    for (const std::int32_t angle : angles) {
+    // Held: a restarted bullet of this node may be the one reading the skin.
+    const detail::SharedPiece<std::vector<std::int32_t>> held = skin.HitSplitAngles();
+    for (const std::int32_t angle : *held.get()) {
         if (!maker || maker->m_bKilled)
             break;
         const HurtObject hurt = Scaled(hurtObject, skin.HitSplitHurt());
@@ -195,21 +182,25 @@ void BulletFactory::CreateNearestHitSplitBullet(SkillTargetData& skillTargetData
         return;
     const FixVector3 start(position.x, position.y + kSplitLift, position.z);
     const SkillTargetBase& row = skillTargetData.skillTargetBase();
-    std::vector<BattleUnitObject*> left;
-    if (hurtObject.Target())
-        left.push_back(hurtObject.Target());
-    std::vector<TargetObject> targets;
+    BattleUnitObject* const hit[1] = {hurtObject.Target()};
+    const std::span<BattleUnitObject* const> left(hit, hurtObject.Target() ? 1 : 0);
+    // Recycled-block lists: every landing of such a bullet makes them again.
+    detail::PoolList<TargetObject> targets;
     const bool antiStealth = maker->m_unitBase && maker->m_unitBase->m_unitAntiStealth;
     GameData::g_troopManager->getTargetsInRange(*maker, *maker->m_player->m_troop, position, row.target(),
                                                 skillTargetData.AttackDistance(), row.stTargetArmor(),
                                                 row.stTargetRace(), antiStealth, left, targets);
+    // Nearest first, the scan's order among equal distances: an insertion
+    // sort, which is stable and, unlike std::stable_sort, takes no buffer.
     if (targets.size() > 2)
-        std::stable_sort(targets.begin(), targets.end(),
-                         [](const TargetObject& a, const TargetObject& b) { return a.m_distance < b.m_distance; });
-    std::vector<BattleUnitObject*> exclude;
+        for (std::size_t i = 1; i < targets.size(); ++i)
+            for (std::size_t j = i; j > 0 && targets[j].m_distance < targets[j - 1].m_distance; --j)
+                std::swap(targets[j], targets[j - 1]);
+    detail::PoolList<BattleUnitObject*> exclude;
     if (excludeUnit)
         exclude.push_back(excludeUnit);
-    const std::vector<std::int32_t> angles = *skin.HitSplit();
+    const detail::SharedPiece<std::vector<std::int32_t>> held = skin.HitSplitAngles();
+    const std::vector<std::int32_t>& angles = *held.get();
     const Fix64 factor = skin.HitSplitHurt();
     for (std::size_t i = 0; i < angles.size(); ++i) {
         if (maker->m_bKilled)

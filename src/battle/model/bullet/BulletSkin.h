@@ -50,6 +50,10 @@ public:
     [[nodiscard]] Offset GetOffset() const noexcept { return m_offset; }
     [[nodiscard]] const std::optional<std::vector<std::int32_t>>& Split() const noexcept { return m_split.get(); }
     [[nodiscard]] const std::optional<std::vector<std::int32_t>>& HitSplit() const noexcept { return m_hitSplit.get(); }
+    // The hit-split angles as a shared handle: they stay as they are while it
+    // is held, whatever becomes of this skin (a split restarts bullets of its
+    // node), and holding them copies nothing.
+    [[nodiscard]] detail::SharedPiece<std::vector<std::int32_t>> HitSplitAngles() const noexcept { return m_hitSplit; }
     [[nodiscard]] LockStep::Fix64 HitSplitHurt() const noexcept { return m_hitSplitHurt; }
     [[nodiscard]] BulletSplitType HitSplitType() const noexcept { return m_hitSplitType; }
     // For logs: "bullet[type: SPLIT, skin: arrow, png: False, hit: , offset:

@@ -123,6 +123,12 @@ bool PathRequestManager::OnGrid(const FixVector3& pos)
     return search ? search->OnGrid(pos) : true;
 }
 
+bool PathRequestManager::OpenStep(const FixVector3& pos, bool mustHold)
+{
+    Pathfinding* search = Search();
+    return search ? search->OpenStep(pos, mustHold) : true;
+}
+
 void PathRequestManager::SetWalkable(const FixVector3& pos, std::int32_t row, std::int32_t col, bool walkable)
 {
     if (Pathfinding* search = Search())

@@ -60,6 +60,8 @@ public:
     // ---- Queries, with their defaults while there is no grid ----------------
     [[nodiscard]] static bool CheckWalkable(const LockStep::FixVector3& pos); // true
     [[nodiscard]] static bool OnGrid(const LockStep::FixVector3& pos);        // true
+    // CheckWalkable(pos) && (!mustHold || OnGrid(pos)), one look-up; true.
+    [[nodiscard]] static bool OpenStep(const LockStep::FixVector3& pos, bool mustHold);
     static void SetWalkable(const LockStep::FixVector3& pos, std::int32_t row, std::int32_t col,
                             bool walkable);                                         // nothing
     [[nodiscard]] static LockStep::Fix64 GetNodeRadius();                           // 0

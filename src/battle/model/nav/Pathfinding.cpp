@@ -236,6 +236,8 @@ bool Pathfinding::CheckWalkable(const FixVector3& pos)
 
 bool Pathfinding::OnGrid(const FixVector3& pos) const noexcept { return grid.Holds(pos); }
 
+bool Pathfinding::OpenStep(const FixVector3& pos, bool mustHold) noexcept { return grid.OpenStep(pos, mustHold); }
+
 Fix64 Pathfinding::NodeRadius() const { return grid.FixNodeRadius(); }
 
 bool Pathfinding::HasCells() const noexcept { return !grid.grid.empty(); }

@@ -64,6 +64,8 @@ public:
     [[nodiscard]] bool CheckWalkable(const LockStep::FixVector3& pos);
     // `pos` lies on the grid (Terrain::Holds).
     [[nodiscard]] bool OnGrid(const LockStep::FixVector3& pos) const noexcept;
+    // CheckWalkable(pos) and, with `mustHold`, OnGrid(pos) (Terrain::OpenStep).
+    [[nodiscard]] bool OpenStep(const LockStep::FixVector3& pos, bool mustHold) noexcept;
     [[nodiscard]] LockStep::Fix64 NodeRadius() const;
     [[nodiscard]] bool HasCells() const noexcept;
     void SetWalkable(const LockStep::FixVector3& pos, std::int32_t row, std::int32_t col, bool walkable);

@@ -32,16 +32,6 @@ constexpr int kMaxDraws = 1 << 24;
 // floor: the arithmetic shift rounds toward minus infinity.
 std::int64_t floorOf(Fix64 v) noexcept { return v.RawValue() >> 12; }
 
-std::int32_t floorToCell(Fix64 v, std::int32_t size) noexcept
-{
-    const std::int64_t cell = floorOf(v);
-    if (cell < 0)
-        return 0;
-    if (cell > size - 1)
-        return size - 1;
-    return static_cast<std::int32_t>(cell);
-}
-
 std::string mapLabel(const std::string& name) { return name.empty() ? std::string("(unnamed)") : name; }
 
 } // namespace
@@ -247,24 +237,41 @@ std::uint32_t Terrain::NextSearchStamp() noexcept
 
 // ---- Queries -----------------------------------------------------------------
 
+Terrain::CellSpot Terrain::SpotOf(const FixVector3& worldPosition) const noexcept
+{
+    return {floorOf(gridSizeX * ((worldPosition.x + gridWidth / 2) / gridWidth)),
+            floorOf(gridSizeY * ((worldPosition.z + gridHeight / 2) / gridHeight))};
+}
+
+bool Terrain::Inside(CellSpot spot) const noexcept
+{
+    return spot.x >= 0 && spot.x < gridSizeX && spot.y >= 0 && spot.y < gridSizeY;
+}
+
+Node& Terrain::ClampedNode(CellSpot spot) noexcept
+{
+    const auto clamp = [](std::int64_t c, std::int32_t size) {
+        return static_cast<std::int32_t>(c < 0 ? 0 : (c > size - 1 ? size - 1 : c));
+    };
+    return grid[static_cast<std::size_t>(clamp(spot.x, gridSizeX) + clamp(spot.y, gridSizeY) * gridSizeX)];
+}
+
 Node* Terrain::NodeFromWorldPoint(const FixVector3& worldPosition) noexcept
 {
-    if (grid.empty())
-        return nullptr;
-    const Fix64 px = (worldPosition.x + gridWidth / 2) / gridWidth;
-    const Fix64 pz = (worldPosition.z + gridHeight / 2) / gridHeight;
-    const std::int32_t x = floorToCell(gridSizeX * px, gridSizeX);
-    const std::int32_t y = floorToCell(gridSizeY * pz, gridSizeY);
-    return &grid[static_cast<std::size_t>(x + y * gridSizeX)];
+    return grid.empty() ? nullptr : &ClampedNode(SpotOf(worldPosition));
 }
 
 bool Terrain::Holds(const FixVector3& worldPosition) const noexcept
 {
+    return !grid.empty() && Inside(SpotOf(worldPosition));
+}
+
+bool Terrain::OpenStep(const FixVector3& worldPosition, bool mustHold) noexcept
+{
     if (grid.empty())
         return false;
-    const std::int64_t x = floorOf(gridSizeX * ((worldPosition.x + gridWidth / 2) / gridWidth));
-    const std::int64_t y = floorOf(gridSizeY * ((worldPosition.z + gridHeight / 2) / gridHeight));
-    return x >= 0 && x < gridSizeX && y >= 0 && y < gridSizeY;
+    const CellSpot spot = SpotOf(worldPosition);
+    return ClampedNode(spot).walkable && (!mustHold || Inside(spot));
 }
 
 Node* Terrain::NodeFormXY(std::int32_t x, std::int32_t y) noexcept

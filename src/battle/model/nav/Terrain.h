@@ -100,6 +100,9 @@ public:
     // The point (y ignored) lies on the grid: its cell, unclamped, is one of
     // the grid's. False while there are no cells.
     [[nodiscard]] bool Holds(const LockStep::FixVector3& worldPosition) const noexcept;
+    // NodeFromWorldPoint(p) is walkable and, with `mustHold`, Holds(p): the
+    // cell found once for both. False while there are no cells.
+    [[nodiscard]] bool OpenStep(const LockStep::FixVector3& worldPosition, bool mustHold) noexcept;
     // The cell at column x and row y; null outside the grid.
     [[nodiscard]] Node* NodeFormXY(std::int32_t x, std::int32_t y) noexcept;
     // Replaces the list with the up to 8 cells around `node`: column offset
@@ -145,6 +148,15 @@ protected:
 
 private:
     enum class BuildState { Idle, FromData, Scanning, Built };
+    // A point's cell coordinates, unclamped: NodeFromWorldPoint clamps them
+    // to the edges, Holds asks whether they are the grid's.
+    struct CellSpot {
+        std::int64_t x, y;
+    };
+    [[nodiscard]] CellSpot SpotOf(const LockStep::FixVector3& worldPosition) const noexcept;
+    [[nodiscard]] bool Inside(CellSpot spot) const noexcept;
+    // Needs cells.
+    [[nodiscard]] Node& ClampedNode(CellSpot spot) noexcept;
 
     void AllocateGrid();
     void BuildColumn(std::int32_t x);

@@ -146,7 +146,7 @@ public:
     // `excludeList` and, unless `anti_stealth`, invisible units.
     void getTargetsInRange(BattleUnitObject& unit, Troop& troop, LockStep::FixVector3 position, TargetType targetType,
                            LockStep::Fix64 attackDistance, std::int32_t armor, std::int32_t race, bool anti_stealth,
-                           std::span<BattleUnitObject* const> excludeList, std::vector<TargetObject>& out);
+                           std::span<BattleUnitObject* const> excludeList, detail::PoolList<TargetObject>& out);
     // The nearest attackable, visible enemy of `troop` (centre distance).
     [[nodiscard]] TargetObject getNearestTarget(Troop& troop, LockStep::FixVector3 position,
                                                 std::span<BattleUnitObject* const> excludeList);
@@ -228,8 +228,11 @@ private:
 
     // Whether `a` comes before `b` in team, player and unit list order.
     [[nodiscard]] bool ScansBefore(const BattleUnitObject& a, const BattleUnitObject& b) const;
-    // cz: the row of the unit's cell.
-    [[nodiscard]] TargetObject NearestInVisionIndexed(BattleUnitObject& unit, LockStep::Fix64 range, std::int32_t cz);
+    // The plain scan of getNearestTargetInVision, for `range` already chosen.
+    [[nodiscard]] TargetObject NearestInVisionScanned(BattleUnitObject& unit, LockStep::Fix64 range);
+    // cx, cz: the column and row of the unit's cell.
+    [[nodiscard]] TargetObject NearestInVisionIndexed(BattleUnitObject& unit, LockStep::Fix64 range, std::int32_t cx,
+                                                      std::int32_t cz);
     // Also files the unit under its team's place in m_listTroopPtrs.
     void AssignScanRank(BattleUnitObject& unit);
     // The grid lists (bit per list) that can hold units of these teams: each

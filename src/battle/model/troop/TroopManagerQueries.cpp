@@ -346,7 +346,8 @@ TargetObject TroopManager::getNearestTargetInSkillRange(BattleUnitObject& unit, 
 
 void TroopManager::getTargetsInRange(BattleUnitObject& unit, Troop& troop, FixVector3 position, TargetType targetType,
                                      Fix64 attackDistance, std::int32_t armor, std::int32_t race, bool anti_stealth,
-                                     std::span<BattleUnitObject* const> excludeList, std::vector<TargetObject>& out)
+                                     std::span<BattleUnitObject* const> excludeList,
+                                     detail::PoolList<TargetObject>& out)
 {
     out.clear();
     if (targetType == TargetType::Self) {
@@ -394,7 +395,12 @@ TargetObject TroopManager::getNearestTargetInVision(BattleUnitObject& unit, Fix6
     const Fix64 range = vision == Fix64::Zero ? unit.m_fixVisionDistance : vision;
     if (m_bIndexLive && m_bSpatialIndex)
         if (std::int32_t cx = 0, cz = 0; m_unitGrid.CellOf(unit.m_fixv3LogicPosition, cx, cz))
-            return NearestInVisionIndexed(unit, range, cz);
+            return NearestInVisionIndexed(unit, range, cx, cz);
+    return NearestInVisionScanned(unit, range);
+}
+
+TargetObject TroopManager::NearestInVisionScanned(BattleUnitObject& unit, Fix64 range)
+{
     const TargetFilter* filter = unit.NormalAttackFilter();
     const bool seesAll = AntiStealth(unit);
     const FixVector3 from = unit.m_fixv3LogicPosition;
@@ -421,7 +427,7 @@ TargetObject TroopManager::getNearestTargetInVision(BattleUnitObject& unit, Fix6
     return best;
 }
 
-TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 range, std::int32_t cz)
+TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 range, std::int32_t cx, std::int32_t cz)
 {
     Troop& own = TeamOf(unit, "getNearestTargetInVision");
     // The enemy teams are looked up only for units whose team the grid's
@@ -432,8 +438,6 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
             enemyTeams = &getEnemyTroop(own);
         return *enemyTeams;
     };
-    const TargetFilter* filter = unit.NormalAttackFilter();
-    const bool seesAll = AntiStealth(unit);
     const FixVector3 from = unit.m_fixv3LogicPosition;
     TargetObject best(nullptr, Fix64::Zero);
     // The squared test of the units in cells, below, refuses those farther
@@ -443,21 +447,32 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
     // (otherwise nothing is refused); `refuseFrom` is that threshold, kept
     // up to date as the best changes.
     std::int64_t refuseFrom = 0;
-    // The same for the cells of the walk below: a cell (or a row) all of
-    // whose units lie at least `gap` away on an axis holds no winner when
-    // gap > gapLimit, for then CellLowerBound(gap) is farther than the range
-    // or the best so far (the limit is not negative; every gap in the grid
-    // is far below 2^40 raw, so the clamp refuses nothing more).
-    std::int64_t gapLimit = 0;
+    // s is at least floor(dx^2 / 2^12) + floor(dz^2 / 2^12), and that sum is
+    // below refuseFrom only when dx^2 + dz^2 < (refuseFrom + 1) * 2^12 (the
+    // two floors lose less than 2^13 together): `groundFrom`, a test on the
+    // ground axes without shifts that passes every unit the squared test
+    // passes, and nearly only those.
+    std::int64_t groundFrom = 0;
+    // No gap beyond `reach` passes: floor(g^2 / 2^12) < ceil(l^2 / 2^12)
+    // needs g <= l when l >= 2^11 (for g > l, g^2 - l^2 > 2l >= 2^12), and
+    // g <= 2^11 below (then refuseFrom is at most 2^10, and the floored
+    // square of 2^11 + 1 is 2^10 + 1). Every gap in the grid is far below
+    // 2^40 raw, where reach stands for no limit.
+    std::int64_t reach = 0;
     // Before a best is found the walk may keep within `cap` (at most the
     // range, not negative), below.
     Fix64 cap = range;
     const auto limitTo = [&](Fix64 limit) {
-        gapLimit = std::max(std::min(limit.RawValue(), std::int64_t{1} << 40) + 2, kBoundFrom - 1);
         const std::int64_t l = limit.RawValue() + 1;
-        refuseFrom = l >= 0 && l < (std::int64_t{1} << 31)
-            ? (l * l + ((std::int64_t{1} << Fix64::FRACTIONAL_PLACES) - 1)) >> Fix64::FRACTIONAL_PLACES
-            : std::numeric_limits<std::int64_t>::max();
+        if (l >= 0 && l < (std::int64_t{1} << 31)) {
+            refuseFrom = (l * l + ((std::int64_t{1} << Fix64::FRACTIONAL_PLACES) - 1)) >> Fix64::FRACTIONAL_PLACES;
+            groundFrom = (refuseFrom + 1) << Fix64::FRACTIONAL_PLACES;
+            reach = std::max(l, std::int64_t{1} << 11);
+        } else {
+            refuseFrom = std::numeric_limits<std::int64_t>::max();
+            groundFrom = std::numeric_limits<std::int64_t>::max();
+            reach = std::int64_t{1} << 40;
+        }
     };
     const auto newLimit = [&] { limitTo(best.m_target ? Fix64::Min(range, best.m_distance) : cap); };
     // The plain scan's tests; its first-found rule among equal distances
@@ -473,9 +488,10 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
             if (!troop || std::find(enemies().begin(), enemies().end(), troop) == enemies().end())
                 return;
         }
-        if (!Attackable(c) || (!seesAll && Invisible(c)))
+        if (!Attackable(c) || (!AntiStealth(unit) && Invisible(c)))
             return;
-        if (filter && (!ArmorPasses(c, filter->m_stTargetArmor) || !RacePasses(c, filter->m_stTargetRace)))
+        if (const TargetFilter* filter = unit.NormalAttackFilter();
+            filter && (!ArmorPasses(c, filter->m_stTargetArmor) || !RacePasses(c, filter->m_stTargetRace)))
             return;
         const Fix64 distance = Fix64::Sqrt(s);
         if (distance <= range && TakeIfNearer(best, c, distance, [&] { return ScansBefore(c, *best.m_target); }))
@@ -503,42 +519,53 @@ TargetObject TroopManager::NearestInVisionIndexed(BattleUnitObject& unit, Fix64 
     const std::int32_t othersList = m_unitGrid.OthersList();
     const std::int64_t fx = from.x.RawValue();
     const std::int64_t fz = from.z.RawValue();
-    // The enemy lists of row z's columns x0 to x1. No per-unit bound before
-    // the squared test: it refuses the same units.
-    const auto scanRow = [&](std::int32_t z, std::int32_t x0, std::int32_t x1) {
-        const std::uint64_t* occupied = m_unitGrid.OccupiedRow(z);
-        for (std::int32_t x = x0; x <= x1; ++x)
-            for (std::uint64_t m = occupied[x] & lists; m != 0; m &= m - 1) {
-                const auto l = static_cast<std::int32_t>(std::countr_zero(m));
-                for (const UnitGrid::Entry& e : m_unitGrid.Cell(x, z, l)) {
-                    const Fix64 s = FixVector3::SqrMagnitude(from - e.position);
-                    if (s.RawValue() < refuseFrom) [[unlikely]]
-                        accept(*e.unit, s, l == othersList);
-                }
-            }
+    const std::int64_t side = std::int64_t{1} << m_unitGrid.CellShift();
+    // A cell (row, column) all of whose units lie at least gx from the point
+    // on x and gz on z holds none that the squared test passes when
+    // floor(gx^2 / 2^12) + floor(gz^2 / 2^12) reaches refuseFrom. The gaps
+    // of the columns (rows) next to the point's own, each band farther adding
+    // a cell's side (the point lies gapLeft - 1 past its cell's low side,
+    // gapRight before the next cell's); every gap in the grid is below 2^30
+    // raw, so the squares do not wrap.
+    const auto floorSquare = [](std::int64_t g) { return (g * g) >> Fix64::FRACTIONAL_PLACES; };
+    const std::int64_t gapRight = m_unitGrid.ColumnGap(from, cx + 1);
+    const std::int64_t gapLeft = side + 1 - gapRight;
+    const std::int64_t gapUp = m_unitGrid.RowGap(from, cz + 1);
+    const std::int64_t gapDown = side + 1 - gapUp;
+    const auto bandGap = [side](std::int32_t c, std::int32_t own, std::int64_t low, std::int64_t high) {
+        return c < own ? low + (own - 1 - c) * side : (c > own ? high + (c - own - 1) * side : 0);
     };
     for (;;) {
-        // Only the columns and rows within gapLimit of the point can hold a
-        // winner. The point's own row first, so that the best found early
-        // refuses most of the others, then the others in order, the bounds
-        // narrowed whenever the limit has shrunk.
-        std::int64_t boundsAt = gapLimit;
-        std::int32_t x0 = m_unitGrid.ColumnAt(fx - gapLimit);
-        std::int32_t x1 = m_unitGrid.ColumnAt(fx + gapLimit);
-        scanRow(cz, x0, x1);
-        std::int32_t z1 = m_unitGrid.RowAt(fz + gapLimit);
-        for (std::int32_t z = m_unitGrid.RowAt(fz - gapLimit); z <= z1; ++z) {
-            if (boundsAt != gapLimit) {
-                boundsAt = gapLimit;
-                x0 = m_unitGrid.ColumnAt(fx - gapLimit);
-                x1 = m_unitGrid.ColumnAt(fx + gapLimit);
-                z1 = m_unitGrid.RowAt(fz + gapLimit);
-                z = std::max(z, m_unitGrid.RowAt(fz - gapLimit));
-                if (z > z1)
-                    break;
+        // The columns and rows within reach of the point.
+        const std::int32_t x0 = m_unitGrid.ColumnAt(fx - reach);
+        const std::int32_t x1 = m_unitGrid.ColumnAt(fx + reach);
+        const std::int32_t z0 = m_unitGrid.RowAt(fz - reach);
+        const std::int32_t z1 = m_unitGrid.RowAt(fz + reach);
+        // Every cell that holds an enemy list and is not refused by its two
+        // gaps together. The limit starts near the last answer's distance,
+        // so the order of the rows matters little.
+        for (std::int32_t z = z0; z <= z1; ++z) {
+            const std::int64_t rowPart = floorSquare(bandGap(z, cz, gapDown, gapUp));
+            if (rowPart >= refuseFrom)
+                continue;
+            const std::uint64_t* occupied = m_unitGrid.OccupiedRow(z);
+            for (std::int32_t x = x0; x <= x1; ++x) {
+                std::uint64_t m = occupied[x] & lists;
+                if (m == 0 || floorSquare(bandGap(x, cx, gapLeft, gapRight)) + rowPart >= refuseFrom)
+                    continue;
+                for (; m != 0; m &= m - 1) {
+                    const auto l = static_cast<std::int32_t>(std::countr_zero(m));
+                    for (const UnitGrid::Entry& e : m_unitGrid.Cell(x, z, l)) {
+                        const std::int64_t dx = e.position.x.RawValue() - fx;
+                        const std::int64_t dz = e.position.z.RawValue() - fz;
+                        if (dx * dx + dz * dz < groundFrom) [[unlikely]] {
+                            const Fix64 s = FixVector3::SqrMagnitude(from - e.position);
+                            if (s.RawValue() < refuseFrom)
+                                accept(*e.unit, s, l == othersList);
+                        }
+                    }
+                }
             }
-            if (z != cz)
-                scanRow(z, x0, x1);
         }
         if (cap >= range || (best.m_target && best.m_distance <= cap))
             break;

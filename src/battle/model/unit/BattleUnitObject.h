@@ -186,39 +186,25 @@ public:
     void LogToFile() const;
 
     // ---- State -------------------------------------------------------------
-    std::string m_strUniqueId;
+    // Read or written in every frame of a unit in battle (its update, the
+    // target queries, movement and separation): kept together, in their
+    // sections' order, so that a frame touches few cache lines of each unit.
     Player* m_player = nullptr;
     std::shared_ptr<const UnitBase> m_unitBase;
-    BattleUnitObject* m_maker = nullptr;      // the unit whose skill made this one
-    BattleUnitObject* m_beckonUnit = nullptr; // the arsenal tower it belongs to
-    bool m_bEnableStrength = true;
     LockStep::Fix64 m_fixHp;
-    LockStep::Fix64 m_fixOrignalHp;
-    LockStep::Fix64 m_fixAiDecHp; // hit points missing after the last damage or heal
-    bool m_bMoveToEmenyHero = false;
     LockStep::Fix64 m_fixBaseDuration;     // s; 0 unlimited
     LockStep::Fix64 m_fixActuallyDuration; // s in battle
     LockStep::Fix64 m_fixDuration;         // s; the skill clock
-    // Status -> counter; written only by setStatus, which keeps the counters
-    // of the small ids also in m_arrStatus for the tests of every frame. Its
-    // entries take recycled blocks: every buff that grants a status may add one.
-    std::map<std::int32_t, std::int32_t, std::less<std::int32_t>,
-             detail::PoolAllocator<std::pair<const std::int32_t, std::int32_t>>>
-        m_dicStatus;
     static constexpr std::int32_t kQuickStatuses = 16;
     std::array<std::int32_t, kQuickStatuses> m_arrStatus{}; // counters of ids 0..15, 0 when absent
     LockStep::Fix64 m_fixAttackDistance;
     LockStep::Fix64 m_fixAttackSpeed = LockStep::Fix64::One; // ratio; 1 normal speed
     LockStep::Fix64 m_fixVisionDistance;
-    TargetObject m_toNearstInVision;                    // refreshed every active frame
-    LockStep::Fix64 m_fixTargetInVisionLogicTime;       // logic time an enemy came into vision; 0 while none
-    std::vector<BattleUnitObject*> m_listAttackMe;      // units attacking this one
-    std::vector<BattleUnitObject*> m_listAttackingList; // units this one attacks
+    TargetObject m_toNearstInVision;              // refreshed every active frame
+    LockStep::Fix64 m_fixTargetInVisionLogicTime; // logic time an enemy came into vision; 0 while none
     bool m_bIsCooling = false;
     bool m_bInited = false; // set by the first active frame
     BattleUnitObject* m_lockedAttackUnit = nullptr;
-    std::shared_ptr<const CardLevelEffect> m_cardLevelEffect;
-    std::shared_ptr<const CardLevel> m_cardLevel;
     bool m_bInBattle = false;
     std::int32_t m_nDelayInBattle = 0; // frames before it enters the battle
     std::int32_t m_nDelayToAttack = 0; // frames before it may attack
@@ -226,6 +212,63 @@ public:
     bool m_bFixedWeight = false; // settled in the weight list
     LockStep::Fix64 m_fixBaseMoveSpeed;
     LockStep::Fix64 m_fixCurrentMoveSpeed;
+    bool m_bCreateSkillRelease = false; // the kinds set it once their on-create skill ran
+    bool m_bStartAttack = false;        // the kinds set it once their start-attack skill ran
+    // Set with the normal attack by the skill code: side, armour and race of
+    // its first target node.
+    std::optional<TargetFilter> m_normalAttackFilter;
+    detail::PoolList<std::unique_ptr<SkillData>> m_listSkills; // definition order
+    SkillData* m_normalAttack = nullptr;
+    SkillData* m_currentSkill = nullptr;
+    // Effect id -> stored effect; its entries take recycled blocks, as the
+    // first effect of each id a unit stores comes with a hit.
+    std::map<std::int32_t, SkillEffectData, std::less<std::int32_t>,
+             detail::PoolAllocator<std::pair<const std::int32_t, SkillEffectData>>>
+        m_dicEffects;
+    detail::PoolList<std::unique_ptr<Buff>> m_listBuff; // in the order added
+    // The halo lists take recycled blocks: every cast of a halo skill raises
+    // one more halo, so they grow as the battle goes on.
+    detail::PoolList<std::unique_ptr<HaloOnUnit>> m_listHalo; // halos acting on this unit, as they reached it
+    detail::PoolList<std::shared_ptr<Halo>> m_listMakeHalos;  // halos this unit raised
+    // Removed halo records kept for the next halo this unit takes, and the
+    // list the records of ResetHalo are moved into while they are removed:
+    // a moving unit drops and retakes its halos every frame.
+    detail::PoolList<std::unique_ptr<HaloOnUnit>> m_spareHaloRecords;
+    detail::PoolList<std::unique_ptr<HaloOnUnit>> m_haloRecordsLeaving;
+    std::optional<BeatBackData> m_beatBackData;
+    BattleUnitObject* m_moveTarget = nullptr;
+    std::optional<AStarPath> m_path;
+    CollisionState m_collisionState;
+    detail::PoolList<AdjustMoveData> m_listAdjustMoveData; // this frame's pushes
+    // Spatial index bookkeeping, written by the team manager's unit grid and
+    // separation pass only.
+    std::int32_t m_nGridCell = -1;       // UnitGrid cell, UnitGrid::kOverflow, or -1 when not indexed
+    std::int32_t m_nGridTeam = -1;       // its team's place in the team list, when it joined the grid
+    std::int32_t m_nGridEntry = -1;      // its place in its cell's list
+    std::int32_t m_nWeightIndex = -1;    // place in the weight list at the last separation pass
+    std::int32_t m_nSeparationCell = -1; // its grid cell in that pass's snapshot, -1 when not in it
+    std::int64_t m_nScanRank = 0;        // team, player, then list order while the unit grid is live
+    // A guess at how far its next nearest enemy in vision lies, from the last
+    // answer through the grid (below 0: none); only narrows the first walk.
+    LockStep::Fix64 m_fixVisionGuess = LockStep::Fix64::FromRaw(-1);
+
+    std::string m_strUniqueId;
+    BattleUnitObject* m_maker = nullptr;      // the unit whose skill made this one
+    BattleUnitObject* m_beckonUnit = nullptr; // the arsenal tower it belongs to
+    bool m_bEnableStrength = true;
+    LockStep::Fix64 m_fixOrignalHp;
+    LockStep::Fix64 m_fixAiDecHp; // hit points missing after the last damage or heal
+    bool m_bMoveToEmenyHero = false;
+    // Status -> counter; written only by setStatus, which keeps the counters
+    // of the small ids also in m_arrStatus for the tests of every frame. Its
+    // entries take recycled blocks: every buff that grants a status may add one.
+    std::map<std::int32_t, std::int32_t, std::less<std::int32_t>,
+             detail::PoolAllocator<std::pair<const std::int32_t, std::int32_t>>>
+        m_dicStatus;
+    std::vector<BattleUnitObject*> m_listAttackMe;      // units attacking this one
+    std::vector<BattleUnitObject*> m_listAttackingList; // units this one attacks
+    std::shared_ptr<const CardLevelEffect> m_cardLevelEffect;
+    std::shared_ptr<const CardLevel> m_cardLevel;
     LockStep::FixVector3 m_v3CurrentFaceDirection;
     HotFix_Common::UnitCreateType m_unitCreateType = HotFix_Common::UnitCreateType::None;
     std::string m_strSkin;
@@ -236,17 +279,12 @@ public:
     bool m_bIsCacheView = false;
     bool m_bShowSpawn = true;
     BattleUnitObject* m_AgainstUnitInPlayer = nullptr;
-    bool m_bCreateSkillRelease = false; // the kinds set it once their on-create skill ran
-    bool m_bStartAttack = false;        // the kinds set it once their start-attack skill ran
     // Where a script makes the unit walk, and the facing it forces on the view
     // (the view's horizontal scale sign); Infinity and 0 for none.
     LockStep::FixVector3 m_v3MovePositionByForced = LockStep::FixVector3::Infinity;
     std::int32_t m_nFaceByForced = 0;
     void MoveForced(LockStep::FixVector3 pos) { m_v3MovePositionByForced = pos; }
     void FaceForced(std::int32_t face) { m_nFaceByForced = face; }
-    // Set with the normal attack by the skill code: side, armour and race of
-    // its first target node.
-    std::optional<TargetFilter> m_normalAttackFilter;
 
     // ==== Skills, effects, buffs and halos ===================================
     // The skill-facing side of the unit (BattleUnitObjectSkills.cpp): its
@@ -321,30 +359,11 @@ public:
     // The effects units made by this unit get; none without a card-level effect.
     [[nodiscard]] std::shared_ptr<const CardLevelEffect> getMakeUnitEffects() const;
 
-    detail::PoolList<std::unique_ptr<SkillData>> m_listSkills; // definition order
-    SkillData* m_normalAttack = nullptr;
-    SkillData* m_currentSkill = nullptr;
-    // Effect id -> stored effect; its entries take recycled blocks, as the
-    // first effect of each id a unit stores comes with a hit.
-    std::map<std::int32_t, SkillEffectData, std::less<std::int32_t>,
-             detail::PoolAllocator<std::pair<const std::int32_t, SkillEffectData>>>
-        m_dicEffects;
     // Attribute id -> value, from the card-level effects: recycled blocks, as
     // a unit made mid-battle (a respawned hero) fills its own.
     std::map<std::int32_t, LockStep::Fix64, std::less<std::int32_t>,
              detail::PoolAllocator<std::pair<const std::int32_t, LockStep::Fix64>>>
         m_dicAttributes;
-    detail::PoolList<std::unique_ptr<Buff>> m_listBuff; // in the order added
-    // The halo lists take recycled blocks: every cast of a halo skill raises
-    // one more halo, so they grow as the battle goes on.
-    detail::PoolList<std::unique_ptr<HaloOnUnit>> m_listHalo; // halos acting on this unit, as they reached it
-    detail::PoolList<std::shared_ptr<Halo>> m_listMakeHalos;  // halos this unit raised
-    // Removed halo records kept for the next halo this unit takes, and the
-    // list the records of ResetHalo are moved into while they are removed:
-    // a moving unit drops and retakes its halos every frame.
-    detail::PoolList<std::unique_ptr<HaloOnUnit>> m_spareHaloRecords;
-    detail::PoolList<std::unique_ptr<HaloOnUnit>> m_haloRecordsLeaving;
-    std::optional<BeatBackData> m_beatBackData;
     std::shared_ptr<MapPath> m_mapPath; // its lane route, or none
 
     // The kind's properties from its row; nothing here.
@@ -447,16 +466,12 @@ public:
     // The first pass's own test: whether this unit looks for overlaps at all.
     [[nodiscard]] bool SeparatesAsLater() const;
 
-    BattleUnitObject* m_moveTarget = nullptr;
     LockStep::FixVector3 m_moveTargetStartPosition = LockStep::FixVector3::Infinity; // the destination
-    std::optional<AStarPath> m_path;
     // The look points of the last dropped path: the next path takes the list,
     // with its capacity, so a warm unit finds paths without allocating.
     detail::PoolList<LockStep::FixVector3> m_listSpareLookPoints;
     std::int32_t m_nPathIndex = 0; // the look point approached
     std::int32_t m_nContinuousAdjustMoveTimes = 0;
-    CollisionState m_collisionState;
-    detail::PoolList<AdjustMoveData> m_listAdjustMoveData; // this frame's pushes
 
     // ==== Targeting, attack and skill release ================================
     // BattleUnitObjectTarget.cpp (with canBeAttacked, doSkill, stopSkill,
@@ -493,18 +508,6 @@ public:
     // it may be released; true when one started.
     virtual bool Attack(bool skill);
     [[nodiscard]] bool isAttacking() const noexcept { return m_currentSkill != nullptr; }
-
-    // ==== Spatial index bookkeeping ==========================================
-    // Written by the team manager's unit grid and separation pass only.
-    std::int32_t m_nGridCell = -1;       // UnitGrid cell, UnitGrid::kOverflow, or -1 when not indexed
-    std::int32_t m_nGridTeam = -1;       // its team's place in the team list, when it joined the grid
-    std::int32_t m_nGridEntry = -1;      // its place in its cell's list
-    std::int32_t m_nWeightIndex = -1;    // place in the weight list at the last separation pass
-    std::int32_t m_nSeparationCell = -1; // its grid cell in that pass's snapshot, -1 when not in it
-    std::int64_t m_nScanRank = 0;        // team, player, then list order while the unit grid is live
-    // A guess at how far its next nearest enemy in vision lies, from the last
-    // answer through the grid (below 0: none); only narrows the first walk.
-    LockStep::Fix64 m_fixVisionGuess = LockStep::Fix64::FromRaw(-1);
 
     // ==== Damage, healing and death bookkeeping ==============================
     // BattleUnitObjectHurt.cpp. Hit points move only through DoDecHp and

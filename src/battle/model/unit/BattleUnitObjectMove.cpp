@@ -262,9 +262,7 @@ FixVector3 BattleUnitObject::GetNextPosition(Fix64 distance, FixVector3 start, F
     // unit put beyond the edge (an exact placement) steps by the cells its
     // points read as, so that it can walk back.
     const bool onGrid = PathRequestManager::OnGrid(start);
-    const auto open = [onGrid](const FixVector3& p) {
-        return PathRequestManager::CheckWalkable(p) && (!onGrid || PathRequestManager::OnGrid(p));
-    };
+    const auto open = [onGrid](const FixVector3& p) { return PathRequestManager::OpenStep(p, onGrid); };
     const FixVector3 full = start + FixVector3(direction.x * distance, Fix64::Zero, direction.z * distance);
     if (open(full))
         return full;

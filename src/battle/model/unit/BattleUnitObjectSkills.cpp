@@ -349,6 +349,9 @@ void BattleUnitObject::RemoveHalo(const Halo& halo)
 
 void BattleUnitObject::RemoveHaloRecords()
 {
+    // Nothing to remove: a unit without halos walks through here every step.
+    if (m_listHalo.empty())
+        return;
     // Taken out of the list before each record goes: Remove may reach it. A
     // removal reached from inside another one uses a list of its own.
     detail::PoolList<std::unique_ptr<HaloOnUnit>> nested;

@@ -330,6 +330,27 @@ TEST(Terrain, HoldsThePointsWhoseCellIsOneOfTheGrids)
     EXPECT_FALSE(Terrain().Holds(FixVector3())) << "no cells, no point";
 }
 
+// One cell look-up for a walking step: the clamped cell is walkable and, when
+// asked, the point is on the grid. Swept over points in and around a grid
+// with blocked cells on its edges, against the two queries it stands for.
+TEST(Terrain, OpenStepIsTheWalkableCellAndWhenAskedOnTheGrid)
+{
+    const auto t = PathTest::makeTerrain({"#...", "..#.", "...#"});
+    int refusedOnlyOffTheGrid = 0;
+    for (std::int64_t x = -4 * 4096; x <= 4 * 4096; x += 1024 + 7)
+        for (std::int64_t z = -3 * 4096; z <= 3 * 4096; z += 1024 + 5)
+            for (const bool mustHold : {false, true}) {
+                const FixVector3 p = point(x, z);
+                const bool expected = t->NodeFromWorldPoint(p)->walkable && (!mustHold || t->Holds(p));
+                ASSERT_EQ(t->OpenStep(p, mustHold), expected) << x << ", " << z << (mustHold ? " on the grid" : "");
+                refusedOnlyOffTheGrid += mustHold && !expected && t->NodeFromWorldPoint(p)->walkable ? 1 : 0;
+            }
+    EXPECT_GT(refusedOnlyOffTheGrid, 0) << "the sweep reaches beyond the edges";
+    EXPECT_FALSE(t->OpenStep(point(-2048 - 4096, -4096), false)) << "the blocked cell (0, 0)";
+    EXPECT_TRUE(t->OpenStep(point(2048, 4096 - 1), true));
+    EXPECT_FALSE(Terrain().OpenStep(FixVector3(), false)) << "no cells";
+}
+
 TEST(Terrain, NeighboursComeColumnOffsetOuterRowOffsetInner)
 {
     const auto t = PathTest::makeTerrain(4, 4, std::vector<std::uint8_t>(16, 0));

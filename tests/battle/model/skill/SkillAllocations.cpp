@@ -11,15 +11,18 @@
 #include "SkillTestWorld.h"
 
 #include "battle/model/buff/Buff.h"
+#include "battle/model/bullet/BulletFactory.h"
 #include "battle/model/bullet/BulletSkin.h"
 #include "battle/model/card/CardLevel.h"
 #include "battle/model/card/CardLevelEffect.h"
 #include "battle/model/skill/HitEffect.h"
+#include "battle/model/skill/SkillFix.h"
 #include "battle/model/unit/Status.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace SkillTest {
@@ -127,6 +130,51 @@ TEST(SkillAllocations, TheEffectsHandedToMadeUnitsAreMadeAgainWithoutAllocating)
     EXPECT_EQ(AllocationCount() - before, 0U);
     ASSERT_NE(effects, nullptr);
     EXPECT_TRUE(effects->m_effectSelf.empty());
+}
+
+TEST(SkillAllocations, HitSplitsMadeAgainTakeNothingFromTheHeap)
+{
+    // Twenty angles: more than a split can copy on its stack. The nearest
+    // split sorts the three enemies it finds by distance.
+    std::string angles;
+    for (int a = 0; a < 20; ++a)
+        angles += (a ? ", " : "") + std::to_string(a * 15);
+    const struct {
+        const char* name;
+        std::int32_t type;
+        void (*split)(SkillTargetData&, FixVector3, FixVector3, Fix64, BattleUnitObject*, const HurtObject&,
+                      BattleUnitObject*);
+    } cases[]{{"angles", 1, &BulletFactory::CreateHitSplitBullet},
+              {"nearest", 2, &BulletFactory::CreateNearestHitSplitBullet}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        UnitSetup setup = NamedUnit("caster");
+        const std::string skin = R"({"skin": "arrow", "hit_split": [)" + angles +
+            R"(], "hit_split_hurt": 50, "hit_split_type": )" + std::to_string(c.type) + "}";
+        setup.skills = {
+            Skill(50, json::array({Node({{5, Effects({{1, -20}})}, {8, 225}, {9, skin}, {20, 1}})}), {{9, 750}})};
+        BattleUnitObject& caster = world.unit(world.team1(), At(0, 0), setup);
+        BattleUnitObject& hit = world.unit(world.team2(), At(1, 0), NamedUnit("hit"));
+        world.unit(world.team2(), At(4, 0), NamedUnit("far"));
+        world.unit(world.team2(), At(2, 1), NamedUnit("near"));
+        world.unit(world.team2(), At(1, 3), NamedUnit("middle"));
+        SkillTargetData& node = *caster.m_normalAttack->getMainTarget();
+        const HurtObject hurt = SkillFix::makeHurtObject(node, node.Effects(), nullptr);
+        const auto split = [&] {
+            c.split(node, At(1, 0), FixVector3::right, Fix64(3), &caster, hurt, &hit);
+            // Every bullet flies out or lands, back in the node's cache.
+            for (int i = 0; i < 600 && !BulletFactory::g_listBullets.empty(); ++i)
+                GameData::g_bulletFactory->updateLogic(GameData::g_fixFrameLen);
+        };
+        split();
+        ASSERT_TRUE(BulletFactory::g_listBullets.empty());
+        const std::uint64_t before = AllocationCount();
+        c.split(node, At(1, 0), FixVector3::right, Fix64(3), &caster, hurt, &hit);
+        EXPECT_EQ(AllocationCount() - before, 0U);
+        EXPECT_EQ(BulletFactory::g_listBullets.size(), 20U) << "a bullet for each angle";
+        GameData::g_bulletFactory->Clear();
+    }
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "battle/model/unit/ArmorType.h"
 #include "battle/model/unit/UnitSoldier.h"
 
+#include <span>
+
 namespace BattleTest {
 namespace {
 
@@ -29,7 +31,7 @@ protected:
         ucp.position = {x, Fix64::Zero, z};
         return p.createUnit(ucp, 1, nullptr, nullptr, 0).front().get();
     }
-    static std::vector<BattleUnitObject*> Targets(const std::vector<TargetObject>& list)
+    static std::vector<BattleUnitObject*> Targets(std::span<const TargetObject> list)
     {
         std::vector<BattleUnitObject*> out;
         for (const auto& t : list)
@@ -125,14 +127,15 @@ TEST_F(TroopManagerQueryTest, RangeQueryFromAPointWithExclusions)
     BattleUnitObject* hidden = Put(*b2, 101, Fix64(6), Fix64::Zero);
     hidden->setStatus(Status::Invisible, 1);
     BattleUnitObject* const exclude[] = {near};
+    detail::PoolList<TargetObject> inRange;
     tm.getTargetsInRange(*me, *a->m_troop, {Fix64(6), Fix64::Zero, Fix64::Zero}, TargetType::Enemy, Fix64(4), 0, 0,
-                         false, exclude, out);
-    EXPECT_EQ(Targets(out), (std::vector<BattleUnitObject*>{far}));
+                         false, exclude, inRange);
+    EXPECT_EQ(Targets(inRange), (std::vector<BattleUnitObject*>{far}));
     tm.getTargetsInRange(*me, *a->m_troop, {Fix64(6), Fix64::Zero, Fix64::Zero}, TargetType::Enemy, Fix64(4), 0, 0,
-                         true, {}, out);
-    EXPECT_EQ(Targets(out), (std::vector<BattleUnitObject*>{near, far, hidden}));
-    tm.getTargetsInRange(*me, *a->m_troop, FixVector3::Zero, TargetType::Self, Fix64(4), 0, 0, true, {}, out);
-    EXPECT_EQ(Targets(out), (std::vector<BattleUnitObject*>{me}));
+                         true, {}, inRange);
+    EXPECT_EQ(Targets(inRange), (std::vector<BattleUnitObject*>{near, far, hidden}));
+    tm.getTargetsInRange(*me, *a->m_troop, FixVector3::Zero, TargetType::Self, Fix64(4), 0, 0, true, {}, inRange);
+    EXPECT_EQ(Targets(inRange), (std::vector<BattleUnitObject*>{me}));
 }
 
 TEST_F(TroopManagerQueryTest, NearestTargetAndVision)

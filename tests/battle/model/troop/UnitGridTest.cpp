@@ -209,6 +209,88 @@ TEST(UnitGrid, NearestEnemyInVisionAtTheEdgesOfRangeAndTies)
     EXPECT_GT(guessedRight, 100);
 }
 
+// The vision query refuses most units by their ground offsets alone and
+// tests the rest on all three axes: enemies above or below the seer, nearer
+// on the ground than an enemy level with it but farther in all, at equal
+// distances through different heights (the tie goes to the scan order), and
+// seers off the ground; each range and guess a raw step either side of a
+// candidate's distance, compared with the plain scan.
+TEST(UnitGrid, NearestEnemyInVisionWithHeights)
+{
+    World world;
+    TroopManager& tm = *GameData::g_troopManager;
+    const FixVector3 centre(Fix64::FromRaw(3001), Fix64::Zero, Fix64::FromRaw(-1777));
+    const auto at = [&](std::int64_t dx, std::int64_t dy, std::int64_t dz) {
+        return centre + FixVector3(Fix64::FromRaw(dx), Fix64::FromRaw(dy), Fix64::FromRaw(dz));
+    };
+    std::vector<BattleUnitObject*> seers{&world.unit(world.team1(), at(0, 0, 0), NamedUnit("level")),
+                                         &world.unit(world.team1(), at(0, 9000, 0), NamedUnit("raised")),
+                                         &world.unit(world.team1(), at(4100, -7000, 300), NamedUnit("sunk"))};
+    std::int32_t n = 0;
+    const auto enemy = [&](std::int64_t dx, std::int64_t dy, std::int64_t dz) {
+        world.unit(world.team2(), at(dx, dy, dz), NamedUnit("e" + std::to_string(n++)));
+    };
+    // Nearest on the ground but high above or deep below; level and farther
+    // on the ground; at the distance of the level e3 through a height (a 3,
+    // 4, 5 triangle, in another cell: nearer on the ground, later in the
+    // scan, so e3 wins the tie for the level seer); one straight above it.
+    enemy(8192, 20480, 0);
+    enemy(-4096, -16384, 4096);
+    enemy(12288, 0, 0);
+    enemy(0, 0, -10240);
+    enemy(-6144, 8192, 0);
+    enemy(0, 20480, 0);
+    enemy(0, 0, 20480);
+    enemy(20000, 0, 17000);
+    tm.BeginSpatialIndex();
+    std::set<const BattleUnitObject*> answers;
+    std::int32_t compared = 0;
+    std::int32_t groundNearestLost = 0;
+    for (BattleUnitObject* seer : seers) {
+        std::vector<Fix64> edges{Fix64::FromRaw(-1), Fix64::Zero, Fix64(600000)};
+        for (const auto& u : world.team2().m_listUnits)
+            for (const std::int64_t k : {-1, 0, 1})
+                edges.push_back(FixVector3::Distance(seer->m_fixv3LogicPosition, u->m_fixv3LogicPosition) +
+                                Fix64::FromRaw(k));
+        // The enemy nearest on the ground, for the check that heights decided.
+        const BattleUnitObject* groundNearest = nullptr;
+        std::int64_t groundBest = 0;
+        for (const auto& u : world.team2().m_listUnits) {
+            const std::int64_t dx = (u->m_fixv3LogicPosition.x - seer->m_fixv3LogicPosition.x).RawValue();
+            const std::int64_t dz = (u->m_fixv3LogicPosition.z - seer->m_fixv3LogicPosition.z).RawValue();
+            if (!groundNearest || dx * dx + dz * dz < groundBest) {
+                groundNearest = u.get();
+                groundBest = dx * dx + dz * dz;
+            }
+        }
+        for (const Fix64 range : edges) {
+            if (range < Fix64::Zero)
+                continue;
+            tm.m_bSpatialIndex = false;
+            const TargetObject scanned = tm.getNearestTargetInVision(*seer, range);
+            tm.m_bSpatialIndex = true;
+            for (const Fix64 guess : edges) {
+                SCOPED_TRACE(seer->m_strUniqueId + " range " + std::to_string(range.RawValue()) + " guess " +
+                             std::to_string(guess.RawValue()));
+                seer->m_fixVisionGuess = guess;
+                const TargetObject indexed = tm.getNearestTargetInVision(*seer, range);
+                ASSERT_EQ(indexed.m_target, scanned.m_target);
+                ASSERT_EQ(indexed.m_distance, scanned.m_distance);
+                answers.insert(indexed.m_target);
+                ++compared;
+            }
+            if (range == Fix64(600000))
+                groundNearestLost += scanned.m_target != groundNearest ? 1 : 0;
+        }
+    }
+    tm.EndSpatialIndex();
+    EXPECT_GT(compared, 1000);
+    // None, e3 (level), e4 (raised), e2 (sunk); and every seer's nearest
+    // enemy was another than the nearest on the ground.
+    EXPECT_EQ(answers.size(), 4U);
+    EXPECT_EQ(groundNearestLost, 3);
+}
+
 // The vision query's walk stops at the first row or column whose gap passes
 // the best so far (or the range or guess): a lone enemy on the seer's row or
 // column, a raw step either side of the near side of the cell one or two off
