@@ -112,8 +112,13 @@ public:
     // SurelyApart. True only for a pair the full test finds apart.
     [[nodiscard]] static bool Refuses(Fix64 dx, Fix64 dz, Fix64 widthA, CardType a, Fix64 widthB, CardType b) noexcept
     {
-        const Fix64 boundA = UnitWidthUtils::ScaledWidthBound(widthA);
-        const Fix64 boundB = UnitWidthUtils::ScaledWidthBound(widthB);
+        return Refuses(dx, dz, widthA, UnitWidthUtils::ScaledWidthBound(widthA), a, widthB,
+                       UnitWidthUtils::ScaledWidthBound(widthB), b);
+    }
+    // Refuses with UnitWidthUtils::ScaledWidthBound of each width given.
+    [[nodiscard]] static bool Refuses(Fix64 dx, Fix64 dz, Fix64 widthA, Fix64 boundA, CardType a, Fix64 widthB,
+                                      Fix64 boundB, CardType b) noexcept
+    {
         const Fix64 squared = dx * dx + dz * dz;
         if (boundA != Fix64::MaxValue && boundB != Fix64::MaxValue &&
             Fix64::SqrtSurelyAtLeast(squared, boundA + boundB))

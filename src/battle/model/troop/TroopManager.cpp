@@ -51,13 +51,17 @@ const Packet::GameOpToClient* firstOpOf(const Packet::SingleFramePacket& packet,
 TroopManager::TroopManager() : m_haloManager(std::make_unique<HaloManager>())
 {
     constexpr std::size_t kUnits = 1024;
+    constexpr std::size_t kSeparationPairs = 8192;
     m_listRemovedUnits.reserve(kUnits);
     m_listUnitsOrderByWeight.reserve(kUnits);
     m_listIndexScratch.reserve(kUnits);
     m_listSeparationEntries.reserve(kUnits);
-    m_listPairScratch.reserve(kUnits);
-    m_listSeparationStart.reserve(static_cast<std::size_t>(UnitGrid::kMaxCells) + 1);
-    m_listSeparationFill.reserve(static_cast<std::size_t>(UnitGrid::kMaxCells));
+    m_listSeparationScratch.reserve(kUnits);
+    m_listSeparationPairKeys.reserve(kSeparationPairs);
+    m_listSeparationPairs.reserve(kSeparationPairs);
+    m_listSeparationPairStart.reserve(kUnits + 1);
+    m_listSeparationStart.reserve(static_cast<std::size_t>(kSeparationRows) + 1);
+    m_listSeparationFill.reserve(static_cast<std::size_t>(kSeparationRows));
     m_listEnemyGridLists.reserve(static_cast<std::size_t>(UnitGrid::kMaxTeams) + 1);
 }
 

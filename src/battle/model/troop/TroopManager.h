@@ -36,6 +36,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -194,10 +195,11 @@ public:
     void AdjustPositionPrepareAll();
     // During that pass, while the grid is live: the weight-list places, in
     // ascending order, of the units before `u` in `list` (the weight list)
-    // that take part as the earlier unit of a pair and that the pair's box
-    // test could let through. None when the plain pass must run.
-    [[nodiscard]] const std::vector<std::int32_t>* SeparationCandidates(const BattleUnitObject& u,
-                                                                        const std::vector<BattleUnitObject*>& list);
+    // that take part as the earlier unit of a pair whose box test passes and
+    // that SeparationBound does not refuse, all found when the pass began.
+    // None when the plain pass must run.
+    [[nodiscard]] std::optional<std::span<const std::int32_t>> SeparationCandidates(
+        const BattleUnitObject& u, const std::vector<BattleUnitObject*>& list) const;
 
     // ---- State -------------------------------------------------------------
     Troop* m_treasureTroop = nullptr;
@@ -247,30 +249,42 @@ private:
     UnitGrid m_unitGrid;
     bool m_bIndexLive = false;
     std::int64_t m_nScanSequence = 0; // the last list-order number handed out
-    // The separation pass's snapshot of the units that take part as the
-    // earlier of a pair: by grid cell (m_listSeparationStart[c] is cell c's
-    // first entry), and those outside the grid.
+    // The separation pass's snapshot of the units that take part in a pair,
+    // as its earlier unit, its later unit or both: those at indexable places
+    // (UnitGrid::Indexable) in rows across z (m_listSeparationStart[r] is row
+    // r's first entry), each row by x, and the others; and every pair of the
+    // pass found from it.
     struct SeparationEntry {
         LockStep::Fix64 x;
         LockStep::Fix64 z;
         LockStep::Fix64 width; // body width
         std::int32_t weight;   // place in the weight list
         CardType type;
+        LockStep::Fix64 bound; // UnitWidthUtils::ScaledWidthBound of the width
+        bool earlier;          // SeparatesAsEarlier
+        bool later;            // looks for overlaps in the pass
     };
+    static constexpr std::int64_t kSeparationRows = 1024; // rows of the snapshot at most
     void SnapshotSeparation(const std::vector<BattleUnitObject*>& list);
     bool m_bSeparationIndexed = false;     // the snapshot is fresh for this pass
     std::size_t m_nSeparationListSize = 0; // the weight list's length when it was taken
-    LockStep::Fix64 m_fixWidestBody;       // of the units that take part as the earlier of a pair
     std::vector<SeparationEntry> m_listSeparationEntries;
     std::vector<SeparationEntry> m_listSeparationOutside;
-    std::vector<std::int32_t> m_listSeparationStart;   // cells + 1
-    std::vector<std::int32_t> m_listSeparationFill;    // next free place per cell while filling
-    LockStep::Fix64 m_fixWidestUnit;                   // the largest row width of an indexed unit
-    std::vector<BattleUnitObject*> m_listIndexScratch; // every unit, for the grid's rebuild
-    std::vector<std::uint64_t> m_listEnemyGridLists;   // per team place: GridListsOf its enemy teams
-    std::vector<std::int32_t> m_listPairScratch;       // weight indices of one unit's separation pairs
-    std::vector<Troop*> m_listTroopPtrs;               // m_listTroops in order, for the queries
-    std::vector<Player*> m_ListPlayer;                 // getAllPlayer cache
+    std::vector<SeparationEntry> m_listSeparationScratch; // the indexable entries in weight order
+    std::vector<std::int32_t> m_listSeparationStart;      // rows + 1
+    std::vector<std::int32_t> m_listSeparationFill;       // next free place per row while filling
+    // The pairs: (later << 32) | earlier weight places while they are found,
+    // then sorted (the list first serves as the rows' sort keys); the earlier
+    // places alone in that order; per weight place twice the number of pairs
+    // of the units before it, plus one when its unit is a later unit.
+    std::vector<std::uint64_t> m_listSeparationPairKeys;
+    std::vector<std::int32_t> m_listSeparationPairs;
+    std::vector<std::int32_t> m_listSeparationPairStart; // weight list + 1
+    LockStep::Fix64 m_fixWidestUnit;                     // the largest row width of an indexed unit
+    std::vector<BattleUnitObject*> m_listIndexScratch;   // every unit, for the grid's rebuild
+    std::vector<std::uint64_t> m_listEnemyGridLists;     // per team place: GridListsOf its enemy teams
+    std::vector<Troop*> m_listTroopPtrs;                 // m_listTroops in order, for the queries
+    std::vector<Player*> m_ListPlayer;                   // getAllPlayer cache
     std::vector<std::shared_ptr<BattleUnitObject>> m_listRemovedUnits;
 };
 

@@ -10,9 +10,11 @@
 #include "battle/model/unit/UnitBase.h"
 
 #include "lockstep/SeparationBound.h"
+#include "lockstep/UnitWidthUtils.h"
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 namespace HotFix_Common {
 
@@ -48,6 +50,11 @@ std::size_t indexIn(const List& list, const Item* item)
     }
     return i;
 }
+
+// The separation snapshot's rows are at least a quarter unit high; bodies
+// this wide or wider take the plain pass.
+constexpr std::int32_t kSeparationMinRowShift = 10;
+constexpr std::int64_t kSeparationWidthLimit = std::int64_t{1} << 40;
 
 } // namespace
 
@@ -187,103 +194,191 @@ void TroopManager::AdjustPositionPrepareAll()
 
 void TroopManager::SnapshotSeparation(const std::vector<BattleUnitObject*>& list)
 {
-    // The pass moves nobody and changes nothing SeparatesAsEarlier reads, so
-    // the earlier units, their places and widths are taken once, sorted by
-    // cell (a counting sort over the grid's cells).
-    const auto cells = static_cast<std::size_t>(m_unitGrid.Width() * m_unitGrid.Height());
-    m_listSeparationStart.assign(cells + 1, 0);
+    // The pass moves nobody and changes nothing SeparatesAsEarlier and
+    // SeparatesAsLater read, so its pairs are fixed when it begins: they are
+    // all found here, each unordered pair of units near enough tested once.
+    // The units that take part are taken in rows across z (a counting sort in
+    // weight order), each row then sorted by x, so that a unit meets only
+    // those after it in its row within its reach on x, and those within its
+    // reach in the row above.
+    m_bSeparationIndexed = false;
     m_listSeparationOutside.clear();
-    m_fixWidestBody = Fix64::Zero;
-    std::size_t inside = 0;
+    m_listSeparationScratch.clear();
+    m_listSeparationPairKeys.clear();
+    m_listSeparationPairStart.assign(list.size() + 1, 0);
+    Fix64 widest = Fix64::Zero;
+    std::int64_t minZ = std::numeric_limits<std::int64_t>::max();
+    std::int64_t maxZ = std::numeric_limits<std::int64_t>::min();
     for (std::size_t j = 0; j < list.size(); ++j) {
         BattleUnitObject& u = *list[j];
         u.m_nWeightIndex = static_cast<std::int32_t>(j);
-        u.m_nSeparationCell = -1;
-        if (!u.SeparatesAsEarlier())
+        // AdjustPositionPrepareAll's test and AdjustPositionPrepare's own.
+        const bool later = u.m_type != CardType::Building && u.m_type != CardType::Crystal && u.SeparatesAsLater();
+        const bool earlier = u.SeparatesAsEarlier();
+        m_listSeparationPairStart[j] = later ? 1 : 0;
+        if (!later && !earlier)
             continue;
-        m_fixWidestBody = Fix64::Max(m_fixWidestBody, bodyWidth(u));
-        std::int32_t cx = 0;
-        std::int32_t cz = 0;
-        if (m_unitGrid.CellOf(u.m_fixv3LogicPosition, cx, cz)) {
-            u.m_nSeparationCell = cz * m_unitGrid.Width() + cx;
-            ++m_listSeparationStart[static_cast<std::size_t>(u.m_nSeparationCell) + 1];
-            ++inside;
+        const Fix64 width = bodyWidth(u);
+        const SeparationEntry e{u.m_fixv3LogicPosition.x,
+                                u.m_fixv3LogicPosition.z,
+                                width,
+                                static_cast<std::int32_t>(j),
+                                u.m_type,
+                                UnitWidthUtils::ScaledWidthBound(width),
+                                earlier,
+                                later};
+        widest = Fix64::Max(widest, e.width);
+        if (UnitGrid::Indexable(u.m_fixv3LogicPosition)) {
+            m_listSeparationScratch.push_back(e);
+            minZ = std::min(minZ, e.z.RawValue());
+            maxZ = std::max(maxZ, e.z.RawValue());
         } else {
-            m_listSeparationOutside.push_back(SeparationEntry{u.m_fixv3LogicPosition.x, u.m_fixv3LogicPosition.z,
-                                                              bodyWidth(u), static_cast<std::int32_t>(j), u.m_type});
+            m_listSeparationOutside.push_back(e);
         }
     }
-    for (std::size_t c = 1; c <= cells; ++c)
-        m_listSeparationStart[c] += m_listSeparationStart[c - 1];
-    m_listSeparationEntries.resize(inside);
-    // Filled in weight order, so each cell's entries ascend.
+    // An indexable place is below 2^27 raw: below this width a reach cannot
+    // overflow. Wider bodies, and more units than a sort key can tell apart,
+    // take the plain pass.
+    if (widest.RawValue() >= kSeparationWidthLimit || m_listSeparationScratch.size() > 0xFFFFFFFF)
+        return;
+    // Rows higher than twice the widest body (a power of two above it): a
+    // unit's reach (its width and the widest) ends in its row or the next.
+    std::int32_t shift =
+        std::max(kSeparationMinRowShift,
+                 static_cast<std::int32_t>(std::bit_width(static_cast<std::uint64_t>(widest.RawValue()))) + 1);
+    std::size_t rows = 0;
+    if (!m_listSeparationScratch.empty()) {
+        while (((maxZ - minZ) >> shift) >= kSeparationRows)
+            ++shift;
+        rows = static_cast<std::size_t>((maxZ - minZ) >> shift) + 1;
+    }
+    m_listSeparationStart.assign(rows + 1, 0);
+    const auto rowOf = [minZ, shift](const SeparationEntry& e) {
+        return static_cast<std::size_t>((e.z.RawValue() - minZ) >> shift);
+    };
+    for (const SeparationEntry& e : m_listSeparationScratch)
+        ++m_listSeparationStart[rowOf(e) + 1];
+    for (std::size_t r = 1; r <= rows; ++r)
+        m_listSeparationStart[r] += m_listSeparationStart[r - 1];
+    // Each row by x: the rows' sort keys (x, then the place in the indexable
+    // list) by an insertion sort, rows are short; then the entries in that
+    // order.
+    std::vector<std::uint64_t>& order = m_listSeparationPairKeys;
+    order.resize(m_listSeparationScratch.size());
     m_listSeparationFill.assign(m_listSeparationStart.begin(), m_listSeparationStart.end() - 1);
-    for (std::size_t j = 0; j < list.size(); ++j) {
-        const BattleUnitObject& u = *list[j];
-        if (u.m_nSeparationCell < 0)
-            continue;
-        std::int32_t& at = m_listSeparationFill[static_cast<std::size_t>(u.m_nSeparationCell)];
-        m_listSeparationEntries[static_cast<std::size_t>(at++)] = SeparationEntry{
-            u.m_fixv3LogicPosition.x, u.m_fixv3LogicPosition.z, bodyWidth(u), static_cast<std::int32_t>(j), u.m_type};
+    for (std::size_t i = 0; i < m_listSeparationScratch.size(); ++i) {
+        const SeparationEntry& e = m_listSeparationScratch[i];
+        const auto x = static_cast<std::uint64_t>(e.x.RawValue() + UnitGrid::kIndexedRaw);
+        order[static_cast<std::size_t>(m_listSeparationFill[rowOf(e)]++)] = (x << 32) | i;
+    }
+    for (std::size_t r = 0; r < rows; ++r) {
+        std::uint64_t* const first = order.data() + m_listSeparationStart[r];
+        std::uint64_t* const last = order.data() + m_listSeparationStart[r + 1];
+        for (std::uint64_t* k = first + 1; k < last; ++k) {
+            const std::uint64_t key = *k;
+            std::uint64_t* i = k;
+            for (; i > first && *(i - 1) > key; --i)
+                *i = *(i - 1);
+            *i = key;
+        }
+    }
+    m_listSeparationEntries.resize(m_listSeparationScratch.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        m_listSeparationEntries[k] = m_listSeparationScratch[static_cast<std::size_t>(order[k] & 0xFFFFFFFF)];
+    order.clear();
+    const SeparationEntry* const entries = m_listSeparationEntries.data();
+
+    // Files the pair of a and b (either order) when it is one of the pass:
+    // the earlier unit's place first in the weight list, then
+    // BattleUnitObject::AdjustPositionPair's box test, its conditions taken
+    // together (which of them fails is hard to predict), then its
+    // SeparationBound test (a refused pair has no effect).
+    std::vector<std::uint64_t>& keys = m_listSeparationPairKeys;
+    const auto pair = [&keys](const SeparationEntry& a, const SeparationEntry& b) {
+        const bool aFirst = a.weight < b.weight;
+        const SeparationEntry& e = aFirst ? a : b;
+        const SeparationEntry& u = aFirst ? b : a;
+        if (!e.earlier || !u.later)
+            return;
+        const Fix64 w = e.width + u.width;
+        const bool boxed = static_cast<int>(Fix64::Abs(e.x - u.x) <= w) & static_cast<int>(Fix64::Abs(e.z - u.z) <= w);
+        if (boxed &&
+            !LockStep::SeparationBound::Refuses(u.x - e.x, u.z - e.z, e.width, e.bound, e.type, u.width, u.bound,
+                                                u.type))
+            keys.push_back((static_cast<std::uint64_t>(u.weight) << 32) | static_cast<std::uint32_t>(e.weight));
+    };
+    // Beyond the indexable area: against every other unit.
+    for (std::size_t a = 0; a < m_listSeparationOutside.size(); ++a) {
+        for (std::size_t b = a + 1; b < m_listSeparationOutside.size(); ++b)
+            pair(m_listSeparationOutside[a], m_listSeparationOutside[b]);
+        for (const SeparationEntry& e : m_listSeparationEntries)
+            pair(m_listSeparationOutside[a], e);
+    }
+    // Indexable: a pair's box test passes only within the reach of either unit
+    // (its width and the widest, below the row height) on both axes, so in
+    // its row or the row above. Each unit meets those after it in its row up
+    // to its reach on x, then those of the row above within its reach on x
+    // when its reach on z gets there; that row's window starts at or after a
+    // cursor that follows the unit's x less twice the widest.
+    const Fix64 span = widest + widest;
+    for (std::size_t r = 0; r < rows; ++r) {
+        const SeparationEntry* const last = entries + m_listSeparationStart[r + 1];
+        const SeparationEntry* const aboveLast = r + 1 < rows ? entries + m_listSeparationStart[r + 2] : last;
+        const std::int64_t aboveStart = static_cast<std::int64_t>((r + 1) << shift) + minZ;
+        const SeparationEntry* cursor = last;
+        for (const SeparationEntry* a = entries + m_listSeparationStart[r]; a != last; ++a) {
+            const Fix64 reach = a->width + widest;
+            if (reach < Fix64::Zero)
+                continue;
+            const Fix64 hi = a->x + reach;
+            for (const SeparationEntry* b = a + 1; b != last && b->x <= hi; ++b)
+                pair(*a, *b);
+            const Fix64 from = a->x - span;
+            while (cursor != aboveLast && cursor->x < from)
+                ++cursor;
+            if (a->z.RawValue() + reach.RawValue() < aboveStart)
+                continue;
+            const Fix64 lo = a->x - reach;
+            const SeparationEntry* b = cursor;
+            while (b != aboveLast && b->x < lo)
+                ++b;
+            for (; b != aboveLast && b->x <= hi; ++b)
+                pair(*a, *b);
+        }
+    }
+
+    // Into the plain pass's order: by later unit, then by earlier unit.
+    std::sort(m_listSeparationPairKeys.begin(), m_listSeparationPairKeys.end());
+    m_listSeparationPairs.clear();
+    for (const std::uint64_t key : m_listSeparationPairKeys)
+        m_listSeparationPairs.push_back(static_cast<std::int32_t>(key & 0xFFFFFFFF));
+    // Per weight place the number of pairs of the units before it, twice,
+    // plus one for a later unit.
+    std::size_t k = 0;
+    for (std::size_t j = 0; j <= list.size(); ++j) {
+        while (k < m_listSeparationPairKeys.size() && (m_listSeparationPairKeys[k] >> 32) < j)
+            ++k;
+        m_listSeparationPairStart[j] |= static_cast<std::int32_t>(k << 1);
     }
     m_nSeparationListSize = list.size();
     m_bSeparationIndexed = true;
 }
 
-const std::vector<std::int32_t>* TroopManager::SeparationCandidates(const BattleUnitObject& u,
-                                                                    const std::vector<BattleUnitObject*>& list)
+std::optional<std::span<const std::int32_t>> TroopManager::SeparationCandidates(
+    const BattleUnitObject& u, const std::vector<BattleUnitObject*>& list) const
 {
     if (!m_bSeparationIndexed || &list != &m_listUnitsOrderByWeight || list.size() != m_nSeparationListSize)
-        return nullptr;
+        return std::nullopt;
     const std::int32_t self = u.m_nWeightIndex;
     if (self < 0 || static_cast<std::size_t>(self) >= list.size() || list[static_cast<std::size_t>(self)] != &u)
-        return nullptr;
-    const FixVector3& p = u.m_fixv3LogicPosition;
-    const Fix64 ownWidth = bodyWidth(u);
-    m_listPairScratch.clear();
-    // The earlier units before u whose pair passes the box test of
-    // BattleUnitObject::AdjustPositionPair and is not refused by its
-    // SeparationBound test (a refused pair has no effect), told from the
-    // snapshot's places, widths and kinds; AdjustPositionBoxed takes them
-    // from there.
-    // The three box conditions are taken together, one branch for all: which
-    // of them fails is hard to predict.
-    const auto pairWith = [&](const SeparationEntry& e) {
-        const Fix64 w = e.width + ownWidth;
-        const bool boxed = static_cast<int>(e.weight < self) & static_cast<int>(Fix64::Abs(e.x - p.x) <= w) &
-            static_cast<int>(Fix64::Abs(e.z - p.z) <= w);
-        if (boxed && !LockStep::SeparationBound::Refuses(p.x - e.x, p.z - e.z, e.width, e.type, ownWidth, u.m_type))
-            m_listPairScratch.push_back(e.weight);
-    };
-    for (const SeparationEntry& e : m_listSeparationOutside)
-        pairWith(e);
-    std::int32_t cx = 0;
-    std::int32_t cz = 0;
-    if (m_unitGrid.CellOf(p, cx, cz)) {
-        // Every entry whose box test can pass lies within this reach on both
-        // axes, so within these columns and rows.
-        const std::int64_t reach = (ownWidth + m_fixWidestBody).RawValue();
-        if (reach >= 0) {
-            const UnitGrid::Span cells = m_unitGrid.Around(p, reach);
-            for (std::int32_t z = cells.z0; z <= cells.z1; ++z)
-                for (std::int32_t x = cells.x0; x <= cells.x1; ++x) {
-                    const auto cell = static_cast<std::size_t>(z * m_unitGrid.Width() + x);
-                    const auto last = static_cast<std::size_t>(m_listSeparationStart[cell + 1]);
-                    // A cell's entries ascend by weight place: from the first
-                    // one after u on, none can pair.
-                    for (auto k = static_cast<std::size_t>(m_listSeparationStart[cell]);
-                         k < last && m_listSeparationEntries[k].weight < self; ++k)
-                        pairWith(m_listSeparationEntries[k]);
-                }
-        }
-    } else {
-        // Outside the grid: every entry.
-        for (const SeparationEntry& e : m_listSeparationEntries)
-            pairWith(e);
-    }
-    // The plain pass's order: the earlier units of the weight list first.
-    std::sort(m_listPairScratch.begin(), m_listPairScratch.end());
-    return &m_listPairScratch;
+        return std::nullopt;
+    const auto s = static_cast<std::size_t>(self);
+    const std::int32_t start = m_listSeparationPairStart[s];
+    if ((start & 1) == 0)
+        return std::nullopt; // it looked for no overlaps when the pass began
+    const auto first = static_cast<std::size_t>(start >> 1);
+    const auto end = static_cast<std::size_t>(m_listSeparationPairStart[s + 1] >> 1);
+    return std::span<const std::int32_t>(m_listSeparationPairs.data() + first, end - first);
 }
 
 } // namespace HotFix_Common

@@ -344,11 +344,11 @@ void BattleUnitObject::AdjustPositionPrepare(const std::vector<BattleUnitObject*
     m_listAdjustMoveData.clear();
     if (!SeparatesAsLater())
         return;
-    // The team manager's grid names the same pairs in the same order, each
-    // past the box test of AdjustPositionPair and not refused by
-    // SeparationBound (on the same places, widths and kinds: the pass moves
-    // nobody).
-    if (const std::vector<std::int32_t>* pairs = GameData::g_troopManager->SeparationCandidates(*this, list)) {
+    // The team manager's snapshot of the pass names the same pairs in the
+    // same order, each past the box test of AdjustPositionPair and not
+    // refused by SeparationBound (on the same places, widths and kinds: the
+    // pass moves nobody).
+    if (const auto pairs = GameData::g_troopManager->SeparationCandidates(*this, list)) {
         const Fix64 ownWidth = bodyWidth(*this);
         const Fix64 ownBound = UnitWidthUtils::ScaledWidthBound(ownWidth);
         for (const std::int32_t j : *pairs)
