@@ -242,12 +242,11 @@ public:
     detail::PoolList<AdjustMoveData> m_listAdjustMoveData; // this frame's pushes
     // Spatial index bookkeeping, written by the team manager's unit grid and
     // separation pass only.
-    std::int32_t m_nGridCell = -1;       // UnitGrid cell, UnitGrid::kOverflow, or -1 when not indexed
-    std::int32_t m_nGridTeam = -1;       // its team's place in the team list, when it joined the grid
-    std::int32_t m_nGridEntry = -1;      // its place in its cell's list
-    std::int32_t m_nWeightIndex = -1;    // place in the weight list at the last separation pass
-    std::int32_t m_nSeparationCell = -1; // its grid cell in that pass's snapshot, -1 when not in it
-    std::int64_t m_nScanRank = 0;        // team, player, then list order while the unit grid is live
+    std::int32_t m_nGridCell = -1;    // UnitGrid cell, UnitGrid::kOverflow, or -1 when not indexed
+    std::int32_t m_nGridTeam = -1;    // its team's place in the team list, when it joined the grid
+    std::int32_t m_nGridEntry = -1;   // its place in its cell's list
+    std::int32_t m_nWeightIndex = -1; // place in the weight list at the last separation pass
+    std::int64_t m_nScanRank = 0;     // team, player, then list order while the unit grid is live
     // A guess at how far its next nearest enemy in vision lies, from the last
     // answer through the grid (below 0: none); only narrows the first walk.
     LockStep::Fix64 m_fixVisionGuess = LockStep::Fix64::FromRaw(-1);
