@@ -140,6 +140,27 @@ TEST(UnitGrid, EveryNearestEnemyInVisionIsThePlainScansAnswer)
     EXPECT_GT(longest, 3U);
 }
 
+// Compares the grid's nearest enemy in vision of `seer` within `range`,
+// with each guess of `guesses` as its first walk's, with the plain scan's
+// answer (left in `scanned`); `each(indexed, guess)` sees every answer.
+template <class F>
+void ExpectVisionAsScanned(TroopManager& tm, BattleUnitObject& seer, Fix64 range, const std::vector<Fix64>& guesses,
+                           TargetObject& scanned, F&& each)
+{
+    tm.m_bSpatialIndex = false;
+    scanned = tm.getNearestTargetInVision(seer, range);
+    tm.m_bSpatialIndex = true;
+    for (const Fix64 guess : guesses) {
+        SCOPED_TRACE(seer.m_strUniqueId + " range " + std::to_string(range.RawValue()) + " guess " +
+                     std::to_string(guess.RawValue()));
+        seer.m_fixVisionGuess = guess;
+        const TargetObject indexed = tm.getNearestTargetInVision(seer, range);
+        ASSERT_EQ(indexed.m_target, scanned.m_target);
+        ASSERT_EQ(indexed.m_distance, scanned.m_distance);
+        each(indexed, guess);
+    }
+}
+
 // The vision query's distance tests through the grid at their edges: the
 // range a raw step either side of a candidate's distance, candidates at the
 // same distance in other cells (the tie goes to the scan order) or a raw step
@@ -184,22 +205,14 @@ TEST(UnitGrid, NearestEnemyInVisionAtTheEdgesOfRangeAndTies)
             for (const std::int64_t k : {-1, 0, 1})
                 guesses.push_back(FixVector3::Distance(seer->m_fixv3LogicPosition, u->m_fixv3LogicPosition) +
                                   Fix64::FromRaw(k));
-        for (const Fix64 range : ranges) {
-            tm.m_bSpatialIndex = false;
-            const TargetObject scanned = tm.getNearestTargetInVision(*seer, range);
-            tm.m_bSpatialIndex = true;
-            for (const Fix64 guess : guesses) {
-                SCOPED_TRACE(seer->m_strUniqueId + " range " + std::to_string(range.RawValue()) + " guess " +
-                             std::to_string(guess.RawValue()));
-                seer->m_fixVisionGuess = guess;
-                const TargetObject indexed = tm.getNearestTargetInVision(*seer, range);
-                ASSERT_EQ(indexed.m_target, scanned.m_target);
-                ASSERT_EQ(indexed.m_distance, scanned.m_distance);
-                answers.insert(indexed.m_target);
-                empty += indexed.m_target ? 0 : 1;
-                guessedRight += indexed.m_target && guess >= Fix64::Zero && indexed.m_distance <= guess ? 1 : 0;
-            }
-        }
+        TargetObject scanned(nullptr, Fix64::Zero);
+        for (const Fix64 range : ranges)
+            ASSERT_NO_FATAL_FAILURE(ExpectVisionAsScanned(
+                tm, *seer, range, guesses, scanned, [&](const TargetObject& indexed, Fix64 guess) {
+                    answers.insert(indexed.m_target);
+                    empty += indexed.m_target ? 0 : 1;
+                    guessedRight += indexed.m_target && guess >= Fix64::Zero && indexed.m_distance <= guess ? 1 : 0;
+                }));
     }
     tm.EndSpatialIndex();
     // Both seers found something, and nothing just short of the nearest;
@@ -266,19 +279,12 @@ TEST(UnitGrid, NearestEnemyInVisionWithHeights)
         for (const Fix64 range : edges) {
             if (range < Fix64::Zero)
                 continue;
-            tm.m_bSpatialIndex = false;
-            const TargetObject scanned = tm.getNearestTargetInVision(*seer, range);
-            tm.m_bSpatialIndex = true;
-            for (const Fix64 guess : edges) {
-                SCOPED_TRACE(seer->m_strUniqueId + " range " + std::to_string(range.RawValue()) + " guess " +
-                             std::to_string(guess.RawValue()));
-                seer->m_fixVisionGuess = guess;
-                const TargetObject indexed = tm.getNearestTargetInVision(*seer, range);
-                ASSERT_EQ(indexed.m_target, scanned.m_target);
-                ASSERT_EQ(indexed.m_distance, scanned.m_distance);
-                answers.insert(indexed.m_target);
-                ++compared;
-            }
+            TargetObject scanned(nullptr, Fix64::Zero);
+            ASSERT_NO_FATAL_FAILURE(
+                ExpectVisionAsScanned(tm, *seer, range, edges, scanned, [&](const TargetObject& indexed, Fix64) {
+                    answers.insert(indexed.m_target);
+                    ++compared;
+                }));
             if (range == Fix64(600000))
                 groundNearestLost += scanned.m_target != groundNearest ? 1 : 0;
         }
