@@ -160,6 +160,9 @@ void TroopManager::ClearTroopList()
     if (m_haloManager)
         m_haloManager->m_listHalos.clear();
     EndSpatialIndex();
+    // The grid lets go of every unit while they all still live.
+    if (m_unitGrid.Built())
+        m_unitGrid.Clear();
     m_listUnitsOrderByWeight.clear();
     m_ListPlayer.clear();
     m_listTroopPtrs.clear();

@@ -181,7 +181,8 @@ public:
     void OnUnitMoved(BattleUnitObject& unit);
     void OnUnitJoined(BattleUnitObject& unit);
     void OnUnitLeft(BattleUnitObject& unit);
-    // Builds the grid over every unit of every player and uses it until
+    // Lays the grid over every unit of every player (or follows them into
+    // the cells of the last frame's grid, UnitGrid::Follow) and uses it until
     // EndSpatialIndex; updateLogic brackets its world step with them.
     void BeginSpatialIndex();
     void EndSpatialIndex();

@@ -77,16 +77,27 @@ void TroopManager::BeginSpatialIndex()
             for (const auto& unit : player->m_listUnits) {
                 m_listIndexScratch.push_back(unit.get());
                 m_fixWidestUnit = Fix64::Max(m_fixWidestUnit, rowWidth(*unit));
+                const std::int32_t filedUnder = unit->m_nGridTeam;
                 if (own && unit->m_player == player.get()) {
                     unit->m_nScanRank = scanRank(t, p, ++m_nScanSequence);
                     unit->m_nGridTeam = team;
                 } else {
                     AssignScanRank(*unit);
                 }
+                // Kept from the last frame under another team: out of that
+                // team's list, to be filed under its own.
+                if (unit->m_nGridTeam != filedUnder && unit->m_nGridCell != UnitGrid::kNotIndexed) {
+                    const std::int32_t now = unit->m_nGridTeam;
+                    unit->m_nGridTeam = filedUnder;
+                    m_unitGrid.Remove(*unit);
+                    unit->m_nGridTeam = now;
+                }
             }
         }
     }
-    m_unitGrid.Rebuild(m_listIndexScratch, static_cast<std::int32_t>(m_listTroopPtrs.size()));
+    // The last frame's grid, its units placed where they now stand (they may
+    // have moved between frames, when no move is followed).
+    m_unitGrid.Follow(m_listIndexScratch, static_cast<std::int32_t>(m_listTroopPtrs.size()));
     m_listEnemyGridLists.clear();
     for (Troop* troop : m_listTroopPtrs)
         m_listEnemyGridLists.push_back(GridListsOf(getEnemyTroop(*troop)));
@@ -95,10 +106,9 @@ void TroopManager::BeginSpatialIndex()
 
 void TroopManager::EndSpatialIndex()
 {
-    // Every indexed unit is still alive here (removed units are kept until
-    // Clear), so the grid lets go of them all before any can be freed.
-    if (m_unitGrid.Built())
-        m_unitGrid.Clear();
+    // The grid keeps its units for the next frame: every unit that leaves a
+    // player's list leaves it (OnUnitLeft), and ClearTroopList empties it
+    // while the units still live.
     m_bIndexLive = false;
 }
 
@@ -168,8 +178,9 @@ std::uint64_t TroopManager::GridListsOf(const std::vector<Troop*>& troops) const
 
 void TroopManager::OnUnitLeft(BattleUnitObject& unit)
 {
-    if (m_bIndexLive)
-        m_unitGrid.Remove(unit);
+    // Also between frames: the grid outlives the frame, so it must never
+    // keep a unit that has left.
+    m_unitGrid.Remove(unit);
 }
 
 bool TroopManager::ScansBefore(const BattleUnitObject& a, const BattleUnitObject& b) const

@@ -37,6 +37,7 @@ void UnitGrid::Clear()
         u->m_nGridCell = kNotIndexed;
     m_overflow.clear();
     m_bEmpty = true;
+    m_nHeld = 0;
 }
 
 void UnitGrid::Rebuild(const std::vector<BattleUnitObject*>& units, std::int32_t teams)
@@ -90,6 +91,53 @@ void UnitGrid::Rebuild(const std::vector<BattleUnitObject*>& units, std::int32_t
         Insert(*u, CellIndexOf(u->m_fixv3LogicPosition));
 }
 
+void UnitGrid::Follow(const std::vector<BattleUnitObject*>& units, std::int32_t teams)
+{
+    if (m_bEmpty || m_nx == 0 || std::clamp(teams, 0, kMaxTeams) + 1 != m_lists) {
+        Rebuild(units, teams);
+        return;
+    }
+    for (BattleUnitObject* u : units) {
+        const FixVector3& p = u->m_fixv3LogicPosition;
+        const std::int32_t cell = CellIndexOf(p);
+        // Out of the area while indexable: the area is laid anew.
+        if (cell == kOverflow && Indexable(p)) {
+            Rebuild(units, teams);
+            return;
+        }
+        // Most units are still in their cell: their entry takes the position.
+        if (cell == u->m_nGridCell && cell != kOverflow) {
+            detail::PoolList<Entry>& list = ListOf(cell, u->m_nGridTeam);
+            const auto at = static_cast<std::size_t>(u->m_nGridEntry);
+            if (u->m_nGridEntry >= 0 && at < list.size() && list[at].unit == u) {
+                list[at].position = p;
+                continue;
+            }
+        }
+        if (u->m_nGridCell != kNotIndexed && !HoldsEntryOf(*u)) {
+            u->m_nGridCell = kNotIndexed;
+            u->m_nGridEntry = -1;
+        }
+        Place(*u);
+    }
+    // More entries than units: one the units' fields no longer name (the
+    // grid's account has gone wrong somewhere). Laid afresh.
+    if (m_nHeld != units.size())
+        Rebuild(units, teams);
+}
+
+bool UnitGrid::HoldsEntryOf(const BattleUnitObject& unit) const noexcept
+{
+    const std::int32_t cell = unit.m_nGridCell;
+    if (cell == kOverflow)
+        return std::find(m_overflow.begin(), m_overflow.end(), &unit) != m_overflow.end();
+    if (cell < 0 || cell >= m_nx * m_nz)
+        return false;
+    const detail::PoolList<Entry>& list = m_cells[static_cast<std::size_t>(cell * m_lists + ListFor(unit.m_nGridTeam))];
+    const std::int32_t at = unit.m_nGridEntry;
+    return at >= 0 && static_cast<std::size_t>(at) < list.size() && list[static_cast<std::size_t>(at)].unit == &unit;
+}
+
 std::int32_t UnitGrid::ListFor(std::int32_t team) const noexcept
 {
     return team >= 0 && team < m_lists - 1 ? team : m_lists - 1;
@@ -103,6 +151,7 @@ detail::PoolList<UnitGrid::Entry>& UnitGrid::ListOf(std::int32_t cell, std::int3
 void UnitGrid::Insert(BattleUnitObject& unit, std::int32_t cell)
 {
     m_bEmpty = false;
+    ++m_nHeld;
     unit.m_nGridCell = cell;
     if (cell == kOverflow) {
         m_overflow.push_back(&unit);
@@ -121,6 +170,7 @@ void UnitGrid::Erase(BattleUnitObject& unit)
         if (const auto it = std::find(m_overflow.begin(), m_overflow.end(), &unit); it != m_overflow.end()) {
             *it = m_overflow.back();
             m_overflow.pop_back();
+            --m_nHeld;
         }
     } else {
         detail::PoolList<Entry>& list = ListOf(unit.m_nGridCell, unit.m_nGridTeam);
@@ -130,6 +180,7 @@ void UnitGrid::Erase(BattleUnitObject& unit)
         list.pop_back();
         if (list.empty())
             m_occupied[static_cast<std::size_t>(unit.m_nGridCell)] &= ~(std::uint64_t{1} << ListFor(unit.m_nGridTeam));
+        --m_nHeld;
     }
     unit.m_nGridCell = kNotIndexed;
     unit.m_nGridEntry = -1;
@@ -153,8 +204,14 @@ void UnitGrid::Place(BattleUnitObject& unit)
 
 void UnitGrid::Remove(BattleUnitObject& unit)
 {
-    if (unit.m_nGridCell != kNotIndexed)
+    if (unit.m_nGridCell == kNotIndexed)
+        return;
+    if (HoldsEntryOf(unit)) {
         Erase(unit);
+    } else {
+        unit.m_nGridCell = kNotIndexed;
+        unit.m_nGridEntry = -1;
+    }
 }
 
 bool UnitGrid::Holds(const BattleUnitObject& unit) const

@@ -56,12 +56,20 @@ public:
     // and in its team's list there: team t (m_nGridTeam) in list t when
     // 0 <= t < teams (at most kMaxTeams), every other unit in list teams.
     void Rebuild(const std::vector<BattleUnitObject*>& units, std::int32_t teams);
+    // The same grid for the next frame, kept where it can be: when it holds
+    // units, has the same number of lists and its area still covers every
+    // indexable one, each unit is placed (its entry checked first, so a unit
+    // whose fields name no entry of this grid is filed afresh) and the grid
+    // keeps its cells; otherwise Rebuild. The grid must hold no unit outside
+    // `units`: a unit leaving the battle's lists is Removed.
+    void Follow(const std::vector<BattleUnitObject*>& units, std::int32_t teams);
     // Takes every unit out (their m_nGridCell back to kNotIndexed).
     void Clear();
     // Adds a unit not yet indexed; moves an indexed one whose cell changed,
     // and copies its position into its entry.
     void Place(BattleUnitObject& unit);
-    // Takes the unit out when it is indexed.
+    // Takes the unit out when this grid holds it; a unit whose fields name
+    // no entry of this grid only has them reset.
     void Remove(BattleUnitObject& unit);
     // For validation, which walks every cell. Holds: the unit is indexed in
     // the cell of its logic position and the list of its team, at its entry.
@@ -178,6 +186,8 @@ private:
         return CellOf(p, cx, cz) ? cz * m_nx + cx : kOverflow;
     }
     [[nodiscard]] std::int32_t ListFor(std::int32_t team) const noexcept;
+    // The unit's m_nGridCell, team and m_nGridEntry name its own entry here.
+    [[nodiscard]] bool HoldsEntryOf(const BattleUnitObject& unit) const noexcept;
     [[nodiscard]] detail::PoolList<Entry>& ListOf(std::int32_t cell, std::int32_t team) noexcept;
     void Insert(BattleUnitObject& unit, std::int32_t cell);
     void Erase(BattleUnitObject& unit);
@@ -193,7 +203,8 @@ private:
     std::vector<detail::PoolList<Entry>> m_cells;
     std::vector<std::uint64_t> m_occupied; // per cell, as Occupied
     std::vector<BattleUnitObject*> m_overflow;
-    bool m_bEmpty = true; // nothing inserted since the last Clear
+    bool m_bEmpty = true;    // nothing inserted since the last Clear
+    std::size_t m_nHeld = 0; // entries, the overflow list's included
 };
 
 } // namespace HotFix_Common

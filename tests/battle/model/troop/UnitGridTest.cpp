@@ -12,6 +12,7 @@
 #include "lockstep/Config.h"
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -413,6 +414,61 @@ TEST(UnitGrid, HoldsEachUnitWhereItStandsAndNoticesEveryStaleEntry)
                 units[i]->m_fixv3LogicPosition = start[i];
         }
     }
+}
+
+// The grid outlives the frame and follows the units into the next one: what
+// moved between frames, when no move is followed, a unit that left its
+// player's list (and the grid with it), one that changed sides, and one that
+// walked out of the grid's area, which lays the grid afresh. After each, the
+// grid holds every unit where it stands and answers as the plain scan.
+TEST(UnitGrid, TheNextFramesGridFollowsWhatChangedBetweenFrames)
+{
+    World world;
+    TroopManager& tm = *GameData::g_troopManager;
+    std::vector<BattleUnitObject*> units;
+    for (std::int32_t i = 0; i < 6; ++i) {
+        Player& owner = i % 2 == 0 ? world.team1() : world.team2();
+        units.push_back(
+            &world.unit(owner, FixVector3(Fix64(3 * i), Fix64::Zero, Fix64(i)), NamedUnit("f" + std::to_string(i))));
+    }
+    std::shared_ptr<BattleUnitObject> left;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[]{
+        {"nothing changed", [] {}},
+        {"moved between frames",
+         [&] {
+             units[0]->SetLogicPosition(units[0]->m_fixv3LogicPosition + FixVector3(Fix64(5), Fix64::Zero, Fix64(1)),
+                                        false);
+         }},
+        {"left its player's list",
+         [&] {
+             left = units[1]->m_player->TakeUnit(*units[1]);
+             // At once, not at the next frame: the unit may be freed before it.
+             EXPECT_EQ(left->m_nGridCell, UnitGrid::kNotIndexed);
+         }},
+        {"changed sides", [&] { units[2]->SetPlayer(&world.team2(), false, false); }},
+        {"walked out of the grid's area",
+         [&] { units[3]->SetLogicPosition(FixVector3(Fix64(300), Fix64::Zero, Fix64(-200)), false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        tm.BeginSpatialIndex();
+        EXPECT_TRUE(tm.SpatialIndexHoldsItsUnits());
+        for (BattleUnitObject* seer : {units[0], units[4], units[5]}) {
+            tm.m_bSpatialIndex = false;
+            const TargetObject scanned = tm.getNearestTargetInVision(*seer, Fix64(1000));
+            tm.m_bSpatialIndex = true;
+            const TargetObject indexed = tm.getNearestTargetInVision(*seer, Fix64(1000));
+            EXPECT_EQ(indexed.m_target, scanned.m_target) << seer->m_strUniqueId;
+            EXPECT_EQ(indexed.m_distance, scanned.m_distance) << seer->m_strUniqueId;
+        }
+        tm.EndSpatialIndex();
+    }
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->m_nGridCell, UnitGrid::kNotIndexed);
 }
 
 // Units that move in their step: through SetLogicPosition, which the grid
