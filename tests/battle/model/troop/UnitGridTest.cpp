@@ -361,6 +361,18 @@ TEST(UnitGrid, NearestEnemyInVisionAtTheSidesOfTheNeighbouringCells)
     EXPECT_GT(missed, 0);
 }
 
+// Six units along a slope, of the two teams in turn, named prefix0 to prefix5.
+std::vector<BattleUnitObject*> SixUnitsOfTwoTeams(World& world, const std::string& prefix)
+{
+    std::vector<BattleUnitObject*> units;
+    for (std::int32_t i = 0; i < 6; ++i) {
+        Player& owner = i % 2 == 0 ? world.team1() : world.team2();
+        units.push_back(
+            &world.unit(owner, FixVector3(Fix64(3 * i), Fix64::Zero, Fix64(i)), NamedUnit(prefix + std::to_string(i))));
+    }
+    return units;
+}
+
 // The grid's own account of its units (UnitGrid::Holds), which the end of
 // every world step checks when validation is on: each unit of every player
 // once, where it stands, and every way an entry can go stale is noticed.
@@ -368,12 +380,7 @@ TEST(UnitGrid, HoldsEachUnitWhereItStandsAndNoticesEveryStaleEntry)
 {
     World world;
     TroopManager& tm = *GameData::g_troopManager;
-    std::vector<BattleUnitObject*> units;
-    for (std::int32_t i = 0; i < 6; ++i) {
-        Player& owner = i % 2 == 0 ? world.team1() : world.team2();
-        units.push_back(
-            &world.unit(owner, FixVector3(Fix64(3 * i), Fix64::Zero, Fix64(i)), NamedUnit("g" + std::to_string(i))));
-    }
+    const std::vector<BattleUnitObject*> units = SixUnitsOfTwoTeams(world, "g");
     std::vector<FixVector3> start;
     for (const BattleUnitObject* u : units)
         start.push_back(u->m_fixv3LogicPosition);
@@ -425,12 +432,7 @@ TEST(UnitGrid, TheNextFramesGridFollowsWhatChangedBetweenFrames)
 {
     World world;
     TroopManager& tm = *GameData::g_troopManager;
-    std::vector<BattleUnitObject*> units;
-    for (std::int32_t i = 0; i < 6; ++i) {
-        Player& owner = i % 2 == 0 ? world.team1() : world.team2();
-        units.push_back(
-            &world.unit(owner, FixVector3(Fix64(3 * i), Fix64::Zero, Fix64(i)), NamedUnit("f" + std::to_string(i))));
-    }
+    const std::vector<BattleUnitObject*> units = SixUnitsOfTwoTeams(world, "f");
     std::shared_ptr<BattleUnitObject> left;
     const struct {
         const char* what;
