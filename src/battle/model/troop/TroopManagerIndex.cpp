@@ -77,26 +77,19 @@ void TroopManager::BeginSpatialIndex()
             for (const auto& unit : player->m_listUnits) {
                 m_listIndexScratch.push_back(unit.get());
                 m_fixWidestUnit = Fix64::Max(m_fixWidestUnit, rowWidth(*unit));
-                const std::int32_t filedUnder = unit->m_nGridTeam;
                 if (own && unit->m_player == player.get()) {
                     unit->m_nScanRank = scanRank(t, p, ++m_nScanSequence);
                     unit->m_nGridTeam = team;
                 } else {
                     AssignScanRank(*unit);
                 }
-                // Kept from the last frame under another team: out of that
-                // team's list, to be filed under its own.
-                if (unit->m_nGridTeam != filedUnder && unit->m_nGridCell != UnitGrid::kNotIndexed) {
-                    const std::int32_t now = unit->m_nGridTeam;
-                    unit->m_nGridTeam = filedUnder;
-                    m_unitGrid.Remove(*unit);
-                    unit->m_nGridTeam = now;
-                }
             }
         }
     }
     // The last frame's grid, its units placed where they now stand (they may
-    // have moved between frames, when no move is followed).
+    // have moved between frames, when no move is followed); a unit kept under
+    // a team place that has changed leaves the grid one entry too many, and
+    // Follow lays it afresh.
     m_unitGrid.Follow(m_listIndexScratch, static_cast<std::int32_t>(m_listTroopPtrs.size()));
     m_listEnemyGridLists.clear();
     for (Troop* troop : m_listTroopPtrs)

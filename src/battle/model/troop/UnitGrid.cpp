@@ -36,14 +36,13 @@ void UnitGrid::Clear()
     for (BattleUnitObject* u : m_overflow)
         u->m_nGridCell = kNotIndexed;
     m_overflow.clear();
-    m_bEmpty = true;
     m_nHeld = 0;
 }
 
 void UnitGrid::Rebuild(const std::vector<BattleUnitObject*>& units, std::int32_t teams)
 {
-    // The frame's end has emptied it already, as a rule.
-    if (!m_bEmpty)
+    // A grid that holds no unit has nothing to let go of.
+    if (m_nHeld > 0)
         Clear();
     m_lists = std::clamp(teams, 0, kMaxTeams) + 1;
     std::int64_t minX = 0;
@@ -93,7 +92,7 @@ void UnitGrid::Rebuild(const std::vector<BattleUnitObject*>& units, std::int32_t
 
 void UnitGrid::Follow(const std::vector<BattleUnitObject*>& units, std::int32_t teams)
 {
-    if (m_bEmpty || m_nx == 0 || std::clamp(teams, 0, kMaxTeams) + 1 != m_lists) {
+    if (m_nHeld == 0 || m_nx == 0 || std::clamp(teams, 0, kMaxTeams) + 1 != m_lists) {
         Rebuild(units, teams);
         return;
     }
@@ -150,7 +149,6 @@ detail::PoolList<UnitGrid::Entry>& UnitGrid::ListOf(std::int32_t cell, std::int3
 
 void UnitGrid::Insert(BattleUnitObject& unit, std::int32_t cell)
 {
-    m_bEmpty = false;
     ++m_nHeld;
     unit.m_nGridCell = cell;
     if (cell == kOverflow) {

@@ -16,8 +16,9 @@
 // Cells keep their capacity between rebuilds, and their lists take recycled
 // blocks, so a running battle allocates nothing once the cells have grown to
 // their working sizes; room for the most cells the grid can have is made at
-// its first rebuild. Owned by the TroopManager; main thread, inside the logic
-// frame.
+// its first rebuild. The grid lives from frame to frame (Follow), laid anew
+// only when its units outgrow its area. Owned by the TroopManager; main
+// thread, used inside the logic frame.
 
 #include "battle/detail/BlockPool.h"
 
@@ -203,7 +204,6 @@ private:
     std::vector<detail::PoolList<Entry>> m_cells;
     std::vector<std::uint64_t> m_occupied; // per cell, as Occupied
     std::vector<BattleUnitObject*> m_overflow;
-    bool m_bEmpty = true;    // nothing inserted since the last Clear
     std::size_t m_nHeld = 0; // entries, the overflow list's included
 };
 
