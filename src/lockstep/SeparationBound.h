@@ -93,18 +93,10 @@ public:
     [[nodiscard]] static bool SurelyApart(Fix64 dx, Fix64 dz, Fix64 squared, Fix64 widthA, CardType a, Fix64 widthB,
                                           CardType b) noexcept
     {
-        constexpr std::int64_t kWidthLimit = std::int64_t{1} << 30;
-        if (widthA.RawValue() < 0 || widthB.RawValue() < 0 || widthA.RawValue() >= kWidthLimit ||
-            widthB.RawValue() >= kWidthLimit)
+        if (!Bounded(widthA) || !Bounded(widthB))
             return false;
         const std::int64_t bucket = Bucket(dx, dz);
-        if (bucket < 0)
-            return false;
-        const Fix64 factor = FactorBound(bucket);
-        const auto scaled = [factor](Fix64 width, CardType type) {
-            return type == CardType::Building || type == CardType::ArsenalTower ? width : width * factor;
-        };
-        return Fix64::SqrtSurelyAtLeast(squared, scaled(widthA, a) + scaled(widthB, b));
+        return bucket >= 0 && SurelyApartIn(bucket, squared, widthA, a, widthB, b);
     }
 
     // The separation pass's refusals before the root: the squared distance
@@ -119,11 +111,47 @@ public:
     [[nodiscard]] static bool Refuses(Fix64 dx, Fix64 dz, Fix64 widthA, Fix64 boundA, CardType a, Fix64 widthB,
                                       Fix64 boundB, CardType b) noexcept
     {
+        if (Bounded(widthA) && Bounded(widthB))
+            return RefusesBounded(dx, dz, widthA, Scaled(a), widthB, Scaled(b));
+        // SurelyApart refuses nothing: the bounds alone.
+        return boundA != Fix64::MaxValue && boundB != Fix64::MaxValue &&
+            Fix64::SqrtSurelyAtLeast(dx * dx + dz * dz, boundA + boundB);
+    }
+
+    // The widths SurelyApart takes: from 0 up to (not including) 2^30 raw.
+    [[nodiscard]] static constexpr bool Bounded(Fix64 width) noexcept
+    {
+        return static_cast<std::uint64_t>(width.RawValue()) < (std::uint64_t{1} << 30);
+    }
+    // Whether the footprint factor scales a width of this kind.
+    [[nodiscard]] static constexpr bool Scaled(CardType type) noexcept
+    {
+        return type != CardType::Building && type != CardType::ArsenalTower;
+    }
+    // Refuses for two bounded widths, each flagged whether it is Scaled. Each
+    // width is its own bound, and with a bucket the factors are at most 1, so
+    // the scaled sum is at most the bounds' sum: SurelyApart refuses every
+    // pair the bounds do, and alone answers.
+    [[nodiscard]] static bool RefusesBounded(Fix64 dx, Fix64 dz, Fix64 widthA, bool scaledA, Fix64 widthB,
+                                             bool scaledB) noexcept
+    {
         const Fix64 squared = dx * dx + dz * dz;
-        if (boundA != Fix64::MaxValue && boundB != Fix64::MaxValue &&
-            Fix64::SqrtSurelyAtLeast(squared, boundA + boundB))
-            return true;
-        return SurelyApart(dx, dz, squared, widthA, a, widthB, b);
+        const std::int64_t bucket = Bucket(dx, dz);
+        if (bucket < 0)
+            return Fix64::SqrtSurelyAtLeast(squared, widthA + widthB);
+        const Fix64 factor = FactorBound(bucket);
+        return Fix64::SqrtSurelyAtLeast(squared,
+                                        (scaledA ? widthA * factor : widthA) + (scaledB ? widthB * factor : widthB));
+    }
+
+private:
+    // SurelyApart for bounded widths and the offset's bucket.
+    [[nodiscard]] static bool SurelyApartIn(std::int64_t bucket, Fix64 squared, Fix64 widthA, CardType a, Fix64 widthB,
+                                            CardType b) noexcept
+    {
+        const Fix64 factor = FactorBound(bucket);
+        const auto scaled = [factor](Fix64 width, CardType type) { return Scaled(type) ? width * factor : width; };
+        return Fix64::SqrtSurelyAtLeast(squared, scaled(widthA, a) + scaled(widthB, b));
     }
 };
 

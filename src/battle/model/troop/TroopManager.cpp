@@ -55,7 +55,7 @@ TroopManager::TroopManager() : m_haloManager(std::make_unique<HaloManager>())
     m_listRemovedUnits.reserve(kUnits);
     m_listUnitsOrderByWeight.reserve(kUnits);
     m_listIndexScratch.reserve(kUnits);
-    m_listSeparationEntries.reserve(kUnits);
+    m_listSeparationBodies.reserve(kUnits);
     m_listSeparationScratch.reserve(kUnits);
     m_listSeparationPairKeys.reserve(kSeparationPairs);
     m_listSeparationPairs.reserve(kSeparationPairs);

@@ -197,10 +197,28 @@ public:
     // During that pass, while the grid is live: the weight-list places, in
     // ascending order, of the units before `u` in `list` (the weight list)
     // that take part as the earlier unit of a pair whose box test passes and
-    // that SeparationBound does not refuse, all found when the pass began.
-    // None when the plain pass must run.
+    // that SeparationBound does not refuse, all found when the pass began;
+    // empty when `u` looks for no overlaps in the pass. None when the plain
+    // pass must run.
     [[nodiscard]] std::optional<std::span<const std::int32_t>> SeparationCandidates(
         const BattleUnitObject& u, const std::vector<BattleUnitObject*>& list) const;
+    // SeparationCandidates of `u` given its weight place at the pass
+    // (m_nWeightIndex), here for the pass's call of every unit.
+    [[nodiscard]] std::optional<std::span<const std::int32_t>> SeparationCandidatesAt(
+        const BattleUnitObject* u, std::int32_t self, const std::vector<BattleUnitObject*>& list) const noexcept
+    {
+        if (!m_bSeparationIndexed || &list != &m_listUnitsOrderByWeight || list.size() != m_nSeparationListSize)
+            return std::nullopt;
+        const auto s = static_cast<std::size_t>(static_cast<std::uint32_t>(self)); // below 0: beyond the list
+        if (s >= list.size() || list[s] != u)
+            return std::nullopt;
+        const std::int32_t start = m_listSeparationPairStart[s];
+        if ((start & 1) == 0)
+            return std::span<const std::int32_t>(); // it looked for no overlaps when the pass began
+        const auto first = static_cast<std::size_t>(start >> 1);
+        const auto end = static_cast<std::size_t>(m_listSeparationPairStart[s + 1] >> 1);
+        return std::span<const std::int32_t>(m_listSeparationPairs.data() + first, end - first);
+    }
 
     // ---- State -------------------------------------------------------------
     Troop* m_treasureTroop = nullptr;
@@ -252,9 +270,9 @@ private:
     std::int64_t m_nScanSequence = 0; // the last list-order number handed out
     // The separation pass's snapshot of the units that take part in a pair,
     // as its earlier unit, its later unit or both: those at indexable places
-    // (UnitGrid::Indexable) in rows across z (m_listSeparationStart[r] is row
-    // r's first entry), each row by x, and the others; and every pair of the
-    // pass found from it.
+    // (UnitGrid::Indexable) as bodies in rows across z
+    // (m_listSeparationStart[r] is row r's first), each row by x, and the
+    // others as entries; and every pair of the pass found from it.
     struct SeparationEntry {
         LockStep::Fix64 x;
         LockStep::Fix64 z;
@@ -265,15 +283,30 @@ private:
         bool earlier;          // SeparatesAsEarlier
         bool later;            // looks for overlaps in the pass
     };
+    // An indexable entry in 32 bits: raw place and width (each below 2^29 in
+    // magnitude, so that sums and differences of two fit), its weight place,
+    // kind and SeparationBody flags.
+    struct SeparationBody {
+        std::int32_t x;
+        std::int32_t z;
+        std::int32_t width;
+        std::int32_t weight;
+        CardType type;
+        std::uint32_t flags;
+    };
+    static constexpr std::uint32_t kSeparatesEarlier = 1; // SeparatesAsEarlier
+    static constexpr std::uint32_t kSeparatesLater = 2;   // looks for overlaps in the pass
+    static constexpr std::uint32_t kWidthBounded = 4;     // a width SeparationBound::RefusesBounded takes
+    static constexpr std::uint32_t kWidthScaled = 8;      // the footprint factor scales the width
     static constexpr std::int64_t kSeparationRows = 1024; // rows of the snapshot at most
     void SnapshotSeparation(const std::vector<BattleUnitObject*>& list);
     bool m_bSeparationIndexed = false;     // the snapshot is fresh for this pass
     std::size_t m_nSeparationListSize = 0; // the weight list's length when it was taken
-    std::vector<SeparationEntry> m_listSeparationEntries;
     std::vector<SeparationEntry> m_listSeparationOutside;
-    std::vector<SeparationEntry> m_listSeparationScratch; // the indexable entries in weight order
-    std::vector<std::int32_t> m_listSeparationStart;      // rows + 1
-    std::vector<std::int32_t> m_listSeparationFill;       // next free place per row while filling
+    std::vector<SeparationBody> m_listSeparationScratch; // the indexable bodies in weight order
+    std::vector<SeparationBody> m_listSeparationBodies;  // and by row, then x
+    std::vector<std::int32_t> m_listSeparationStart;     // rows + 1
+    std::vector<std::int32_t> m_listSeparationFill;      // next free place per row while filling
     // The pairs: (later << 32) | earlier weight places while they are found,
     // then sorted (the list first serves as the rows' sort keys); the earlier
     // places alone in that order; per weight place twice the number of pairs

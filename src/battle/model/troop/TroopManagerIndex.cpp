@@ -7,6 +7,7 @@
 #include "battle/model/troop/Troop.h"
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/BattleUnitObject.h"
+#include "battle/model/unit/SeparationRoles.h"
 #include "battle/model/unit/UnitBase.h"
 
 #include "lockstep/SeparationBound.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <limits>
 
 namespace HotFix_Common {
@@ -52,9 +54,9 @@ std::size_t indexIn(const List& list, const Item* item)
 }
 
 // The separation snapshot's rows are at least a quarter unit high; bodies
-// this wide or wider take the plain pass.
+// this wide or wider either way take the plain pass.
 constexpr std::int32_t kSeparationMinRowShift = 10;
-constexpr std::int64_t kSeparationWidthLimit = std::int64_t{1} << 40;
+constexpr std::int64_t kSeparationWidthLimit = std::int64_t{1} << 29;
 
 } // namespace
 
@@ -210,46 +212,49 @@ void TroopManager::SnapshotSeparation(const std::vector<BattleUnitObject*>& list
     m_listSeparationScratch.clear();
     m_listSeparationPairKeys.clear();
     m_listSeparationPairStart.assign(list.size() + 1, 0);
-    Fix64 widest = Fix64::Zero;
+    std::int64_t widest = 0;
+    std::int64_t narrowest = 0;
     std::int64_t minZ = std::numeric_limits<std::int64_t>::max();
     std::int64_t maxZ = std::numeric_limits<std::int64_t>::min();
     for (std::size_t j = 0; j < list.size(); ++j) {
         BattleUnitObject& u = *list[j];
         u.m_nWeightIndex = static_cast<std::int32_t>(j);
         // AdjustPositionPrepareAll's test and AdjustPositionPrepare's own.
-        const bool later = u.m_type != CardType::Building && u.m_type != CardType::Crystal && u.SeparatesAsLater();
-        const bool earlier = u.SeparatesAsEarlier();
+        const auto [earlier, later] = SeparationRolesOf(u);
         m_listSeparationPairStart[j] = later ? 1 : 0;
         if (!later && !earlier)
             continue;
         const Fix64 width = bodyWidth(u);
-        const SeparationEntry e{u.m_fixv3LogicPosition.x,
-                                u.m_fixv3LogicPosition.z,
-                                width,
-                                static_cast<std::int32_t>(j),
-                                u.m_type,
-                                UnitWidthUtils::ScaledWidthBound(width),
-                                earlier,
-                                later};
-        widest = Fix64::Max(widest, e.width);
-        if (UnitGrid::Indexable(u.m_fixv3LogicPosition)) {
-            m_listSeparationScratch.push_back(e);
-            minZ = std::min(minZ, e.z.RawValue());
-            maxZ = std::max(maxZ, e.z.RawValue());
+        const FixVector3& at = u.m_fixv3LogicPosition;
+        widest = std::max(widest, width.RawValue());
+        narrowest = std::min(narrowest, width.RawValue());
+        if (UnitGrid::Indexable(at)) {
+            // A width beyond the bodies' limit wraps here: the plain pass
+            // takes over below.
+            const std::uint32_t flags = (earlier ? kSeparatesEarlier : 0) | (later ? kSeparatesLater : 0) |
+                (LockStep::SeparationBound::Bounded(width) ? kWidthBounded : 0) |
+                (LockStep::SeparationBound::Scaled(u.m_type) ? kWidthScaled : 0);
+            m_listSeparationScratch.push_back(
+                {static_cast<std::int32_t>(at.x.RawValue()), static_cast<std::int32_t>(at.z.RawValue()),
+                 static_cast<std::int32_t>(width.RawValue()), static_cast<std::int32_t>(j), u.m_type, flags});
+            minZ = std::min(minZ, at.z.RawValue());
+            maxZ = std::max(maxZ, at.z.RawValue());
         } else {
-            m_listSeparationOutside.push_back(e);
+            m_listSeparationOutside.push_back({at.x, at.z, width, static_cast<std::int32_t>(j), u.m_type,
+                                               UnitWidthUtils::ScaledWidthBound(width), earlier, later});
         }
     }
-    // An indexable place is below 2^27 raw: below this width a reach cannot
-    // overflow. Wider bodies, and more units than a sort key can tell apart,
-    // take the plain pass.
-    if (widest.RawValue() >= kSeparationWidthLimit || m_listSeparationScratch.size() > 0xFFFFFFFF)
+    // An indexable place is below 2^27 raw: below this width either way a
+    // place, a reach, and the sum and difference of two take 31 bits. Wider
+    // bodies, and more units than a sort key can tell apart, take the plain
+    // pass.
+    if (widest >= kSeparationWidthLimit || narrowest <= -kSeparationWidthLimit ||
+        m_listSeparationScratch.size() > 0x7FFFFFFF)
         return;
     // Rows higher than twice the widest body (a power of two above it): a
     // unit's reach (its width and the widest) ends in its row or the next.
-    std::int32_t shift =
-        std::max(kSeparationMinRowShift,
-                 static_cast<std::int32_t>(std::bit_width(static_cast<std::uint64_t>(widest.RawValue()))) + 1);
+    std::int32_t shift = std::max(kSeparationMinRowShift,
+                                  static_cast<std::int32_t>(std::bit_width(static_cast<std::uint64_t>(widest))) + 1);
     std::size_t rows = 0;
     if (!m_listSeparationScratch.empty()) {
         while (((maxZ - minZ) >> shift) >= kSeparationRows)
@@ -257,22 +262,22 @@ void TroopManager::SnapshotSeparation(const std::vector<BattleUnitObject*>& list
         rows = static_cast<std::size_t>((maxZ - minZ) >> shift) + 1;
     }
     m_listSeparationStart.assign(rows + 1, 0);
-    const auto rowOf = [minZ, shift](const SeparationEntry& e) {
-        return static_cast<std::size_t>((e.z.RawValue() - minZ) >> shift);
+    const auto rowOf = [minZ, shift](const SeparationBody& e) {
+        return static_cast<std::size_t>((e.z - minZ) >> shift);
     };
-    for (const SeparationEntry& e : m_listSeparationScratch)
+    for (const SeparationBody& e : m_listSeparationScratch)
         ++m_listSeparationStart[rowOf(e) + 1];
     for (std::size_t r = 1; r <= rows; ++r)
         m_listSeparationStart[r] += m_listSeparationStart[r - 1];
     // Each row by x: the rows' sort keys (x, then the place in the indexable
-    // list) by an insertion sort, rows are short; then the entries in that
+    // list) by an insertion sort, rows are short; then the bodies in that
     // order.
     std::vector<std::uint64_t>& order = m_listSeparationPairKeys;
     order.resize(m_listSeparationScratch.size());
     m_listSeparationFill.assign(m_listSeparationStart.begin(), m_listSeparationStart.end() - 1);
     for (std::size_t i = 0; i < m_listSeparationScratch.size(); ++i) {
-        const SeparationEntry& e = m_listSeparationScratch[i];
-        const auto x = static_cast<std::uint64_t>(e.x.RawValue() + UnitGrid::kIndexedRaw);
+        const SeparationBody& e = m_listSeparationScratch[i];
+        const auto x = static_cast<std::uint64_t>(e.x + UnitGrid::kIndexedRaw);
         order[static_cast<std::size_t>(m_listSeparationFill[rowOf(e)]++)] = (x << 32) | i;
     }
     for (std::size_t r = 0; r < rows; ++r) {
@@ -286,83 +291,121 @@ void TroopManager::SnapshotSeparation(const std::vector<BattleUnitObject*>& list
             *i = key;
         }
     }
-    m_listSeparationEntries.resize(m_listSeparationScratch.size());
+    m_listSeparationBodies.resize(m_listSeparationScratch.size());
     for (std::size_t k = 0; k < order.size(); ++k)
-        m_listSeparationEntries[k] = m_listSeparationScratch[static_cast<std::size_t>(order[k] & 0xFFFFFFFF)];
+        m_listSeparationBodies[k] = m_listSeparationScratch[static_cast<std::size_t>(order[k] & 0xFFFFFFFF)];
     order.clear();
-    const SeparationEntry* const entries = m_listSeparationEntries.data();
+    const SeparationBody* const bodies = m_listSeparationBodies.data();
 
-    // Files the pair of a and b (either order) when it is one of the pass:
-    // the earlier unit's place first in the weight list, then
-    // BattleUnitObject::AdjustPositionPair's box test, its conditions taken
-    // together (which of them fails is hard to predict), then its
-    // SeparationBound test (a refused pair has no effect).
+    // Files the pair of a and b, past BattleUnitObject::AdjustPositionPair's
+    // box test, when it is one of the pass: the earlier unit's place first in
+    // the weight list, then its SeparationBound test (a refused pair has no
+    // effect; the test answers the same either way round).
     std::vector<std::uint64_t>& keys = m_listSeparationPairKeys;
-    const auto pair = [&keys](const SeparationEntry& a, const SeparationEntry& b) {
-        const bool aFirst = a.weight < b.weight;
-        const SeparationEntry& e = aFirst ? a : b;
-        const SeparationEntry& u = aFirst ? b : a;
-        if (!e.earlier || !u.later)
+    const auto file = [&keys](std::int32_t aWeight, std::uint32_t aFlags, std::int32_t bWeight, std::uint32_t bFlags,
+                              const auto& refuses) {
+        const bool aFirst = aWeight < bWeight;
+        const std::uint32_t first = aFirst ? aFlags : bFlags;
+        const std::uint32_t second = aFirst ? bFlags : aFlags;
+        if ((first & kSeparatesEarlier) == 0 || (second & kSeparatesLater) == 0 || refuses())
             return;
-        const Fix64 w = e.width + u.width;
-        const bool boxed = static_cast<int>(Fix64::Abs(e.x - u.x) <= w) & static_cast<int>(Fix64::Abs(e.z - u.z) <= w);
-        if (boxed &&
-            !LockStep::SeparationBound::Refuses(u.x - e.x, u.z - e.z, e.width, e.bound, e.type, u.width, u.bound,
-                                                u.type))
-            keys.push_back((static_cast<std::uint64_t>(u.weight) << 32) | static_cast<std::uint32_t>(e.weight));
+        const auto earlier = static_cast<std::uint32_t>(aFirst ? aWeight : bWeight);
+        const auto later = static_cast<std::uint64_t>(static_cast<std::uint32_t>(aFirst ? bWeight : aWeight));
+        keys.push_back((later << 32) | earlier);
+    };
+    const auto flagsOf = [](const SeparationEntry& e) {
+        return (e.earlier ? kSeparatesEarlier : 0) | (e.later ? kSeparatesLater : 0);
+    };
+    const auto pair = [&file, &flagsOf](const SeparationEntry& a, const SeparationEntry& b) {
+        const Fix64 w = a.width + b.width;
+        if (Fix64::Abs(b.x - a.x) > w || Fix64::Abs(b.z - a.z) > w)
+            return;
+        file(a.weight, flagsOf(a), b.weight, flagsOf(b), [&a, &b] {
+            return LockStep::SeparationBound::Refuses(b.x - a.x, b.z - a.z, a.width, a.bound, a.type, b.width, b.bound,
+                                                      b.type);
+        });
     };
     // Beyond the indexable area: against every other unit.
     for (std::size_t a = 0; a < m_listSeparationOutside.size(); ++a) {
         for (std::size_t b = a + 1; b < m_listSeparationOutside.size(); ++b)
             pair(m_listSeparationOutside[a], m_listSeparationOutside[b]);
-        for (const SeparationEntry& e : m_listSeparationEntries)
-            pair(m_listSeparationOutside[a], e);
+        for (const SeparationBody& e : m_listSeparationScratch) {
+            const Fix64 width = Fix64::FromRaw(e.width);
+            pair(m_listSeparationOutside[a],
+                 {Fix64::FromRaw(e.x), Fix64::FromRaw(e.z), width, e.weight, e.type,
+                  UnitWidthUtils::ScaledWidthBound(width), (e.flags & kSeparatesEarlier) != 0,
+                  (e.flags & kSeparatesLater) != 0});
+        }
     }
     // Indexable: a pair's box test passes only within the reach of either unit
     // (its width and the widest, below the row height) on both axes, so in
     // its row or the row above. Each unit meets those after it in its row up
     // to its reach on x, then those of the row above within its reach on x
     // when its reach on z gets there; that row's window starts at or after a
-    // cursor that follows the unit's x less twice the widest.
-    const Fix64 span = widest + widest;
+    // cursor that follows the unit's x less twice the widest. The unit is
+    // copied out first: the pairs filed could otherwise alias it.
+    const auto widestRaw = static_cast<std::int32_t>(widest);
+    const auto body = [&file](const SeparationBody& a, const SeparationBody& b) {
+        const std::int32_t w = a.width + b.width;
+        const std::int32_t dx = b.x - a.x;
+        const std::int32_t dz = b.z - a.z;
+        if (static_cast<int>(std::abs(dx) > w) | static_cast<int>(std::abs(dz) > w))
+            return;
+        file(a.weight, a.flags, b.weight, b.flags, [&a, &b, dx, dz] {
+            using LockStep::SeparationBound;
+            if ((a.flags & b.flags & kWidthBounded) != 0)
+                return SeparationBound::RefusesBounded(Fix64::FromRaw(dx), Fix64::FromRaw(dz), Fix64::FromRaw(a.width),
+                                                       (a.flags & kWidthScaled) != 0, Fix64::FromRaw(b.width),
+                                                       (b.flags & kWidthScaled) != 0);
+            const Fix64 aw = Fix64::FromRaw(a.width);
+            const Fix64 bw = Fix64::FromRaw(b.width);
+            return SeparationBound::Refuses(Fix64::FromRaw(dx), Fix64::FromRaw(dz), aw,
+                                            UnitWidthUtils::ScaledWidthBound(aw), a.type, bw,
+                                            UnitWidthUtils::ScaledWidthBound(bw), b.type);
+        });
+    };
     for (std::size_t r = 0; r < rows; ++r) {
-        const SeparationEntry* const last = entries + m_listSeparationStart[r + 1];
-        const SeparationEntry* const aboveLast = r + 1 < rows ? entries + m_listSeparationStart[r + 2] : last;
+        const SeparationBody* const last = bodies + m_listSeparationStart[r + 1];
+        const SeparationBody* const aboveLast = r + 1 < rows ? bodies + m_listSeparationStart[r + 2] : last;
         const std::int64_t aboveStart = static_cast<std::int64_t>((r + 1) << shift) + minZ;
-        const SeparationEntry* cursor = last;
-        for (const SeparationEntry* a = entries + m_listSeparationStart[r]; a != last; ++a) {
-            const Fix64 reach = a->width + widest;
-            if (reach < Fix64::Zero)
+        const SeparationBody* cursor = last;
+        for (const SeparationBody* a = bodies + m_listSeparationStart[r]; a != last; ++a) {
+            const SeparationBody unit = *a;
+            const std::int32_t reach = unit.width + widestRaw;
+            if (reach < 0)
                 continue;
-            const Fix64 hi = a->x + reach;
-            for (const SeparationEntry* b = a + 1; b != last && b->x <= hi; ++b)
-                pair(*a, *b);
-            const Fix64 from = a->x - span;
+            const std::int32_t hi = unit.x + reach;
+            for (const SeparationBody* b = a + 1; b != last && b->x <= hi; ++b)
+                body(unit, *b);
+            const std::int32_t from = unit.x - widestRaw - widestRaw;
             while (cursor != aboveLast && cursor->x < from)
                 ++cursor;
-            if (a->z.RawValue() + reach.RawValue() < aboveStart)
+            if (static_cast<std::int64_t>(unit.z) + reach < aboveStart)
                 continue;
-            const Fix64 lo = a->x - reach;
-            const SeparationEntry* b = cursor;
+            const std::int32_t lo = unit.x - reach;
+            const SeparationBody* b = cursor;
             while (b != aboveLast && b->x < lo)
                 ++b;
             for (; b != aboveLast && b->x <= hi; ++b)
-                pair(*a, *b);
+                body(unit, *b);
         }
     }
 
     // Into the plain pass's order: by later unit, then by earlier unit.
-    std::sort(m_listSeparationPairKeys.begin(), m_listSeparationPairKeys.end());
+    std::sort(keys.begin(), keys.end());
     m_listSeparationPairs.clear();
-    for (const std::uint64_t key : m_listSeparationPairKeys)
+    for (const std::uint64_t key : keys)
         m_listSeparationPairs.push_back(static_cast<std::int32_t>(key & 0xFFFFFFFF));
     // Per weight place the number of pairs of the units before it, twice,
-    // plus one for a later unit.
-    std::size_t k = 0;
+    // plus one for a later unit: each pair counted after its later unit's
+    // place, then summed up.
+    std::int32_t* const start = m_listSeparationPairStart.data();
+    for (const std::uint64_t key : keys)
+        start[(key >> 32) + 1] += 2;
+    std::int32_t before = 0;
     for (std::size_t j = 0; j <= list.size(); ++j) {
-        while (k < m_listSeparationPairKeys.size() && (m_listSeparationPairKeys[k] >> 32) < j)
-            ++k;
-        m_listSeparationPairStart[j] |= static_cast<std::int32_t>(k << 1);
+        before += start[j] & ~1;
+        start[j] = before | (start[j] & 1);
     }
     m_nSeparationListSize = list.size();
     m_bSeparationIndexed = true;
@@ -371,18 +414,7 @@ void TroopManager::SnapshotSeparation(const std::vector<BattleUnitObject*>& list
 std::optional<std::span<const std::int32_t>> TroopManager::SeparationCandidates(
     const BattleUnitObject& u, const std::vector<BattleUnitObject*>& list) const
 {
-    if (!m_bSeparationIndexed || &list != &m_listUnitsOrderByWeight || list.size() != m_nSeparationListSize)
-        return std::nullopt;
-    const std::int32_t self = u.m_nWeightIndex;
-    if (self < 0 || static_cast<std::size_t>(self) >= list.size() || list[static_cast<std::size_t>(self)] != &u)
-        return std::nullopt;
-    const auto s = static_cast<std::size_t>(self);
-    const std::int32_t start = m_listSeparationPairStart[s];
-    if ((start & 1) == 0)
-        return std::nullopt; // it looked for no overlaps when the pass began
-    const auto first = static_cast<std::size_t>(start >> 1);
-    const auto end = static_cast<std::size_t>(m_listSeparationPairStart[s + 1] >> 1);
-    return std::span<const std::int32_t>(m_listSeparationPairs.data() + first, end - first);
+    return SeparationCandidatesAt(&u, u.m_nWeightIndex, list);
 }
 
 } // namespace HotFix_Common

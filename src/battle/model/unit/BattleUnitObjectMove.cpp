@@ -11,6 +11,7 @@
 #include "battle/model/troop/TroopManager.h"
 #include "battle/model/unit/BattleUnitObject.h"
 #include "battle/model/unit/CollisionState.h"
+#include "battle/model/unit/SeparationRoles.h"
 #include "battle/model/unit/UnitBase.h"
 #include "battle/model/unit/UnitHero.h"
 
@@ -47,19 +48,26 @@ bool standsFirm(const BattleUnitObject& u) { return u.m_type == CardType::Buildi
 
 void CollisionState::CollisionData::Add(std::int32_t frame) noexcept
 {
-    if (m_count == static_cast<std::int32_t>(m_frames.size())) {
-        std::copy(m_frames.begin() + 1, m_frames.end(), m_frames.begin());
-        --m_count;
+    if (m_first + m_count == static_cast<std::int32_t>(m_frames.size())) {
+        // At the end of the room: the frames move to its start, and when
+        // they fill it the oldest gives way.
+        const auto first = m_frames.begin() + m_first;
+        const std::int32_t drop = m_first == 0 ? 1 : 0;
+        std::copy(first + drop, first + m_count, m_frames.begin());
+        m_count -= drop;
+        m_first = 0;
     }
-    m_frames[static_cast<std::size_t>(m_count++)] = frame;
+    m_frames[static_cast<std::size_t>(m_first + m_count++)] = frame;
 }
 
 void CollisionState::CollisionData::RemoveFrame(std::int32_t frame) noexcept
 {
+    // Ascending: the frames before the window are the first ones.
     const std::int32_t from = frame - FrameCount;
-    const auto first = m_frames.begin();
-    m_count = static_cast<std::int32_t>(
-        std::remove_if(first, first + m_count, [from](std::int32_t f) { return f < from; }) - first);
+    while (m_count > 0 && m_frames[static_cast<std::size_t>(m_first)] < from) {
+        ++m_first;
+        --m_count;
+    }
 }
 
 bool CollisionState::AddCollision(BattleUnitObject* collision, std::int32_t frame)
@@ -339,22 +347,36 @@ bool BattleUnitObject::SeparatesAsEarlier() const
     return CanMove() || standsFirm(*this);
 }
 
+SeparationRoles SeparationRolesOf(const BattleUnitObject& unit)
+{
+    if (unit.m_type == CardType::Hero)
+        return {false, false};
+    const bool canMove = unit.CanMove();
+    const bool firm = standsFirm(unit);
+    const Fix64 speed = unit.m_fixCurrentMoveSpeed;
+    return {!unit.m_bKilled && !unit.m_path && speed == Fix64::Zero && (canMove || firm),
+            !firm && canMove && speed <= Fix64::Zero};
+}
+
 void BattleUnitObject::AdjustPositionPrepare(const std::vector<BattleUnitObject*>& list)
 {
     m_listAdjustMoveData.clear();
-    if (!SeparatesAsLater())
-        return;
     // The team manager's snapshot of the pass names the same pairs in the
     // same order, each past the box test of AdjustPositionPair and not
-    // refused by SeparationBound (on the same places, widths and kinds: the
-    // pass moves nobody).
-    if (const auto pairs = GameData::g_troopManager->SeparationCandidates(*this, list)) {
+    // refused by SeparationBound (on the same places, widths, kinds and
+    // roles: the pass moves nobody and changes nothing SeparatesAsLater
+    // reads), and none for a unit that looks for no overlaps.
+    if (const auto pairs = GameData::g_troopManager->SeparationCandidatesAt(this, m_nWeightIndex, list)) {
+        if (pairs->empty())
+            return;
         const Fix64 ownWidth = bodyWidth(*this);
         const Fix64 ownBound = UnitWidthUtils::ScaledWidthBound(ownWidth);
         for (const std::int32_t j : *pairs)
             AdjustPositionBoxed(*list[static_cast<std::size_t>(j)], ownWidth, ownBound);
         return;
     }
+    if (!SeparatesAsLater())
+        return;
     for (BattleUnitObject* other : list) {
         if (other == this)
             break;

@@ -21,12 +21,14 @@ public:
     struct CollisionData {
         BattleUnitObject* Unit = nullptr;
         // The contact frames, ascending (logic frames, one contact per pair
-        // and frame), kept in place: at most the window's 21 and the frame
-        // added before the old ones go. When more come (only several a
-        // frame), the oldest give way; the count past 10 answers the same.
+        // and frame), from m_first on: at most the window's 21 and the frame
+        // added before the old ones go. The old ones leave from the front,
+        // and the rest move back only when the room's end is reached. When
+        // more come (only several a frame), the oldest give way; the count
+        // past 10 answers the same.
         [[nodiscard]] std::span<const std::int32_t> Frames() const noexcept
         {
-            return {m_frames.data(), static_cast<std::size_t>(m_count)};
+            return {m_frames.data() + m_first, static_cast<std::size_t>(m_count)};
         }
         void Add(std::int32_t frame) noexcept;
         // Drops every frame before frame - FrameCount.
@@ -34,11 +36,13 @@ public:
         void Restart(std::int32_t frame) noexcept
         {
             m_frames[0] = frame;
+            m_first = 0;
             m_count = 1;
         }
 
     private:
         std::array<std::int32_t, FrameCount + 2> m_frames{};
+        std::int32_t m_first = 0;
         std::int32_t m_count = 0;
     };
 

@@ -13,8 +13,10 @@
 #include "battle/model/unit/AdjustMoveData.h"
 #include "battle/model/unit/CollisionState.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace SkillTest {
 namespace {
@@ -333,6 +335,41 @@ TEST(UnitMove, ContactsBeyondTheRoomOfAnEntryAnswerAsAllOfThemWould)
     EXPECT_TRUE(state.AddCollision(&a, 25)) << "frame 5 is still in the window";
     EXPECT_FALSE(state.AddCollision(&a, 26));
     EXPECT_EQ(state.m_list[0].Frames().size(), 2U) << "frames 25 and 26";
+}
+
+TEST(UnitMove, ContactHistoriesOverManyFramesAnswerAsTheirFullListWould)
+{
+    // Contacts over 200 frames in patterns that fill the entry's room, slide
+    // its window along it and empty it: each answer is that of the whole
+    // list of contacts kept (more than 10 in the window of the last 21).
+    const struct {
+        const char* name;
+        std::function<int(int)> contactsOn; // contacts on a frame
+    } cases[]{{"every frame", [](int) { return 1; }},
+              {"three a frame", [](int) { return 3; }},
+              {"bursts with gaps", [](int f) { return f % 30 < 12 ? 1 + f % 3 : 0; }},
+              {"every second frame", [](int f) { return f % 2; }},
+              {"a crowd now and then", [](int f) { return f % 25 == 0 ? 30
+                                                       : f % 5 == 0   ? 1
+                                                                      : 0; }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        BattleUnitObject& other = Walker(world, At(0, 0));
+        CollisionState state;
+        std::vector<int> all;
+        for (int frame = 1; frame <= 200; ++frame)
+            for (int k = 0; k < c.contactsOn(frame); ++k) {
+                all.push_back(frame);
+                const auto inWindow = std::count_if(all.begin(), all.end(),
+                                                    [frame](int f) { return f >= frame - CollisionState::FrameCount; });
+                ASSERT_EQ(state.AddCollision(&other, frame), inWindow > 10) << "frame " << frame;
+                const auto kept = state.m_list[0].Frames();
+                ASSERT_TRUE(std::is_sorted(kept.begin(), kept.end()));
+                ASSERT_EQ(static_cast<std::ptrdiff_t>(kept.size()),
+                          std::min<std::ptrdiff_t>(inWindow, CollisionState::FrameCount + 2));
+            }
+    }
 }
 
 TEST(UnitMove, SeparationMovesTheLaterOfTwoOverlappingUnitsAwayUntilItPushesBack)
