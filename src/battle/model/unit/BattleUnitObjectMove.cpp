@@ -74,24 +74,21 @@ bool CollisionState::AddCollision(BattleUnitObject* collision, std::int32_t fram
 {
     if (!collision || standsFirm(*collision))
         return false;
-    CollisionData* spare = nullptr;
-    for (CollisionData& data : m_list) {
+    for (CollisionData& data : m_list)
         if (data.Unit == collision) {
             data.Add(frame);
             data.RemoveFrame(frame);
             return static_cast<std::int32_t>(data.Frames().size()) > kContactsToPush;
         }
-        // Every contact out of the window: met again, the neighbour would
-        // count as met first, so a new neighbour may take the entry and a
-        // warm unit allocates nothing.
-        if (!spare && (data.Frames().empty() || data.Frames().back() < frame - FrameCount))
-            spare = &data;
-    }
-    if (spare) {
-        spare->Unit = collision;
-        spare->Restart(frame);
-        return false;
-    }
+    // A new neighbour takes the first entry whose contacts have all left the
+    // window (met again, that neighbour would count as met first), so that
+    // a warm unit allocates nothing.
+    for (CollisionData& data : m_list)
+        if (data.Frames().empty() || data.Frames().back() < frame - FrameCount) {
+            data.Unit = collision;
+            data.Restart(frame);
+            return false;
+        }
     // Room for the neighbours of a crowd: a warm unit's list seldom grows again.
     if (m_list.empty())
         m_list.reserve(kNeighboursRoom);
