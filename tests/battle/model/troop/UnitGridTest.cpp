@@ -439,6 +439,78 @@ TEST(UnitGrid, SkillRangeQueriesAtTheEdgesOfTheGroundTest)
     EXPECT_GT(longest, 40U);
 }
 
+// The vision query's walk from the middle of a cell, where a limit of half
+// a cell's side first reaches the neighbouring cells on both sides: seers a
+// raw step either side of the middle of their cell on both axes, enemies
+// toward all eight neighbouring cells from a raw step short of half a side
+// to a few steps beyond it (which of them is nearest turning from world to
+// world), and one in the seer's own cell by its far corner; each range and
+// guess a raw step either side of a candidate's distance or of half a side,
+// compared with the plain scan.
+TEST(UnitGrid, NearestEnemyInVisionFromTheMiddleOfACell)
+{
+    constexpr std::int64_t kCell = 4 * 4096;
+    constexpr std::int64_t kHalf = kCell / 2;
+    constexpr std::int64_t kCellLow = -20 * 4096 - 8 * 4096 + 7 * kCell; // the low side of cell (7, 7)
+    std::int32_t compared = 0;
+    std::int32_t found = 0;
+    std::set<std::string> answers;
+    for (const std::int64_t at : {kHalf - 2, kHalf - 1, kHalf, kHalf + 1})
+        for (const std::int64_t reachOut : {std::int64_t{-1}, std::int64_t{0}, std::int64_t{1}})
+            for (const std::int64_t turn : {std::int64_t{0}, std::int64_t{3}, std::int64_t{6}}) {
+                World world;
+                TroopManager& tm = *GameData::g_troopManager;
+                world.unit(world.team1(), FixVector3(Fix64(-20), Fix64::Zero, Fix64(-20)), NamedUnit("anchor"));
+                const std::int64_t seerX = kCellLow + at;
+                const std::int64_t seerZ = kCellLow + kCell - 1 - at;
+                BattleUnitObject& seer =
+                    world.unit(world.team1(), FixVector3(Fix64::FromRaw(seerX), Fix64::Zero, Fix64::FromRaw(seerZ)),
+                               NamedUnit("seer"));
+                std::int32_t n = 0;
+                // Half a side from the seer on an axis (less or more a raw step),
+                // toward each neighbouring cell, and at the diagonals.
+                for (const std::int64_t dx : {std::int64_t{-1}, std::int64_t{0}, std::int64_t{1}})
+                    for (const std::int64_t dz : {std::int64_t{-1}, std::int64_t{0}, std::int64_t{1}}) {
+                        if (dx == 0 && dz == 0)
+                            continue;
+                        const std::int64_t d = kHalf + reachOut + (n + turn) % 8 + (dx != 0 && dz != 0 ? 3 : 0);
+                        world.unit(
+                            world.team2(),
+                            FixVector3(Fix64::FromRaw(seerX + dx * d), Fix64::Zero, Fix64::FromRaw(seerZ + dz * d)),
+                            NamedUnit("e" + std::to_string(n++)));
+                    }
+                // One a little farther inside the seer's cell, by the far sides.
+                world.unit(world.team2(),
+                           FixVector3(Fix64::FromRaw(kCellLow + kCell - 1), Fix64::Zero, Fix64::FromRaw(kCellLow)),
+                           NamedUnit("e" + std::to_string(n++)));
+                tm.BeginSpatialIndex();
+                std::vector<Fix64> edges{Fix64::FromRaw(-1), Fix64::Zero};
+                for (const std::int64_t k : {-2, -1, 0, 1, 2})
+                    edges.push_back(Fix64::FromRaw(kHalf + k));
+                for (const auto& u : world.team2().m_listUnits)
+                    for (const std::int64_t k : {-1, 0, 1})
+                        edges.push_back(FixVector3::Distance(seer.m_fixv3LogicPosition, u->m_fixv3LogicPosition) +
+                                        Fix64::FromRaw(k));
+                for (const Fix64 range : edges) {
+                    if (range < Fix64::Zero)
+                        continue;
+                    TargetObject scanned(nullptr, Fix64::Zero);
+                    ASSERT_NO_FATAL_FAILURE(
+                        ExpectVisionAsScanned(tm, seer, range, edges, scanned, [&](const TargetObject& indexed, Fix64) {
+                            ++compared;
+                            found += indexed.m_target ? 1 : 0;
+                            if (indexed.m_target)
+                                answers.insert(indexed.m_target->m_strUniqueId);
+                        }));
+                }
+                tm.EndSpatialIndex();
+            }
+    EXPECT_GT(compared, 10000);
+    EXPECT_GT(found, compared / 2);
+    // The nearest turned: several of the neighbours' enemies were answers.
+    EXPECT_GE(answers.size(), 3U);
+}
+
 // Six units along a slope, of the two teams in turn, named prefix0 to prefix5.
 std::vector<BattleUnitObject*> SixUnitsOfTwoTeams(World& world, const std::string& prefix)
 {
