@@ -413,6 +413,17 @@ public:
         return l >= 0 && l < (std::int64_t{1} << 31) && v >= 0 &&
             v <= (std::numeric_limits<std::int64_t>::max() >> FRACTIONAL_PLACES) && (v << FRACTIONAL_PLACES) >= l * l;
     }
+    // True when Sqrt(s), with the step counts Sqrt takes, is surely at most
+    // `limit`, told from s alone: below raw 2^31 Sqrt gives the integer root
+    // of (s << 12) or one above it (see below), so (s << 12) < limit^2 puts it
+    // at most limit. False says nothing.
+    [[nodiscard]] static constexpr bool SqrtSurelyAtMost(Fix64 s, Fix64 limit) noexcept
+    {
+        const std::int64_t v = s.m_rawValue;
+        const std::int64_t l = limit.m_rawValue;
+        return v >= 0 && v < kExactRootLimit && l > 0 && l < (std::int64_t{1} << 31) &&
+            (v << FRACTIONAL_PLACES) < l * l;
+    }
     // 8 steps up to 100, 12 up to 1000, 16 above. Below raw 2^31 (every
     // squared distance of a battle) the steps always reach the integer root
     // of f << 12, so that root is taken from the hardware square root and

@@ -119,6 +119,17 @@ public:
     {
         return Fix64::SqrtSurelyAtLeast(SqrMagnitude(a - b), limit);
     }
+    // Distance(a, b) <= limit, the root taken only when the squared distance
+    // does not tell (Fix64::SqrtSurelyAtMost, SqrtSurelyAtLeast).
+    [[nodiscard]] static constexpr bool DistanceAtMost(FixVector3 a, FixVector3 b, Fix64 limit)
+    {
+        const Fix64 s = SqrMagnitude(a - b);
+        if (Fix64::SqrtSurelyAtMost(s, limit))
+            return true;
+        if (limit < Fix64::MaxValue && Fix64::SqrtSurelyAtLeast(s, Fix64::FromRaw(limit.RawValue() + 1)))
+            return false;
+        return Fix64::Sqrt(s) <= limit;
+    }
 
     // Scales to length 1 by the reciprocal 1 / |v| (not by dividing each
     // component: the last bits differ). Left unchanged when the truncated

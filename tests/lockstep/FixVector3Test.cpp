@@ -293,5 +293,40 @@ TEST(FixVector3Test, SurelyAtLeastOnlyWhenTheDistanceIs)
     EXPECT_FALSE(FixVector3::SurelyAtLeast(FixVector3::Zero, far, Fix64::One));
 }
 
+TEST(FixVector3Test, DistanceAtMostIsTheRootsComparison)
+{
+    // Whatever the squares tell or leave to the root: at the edge (a limit
+    // at the distance or a raw step either side), for distances whose root
+    // runs its steps, zero, negative and the largest limits.
+    std::uint64_t x = 0xD15CULL;
+    const auto next = [&x] {
+        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::int64_t>(x >> 33);
+    };
+    std::int32_t within = 0;
+    for (int i = 0; i < 50000; ++i) {
+        const std::int64_t scale = std::int64_t{1} << (next() % 26);
+        const FixVector3 a(Fix64::FromRaw(next() % scale), Fix64::FromRaw(next() % 8), Fix64::FromRaw(next() % scale));
+        const FixVector3 b(Fix64::FromRaw(-(next() % scale)), Fix64::Zero, Fix64::FromRaw(next() % scale));
+        const Fix64 d = FixVector3::Distance(a, b);
+        for (const Fix64 limit : {d, d + Fix64::FromRaw(1), d - Fix64::FromRaw(1), d / 2, d * 2,
+                                  Fix64::FromRaw(next() % 40000), Fix64::Zero, Fix64::FromRaw(-1), Fix64::MaxValue}) {
+            const bool expected = d <= limit;
+            ASSERT_EQ(FixVector3::DistanceAtMost(a, b, limit), expected) << i << " limit " << limit.RawValue();
+            within += expected ? 1 : 0;
+        }
+    }
+    EXPECT_GT(within, 100000);
+    // Points along an axis, a raw step either side of their distance.
+    for (std::int64_t r = 64; r < 5000; r += 37) {
+        const FixVector3 p(Fix64::FromRaw(r), Fix64::Zero, Fix64::Zero);
+        const Fix64 d = FixVector3::Distance(FixVector3::Zero, p);
+        for (const std::int64_t step : {-1, 0, 1})
+            ASSERT_EQ(FixVector3::DistanceAtMost(FixVector3::Zero, p, d + Fix64::FromRaw(step)), step >= 0) << r;
+    }
+    const FixVector3 far(Fix64::FromRaw(std::int64_t{1} << 32), Fix64::Zero, Fix64::Zero);
+    EXPECT_TRUE(FixVector3::DistanceAtMost(FixVector3::Zero, far, Fix64::MaxValue));
+}
+
 } // namespace
 } // namespace LockStep

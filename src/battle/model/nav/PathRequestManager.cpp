@@ -113,8 +113,9 @@ void PathRequestManager::RequestPath(const PathRequest& request)
 
 bool PathRequestManager::CheckWalkable(const FixVector3& pos)
 {
+    // Search() holds cells, so the cell is never null.
     Pathfinding* search = Search();
-    return search ? search->CheckWalkable(pos) : true;
+    return search ? search->Grid().NodeFromWorldPoint(pos)->walkable : true;
 }
 
 bool PathRequestManager::OnGrid(const FixVector3& pos)

@@ -239,8 +239,16 @@ std::uint32_t Terrain::NextSearchStamp() noexcept
 
 Terrain::CellSpot Terrain::SpotOf(const FixVector3& worldPosition) const noexcept
 {
-    return {floorOf(gridSizeX * ((worldPosition.x + gridWidth / 2) / gridWidth)),
-            floorOf(gridSizeY * ((worldPosition.z + gridHeight / 2) / gridHeight))};
+    if (gridWidth != m_halvedWidth) {
+        m_halfWidth = gridWidth / 2;
+        m_halvedWidth = gridWidth;
+    }
+    if (gridHeight != m_halvedHeight) {
+        m_halfHeight = gridHeight / 2;
+        m_halvedHeight = gridHeight;
+    }
+    return {floorOf(gridSizeX * ((worldPosition.x + m_halfWidth) / gridWidth)),
+            floorOf(gridSizeY * ((worldPosition.z + m_halfHeight) / gridHeight))};
 }
 
 bool Terrain::Inside(CellSpot spot) const noexcept

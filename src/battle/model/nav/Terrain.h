@@ -174,6 +174,8 @@ private:
     std::int32_t m_buildColumn = 0;
     ProgressCallback m_buildCallback;
     std::uint32_t m_gridVersion = 0;
+    // SpotOf's halves of the grid's sides, each kept with the side it halves.
+    mutable LockStep::Fix64 m_halvedWidth, m_halfWidth, m_halvedHeight, m_halfHeight;
     std::uint32_t m_searchStamp = 0; // number of the last search run on the cells
 };
 

@@ -259,9 +259,14 @@ private:
     [[nodiscard]] std::uint64_t GridListsOf(const std::vector<Troop*>& troops) const;
     // GridListsOf the enemy teams of `own`, the unit's team, kept per team while the grid is live.
     [[nodiscard]] std::uint64_t EnemyGridLists(const BattleUnitObject& unit, Troop& own);
-    // The node query through the grid: the plain scan's entries, sorted into its order.
-    void AppendNodeIndexed(BattleUnitObject& unit, const std::vector<Troop*>& troops, const TargetFilter& node,
-                           LockStep::Fix64 attackDistance, std::vector<TargetObject>& out) const;
+    // The grid lists of a node's side `side` of `own`, the unit's team; `troops` its teams.
+    [[nodiscard]] std::uint64_t NodeGridLists(const BattleUnitObject& unit, Troop& own, TargetType side,
+                                              const std::vector<Troop*>& troops);
+    // The node query through the grid, over the lists `lists` of `troops`:
+    // the plain scan's entries, sorted into its order.
+    void AppendNodeIndexed(BattleUnitObject& unit, const std::vector<Troop*>& troops, std::uint64_t lists,
+                           const TargetFilter& node, LockStep::Fix64 attackDistance,
+                           std::vector<TargetObject>& out) const;
     [[nodiscard]] TargetObject NearestInSkillRangeIndexed(BattleUnitObject& unit, std::span<const TargetFilter> nodes,
                                                           LockStep::Fix64 attackDistance);
 

@@ -103,6 +103,36 @@ std::int64_t RimReach(Fix64 attackDistance, Fix64 widest)
     return std::max(sum + 2, kBoundFrom - 1);
 }
 
+// The ground-axis prefilter of the rim tests for two indexable points: a
+// unit at raw ground offsets (dx, dz) whose rim may lie within `limit`, for
+// rim widths at most `widest`, has dx^2 + dz^2 below the returned value. The
+// centre distance Sqrt(s), s = floor(dx^2 / 2^12) + floor(dz^2 / 2^12), is at
+// least the integer root of s << 12, and s << 12 exceeds dx^2 + dz^2 - 2^13;
+// so from dx^2 + dz^2 >= l^2 + 2^13, l = limit + widest + 1 raw, the centre
+// lies at least l away and the rim, at most the width nearer (the footprint
+// factor is at most 1), beyond the limit. When l falls outside [0, 2^31)
+// nothing is refused.
+std::int64_t RimGroundFrom(Fix64 limit, Fix64 widest)
+{
+    constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();
+    const Fix64 bound = UnitWidthUtils::ScaledWidthBound(widest);
+    constexpr std::int64_t kLargest = std::int64_t{1} << 31;
+    if (bound == Fix64::MaxValue || limit.RawValue() >= kLargest || limit.RawValue() <= -kLargest)
+        return kNone;
+    const std::int64_t l = limit.RawValue() + bound.RawValue() + 1;
+    if (l < 0 || l >= kLargest)
+        return kNone;
+    return l * l + (std::int64_t{1} << (Fix64::FRACTIONAL_PLACES + 1));
+}
+
+// The squared ground offset of two indexable points, raw, without shifts.
+inline std::int64_t GroundSquare(const FixVector3& a, const FixVector3& b)
+{
+    const std::int64_t dx = a.x.RawValue() - b.x.RawValue();
+    const std::int64_t dz = a.z.RawValue() - b.z.RawValue();
+    return dx * dx + dz * dz;
+}
+
 // Calls f(entry, others) for the entries of the lists `lists` (a bit per
 // list) of cell (x, z); `others` for the list of the units of no indexed
 // team, whose team the caller still has to check.
@@ -249,7 +279,7 @@ void TroopManager::AppendNode(BattleUnitObject& unit, const std::vector<Troop*>&
                        [&](BattleUnitObject& c, Fix64 edge) { out.emplace_back(&c, edge); });
 }
 
-void TroopManager::AppendNodeIndexed(BattleUnitObject& unit, const std::vector<Troop*>& troops,
+void TroopManager::AppendNodeIndexed(BattleUnitObject& unit, const std::vector<Troop*>& troops, std::uint64_t lists,
                                      const TargetFilter& node, Fix64 attackDistance,
                                      std::vector<TargetObject>& out) const
 {
@@ -259,9 +289,11 @@ void TroopManager::AppendNodeIndexed(BattleUnitObject& unit, const std::vector<T
     const UnitGrid::Span cells = m_unitGrid.Around(from, reach);
     const std::size_t first = out.size();
     // `at` is c's position; `checkTeam` unless c's list is one of the teams'
-    // (then c is in a cell and the indexed bound serves).
+    // (then c is in a cell, has passed the ground test below and needs no
+    // other bound). The cheapest tests first: the bounds of the rim, c's own
+    // state, the rim itself.
     const auto consider = [&](BattleUnitObject& c, const FixVector3& at, bool checkTeam) {
-        if (!RimMayBeWithin(from, c, at, checkTeam, troops, attackDistance, m_fixWidestUnit))
+        if (checkTeam && !RimMayBeWithin(from, c, at, true, troops, attackDistance, m_fixWidestUnit))
             return;
         if (!Attackable(c) || !ArmorPasses(c, node.m_stTargetArmor) || !RacePasses(c, node.m_stTargetRace))
             return;
@@ -271,17 +303,29 @@ void TroopManager::AppendNodeIndexed(BattleUnitObject& unit, const std::vector<T
     };
     for (BattleUnitObject* c : m_unitGrid.Overflow())
         consider(*c, c->m_fixv3LogicPosition, true);
-    const std::uint64_t lists = GridListsOf(troops);
+    // Units in cells, and so whole rows and cells by their gaps, are refused
+    // first on the ground axes (RimGroundFrom).
+    const std::int64_t groundFrom = RimGroundFrom(attackDistance, m_fixWidestUnit);
+    const std::int32_t othersList = m_unitGrid.OthersList();
     for (std::int32_t z = cells.z0; z <= cells.z1; ++z) {
         const std::int64_t rowGap = m_unitGrid.RowGap(from, z);
+        const std::int64_t rowPart = rowGap * rowGap;
+        if (rowPart >= groundFrom)
+            continue;
         const std::uint64_t* occupied = m_unitGrid.OccupiedRow(z);
         for (std::int32_t x = cells.x0; x <= cells.x1; ++x) {
-            // Nothing to take, or no rim of this cell's units can be in reach.
-            if ((occupied[x] & lists) == 0 ||
-                CellLowerBound(std::max(m_unitGrid.ColumnGap(from, x), rowGap)) - m_fixWidestUnit > attackDistance)
+            std::uint64_t m = occupied[x] & lists;
+            if (m == 0)
                 continue;
-            ForEachListed(m_unitGrid, x, z, lists,
-                          [&](const UnitGrid::Entry& e, bool others) { consider(*e.unit, e.position, others); });
+            const std::int64_t columnGap = m_unitGrid.ColumnGap(from, x);
+            if (columnGap * columnGap + rowPart >= groundFrom)
+                continue;
+            for (; m != 0; m &= m - 1) {
+                const auto l = static_cast<std::int32_t>(std::countr_zero(m));
+                for (const UnitGrid::Entry& e : m_unitGrid.Cell(x, z, l))
+                    if (GroundSquare(e.position, from) < groundFrom)
+                        consider(*e.unit, e.position, l == othersList);
+            }
         }
     }
     // Ranks are unique, so the order is the plain scan's whatever the sort.
@@ -305,11 +349,13 @@ void TroopManager::getTargetInSkillRange(BattleUnitObject& unit, std::span<const
             out.emplace_back(&unit, &unit);
             continue;
         }
-        if (const std::vector<Troop*>* troops = TroopsFor(TeamOf(unit, "getTargetInSkillRange"), node.m_stTarget)) {
+        Troop& own = TeamOf(unit, "getTargetInSkillRange");
+        if (const std::vector<Troop*>* troops = TroopsFor(own, node.m_stTarget)) {
             std::int32_t cx = 0;
             std::int32_t cz = 0;
             if (m_bIndexLive && m_bSpatialIndex && m_unitGrid.CellOf(unit.m_fixv3LogicPosition, cx, cz))
-                AppendNodeIndexed(unit, *troops, node, attackDistance, out);
+                AppendNodeIndexed(unit, *troops, NodeGridLists(unit, own, node.m_stTarget, *troops), node,
+                                  attackDistance, out);
             else
                 AppendNode(unit, *troops, node, attackDistance, out);
         }
@@ -587,17 +633,32 @@ TargetObject TroopManager::NearestInSkillRangeIndexed(BattleUnitObject& unit, st
     // The cells that can hold a unit whose rim is in reach.
     const std::int64_t reach = RimReach(attackDistance, m_fixWidestUnit);
     const UnitGrid::Span cells = m_unitGrid.Around(from, reach);
-    const auto considerNode = [&](const TargetFilter& node, const std::vector<Troop*>& troops) {
+    const std::int32_t othersList = m_unitGrid.OthersList();
+    // Farther than the reach or than the best so far cannot win (an equal
+    // distance still may): `limit`, and `groundFrom` its prefilter on the
+    // ground axes (RimGroundFrom), kept up to date as the best changes.
+    Fix64 limit = attackDistance;
+    std::int64_t groundFrom = RimGroundFrom(limit, m_fixWidestUnit);
+    const auto take = [&](BattleUnitObject& c, Fix64 distance, bool tieWins) {
+        if (!TakeIfNearer(best, c, distance, [&] { return tieWins && ScansBefore(c, *best.m_target); }))
+            return false;
+        if (best.m_distance < limit) {
+            limit = best.m_distance;
+            groundFrom = RimGroundFrom(limit, m_fixWidestUnit);
+        }
+        return true;
+    };
+    // `teams()` gives the node's teams, looked up only for units whose team
+    // the grid's lists do not tell.
+    const auto considerNode = [&](const TargetFilter& node, const auto& teams, std::uint64_t lists) {
         // A later node never takes an equal distance from an earlier one;
         // inside a node the scan order decides.
         bool fromThisNode = false;
-        // `at` is c's position; `checkTeam` unless c's list is one of the teams'
-        // (then c is in a cell and the indexed bound serves).
+        // `at` is c's position; `checkTeam` unless c's list is one of the
+        // teams' (then c is in a cell, has passed the ground test below and
+        // needs no other bound).
         const auto consider = [&](BattleUnitObject& c, const FixVector3& at, bool checkTeam) {
-            // Farther than the reach or than the best so far cannot win (an
-            // equal distance still may).
-            const Fix64 limit = best.m_target ? Fix64::Min(attackDistance, best.m_distance) : attackDistance;
-            if (!RimMayBeWithin(from, c, at, checkTeam, troops, limit, m_fixWidestUnit))
+            if (checkTeam && !RimMayBeWithin(from, c, at, true, teams(), limit, m_fixWidestUnit))
                 return;
             if (!Attackable(c) || !ArmorPasses(c, node.m_stTargetArmor) || !RacePasses(c, node.m_stTargetRace))
                 return;
@@ -607,38 +668,63 @@ TargetObject TroopManager::NearestInSkillRangeIndexed(BattleUnitObject& unit, st
             const Fix64 edge = *within;
             if (edge > attackDistance || (enemySkill && Invisible(c) && !seesAll))
                 return;
-            if (TakeIfNearer(best, c, edge, [&] { return fromThisNode && ScansBefore(c, *best.m_target); }))
+            if (take(c, edge, fromThisNode))
                 fromThisNode = true;
         };
         for (BattleUnitObject* c : m_unitGrid.Overflow())
             consider(*c, c->m_fixv3LogicPosition, true);
-        const std::uint64_t lists = GridListsOf(troops);
+        // Units in cells, and whole rows and cells by their gaps, are refused
+        // first on the ground axes.
         for (std::int32_t z = cells.z0; z <= cells.z1; ++z) {
             const std::int64_t rowGap = m_unitGrid.RowGap(from, z);
+            const std::int64_t rowPart = rowGap * rowGap;
+            if (rowPart >= groundFrom)
+                continue;
             const std::uint64_t* occupied = m_unitGrid.OccupiedRow(z);
             for (std::int32_t x = cells.x0; x <= cells.x1; ++x) {
-                if ((occupied[x] & lists) == 0)
+                std::uint64_t m = occupied[x] & lists;
+                if (m == 0)
                     continue;
-                // As the per-unit bound, for the widest unit of the cell.
-                const Fix64 bound = CellLowerBound(std::max(m_unitGrid.ColumnGap(from, x), rowGap)) - m_fixWidestUnit;
-                if (bound > attackDistance || (best.m_target && bound > best.m_distance))
+                const std::int64_t columnGap = m_unitGrid.ColumnGap(from, x);
+                if (columnGap * columnGap + rowPart >= groundFrom)
                     continue;
-                ForEachListed(m_unitGrid, x, z, lists,
-                              [&](const UnitGrid::Entry& e, bool others) { consider(*e.unit, e.position, others); });
+                for (; m != 0; m &= m - 1) {
+                    const auto l = static_cast<std::int32_t>(std::countr_zero(m));
+                    for (const UnitGrid::Entry& e : m_unitGrid.Cell(x, z, l))
+                        if (GroundSquare(e.position, from) < groundFrom)
+                            consider(*e.unit, e.position, l == othersList);
+                }
             }
         }
     };
     for (const TargetFilter& node : nodes) {
         if (node.m_stTarget == TargetType::Self) {
             if (!(enemySkill && Invisible(unit) && !seesAll))
-                TakeIfNearer(best, unit, TargetObject(&unit, &unit).m_distance);
+                take(unit, TargetObject(&unit, &unit).m_distance, false);
             continue;
         }
-        const std::vector<Troop*>* troops = TroopsFor(TeamOf(unit, "getNearestTargetInSkillRange"), node.m_stTarget);
-        if (troops)
-            considerNode(node, *troops);
+        Troop& own = TeamOf(unit, "getNearestTargetInSkillRange");
+        if (node.m_stTarget == TargetType::Enemy) {
+            const std::vector<Troop*>* enemies = nullptr;
+            const auto teams = [&]() -> const std::vector<Troop*>& {
+                if (!enemies)
+                    enemies = &getEnemyTroop(own);
+                return *enemies;
+            };
+            considerNode(node, teams, EnemyGridLists(unit, own));
+        } else if (const std::vector<Troop*>* troops = TroopsFor(own, node.m_stTarget)) {
+            considerNode(
+                node, [troops]() -> const std::vector<Troop*>& { return *troops; }, GridListsOf(*troops));
+        }
     }
     return best;
+}
+
+std::uint64_t TroopManager::NodeGridLists(const BattleUnitObject& unit, Troop& own, TargetType side,
+                                          const std::vector<Troop*>& troops)
+{
+    // The enemies' lists are kept per team; the other sides are rare.
+    return side == TargetType::Enemy ? EnemyGridLists(unit, own) : GridListsOf(troops);
 }
 
 TargetObject TroopManager::getTargetInRectRange(BattleUnitObject& unit, std::int32_t x1, std::int32_t x2,

@@ -180,7 +180,7 @@ BattleUnitObject::FindPathResult BattleUnitObject::FindPath(Fix64 thresholdDista
     }
     if (correctOffset > Fix64::Zero && !PathRequestManager::CheckWalkable(d))
         d = PathRequestManager::GetNewPosition2(d, (m_fixv3LogicPosition - d).GetNormalized(), correctOffset);
-    if (FixVector3::Distance(m_fixv3LogicPosition, d) <= thresholdDistance)
+    if (FixVector3::DistanceAtMost(m_fixv3LogicPosition, d, thresholdDistance))
         return FindPathResult::ARRIVED;
     m_nPathIndex = 0;
     static const std::vector<FixVector3> noRoute;

@@ -361,6 +361,156 @@ TEST(UnitGrid, NearestEnemyInVisionAtTheSidesOfTheNeighbouringCells)
     EXPECT_GT(missed, 0);
 }
 
+// The skill-range queries refuse units, cells and rows on their ground
+// offsets before the rim tests, against a threshold made of the reach and the
+// widest unit: enemies of no width, half a unit and three units wide (and a
+// building, whose rim does not depend on the direction) whose rims lie a raw
+// step or two either side of the reach, along an axis and a diagonal, in
+// mirror images (ties in other cells), above the ground, from casters on and
+// off it, and one far away in the grid's overflow; each reach a raw step
+// either side of a candidate's rim distance, one node or several (a unit
+// listed twice, the caster itself first), compared with the plain scans.
+TEST(UnitGrid, SkillRangeQueriesAtTheEdgesOfTheGroundTest)
+{
+    World world;
+    TroopManager& tm = *GameData::g_troopManager;
+    const FixVector3 centre(Fix64::FromRaw(-2345), Fix64::Zero, Fix64::FromRaw(6151));
+    const Fix64 reach = Fix64(3);
+    std::vector<BattleUnitObject*> casters{
+        &world.unit(world.team1(), centre, NamedUnit("caster")),
+        &world.unit(world.team1(), centre + FixVector3(Fix64::Zero, Fix64(2), Fix64::FromRaw(3)), NamedUnit("above"))};
+    std::int32_t n = 0;
+    const auto enemy = [&](Fix64 width, CardType type, std::int64_t dx, std::int64_t dy, std::int64_t dz) {
+        UnitSetup s = NamedUnit("e" + std::to_string(n++));
+        s.width = width;
+        s.type = type;
+        world.unit(world.team2(), centre + FixVector3(Fix64::FromRaw(dx), Fix64::FromRaw(dy), Fix64::FromRaw(dz)), s);
+    };
+    for (const Fix64 width : {Fix64::Zero, Fix64::ZeroPointFive, Fix64(3)})
+        for (const std::int64_t k : {-2, -1, 0, 1, 2}) {
+            const std::int64_t d = (reach + width).RawValue() + k;
+            enemy(width, CardType::Soldier, d, 0, 0);
+            enemy(width, CardType::Soldier, -d, 0, 0);
+            enemy(width, CardType::Soldier, 0, 4096, d);
+            enemy(width, CardType::Soldier, d * 2896 / 4096, 0, -(d * 2896 / 4096));
+        }
+    enemy(Fix64(2), CardType::Building, 5 * 4096 + 1, 0, 0);
+    enemy(Fix64::ZeroPointFive, CardType::Soldier, 60000 * 4096, 0, 0);
+    tm.BeginSpatialIndex();
+    const TargetFilter foe{TargetType::Enemy, 0, 0};
+    const TargetFilter all{TargetType::All, 0, 0};
+    const TargetFilter self{TargetType::Self, 0, 0};
+    const std::vector<std::vector<TargetFilter>> nodeLists{{foe}, {foe, all}, {all, foe}, {self, foe}};
+    std::int32_t found = 0;
+    std::int32_t missed = 0;
+    std::size_t longest = 0;
+    std::vector<TargetObject> listed;
+    std::vector<TargetObject> plainList;
+    for (BattleUnitObject* caster : casters) {
+        std::vector<Fix64> reaches{Fix64::FromRaw(-1), Fix64::Zero, reach, Fix64(40)};
+        for (const auto& u : world.team2().m_listUnits)
+            for (const std::int64_t k : {-1, 0, 1})
+                reaches.push_back(TargetObject::EdgeDistance(caster->m_fixv3LogicPosition, *u) + Fix64::FromRaw(k));
+        for (const auto& nodes : nodeLists)
+            for (const Fix64 r : reaches) {
+                SCOPED_TRACE(caster->m_strUniqueId + " reach " + std::to_string(r.RawValue()) + " nodes " +
+                             std::to_string(nodes.size()));
+                const TargetObject indexed = tm.getNearestTargetInSkillRange(*caster, nodes, r);
+                tm.getTargetInSkillRange(*caster, nodes, r, listed);
+                tm.m_bSpatialIndex = false;
+                const TargetObject scanned = tm.getNearestTargetInSkillRange(*caster, nodes, r);
+                tm.getTargetInSkillRange(*caster, nodes, r, plainList);
+                tm.m_bSpatialIndex = true;
+                ASSERT_EQ(indexed.m_target, scanned.m_target);
+                ASSERT_EQ(indexed.m_distance, scanned.m_distance);
+                ASSERT_EQ(listed.size(), plainList.size());
+                for (std::size_t i = 0; i < listed.size(); ++i) {
+                    ASSERT_EQ(listed[i].m_target, plainList[i].m_target) << i;
+                    ASSERT_EQ(listed[i].m_distance, plainList[i].m_distance) << i;
+                }
+                found += indexed.m_target && indexed.m_target != caster ? 1 : 0;
+                missed += indexed.m_target ? 0 : 1;
+                longest = std::max(longest, listed.size());
+            }
+    }
+    tm.EndSpatialIndex();
+    EXPECT_GT(found, 200);
+    EXPECT_GT(missed, 0);
+    EXPECT_GT(longest, 40U);
+}
+
+// The vision query's walk from the middle of a cell, where a limit of half
+// a cell's side first reaches the neighbouring cells on both sides: seers a
+// raw step either side of the middle of their cell on both axes, enemies
+// toward all eight neighbouring cells from a raw step short of half a side
+// to a few steps beyond it (which of them is nearest turning from world to
+// world), and one in the seer's own cell by its far corner; each range and
+// guess a raw step either side of a candidate's distance or of half a side,
+// compared with the plain scan.
+TEST(UnitGrid, NearestEnemyInVisionFromTheMiddleOfACell)
+{
+    constexpr std::int64_t kCell = 4 * 4096;
+    constexpr std::int64_t kHalf = kCell / 2;
+    constexpr std::int64_t kCellLow = -20 * 4096 - 8 * 4096 + 7 * kCell; // the low side of cell (7, 7)
+    std::int32_t compared = 0;
+    std::int32_t found = 0;
+    std::set<std::string> answers;
+    for (const std::int64_t at : {kHalf - 2, kHalf - 1, kHalf, kHalf + 1})
+        for (const std::int64_t reachOut : {std::int64_t{-1}, std::int64_t{0}, std::int64_t{1}})
+            for (const std::int64_t turn : {std::int64_t{0}, std::int64_t{3}, std::int64_t{6}}) {
+                World world;
+                TroopManager& tm = *GameData::g_troopManager;
+                world.unit(world.team1(), FixVector3(Fix64(-20), Fix64::Zero, Fix64(-20)), NamedUnit("anchor"));
+                const std::int64_t seerX = kCellLow + at;
+                const std::int64_t seerZ = kCellLow + kCell - 1 - at;
+                BattleUnitObject& seer =
+                    world.unit(world.team1(), FixVector3(Fix64::FromRaw(seerX), Fix64::Zero, Fix64::FromRaw(seerZ)),
+                               NamedUnit("seer"));
+                std::int32_t n = 0;
+                // Half a side from the seer on an axis (less or more a raw step),
+                // toward each neighbouring cell, and at the diagonals.
+                for (const std::int64_t dx : {std::int64_t{-1}, std::int64_t{0}, std::int64_t{1}})
+                    for (const std::int64_t dz : {std::int64_t{-1}, std::int64_t{0}, std::int64_t{1}}) {
+                        if (dx == 0 && dz == 0)
+                            continue;
+                        const std::int64_t d = kHalf + reachOut + (n + turn) % 8 + (dx != 0 && dz != 0 ? 3 : 0);
+                        world.unit(
+                            world.team2(),
+                            FixVector3(Fix64::FromRaw(seerX + dx * d), Fix64::Zero, Fix64::FromRaw(seerZ + dz * d)),
+                            NamedUnit("e" + std::to_string(n++)));
+                    }
+                // One a little farther inside the seer's cell, by the far sides.
+                world.unit(world.team2(),
+                           FixVector3(Fix64::FromRaw(kCellLow + kCell - 1), Fix64::Zero, Fix64::FromRaw(kCellLow)),
+                           NamedUnit("e" + std::to_string(n++)));
+                tm.BeginSpatialIndex();
+                std::vector<Fix64> edges{Fix64::FromRaw(-1), Fix64::Zero};
+                for (const std::int64_t k : {-2, -1, 0, 1, 2})
+                    edges.push_back(Fix64::FromRaw(kHalf + k));
+                for (const auto& u : world.team2().m_listUnits)
+                    for (const std::int64_t k : {-1, 0, 1})
+                        edges.push_back(FixVector3::Distance(seer.m_fixv3LogicPosition, u->m_fixv3LogicPosition) +
+                                        Fix64::FromRaw(k));
+                for (const Fix64 range : edges) {
+                    if (range < Fix64::Zero)
+                        continue;
+                    TargetObject scanned(nullptr, Fix64::Zero);
+                    ASSERT_NO_FATAL_FAILURE(
+                        ExpectVisionAsScanned(tm, seer, range, edges, scanned, [&](const TargetObject& indexed, Fix64) {
+                            ++compared;
+                            found += indexed.m_target ? 1 : 0;
+                            if (indexed.m_target)
+                                answers.insert(indexed.m_target->m_strUniqueId);
+                        }));
+                }
+                tm.EndSpatialIndex();
+            }
+    EXPECT_GT(compared, 10000);
+    EXPECT_GT(found, compared / 2);
+    // The nearest turned: several of the neighbours' enemies were answers.
+    EXPECT_GE(answers.size(), 3U);
+}
+
 // Six units along a slope, of the two teams in turn, named prefix0 to prefix5.
 std::vector<BattleUnitObject*> SixUnitsOfTwoTeams(World& world, const std::string& prefix)
 {
