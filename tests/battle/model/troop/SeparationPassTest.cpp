@@ -3,8 +3,9 @@
 // past its box and SeparationBound tests, in the weight list's order: in
 // crowds of mixed, equal, zero and negative widths, with units on one spot,
 // on the snapshot's row edges, outside the indexed area, of every kind and
-// state; bodies too wide for the snapshot and a weight list changed during
-// the pass leave the rest of the pass to the plain scan.
+// state, and none for a unit that looks for no overlaps; bodies too wide
+// either way for the snapshot and a weight list changed during the pass
+// leave the rest of the pass to the plain scan.
 
 #include "SkillTestWorld.h"
 
@@ -51,14 +52,13 @@ class Recorder : public UnitSoldier {
 public:
     void AdjustPositionPrepare(const std::vector<BattleUnitObject*>& list) override
     {
-        if (SeparatesAsLater()) {
-            asked = true;
-            const auto pairs = GameData::g_troopManager->SeparationCandidates(*this, list);
-            indexed.reset();
-            if (pairs)
-                indexed.emplace(pairs->begin(), pairs->end());
+        const auto pairs = GameData::g_troopManager->SeparationCandidates(*this, list);
+        indexed.reset();
+        if (pairs)
+            indexed.emplace(pairs->begin(), pairs->end());
+        asked = SeparatesAsLater();
+        if (asked)
             plain = PlainPairs(*this, list);
-        }
         if (onPrepare)
             onPrepare();
         UnitSoldier::AdjustPositionPrepare(list);
@@ -78,7 +78,9 @@ struct Lcg {
     }
 };
 
-enum class Widths { Mixed, Equal, WithZeroAndNegative, OneTooWide };
+// OneTooWide, OneTooNarrow: one body at the snapshot's width limit (2^29 raw)
+// either way, the plain pass's; OneJustNarrowEnough: one a raw step inside it.
+enum class Widths { Mixed, Equal, WithZeroAndNegative, OneTooWide, OneTooNarrow, OneJustNarrowEnough };
 
 struct Crowd {
     const char* name;
@@ -115,7 +117,15 @@ TEST_P(SeparationPass, NamesThePlainPassesPairsInItsOrder)
             s.bodyWidth = i % 7 == 0 ? Fix64::Zero : i % 11 == 0 ? Fix64::FromRaw(-400) : Fix64::FromRaw(2048);
             break;
         case Widths::OneTooWide:
-            s.bodyWidth = i == 40 ? Fix64::FromRaw(std::int64_t{1} << 41) : Fix64::ZeroPointFive;
+            s.bodyWidth = i == 40 ? Fix64::FromRaw(std::int64_t{1} << 29) : Fix64::ZeroPointFive;
+            break;
+        case Widths::OneTooNarrow:
+            s.bodyWidth = i == 40 ? Fix64::FromRaw(-(std::int64_t{1} << 29)) : Fix64::ZeroPointFive;
+            break;
+        case Widths::OneJustNarrowEnough:
+            s.bodyWidth = i == 40 ? Fix64::FromRaw((std::int64_t{1} << 29) - 1)
+                : i == 41         ? Fix64::FromRaw(1 - (std::int64_t{1} << 29))
+                                  : Fix64::ZeroPointFive;
             break;
         }
         if (crowd.kinds && i % 13 == 5)
@@ -157,6 +167,7 @@ TEST_P(SeparationPass, NamesThePlainPassesPairsInItsOrder)
     if (crowd.changeAt >= 0)
         list.pop_back();
 
+    const bool tooWide = crowd.widths == Widths::OneTooWide || crowd.widths == Widths::OneTooNarrow;
     std::size_t asked = 0;
     std::size_t indexed = 0;
     std::size_t pairs = 0;
@@ -165,11 +176,17 @@ TEST_P(SeparationPass, NamesThePlainPassesPairsInItsOrder)
         const auto* u = dynamic_cast<const Recorder*>(list[i]);
         ASSERT_NE(u, nullptr);
         // After the unit that changed the list, the rest take the plain scan.
-        const bool plainPass = crowd.widths == Widths::OneTooWide || changed;
+        const bool plainPass = tooWide || changed;
         if (crowd.changeAt >= 0 && u == units[static_cast<std::size_t>(crowd.changeAt)])
             changed = true;
-        if (!u->asked)
+        if (!u->asked) {
+            // Looking for no overlaps, it has none in the snapshot.
+            if (!plainPass && u->m_type != CardType::Building) {
+                EXPECT_EQ(u->indexed, std::optional<std::vector<std::int32_t>>(std::vector<std::int32_t>{}))
+                    << u->m_strUniqueId;
+            }
             continue;
+        }
         ++asked;
         pairs += u->plain.size();
         if (plainPass) {
@@ -182,7 +199,7 @@ TEST_P(SeparationPass, NamesThePlainPassesPairsInItsOrder)
     }
     EXPECT_GT(asked, 100U);
     EXPECT_GT(pairs, 50U) << "the crowd overlaps";
-    if (crowd.widths != Widths::OneTooWide) {
+    if (!tooWide) {
         EXPECT_GT(indexed, crowd.changeAt >= 0 ? 5U : 100U);
     }
 }
@@ -193,6 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Crowds, SeparationPass,
                                            Crowd{"equal", 3, Widths::Equal, true, false, -1},
                                            Crowd{"zeroAndNegative", 4, Widths::WithZeroAndNegative, true, true, -1},
                                            Crowd{"oneTooWide", 5, Widths::OneTooWide, false, false, -1},
+                                           Crowd{"oneTooNarrow", 7, Widths::OneTooNarrow, false, true, -1},
+                                           Crowd{"oneJustNarrowEnough", 8, Widths::OneJustNarrowEnough, true, true, -1},
                                            Crowd{"listChanged", 6, Widths::Mixed, true, true, 30}),
                          [](const ::testing::TestParamInfo<Crowd>& info) { return std::string(info.param.name); });
 
