@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace LockStep {
@@ -262,22 +263,36 @@ TEST(FixVector2Test, OperationsAndText)
 namespace LockStep {
 namespace {
 
+// Seeded pairs of points for the distance tests: a within 2^(0..scales-1)
+// raw on the ground axes and below `heights` raw up, b on the ground.
+struct PointPairs {
+    std::uint64_t x;
+    std::int64_t next()
+    {
+        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::int64_t>(x >> 33);
+    }
+    std::pair<FixVector3, FixVector3> pair(std::int64_t scales, std::int64_t heights)
+    {
+        const std::int64_t scale = std::int64_t{1} << (next() % scales);
+        const FixVector3 a(Fix64::FromRaw(next() % scale), Fix64::FromRaw(next() % heights),
+                           Fix64::FromRaw(next() % scale));
+        const FixVector3 b(Fix64::FromRaw(-(next() % scale)), Fix64::Zero, Fix64::FromRaw(next() % scale));
+        return {a, b};
+    }
+};
+
 TEST(FixVector3Test, SurelyAtLeastOnlyWhenTheDistanceIs)
 {
     // Whenever it answers true the distance is at least the limit, also at
     // the edge (a limit just at the distance) and for unconverged roots; it
     // answers true for most pairs clearly apart, and never for a negative
     // limit or a squared distance whose root would fail.
-    std::uint64_t x = 0x5EEDULL;
-    const auto next = [&x] {
-        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<std::int64_t>(x >> 33);
-    };
+    PointPairs points{0x5EEDULL};
+    const auto next = [&points] { return points.next(); };
     std::int32_t told = 0;
     for (int i = 0; i < 50000; ++i) {
-        const std::int64_t scale = std::int64_t{1} << (next() % 24);
-        const FixVector3 a(Fix64::FromRaw(next() % scale), Fix64::FromRaw(next() % 4), Fix64::FromRaw(next() % scale));
-        const FixVector3 b(Fix64::FromRaw(-(next() % scale)), Fix64::Zero, Fix64::FromRaw(next() % scale));
+        const auto [a, b] = points.pair(24, 4);
         const Fix64 d = FixVector3::Distance(a, b);
         for (const Fix64 limit :
              {d, d + Fix64::FromRaw(1), d - Fix64::FromRaw(1), d / 2, Fix64::FromRaw(next() % 40000)}) {
@@ -298,16 +313,11 @@ TEST(FixVector3Test, DistanceAtMostIsTheRootsComparison)
     // Whatever the squares tell or leave to the root: at the edge (a limit
     // at the distance or a raw step either side), for distances whose root
     // runs its steps, zero, negative and the largest limits.
-    std::uint64_t x = 0xD15CULL;
-    const auto next = [&x] {
-        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<std::int64_t>(x >> 33);
-    };
+    PointPairs points{0xD15CULL};
+    const auto next = [&points] { return points.next(); };
     std::int32_t within = 0;
     for (int i = 0; i < 50000; ++i) {
-        const std::int64_t scale = std::int64_t{1} << (next() % 26);
-        const FixVector3 a(Fix64::FromRaw(next() % scale), Fix64::FromRaw(next() % 8), Fix64::FromRaw(next() % scale));
-        const FixVector3 b(Fix64::FromRaw(-(next() % scale)), Fix64::Zero, Fix64::FromRaw(next() % scale));
+        const auto [a, b] = points.pair(26, 8);
         const Fix64 d = FixVector3::Distance(a, b);
         for (const Fix64 limit : {d, d + Fix64::FromRaw(1), d - Fix64::FromRaw(1), d / 2, d * 2,
                                   Fix64::FromRaw(next() % 40000), Fix64::Zero, Fix64::FromRaw(-1), Fix64::MaxValue}) {
