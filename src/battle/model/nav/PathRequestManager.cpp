@@ -113,9 +113,8 @@ void PathRequestManager::RequestPath(const PathRequest& request)
 
 bool PathRequestManager::CheckWalkable(const FixVector3& pos)
 {
-    // Search() holds cells, so the cell is never null.
     Pathfinding* search = Search();
-    return search ? search->Grid().NodeFromWorldPoint(pos)->walkable : true;
+    return search ? search->CheckWalkable(pos) : true;
 }
 
 bool PathRequestManager::OnGrid(const FixVector3& pos)

@@ -147,6 +147,34 @@ void ForEachListed(const UnitGrid& grid, std::int32_t x, std::int32_t z, std::ui
     }
 }
 
+// Calls f(entry, others) as ForEachListed for the cells of `cells`, but only
+// for the entries whose squared ground offset from `from` (GroundSquare) is
+// below `groundFrom`: rows and then cells whose gaps together reach it are
+// skipped whole. `groundFrom` is read at every test, so f may lower it.
+template <class F>
+void ForEachOnGround(const UnitGrid& grid, const UnitGrid::Span& cells, const FixVector3& from, std::uint64_t lists,
+                     const std::int64_t& groundFrom, F&& f)
+{
+    for (std::int32_t z = cells.z0; z <= cells.z1; ++z) {
+        const std::int64_t rowGap = grid.RowGap(from, z);
+        const std::int64_t rowPart = rowGap * rowGap;
+        if (rowPart >= groundFrom)
+            continue;
+        const std::uint64_t* occupied = grid.OccupiedRow(z);
+        for (std::int32_t x = cells.x0; x <= cells.x1; ++x) {
+            if ((occupied[x] & lists) == 0)
+                continue;
+            const std::int64_t columnGap = grid.ColumnGap(from, x);
+            if (columnGap * columnGap + rowPart >= groundFrom)
+                continue;
+            ForEachListed(grid, x, z, lists, [&](const UnitGrid::Entry& e, bool others) {
+                if (GroundSquare(e.position, from) < groundFrom)
+                    f(e, others);
+            });
+        }
+    }
+}
+
 // GroundDistanceLowerBound for two indexable points.
 inline Fix64 IndexedGroundLowerBound(const FixVector3& a, const FixVector3& b)
 {
@@ -306,28 +334,8 @@ void TroopManager::AppendNodeIndexed(BattleUnitObject& unit, const std::vector<T
     // Units in cells, and so whole rows and cells by their gaps, are refused
     // first on the ground axes (RimGroundFrom).
     const std::int64_t groundFrom = RimGroundFrom(attackDistance, m_fixWidestUnit);
-    const std::int32_t othersList = m_unitGrid.OthersList();
-    for (std::int32_t z = cells.z0; z <= cells.z1; ++z) {
-        const std::int64_t rowGap = m_unitGrid.RowGap(from, z);
-        const std::int64_t rowPart = rowGap * rowGap;
-        if (rowPart >= groundFrom)
-            continue;
-        const std::uint64_t* occupied = m_unitGrid.OccupiedRow(z);
-        for (std::int32_t x = cells.x0; x <= cells.x1; ++x) {
-            std::uint64_t m = occupied[x] & lists;
-            if (m == 0)
-                continue;
-            const std::int64_t columnGap = m_unitGrid.ColumnGap(from, x);
-            if (columnGap * columnGap + rowPart >= groundFrom)
-                continue;
-            for (; m != 0; m &= m - 1) {
-                const auto l = static_cast<std::int32_t>(std::countr_zero(m));
-                for (const UnitGrid::Entry& e : m_unitGrid.Cell(x, z, l))
-                    if (GroundSquare(e.position, from) < groundFrom)
-                        consider(*e.unit, e.position, l == othersList);
-            }
-        }
-    }
+    ForEachOnGround(m_unitGrid, cells, from, lists, groundFrom,
+                    [&](const UnitGrid::Entry& e, bool others) { consider(*e.unit, e.position, others); });
     // Ranks are unique, so the order is the plain scan's whatever the sort.
     std::sort(
         out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
@@ -633,7 +641,6 @@ TargetObject TroopManager::NearestInSkillRangeIndexed(BattleUnitObject& unit, st
     // The cells that can hold a unit whose rim is in reach.
     const std::int64_t reach = RimReach(attackDistance, m_fixWidestUnit);
     const UnitGrid::Span cells = m_unitGrid.Around(from, reach);
-    const std::int32_t othersList = m_unitGrid.OthersList();
     // Farther than the reach or than the best so far cannot win (an equal
     // distance still may): `limit`, and `groundFrom` its prefilter on the
     // ground axes (RimGroundFrom), kept up to date as the best changes.
@@ -674,28 +681,9 @@ TargetObject TroopManager::NearestInSkillRangeIndexed(BattleUnitObject& unit, st
         for (BattleUnitObject* c : m_unitGrid.Overflow())
             consider(*c, c->m_fixv3LogicPosition, true);
         // Units in cells, and whole rows and cells by their gaps, are refused
-        // first on the ground axes.
-        for (std::int32_t z = cells.z0; z <= cells.z1; ++z) {
-            const std::int64_t rowGap = m_unitGrid.RowGap(from, z);
-            const std::int64_t rowPart = rowGap * rowGap;
-            if (rowPart >= groundFrom)
-                continue;
-            const std::uint64_t* occupied = m_unitGrid.OccupiedRow(z);
-            for (std::int32_t x = cells.x0; x <= cells.x1; ++x) {
-                std::uint64_t m = occupied[x] & lists;
-                if (m == 0)
-                    continue;
-                const std::int64_t columnGap = m_unitGrid.ColumnGap(from, x);
-                if (columnGap * columnGap + rowPart >= groundFrom)
-                    continue;
-                for (; m != 0; m &= m - 1) {
-                    const auto l = static_cast<std::int32_t>(std::countr_zero(m));
-                    for (const UnitGrid::Entry& e : m_unitGrid.Cell(x, z, l))
-                        if (GroundSquare(e.position, from) < groundFrom)
-                            consider(*e.unit, e.position, l == othersList);
-                }
-            }
-        }
+        // first on the ground axes, against the threshold as the best lowers it.
+        ForEachOnGround(m_unitGrid, cells, from, lists, groundFrom,
+                        [&](const UnitGrid::Entry& e, bool others) { consider(*e.unit, e.position, others); });
     };
     for (const TargetFilter& node : nodes) {
         if (node.m_stTarget == TargetType::Self) {
