@@ -96,7 +96,7 @@ public:
         if (!Bounded(widthA) || !Bounded(widthB))
             return false;
         const std::int64_t bucket = Bucket(dx, dz);
-        return bucket >= 0 && SurelyApartIn(bucket, squared, widthA, a, widthB, b);
+        return bucket >= 0 && ApartInBucket(bucket, squared, widthA, Scaled(a), widthB, Scaled(b));
     }
 
     // The separation pass's refusals before the root: the squared distance
@@ -139,19 +139,18 @@ public:
         const std::int64_t bucket = Bucket(dx, dz);
         if (bucket < 0)
             return Fix64::SqrtSurelyAtLeast(squared, widthA + widthB);
-        const Fix64 factor = FactorBound(bucket);
-        return Fix64::SqrtSurelyAtLeast(squared,
-                                        (scaledA ? widthA * factor : widthA) + (scaledB ? widthB * factor : widthB));
+        return ApartInBucket(bucket, squared, widthA, scaledA, widthB, scaledB);
     }
 
 private:
-    // SurelyApart for bounded widths and the offset's bucket.
-    [[nodiscard]] static bool SurelyApartIn(std::int64_t bucket, Fix64 squared, Fix64 widthA, CardType a, Fix64 widthB,
-                                            CardType b) noexcept
+    // For bounded widths and the offset's bucket: the squared distance
+    // against the widths, each flagged one times the bucket's factor bound.
+    [[nodiscard]] static bool ApartInBucket(std::int64_t bucket, Fix64 squared, Fix64 widthA, bool scaledA,
+                                            Fix64 widthB, bool scaledB) noexcept
     {
         const Fix64 factor = FactorBound(bucket);
-        const auto scaled = [factor](Fix64 width, CardType type) { return Scaled(type) ? width * factor : width; };
-        return Fix64::SqrtSurelyAtLeast(squared, scaled(widthA, a) + scaled(widthB, b));
+        return Fix64::SqrtSurelyAtLeast(squared,
+                                        (scaledA ? widthA * factor : widthA) + (scaledB ? widthB * factor : widthB));
     }
 };
 

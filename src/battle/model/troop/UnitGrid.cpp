@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace HotFix_Common {
 
@@ -90,6 +91,20 @@ void UnitGrid::Rebuild(const std::vector<BattleUnitObject*>& units, std::int32_t
         Insert(*u, CellIndexOf(u->m_fixv3LogicPosition));
 }
 
+const UnitGrid::Entry* UnitGrid::EntryOf(const BattleUnitObject& unit, std::int32_t cell) const noexcept
+{
+    const detail::PoolList<Entry>& list = m_cells[static_cast<std::size_t>(cell * m_lists + ListFor(unit.m_nGridTeam))];
+    const std::int32_t at = unit.m_nGridEntry;
+    if (at < 0 || static_cast<std::size_t>(at) >= list.size() || list[static_cast<std::size_t>(at)].unit != &unit)
+        return nullptr;
+    return &list[static_cast<std::size_t>(at)];
+}
+
+UnitGrid::Entry* UnitGrid::EntryOf(const BattleUnitObject& unit, std::int32_t cell) noexcept
+{
+    return const_cast<Entry*>(std::as_const(*this).EntryOf(unit, cell));
+}
+
 void UnitGrid::Follow(const std::vector<BattleUnitObject*>& units, std::int32_t teams)
 {
     if (m_nHeld == 0 || m_nx == 0 || std::clamp(teams, 0, kMaxTeams) + 1 != m_lists) {
@@ -105,14 +120,11 @@ void UnitGrid::Follow(const std::vector<BattleUnitObject*>& units, std::int32_t 
             return;
         }
         // Most units are still in their cell: their entry takes the position.
-        if (cell == u->m_nGridCell && cell != kOverflow) {
-            detail::PoolList<Entry>& list = ListOf(cell, u->m_nGridTeam);
-            const auto at = static_cast<std::size_t>(u->m_nGridEntry);
-            if (u->m_nGridEntry >= 0 && at < list.size() && list[at].unit == u) {
-                list[at].position = p;
+        if (cell == u->m_nGridCell && cell != kOverflow)
+            if (Entry* entry = EntryOf(*u, cell)) {
+                entry->position = p;
                 continue;
             }
-        }
         if (u->m_nGridCell != kNotIndexed && !HoldsEntryOf(*u)) {
             u->m_nGridCell = kNotIndexed;
             u->m_nGridEntry = -1;
@@ -130,11 +142,7 @@ bool UnitGrid::HoldsEntryOf(const BattleUnitObject& unit) const noexcept
     const std::int32_t cell = unit.m_nGridCell;
     if (cell == kOverflow)
         return std::find(m_overflow.begin(), m_overflow.end(), &unit) != m_overflow.end();
-    if (cell < 0 || cell >= m_nx * m_nz)
-        return false;
-    const detail::PoolList<Entry>& list = m_cells[static_cast<std::size_t>(cell * m_lists + ListFor(unit.m_nGridTeam))];
-    const std::int32_t at = unit.m_nGridEntry;
-    return at >= 0 && static_cast<std::size_t>(at) < list.size() && list[static_cast<std::size_t>(at)].unit == &unit;
+    return cell >= 0 && cell < m_nx * m_nz && EntryOf(unit, cell) != nullptr;
 }
 
 std::int32_t UnitGrid::ListFor(std::int32_t team) const noexcept
@@ -215,13 +223,7 @@ void UnitGrid::Remove(BattleUnitObject& unit)
 bool UnitGrid::Holds(const BattleUnitObject& unit) const
 {
     const std::int32_t cell = unit.m_nGridCell;
-    if (cell == kNotIndexed || cell != CellIndexOf(unit.m_fixv3LogicPosition))
-        return false;
-    if (cell == kOverflow)
-        return std::find(m_overflow.begin(), m_overflow.end(), &unit) != m_overflow.end();
-    const detail::PoolList<Entry>& list = m_cells[static_cast<std::size_t>(cell * m_lists + ListFor(unit.m_nGridTeam))];
-    const std::int32_t at = unit.m_nGridEntry;
-    return at >= 0 && static_cast<std::size_t>(at) < list.size() && list[static_cast<std::size_t>(at)].unit == &unit;
+    return cell != kNotIndexed && cell == CellIndexOf(unit.m_fixv3LogicPosition) && HoldsEntryOf(unit);
 }
 
 bool UnitGrid::HoldsOnly(std::size_t units) const

@@ -189,6 +189,11 @@ private:
     [[nodiscard]] std::int32_t ListFor(std::int32_t team) const noexcept;
     // The unit's m_nGridCell, team and m_nGridEntry name its own entry here.
     [[nodiscard]] bool HoldsEntryOf(const BattleUnitObject& unit) const noexcept;
+    // The entry in the unit's team list of cell `cell` (one of the grid's
+    // cells, not the overflow list) at its m_nGridEntry, when it is the
+    // unit's; else none.
+    [[nodiscard]] const Entry* EntryOf(const BattleUnitObject& unit, std::int32_t cell) const noexcept;
+    [[nodiscard]] Entry* EntryOf(const BattleUnitObject& unit, std::int32_t cell) noexcept;
     [[nodiscard]] detail::PoolList<Entry>& ListOf(std::int32_t cell, std::int32_t team) noexcept;
     void Insert(BattleUnitObject& unit, std::int32_t cell);
     void Erase(BattleUnitObject& unit);

@@ -337,12 +337,7 @@ bool BattleUnitObject::SeparatesAsLater() const
     return CanMove() && m_fixCurrentMoveSpeed <= Fix64::Zero && m_type != CardType::Hero;
 }
 
-bool BattleUnitObject::SeparatesAsEarlier() const
-{
-    if (m_type == CardType::Hero || m_bKilled || m_path || m_fixCurrentMoveSpeed != Fix64::Zero)
-        return false;
-    return CanMove() || standsFirm(*this);
-}
+bool BattleUnitObject::SeparatesAsEarlier() const { return SeparationRolesOf(*this).earlier; }
 
 SeparationRoles SeparationRolesOf(const BattleUnitObject& unit)
 {
